@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "output/LocalClock.h"
+#include "payroll/ValidationState.h"
+#include "text/Text.h"
+
+namespace tolvane {
+
+struct EncryptOutcome {
+    bool written = false;  // the .DAT file is on disk; only then is `code` set
+    Text code;             // five-digit verification code
+    std::string datPath;
+    std::string formPath;
+    bool formWritten = false;
+    Text error;            // GBK message for the user when a file could not be written
+};
+
+// The work of "执行加密": writes the encrypted payroll file for a passed
+// validation, makes its verification code and writes the counter application
+// form beside it. `unitName` is GBK. Nothing is reported as success that is
+// not on disk.
+EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName, const LocalClock& clock);
+
+}  // namespace tolvane

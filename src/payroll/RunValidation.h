@@ -1,0 +1,15 @@
+#pragma once
+
+#include "payroll/ExcelSetting.h"
+#include "payroll/ValidationState.h"
+#include "text/Text.h"
+
+namespace tolvane {
+
+// Loads the source named by state.m_srcPath (a separated text file, or a
+// ".xls"/".xlsx" workbook) and checks every record, filling the results.
+// Returns the text of a message box the caller must show (caption "提示"),
+// GBK, or an empty text when there is none (workbook failures only).
+Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes);
+
+}  // namespace tolvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "text/Text.h"
+
+namespace tolvane {
+
+// Inputs and results of one validation of a payroll source, as the check
+// screen shows them. Texts are GBK; paths are in the platform's encoding.
+struct ValidationState {
+    std::string m_srcPath;  // in: the source file
+    std::string m_outPath;  // in: the encrypted file to write
+    std::string m_outDir;   // in: its folder, with a trailing separator
+    std::string m_outName;  // in: its file name
+    Text m_recordText;      // out: "account~|name~|amount\r\n" per record
+    std::unordered_map<Text, Text> m_accountIndex;  // out: account -> latest raw line
+    int m_valid = 0;
+    int m_passed = 0;
+    Text m_errorText;
+    Text m_warningText;
+    int64_t m_totalCents = 0;
+    int m_ownBankCount = 0;
+    int m_otherBankCount = 0;
+    int m_fromExcel = 0;
+    int m_recordCount = 0;
+    Text m_unitNo;       // in: the unit number
+    Text m_messageText;  // out: the verdict and every message
+    Text m_totalText;    // out: the total in yuan, or "Error"
+};
+
+}  // namespace tolvane

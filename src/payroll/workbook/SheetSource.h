@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// One cell as a workbook stores it. Texts are UTF-8.
+struct CellValue {
+    enum class Kind { Empty, Text, Number, Boolean, Error, Date };
+    Kind kind = Kind::Empty;
+    std::string text;   // Text: the string; Error: its display text ("#N/A", "#DIV/0!", ...)
+    double number = 0;  // Number and Date (the serial day number); Boolean: 0 or 1
+};
+
+// A cell that holds a value, at its absolute 1-based position (A1 is 1, 1).
+struct SheetCell {
+    uint32_t row = 0;
+    uint32_t col = 0;
+    CellValue value;
+};
+
+enum class WorkbookStatus {
+    Ok,
+    CannotOpen,         // missing, unreadable, a folder
+    NotAWorkbook,       // not a zip / not a compound file / no workbook part or stream
+    Damaged,            // the container or its parts cannot be read
+    PasswordProtected,  // encrypted workbook
+    TooLarge,           // an entry or sheet beyond the sane limits (a zip bomb)
+};
+
+// A workbook reader of one format. Open it, list its sheets, read one sheet's
+// value cells in row-major order. Readers never write files.
+class SheetSource {
+public:
+    virtual ~SheetSource() = default;
+    virtual WorkbookStatus Open(const std::string& path) = 0;
+    virtual std::vector<std::string> SheetNames() const = 0;  // UTF-8, workbook order
+    virtual WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) = 0;
+};
+
+std::unique_ptr<SheetSource> MakeXlsxSource();
+std::unique_ptr<SheetSource> MakeXlsSource();
+
+// Limits every reader enforces on outside data.
+inline constexpr uint64_t kMaxInflatedPartBytes = 256ull << 20;  // one xlsx part, unpacked
+inline constexpr uint64_t kMaxWorkbookStreamBytes = 256ull << 20;
+inline constexpr size_t kMaxSheetCells = 4'000'000;
+
+}  // namespace tolvane

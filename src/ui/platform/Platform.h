@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "output/LocalClock.h"
+#include "text/Text.h"
+
+class QWidget;
+
+namespace tolvane {
+
+// What the screens ask of the desktop: message boxes, file and folder
+// choosers, opening a page or file, the clock. The program uses QtPlatform;
+// tests install a scripted one with SetPlatform.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A modal message box with an OK button. Texts are GBK; "\r\n" breaks lines.
+    // An empty caption shows the application's name.
+    virtual void ShowMessage(QWidget* owner, const Text& text, const Text& caption) = 0;
+
+    struct OpenFileRequest {
+        Text filter;         // GBK, in the program's "name|patterns|name|patterns|" form
+        std::string folder;  // initial folder, platform encoding; may be empty
+    };
+    // The chosen file's full path (platform encoding), or nothing when cancelled.
+    virtual std::optional<std::string> OpenFile(QWidget* owner, const OpenFileRequest& request) = 0;
+
+    // The chosen folder (platform encoding, no trailing separator unless it is
+    // the root), or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title) = 0;
+
+    // Opens a web address or a file with the desktop's default program.
+    virtual void OpenWithDesktop(const std::string& addressOrPath) = 0;
+
+    virtual LocalClock Now() = 0;
+};
+
+Platform& CurrentPlatform();
+// Installs `platform` (not owned) in place of the real one; nullptr restores it.
+void SetPlatform(Platform* platform);
+
+}  // namespace tolvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include "text/GbkConvert.h"
+#include "text/Text.h"
+
+namespace tolvane {
+
+// Texts live as GBK in the program and cross into Qt here.
+inline QString ToQString(const Text& gbk)
+{
+    return QString::fromStdString(GbkToUtf8(gbk));
+}
+
+// For message boxes and multi-line fields: "\r\n" becomes one line break.
+inline QString ToDisplayText(const Text& gbk)
+{
+    QString text = ToQString(gbk);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+inline Text FromQString(const QString& text)
+{
+    return Utf8ToGbk(text.toStdString());
+}
+
+// Paths stay in the platform's encoding (UTF-8).
+inline QString PathToQString(const std::string& path)
+{
+    return QString::fromStdString(path);
+}
+
+inline std::string PathFromQString(const QString& path)
+{
+    return path.toStdString();
+}
+
+}  // namespace tolvane

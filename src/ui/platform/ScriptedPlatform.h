@@ -1,0 +1,70 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/platform/Platform.h"
+
+namespace tolvane {
+
+// A platform for tests and screenshots: answers come from queues, and every
+// message and opened address is recorded. An empty queue answers "cancelled".
+class ScriptedPlatform : public Platform {
+public:
+    struct Message {
+        Text text;
+        Text caption;
+    };
+
+    std::deque<std::optional<std::string>> nextFiles;
+    std::deque<std::optional<std::string>> nextFolders;
+    std::vector<Message> messages;
+    std::vector<OpenFileRequest> fileRequests;
+    std::vector<Text> folderTitles;
+    std::vector<std::string> opened;
+    LocalClock clock;
+
+    void ShowMessage(QWidget*, const Text& text, const Text& caption) override
+    {
+        messages.push_back({text, caption});
+    }
+
+    std::optional<std::string> OpenFile(QWidget*, const OpenFileRequest& request) override
+    {
+        fileRequests.push_back(request);
+        return Pop(nextFiles);
+    }
+
+    std::optional<std::string> ChooseFolder(QWidget*, const Text& title) override
+    {
+        folderTitles.push_back(title);
+        return Pop(nextFolders);
+    }
+
+    void OpenWithDesktop(const std::string& addressOrPath) override { opened.push_back(addressOrPath); }
+
+    LocalClock Now() override { return clock; }
+
+private:
+    static std::optional<std::string> Pop(std::deque<std::optional<std::string>>& queue)
+    {
+        if (queue.empty())
+            return std::nullopt;
+        auto answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+// Installs a scripted platform for the lifetime of the object.
+class ScopedPlatform {
+public:
+    explicit ScopedPlatform(Platform& platform) { SetPlatform(&platform); }
+    ~ScopedPlatform() { SetPlatform(nullptr); }
+    ScopedPlatform(const ScopedPlatform&) = delete;
+    ScopedPlatform& operator=(const ScopedPlatform&) = delete;
+};
+
+}  // namespace tolvane

@@ -8,4 +8,8 @@ namespace tolvane {
 // The bank's format needs "mornglade"; TOLVANE_KEY_TEXT overrides it at run time.
 const std::string& FixedKeyText();
 
+// The key text for a given value of TOLVANE_KEY_TEXT (null when it is not set):
+// the value when it is set and not empty, otherwise the default.
+std::string KeyTextFor(const char* environmentValue);
+
 }  // namespace tolvane

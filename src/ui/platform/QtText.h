@@ -13,11 +13,13 @@ inline QString ToQString(const Text& gbk)
     return QString::fromStdString(GbkToUtf8(gbk));
 }
 
-// For message boxes and multi-line fields: "\r\n" becomes one line break.
+// For message boxes and multi-line fields: "\r\n" becomes one line break,
+// and a lone "\r" (which Qt would draw as a box) becomes one too.
 inline QString ToDisplayText(const Text& gbk)
 {
     QString text = ToQString(gbk);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/platform/Platform.h"
+
+namespace tolvane {
+
+// The desktop as Qt offers it: QMessageBox, QFileDialog, QDesktopServices.
+class QtPlatform : public Platform {
+public:
+    void ShowMessage(QWidget* owner, const Text& text, const Text& caption) override;
+    std::optional<std::string> OpenFile(QWidget* owner, const OpenFileRequest& request) override;
+    std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title) override;
+    void OpenWithDesktop(const std::string& addressOrPath) override;
+    LocalClock Now() override;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tolvane::xls {
+
+// Record types of the workbook stream that the reader looks at.
+namespace rec {
+inline constexpr uint16_t kBof = 0x0809;
+inline constexpr uint16_t kEof = 0x000A;
+inline constexpr uint16_t kBoundSheet = 0x0085;
+inline constexpr uint16_t kCodePage = 0x0042;
+inline constexpr uint16_t kDateMode = 0x0022;
+inline constexpr uint16_t kFilePass = 0x002F;
+inline constexpr uint16_t kFormat = 0x041E;
+inline constexpr uint16_t kXf = 0x00E0;
+inline constexpr uint16_t kSst = 0x00FC;
+inline constexpr uint16_t kContinue = 0x003C;
+inline constexpr uint16_t kLabelSst = 0x00FD;
+inline constexpr uint16_t kLabel = 0x0204;
+inline constexpr uint16_t kRString = 0x00D6;
+inline constexpr uint16_t kNumber = 0x0203;
+inline constexpr uint16_t kRk = 0x027E;
+inline constexpr uint16_t kMulRk = 0x00BD;
+inline constexpr uint16_t kBoolErr = 0x0205;
+inline constexpr uint16_t kFormula = 0x0006;
+inline constexpr uint16_t kString = 0x0207;
+// Start-of-file records of the versions before Excel 5, which are not read.
+inline constexpr uint16_t kBofBiff2 = 0x0009;
+inline constexpr uint16_t kBofBiff3 = 0x0209;
+inline constexpr uint16_t kBofBiff4 = 0x0409;
+}  // namespace rec
+
+// Substream kinds named in a BOF record.
+inline constexpr uint16_t kBofGlobals = 0x0005;
+inline constexpr uint16_t kBofWorksheet = 0x0010;
+
+enum class Biff { V5, V8 };
+
+struct Record {
+    uint16_t type = 0;
+    std::span<const uint8_t> body;
+};
+
+// Walks the records of the workbook stream from a given offset. Every step
+// advances by at least the four header bytes, so no input can make it loop.
+class RecordCursor {
+public:
+    RecordCursor(std::span<const uint8_t> stream, size_t offset) : m_stream(stream), m_pos(offset) {}
+
+    // The next record; false at the end of the stream, or when a header or a
+    // body would run past it (then damaged() is true).
+    bool Next(Record& record);
+    // The type of the record that Next would return, without moving.
+    bool PeekType(uint16_t& type) const;
+    // Next, plus the bodies of the CONTINUE records that follow it: a body
+    // longer than one record allows is split that way.
+    bool NextWithContinues(Record& record, std::vector<std::span<const uint8_t>>& pieces);
+
+    bool damaged() const { return m_damaged; }
+
+private:
+    std::span<const uint8_t> m_stream;
+    size_t m_pos;
+    bool m_damaged = false;
+};
+
+}  // namespace tolvane::xls

@@ -1,0 +1,222 @@
+#include "payroll/xls/BiffText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace tolvane::xls {
+
+namespace {
+
+void AppendCodePoint(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+// The iconv name of a code page number as the CODEPAGE record stores it.
+std::string IconvName(uint16_t codePage) {
+    switch (codePage) {
+    case 367: return "ASCII";
+    case 10000:
+    case 32768: return "MACINTOSH";
+    case 32769: return "CP1252";
+    default: return "CP" + std::to_string(codePage);
+    }
+}
+
+}  // namespace
+
+void AppendUtf16AsUtf8(std::u16string_view units, std::string& out) {
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            AppendCodePoint(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00), out);
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            AppendCodePoint(kReplacement, out);
+        } else {
+            AppendCodePoint(unit, out);
+        }
+    }
+}
+
+bool ContinuedReader::NextPieceIfDone() {
+    while (m_piece < m_pieces.size() && m_pos == m_pieces[m_piece].size()) {
+        ++m_piece;
+        m_pos = 0;
+    }
+    if (m_piece == m_pieces.size()) {
+        m_ok = false;
+        return false;
+    }
+    return true;
+}
+
+uint8_t ContinuedReader::U8() {
+    if (!m_ok || !NextPieceIfDone())
+        return 0;
+    return m_pieces[m_piece][m_pos++];
+}
+
+uint16_t ContinuedReader::U16() {
+    uint16_t low = U8();
+    return static_cast<uint16_t>(low | U8() << 8);
+}
+
+uint32_t ContinuedReader::U32() {
+    uint32_t low = U16();
+    return low | static_cast<uint32_t>(U16()) << 16;
+}
+
+void ContinuedReader::Skip(size_t count) {
+    while (count > 0 && m_ok && NextPieceIfDone()) {
+        size_t step = std::min(count, m_pieces[m_piece].size() - m_pos);
+        m_pos += step;
+        count -= step;
+    }
+}
+
+void ContinuedReader::Chars(size_t count, bool wide, std::u16string& out) {
+    while (count > 0 && m_ok) {
+        if (m_piece >= m_pieces.size()) {
+            m_ok = false;
+            return;
+        }
+        if (m_pos == m_pieces[m_piece].size()) {
+            // The characters go on in the next piece, which says their width anew.
+            ++m_piece;
+            m_pos = 0;
+            if (m_piece == m_pieces.size() || m_pieces[m_piece].empty()) {
+                m_ok = false;
+                return;
+            }
+            wide = (m_pieces[m_piece][m_pos++] & kStringWide) != 0;
+            continue;
+        }
+        std::span<const uint8_t> piece = m_pieces[m_piece];
+        size_t width = wide ? 2 : 1;
+        size_t take = std::min(count, (piece.size() - m_pos) / width);
+        if (take == 0) {  // half a 16-bit character before the piece ends
+            m_ok = false;
+            return;
+        }
+        const uint8_t* at = piece.data() + m_pos;
+        if (wide) {
+            for (size_t i = 0; i < take; ++i)
+                out += static_cast<char16_t>(at[2 * i] | at[2 * i + 1] << 8);
+        } else {
+            out.append(at, at + take);  // 8-bit characters are the low bytes of UTF-16
+        }
+        m_pos += take * width;
+        count -= take;
+    }
+}
+
+bool ContinuedReader::AtEnd() {
+    while (m_piece < m_pieces.size() && m_pos == m_pieces[m_piece].size()) {
+        ++m_piece;
+        m_pos = 0;
+    }
+    return m_piece == m_pieces.size();
+}
+
+bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::string& out) {
+    uint16_t count = reader.U16();
+    uint8_t options = reader.U8();
+    uint16_t runs = (options & kStringRich) ? reader.U16() : 0;
+    uint32_t phoneticBytes = (options & kStringPhonetic) ? reader.U32() : 0;
+    scratch.clear();
+    reader.Chars(count, (options & kStringWide) != 0, scratch);
+    reader.Skip(size_t{runs} * 4);
+    reader.Skip(phoneticBytes);
+    if (!reader.ok())
+        return false;
+    out.clear();
+    AppendUtf16AsUtf8(scratch, out);
+    return true;
+}
+
+std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8_t>> pieces) {
+    ContinuedReader reader(pieces);
+    reader.U32();  // total references, not needed
+    uint32_t unique = reader.U32();
+    std::vector<std::string> strings;
+    if (!reader.ok())
+        return strings;
+    size_t bytes = 0;
+    for (auto piece : pieces)
+        bytes += piece.size();
+    // Every string takes at least three bytes, so a forged count cannot
+    // make the reservation outgrow the stream.
+    strings.reserve(std::min<size_t>(unique, bytes / 3));
+    std::u16string scratch;
+    std::string text;
+    while (strings.size() < unique && !reader.AtEnd()) {
+        if (!ReadSharedString(reader, scratch, text))
+            break;
+        strings.push_back(text);
+    }
+    return strings;
+}
+
+CodePageDecoder::CodePageDecoder(uint16_t codePage) {
+    iconv_t cd = iconv_open("UTF-8", IconvName(codePage).c_str());
+    if (cd == kNoIconv)  // an unknown code page: Excel's own default is the Western one
+        cd = iconv_open("UTF-8", "CP1252");
+    m_iconv = cd;
+}
+
+CodePageDecoder::~CodePageDecoder() {
+    if (static_cast<iconv_t>(m_iconv) != kNoIconv)
+        iconv_close(static_cast<iconv_t>(m_iconv));
+}
+
+std::string CodePageDecoder::ToUtf8(std::span<const uint8_t> bytes) {
+    std::string out;
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
+        return std::string(bytes.begin(), bytes.end());
+    auto cd = static_cast<iconv_t>(m_iconv);
+    if (cd == kNoIconv) {
+        for (uint8_t b : bytes)
+            AppendCodePoint(b < 0x80 ? b : kReplacement, out);
+        return out;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+    size_t srcLeft = bytes.size();
+    char buffer[256];
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, dst);
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            // A byte that starts no character of the code page (or a cut-off
+            // double-byte character at the end): mark it and go on after it.
+            AppendCodePoint(kReplacement, out);
+            ++src;
+            --srcLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+}  // namespace tolvane::xls

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::xls {
+
+// UTF-16 code units to UTF-8; a lone surrogate becomes U+FFFD.
+void AppendUtf16AsUtf8(std::u16string_view units, std::string& out);
+
+// Reads a record body together with its CONTINUE pieces as one byte sequence,
+// except for string characters: where those run into the next piece, that
+// piece opens with a fresh option byte saying whether they go on as 8-bit or
+// 16-bit. A read past the last piece marks the reader failed.
+class ContinuedReader {
+public:
+    explicit ContinuedReader(std::span<const std::span<const uint8_t>> pieces) : m_pieces(pieces) {}
+
+    uint8_t U8();
+    uint16_t U16();
+    uint32_t U32();
+    void Skip(size_t count);
+    // Appends `count` characters; `wide` tells the width they start with.
+    void Chars(size_t count, bool wide, std::u16string& out);
+
+    bool AtEnd();
+    bool ok() const { return m_ok; }
+
+private:
+    bool NextPieceIfDone();
+
+    std::span<const std::span<const uint8_t>> m_pieces;
+    size_t m_piece = 0;
+    size_t m_pos = 0;
+    bool m_ok = true;
+};
+
+// Option-byte flags of a stored string.
+inline constexpr uint8_t kStringWide = 0x01;
+inline constexpr uint8_t kStringPhonetic = 0x04;
+inline constexpr uint8_t kStringRich = 0x08;
+
+// Reads one string of the shared-string table: character count, option byte,
+// run and phonetic sizes, characters, then skips the runs and phonetic block.
+// The result is UTF-8.
+bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::string& out);
+
+// The shared-string table from the SST body and its CONTINUE pieces. A table
+// that ends early keeps the strings read so far.
+std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8_t>> pieces);
+
+// Decodes the 8-bit texts of Excel 95 workbooks from the code page named in
+// their CODEPAGE record. Bytes that do not decode become U+FFFD.
+class CodePageDecoder {
+public:
+    explicit CodePageDecoder(uint16_t codePage);
+    ~CodePageDecoder();
+    CodePageDecoder(const CodePageDecoder&) = delete;
+    CodePageDecoder& operator=(const CodePageDecoder&) = delete;
+
+    std::string ToUtf8(std::span<const uint8_t> bytes);
+
+private:
+    void* m_iconv;
+};
+
+}  // namespace tolvane::xls

@@ -1,0 +1,107 @@
+#include "payroll/xls/CompoundFile.h"
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace tolvane::xls {
+
+namespace {
+
+constexpr std::array<uint8_t, 8> kCompoundSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+struct GObjectUnref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+using InputPtr = std::unique_ptr<GsfInput, GObjectUnref>;
+using InfilePtr = std::unique_ptr<GsfInfile, GObjectUnref>;
+
+struct ErrorFree {
+    GError* error = nullptr;
+    ~ErrorFree() {
+        if (error)
+            g_error_free(error);
+    }
+};
+
+void InitGsfOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { gsf_init(); });
+}
+
+// Stream names in a compound file compare without regard to case.
+InputPtr FindStream(GsfInfile* root, const char* name) {
+    int count = gsf_infile_num_children(root);
+    for (int i = 0; i < count; ++i) {
+        const char* childName = gsf_infile_name_by_index(root, i);
+        if (childName && g_ascii_strcasecmp(childName, name) == 0)
+            return InputPtr(gsf_infile_child_by_index(root, i));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>& stream, Biff& biff) {
+    stream.clear();
+    std::error_code ec;
+    // Only a regular file: a folder cannot be read, and a pipe or device could
+    // block for ever.
+    if (!std::filesystem::is_regular_file(path, ec))
+        return WorkbookStatus::CannotOpen;
+    uint64_t fileSize = std::filesystem::file_size(path, ec);
+    if (ec)
+        return WorkbookStatus::CannotOpen;
+
+    InitGsfOnce();
+    ErrorFree openError;
+    InputPtr file(gsf_input_stdio_new(path.c_str(), &openError.error));
+    if (!file)
+        return WorkbookStatus::CannotOpen;
+
+    std::array<uint8_t, kCompoundSignature.size()> signature{};
+    if (fileSize < signature.size() || !gsf_input_read(file.get(), signature.size(), signature.data()) ||
+        signature != kCompoundSignature)
+        return WorkbookStatus::NotAWorkbook;
+    if (gsf_input_seek(file.get(), 0, G_SEEK_SET))
+        return WorkbookStatus::CannotOpen;
+
+    ErrorFree containerError;
+    InfilePtr root(gsf_infile_msole_new(file.get(), &containerError.error));
+    if (!root)
+        return WorkbookStatus::Damaged;
+
+    InputPtr workbook = FindStream(root.get(), "Workbook");
+    biff = Biff::V8;
+    if (!workbook) {
+        workbook = FindStream(root.get(), "Book");
+        biff = Biff::V5;
+    }
+    if (!workbook || (GSF_IS_INFILE(workbook.get()) && gsf_infile_num_children(GSF_INFILE(workbook.get())) >= 0))
+        return WorkbookStatus::NotAWorkbook;
+
+    gsf_off_t size = gsf_input_size(workbook.get());
+    if (size < 0)
+        return WorkbookStatus::Damaged;
+    if (static_cast<uint64_t>(size) > kMaxWorkbookStreamBytes)
+        return WorkbookStatus::TooLarge;
+    // A stream cannot hold more than its file; a larger size is a forged one,
+    // and believing it would only allocate memory for nothing.
+    if (static_cast<uint64_t>(size) > fileSize)
+        return WorkbookStatus::Damaged;
+    stream.resize(static_cast<size_t>(size));
+    if (size > 0 && !gsf_input_read(workbook.get(), stream.size(), stream.data())) {
+        stream.clear();
+        return WorkbookStatus::Damaged;
+    }
+    return WorkbookStatus::Ok;
+}
+
+}  // namespace tolvane::xls

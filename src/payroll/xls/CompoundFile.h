@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "payroll/workbook/SheetSource.h"
+#include "payroll/xls/BiffRecords.h"
+
+namespace tolvane::xls {
+
+// Copies the workbook stream ("Workbook", or "Book" as Excel 95 names it)
+// out of the compound file at `path`; `biff` tells which name was found.
+// The file is closed again before this returns.
+WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>& stream, Biff& biff);
+
+}  // namespace tolvane::xls

@@ -1,0 +1,289 @@
+#include "payroll/xls/SheetCells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "payroll/xls/BiffText.h"
+#include "payroll/xls/ByteReader.h"
+
+namespace tolvane::xls {
+
+namespace {
+
+using Kind = CellValue::Kind;
+
+constexpr double kDays1904To1900 = 1462;
+
+const char* ErrorText(uint8_t code) {
+    switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    default: return "#N/A";  // 0x2A, and codes of later Excel versions
+    }
+}
+
+// Collects the cells of one sheet and turns raw record values into CellValues.
+class SheetBuilder {
+public:
+    SheetBuilder(const WorkbookGlobals& globals, std::vector<SheetCell>& cells)
+        : m_globals(globals), m_cells(cells), m_decoder(globals.codePage) {}
+
+    bool Add(uint16_t row, uint16_t col, CellValue value) {
+        if (m_cells.size() >= kMaxSheetCells)
+            return false;
+        m_cells.push_back(SheetCell{uint32_t{row} + 1, uint32_t{col} + 1, std::move(value)});
+        return true;
+    }
+
+    CellValue Number(uint16_t xf, double number) const {
+        CellValue value;
+        if (!std::isfinite(number)) {  // never written by Excel; keep it out of arithmetic
+            value.kind = Kind::Error;
+            value.text = "#NUM!";
+        } else if (xf < m_globals.xfShowsDate.size() && m_globals.xfShowsDate[xf]) {
+            value.kind = Kind::Date;
+            value.number = m_globals.date1904 ? number + kDays1904To1900 : number;
+        } else {
+            value.kind = Kind::Number;
+            value.number = number;
+        }
+        return value;
+    }
+
+    static CellValue Boolean(bool on) {
+        CellValue value;
+        value.kind = Kind::Boolean;
+        value.number = on ? 1 : 0;
+        return value;
+    }
+
+    static CellValue Error(uint8_t code) {
+        CellValue value;
+        value.kind = Kind::Error;
+        value.text = ErrorText(code);
+        return value;
+    }
+
+    static CellValue Text(std::string text) {
+        CellValue value;
+        value.kind = Kind::Text;
+        value.text = std::move(text);
+        return value;
+    }
+
+    // A text stored in a cell record or a STRING record: a 16-bit count, then
+    // 8-bit code-page bytes (Excel 95) or an option byte and characters.
+    std::optional<std::string> InlineText(std::span<const std::span<const uint8_t>> pieces, size_t skip) {
+        ContinuedReader reader(pieces);
+        reader.Skip(skip);
+        uint16_t count = reader.U16();
+        if (m_globals.biff == Biff::V5) {
+            m_bytes.resize(count);
+            for (auto& byte : m_bytes)
+                byte = reader.U8();
+            if (!reader.ok())
+                return std::nullopt;
+            return m_decoder.ToUtf8(m_bytes);
+        }
+        uint8_t options = reader.U8();
+        m_units.clear();
+        reader.Chars(count, (options & kStringWide) != 0, m_units);
+        if (!reader.ok())
+            return std::nullopt;
+        std::string out;
+        AppendUtf16AsUtf8(m_units, out);
+        return out;
+    }
+
+private:
+    const WorkbookGlobals& m_globals;
+    std::vector<SheetCell>& m_cells;
+    CodePageDecoder m_decoder;
+    std::vector<uint8_t> m_bytes;
+    std::u16string m_units;
+};
+
+bool CellLess(const SheetCell& a, const SheetCell& b) {
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+}
+
+// Records normally come row by row already; a writer may still interleave
+// them, and a damaged file may name one cell twice (the later record wins).
+void PutInRowMajorOrder(std::vector<SheetCell>& cells) {
+    if (!std::is_sorted(cells.begin(), cells.end(), CellLess))
+        std::stable_sort(cells.begin(), cells.end(), CellLess);
+    size_t kept = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        bool sameAsNext = i + 1 < cells.size() && cells[i].row == cells[i + 1].row && cells[i].col == cells[i + 1].col;
+        if (!sameAsNext) {
+            if (kept != i)
+                cells[kept] = std::move(cells[i]);
+            ++kept;
+        }
+    }
+    cells.resize(kept);
+}
+
+constexpr size_t kCellHeaderBytes = 6;  // row, column, format index
+
+}  // namespace
+
+double DecodeRk(uint32_t rk) {
+    double value;
+    if (rk & 0x02) {
+        value = static_cast<int32_t>(rk) >> 2;
+    } else {
+        uint64_t bits = static_cast<uint64_t>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 0x01) ? value / 100 : value;
+}
+
+WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
+                              std::vector<SheetCell>& cells) {
+    cells.clear();
+    RecordCursor cursor(stream, offset);
+    Record record;
+    if (!cursor.Next(record) || record.type != rec::kBof)
+        return WorkbookStatus::Damaged;
+    {
+        ByteReader bof(record.body);
+        bof.U16();
+        if (bof.U16() != kBofWorksheet || !bof.ok())
+            return WorkbookStatus::Damaged;
+    }
+
+    SheetBuilder builder(globals, cells);
+    std::vector<std::span<const uint8_t>> pieces;
+    int depth = 1;  // embedded charts bring their own BOF..EOF inside the sheet
+    struct PendingText {
+        uint16_t row, col;
+    };
+    std::optional<PendingText> formulaText;  // a formula whose text result is in the next STRING record
+    bool added = true;
+
+    while (depth > 0 && cursor.NextWithContinues(record, pieces)) {
+        if (record.type == rec::kBof) {
+            ++depth;
+            continue;
+        }
+        if (record.type == rec::kEof) {
+            --depth;
+            continue;
+        }
+        if (depth > 1)
+            continue;
+
+        ByteReader body(record.body);
+        uint16_t row = body.U16();
+        uint16_t col = body.U16();
+        uint16_t xf = body.U16();
+        switch (record.type) {
+        case rec::kNumber: {
+            double number = body.F64();
+            if (!body.ok())
+                return WorkbookStatus::Damaged;
+            added = builder.Add(row, col, builder.Number(xf, number));
+            break;
+        }
+        case rec::kRk: {
+            uint32_t rk = body.U32();
+            if (!body.ok())
+                return WorkbookStatus::Damaged;
+            added = builder.Add(row, col, builder.Number(xf, DecodeRk(rk)));
+            break;
+        }
+        case rec::kMulRk: {
+            // row, first column, then (format, RK) pairs, then the last column
+            ByteReader cellsBody(record.body);
+            cellsBody.U16();
+            cellsBody.U16();
+            if (!cellsBody.ok() || record.body.size() < 6 || (record.body.size() - 6) % 6 != 0)
+                return WorkbookStatus::Damaged;
+            size_t count = (record.body.size() - 6) / 6;
+            for (size_t i = 0; i < count && added; ++i) {
+                uint16_t cellXf = cellsBody.U16();
+                uint32_t rk = cellsBody.U32();
+                if (col + i > 0xFFFF)
+                    return WorkbookStatus::Damaged;
+                added = builder.Add(row, static_cast<uint16_t>(col + i), builder.Number(cellXf, DecodeRk(rk)));
+            }
+            break;
+        }
+        case rec::kBoolErr: {
+            uint8_t value = body.U8();
+            uint8_t isError = body.U8();
+            if (!body.ok())
+                return WorkbookStatus::Damaged;
+            added = builder.Add(row, col, isError ? SheetBuilder::Error(value) : SheetBuilder::Boolean(value != 0));
+            break;
+        }
+        case rec::kLabelSst: {
+            uint32_t index = body.U32();
+            if (!body.ok() || index >= globals.strings.size())
+                return WorkbookStatus::Damaged;
+            if (!globals.strings[index].empty())
+                added = builder.Add(row, col, SheetBuilder::Text(globals.strings[index]));
+            break;
+        }
+        case rec::kLabel:
+        case rec::kRString: {
+            // Formatting runs after the text of an RSTRING are not needed.
+            std::span<const std::span<const uint8_t>> bodyOnly(pieces.data(), 1);
+            std::optional<std::string> text = builder.InlineText(bodyOnly, kCellHeaderBytes);
+            if (!body.ok() || !text)
+                return WorkbookStatus::Damaged;
+            if (!text->empty())
+                added = builder.Add(row, col, SheetBuilder::Text(std::move(*text)));
+            break;
+        }
+        case rec::kFormula: {
+            std::span<const uint8_t> result = body.Bytes(8);
+            if (!body.ok())
+                return WorkbookStatus::Damaged;
+            formulaText.reset();
+            if (result[6] == 0xFF && result[7] == 0xFF) {
+                switch (result[0]) {
+                case 0: formulaText = PendingText{row, col}; break;
+                case 1: added = builder.Add(row, col, SheetBuilder::Boolean(result[2] != 0)); break;
+                case 2: added = builder.Add(row, col, SheetBuilder::Error(result[2])); break;
+                default: break;  // 3: an empty text
+                }
+            } else {
+                ByteReader number(result);
+                added = builder.Add(row, col, builder.Number(xf, number.F64()));
+            }
+            if (!added)
+                return WorkbookStatus::TooLarge;
+            continue;  // keep the pending text result for the STRING record
+        }
+        case rec::kString: {
+            if (!formulaText)
+                break;
+            std::optional<std::string> text = builder.InlineText(pieces, 0);
+            if (!text)
+                return WorkbookStatus::Damaged;
+            if (!text->empty())
+                added = builder.Add(formulaText->row, formulaText->col, SheetBuilder::Text(std::move(*text)));
+            break;
+        }
+        default:
+            continue;  // records between a formula and its STRING (shared formulas, arrays) keep it pending
+        }
+        if (!added)
+            return WorkbookStatus::TooLarge;
+        formulaText.reset();
+    }
+    if (cursor.damaged() || depth > 0)
+        return WorkbookStatus::Damaged;
+    PutInRowMajorOrder(cells);
+    return WorkbookStatus::Ok;
+}
+
+}  // namespace tolvane::xls

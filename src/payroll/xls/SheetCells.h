@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "payroll/workbook/SheetSource.h"
+#include "payroll/xls/WorkbookGlobals.h"
+
+namespace tolvane::xls {
+
+// Reads the value cells of the worksheet substream whose BOF record starts at
+// `offset`, in row-major order. Cells without a value (blank cells, empty
+// texts, formulas whose result is an empty text) are left out.
+WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
+                              std::vector<SheetCell>& cells);
+
+// The number an RK value packs into 32 bits: a 30-bit integer or the top of a
+// double, optionally to be divided by 100.
+double DecodeRk(uint32_t rk);
+
+}  // namespace tolvane::xls

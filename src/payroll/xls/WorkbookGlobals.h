@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "payroll/workbook/SheetSource.h"
+#include "payroll/xls/BiffRecords.h"
+
+namespace tolvane::xls {
+
+struct SheetEntry {
+    std::string name;  // UTF-8
+    uint32_t offset = 0;  // of the sheet's BOF record in the workbook stream
+};
+
+// What the globals substream at the start of the workbook stream says about
+// the whole workbook, as far as cell values need it.
+struct WorkbookGlobals {
+    Biff biff = Biff::V8;
+    uint16_t codePage = 1252;
+    bool date1904 = false;
+    std::vector<SheetEntry> sheets;     // worksheets only, in workbook order
+    std::vector<std::string> strings;   // shared-string table, UTF-8
+    std::vector<bool> xfShowsDate;      // per cell format (XF) index
+};
+
+// Reads the globals. `biffHint` is the version the stream's name suggests;
+// the BOF record's own version number wins where it gives one.
+WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHint, WorkbookGlobals& out);
+
+}  // namespace tolvane::xls

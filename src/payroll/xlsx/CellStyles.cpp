@@ -1,0 +1,67 @@
+#include "payroll/xlsx/CellStyles.h"
+
+#include <charconv>
+#include <string_view>
+#include <unordered_map>
+
+#include "payroll/xlsx/DateFormats.h"
+#include "payroll/xlsx/XmlPart.h"
+
+namespace tolvane {
+
+namespace {
+
+uint32_t FormatIdOf(const char** attributes) {
+    const char* text = FindAttribute(attributes, "numFmtId");
+    if (!text) return 0;
+    const std::string_view view(text);
+    uint32_t id = 0;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), id);
+    // A format id that does not parse shows the cell as General, which is harmless.
+    return error == std::errc() && end == view.data() + view.size() ? id : 0;
+}
+
+class StylesHandler final : public XmlHandler {
+public:
+    void OnStart(std::string_view name, const char** attributes) override {
+        if (name == "numFmt") {
+            const char* code = FindAttribute(attributes, "formatCode");
+            m_customIsDate[FormatIdOf(attributes)] = code && IsDateFormatCode(code);
+        } else if (name == "cellXfs") {
+            m_inCellFormats = true;
+        } else if (name == "xf" && m_inCellFormats) {
+            m_cellFormatIds.push_back(FormatIdOf(attributes));
+        }
+    }
+    void OnEnd(std::string_view name) override {
+        if (name == "cellXfs") m_inCellFormats = false;
+    }
+
+    // Custom codes may redefine a built-in id, so they are looked up first.
+    std::vector<bool> DateFlags() const {
+        std::vector<bool> flags;
+        flags.reserve(m_cellFormatIds.size());
+        for (const uint32_t id : m_cellFormatIds) {
+            const auto custom = m_customIsDate.find(id);
+            flags.push_back(custom != m_customIsDate.end() ? custom->second : IsBuiltInDateFormat(id));
+        }
+        return flags;
+    }
+
+private:
+    std::unordered_map<uint32_t, bool> m_customIsDate;
+    std::vector<uint32_t> m_cellFormatIds;
+    bool m_inCellFormats = false;
+};
+
+}  // namespace
+
+WorkbookStatus ReadCellStyles(const ZipPackage& package, const std::string& part, CellStyles& styles) {
+    styles.Clear();
+    StylesHandler handler;
+    const WorkbookStatus status = ParseXmlPart(package, part, handler);
+    if (status == WorkbookStatus::Ok) styles.m_isDate = handler.DateFlags();
+    return status;
+}
+
+}  // namespace tolvane

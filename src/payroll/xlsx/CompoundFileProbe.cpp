@@ -1,0 +1,49 @@
+#include "payroll/xlsx/CompoundFileProbe.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace tolvane {
+
+namespace {
+
+constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+constexpr size_t kHeaderBytes = 512;
+constexpr size_t kEntryBytes = 128;
+
+// A directory entry: the name in UTF-16LE with its terminator, the name's byte
+// length at 0x40, the object type at 0x42 (2 = stream).
+bool IsEncryptionInfoEntry(const unsigned char* entry) {
+    static constexpr char kName[] = "EncryptionInfo";
+    constexpr size_t kNameChars = sizeof kName;  // with the terminator
+    for (size_t i = 0; i < kNameChars; ++i) {
+        if (entry[2 * i] != static_cast<unsigned char>(kName[i]) || entry[2 * i + 1] != 0) return false;
+    }
+    const unsigned nameBytes = entry[0x40] | (entry[0x41] << 8);
+    return nameBytes == 2 * kNameChars && entry[0x42] == 2;
+}
+
+}  // namespace
+
+CompoundFileKind ProbeCompoundFile(std::FILE* file) {
+    std::rewind(file);
+    unsigned char header[kHeaderBytes];
+    if (std::fread(header, 1, sizeof header, file) != sizeof header ||
+        std::memcmp(header, kSignature, sizeof kSignature) != 0)
+        return CompoundFileKind::NotCompound;
+
+    // Directory sectors start on 512- or 4096-byte boundaries and hold 128-byte
+    // entries, so every entry sits at a multiple of 128 past the header; looking at
+    // each such slot avoids following sector chains through a possibly broken file.
+    std::vector<unsigned char> chunk(kEntryBytes * 512);
+    for (;;) {
+        const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+        for (size_t at = 0; at + kEntryBytes <= got; at += kEntryBytes) {
+            if (IsEncryptionInfoEntry(&chunk[at])) return CompoundFileKind::EncryptedPackage;
+        }
+        if (got < chunk.size()) return CompoundFileKind::Compound;
+    }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,233 @@
+#include "payroll/xlsx/SheetPart.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "payroll/xlsx/CellReference.h"
+#include "payroll/xlsx/CellStyles.h"
+#include "payroll/xlsx/DateFormats.h"
+#include "payroll/xlsx/EscapedText.h"
+#include "payroll/xlsx/RichText.h"
+#include "payroll/xlsx/SharedStrings.h"
+#include "payroll/xlsx/XmlPart.h"
+
+namespace tolvane {
+
+namespace {
+
+using Kind = CellValue::Kind;
+
+std::string_view TrimXmlSpace(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+template <typename T>
+bool ParseWhole(std::string_view text, T& value) {
+    text = TrimXmlSpace(text);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+class SheetHandler final : public XmlHandler {
+public:
+    SheetHandler(const SheetContext& context, std::vector<SheetCell>& cells) : m_context(context), m_cells(cells) {}
+
+    void OnStart(std::string_view name, const char** attributes) override {
+        if (m_inCell) return StartInCell(name);
+        if (name == "sheetData") {
+            m_inSheetData = true;
+        } else if (name == "row" && m_inSheetData) {
+            StartRow(attributes);
+        } else if (name == "c" && m_inSheetData) {
+            StartCell(attributes);
+        }
+    }
+
+    void OnEnd(std::string_view name) override {
+        if (m_inCell) {
+            if (name == "c") return EndCell();
+            if (name == "v") m_inValue = false;
+            else if (name == "is") m_inInline = false;
+            else if (m_inInline) m_inline.End(name);
+        } else if (name == "sheetData") {
+            m_inSheetData = false;
+        }
+    }
+
+    void OnText(std::string_view text) override {
+        if (m_inValue) m_value += text;
+        else if (m_inInline) m_inline.Characters(text);
+    }
+
+    // Writers keep cells in order; a hand-made part may not, and a position
+    // written twice keeps its last value.
+    void Finish() {
+        if (m_ordered) return;
+        const auto before = [](const SheetCell& a, const SheetCell& b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        };
+        std::stable_sort(m_cells.begin(), m_cells.end(), before);
+        std::vector<SheetCell> unique;
+        unique.reserve(m_cells.size());
+        for (SheetCell& cell : m_cells) {
+            if (!unique.empty() && unique.back().row == cell.row && unique.back().col == cell.col)
+                unique.back() = std::move(cell);
+            else
+                unique.push_back(std::move(cell));
+        }
+        m_cells = std::move(unique);
+    }
+
+private:
+    void StartRow(const char** attributes) {
+        const char* number = FindAttribute(attributes, "r");
+        if (number) {
+            const auto row = ParseRowNumber(TrimXmlSpace(number));
+            if (!row) return Fail(WorkbookStatus::Damaged);
+            m_row = *row;
+        } else if (m_row < kMaxSheetRow) {
+            ++m_row;  // a row without a number follows the previous one
+        } else {
+            return Fail(WorkbookStatus::Damaged);
+        }
+        m_col = 0;
+    }
+
+    void StartCell(const char** attributes) {
+        const char* reference = FindAttribute(attributes, "r");
+        if (reference) {
+            const auto position = ParseCellReference(TrimXmlSpace(reference));
+            if (!position) return Fail(WorkbookStatus::Damaged);
+            m_row = position->row;
+            m_col = position->col;
+        } else {
+            // A cell without a reference follows the previous cell of its row.
+            if (m_row == 0 || m_col >= kMaxSheetColumn) return Fail(WorkbookStatus::Damaged);
+            ++m_col;
+        }
+        const char* type = FindAttribute(attributes, "t");
+        m_type = type ? type : "n";
+        m_style = 0;
+        if (const char* style = FindAttribute(attributes, "s"); style && !ParseWhole(style, m_style)) m_style = 0;
+        m_value.clear();
+        m_inline.Clear();
+        m_hasValue = false;
+        m_inCell = true;
+    }
+
+    void StartInCell(std::string_view name) {
+        if (m_inInline) {
+            m_inline.Start(name);
+        } else if (name == "v") {
+            m_inValue = true;
+            m_hasValue = true;
+        } else if (name == "is") {
+            m_inInline = true;
+            m_hasValue = true;
+        }
+    }
+
+    void EndCell() {
+        m_inCell = m_inValue = m_inInline = false;
+        CellValue value;
+        if (m_hasValue && !ToValue(value)) return Fail(WorkbookStatus::Damaged);
+        if (value.kind == Kind::Empty) return;
+        if (m_cells.size() >= kMaxSheetCells) return Fail(WorkbookStatus::TooLarge);
+        if (!m_cells.empty()) {
+            const SheetCell& last = m_cells.back();
+            if (m_row < last.row || (m_row == last.row && m_col <= last.col)) m_ordered = false;
+        }
+        m_cells.push_back({m_row, m_col, std::move(value)});
+    }
+
+    // Leaves `value` Empty for a cell that shows nothing.
+    bool ToValue(CellValue& value) {
+        if (m_type == "s") {
+            size_t index = 0;
+            if (!ParseWhole(m_value, index) || index >= m_context.strings.Count()) return false;
+            return SetText(value, std::string(m_context.strings.At(index)));
+        }
+        if (m_type == "inlineStr") return SetText(value, m_inline.Take());
+        if (m_type == "str") {
+            DecodeEscapedText(m_value);
+            return SetText(value, std::move(m_value));
+        }
+        if (m_type == "e") {
+            SetText(value, std::string(TrimXmlSpace(m_value)));
+            if (value.kind == Kind::Text) value.kind = Kind::Error;
+            return true;
+        }
+        if (m_type == "b") {
+            const std::string_view flag = TrimXmlSpace(m_value);
+            if (flag.empty()) return true;
+            if (flag != "0" && flag != "1" && flag != "true" && flag != "false") return false;
+            value.kind = Kind::Boolean;
+            value.number = flag == "1" || flag == "true" ? 1 : 0;
+            return true;
+        }
+        if (m_type == "d") {
+            if (TrimXmlSpace(m_value).empty()) return true;
+            const auto serial = IsoDateToSerial(TrimXmlSpace(m_value));
+            if (!serial) return false;
+            value.kind = Kind::Date;
+            value.number = *serial;
+            return true;
+        }
+        if (m_type == "n") {
+            if (TrimXmlSpace(m_value).empty()) return true;
+            double number = 0;
+            if (!ParseWhole(m_value, number) || !std::isfinite(number)) return false;
+            const bool isDate = m_context.styles.IsDate(m_style);
+            value.kind = isDate ? Kind::Date : Kind::Number;
+            value.number = isDate && m_context.date1904 ? number + kDate1904Offset : number;
+            return true;
+        }
+        return false;
+    }
+
+    static bool SetText(CellValue& value, std::string text) {
+        if (!text.empty()) {
+            value.kind = Kind::Text;
+            value.text = std::move(text);
+        }
+        return true;
+    }
+
+    const SheetContext& m_context;
+    std::vector<SheetCell>& m_cells;
+    bool m_inSheetData = false;
+    uint32_t m_row = 0;
+    uint32_t m_col = 0;
+
+    bool m_inCell = false;
+    bool m_inValue = false;
+    bool m_inInline = false;
+    bool m_hasValue = false;
+    std::string m_type;
+    uint32_t m_style = 0;
+    std::string m_value;
+    RichText m_inline;
+    bool m_ordered = true;
+};
+
+}  // namespace
+
+WorkbookStatus ReadSheetPart(const ZipPackage& package, const std::string& part, const SheetContext& context,
+                             std::vector<SheetCell>& cells) {
+    cells.clear();
+    SheetHandler handler(context, cells);
+    const WorkbookStatus status = ParseXmlPart(package, part, handler);
+    if (status != WorkbookStatus::Ok) {
+        cells.clear();
+        return status;
+    }
+    handler.Finish();
+    return WorkbookStatus::Ok;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "payroll/workbook/SheetSource.h"
+
+namespace tolvane {
+
+class CellStyles;
+class SharedStrings;
+class ZipPackage;
+
+struct SheetContext {
+    const SharedStrings& strings;
+    const CellStyles& styles;
+    bool date1904 = false;
+};
+
+// Reads the value cells of one worksheet part in row-major order. Damaged for a
+// malformed cell (bad reference, unknown type, a value that does not parse, a
+// shared string index outside the table); TooLarge past kMaxSheetCells.
+WorkbookStatus ReadSheetPart(const ZipPackage& package, const std::string& part, const SheetContext& context,
+                             std::vector<SheetCell>& cells);
+
+}  // namespace tolvane

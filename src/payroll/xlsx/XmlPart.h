@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "payroll/workbook/SheetSource.h"
+
+namespace tolvane {
+
+class ZipPackage;
+
+// Receives the elements of one XML part as they stream in. Names arrive without
+// their namespace prefix ("x:row" -> "row"), since writers differ in prefixes.
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    virtual void OnStart(std::string_view name, const char** attributes) = 0;
+    virtual void OnEnd(std::string_view name) = 0;
+    virtual void OnText(std::string_view) {}
+
+    // Stops the parse; the first reason given is the part's status.
+    void Fail(WorkbookStatus status) {
+        if (m_failure == WorkbookStatus::Ok) m_failure = status;
+    }
+    WorkbookStatus Failure() const { return m_failure; }
+
+private:
+    WorkbookStatus m_failure = WorkbookStatus::Ok;
+};
+
+// The value of the attribute whose local name is `name`, or nullptr.
+const char* FindAttribute(const char** attributes, std::string_view name);
+
+// Streams `part` of `package` through `handler`. Damaged for malformed XML or a
+// document type declaration (no workbook part has one; refusing it rules out
+// entity expansion); otherwise the package's or the handler's status.
+WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler);
+
+}  // namespace tolvane

@@ -1,0 +1,143 @@
+#include "verify/VerifyEncryptedFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "app/KeyText.h"
+#include "crypto/BlockDigest.h"
+#include "crypto/TextCipher.h"
+#include "text/FileIo.h"
+#include "text/TextUtils.h"
+#include "verify/LeadingInteger.h"
+#include "verify/RecordAmount.h"
+
+namespace tolvane {
+
+namespace {
+
+// 3000 records take well under a megabyte; anything far larger is not a
+// payroll file and is refused before it is read into memory.
+constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+constexpr size_t kDigestSize = std::tuple_size_v<Digest>;
+constexpr int64_t kMaxRecordCents = 5000000;
+
+bool DigestMatches(std::string_view block, std::string_view stored)
+{
+    const Digest digest = ComputeDigest(block);
+    return std::equal(digest.begin(), digest.end(), stored.begin(), stored.end(),
+                      [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+}
+
+// A header number that must be present: digits, fitting 64 bits.
+std::optional<int64_t> HeaderNumber(const Text& field)
+{
+    const auto number = ReadLeadingInteger(field);
+    if (!number || !number->hasDigits)
+        return std::nullopt;
+    return number->value;
+}
+
+// The record delimiter of a body, fixed by its first line: the first of these
+// that cuts the line into three or four fields. "~|" comes first so that the
+// account of a record written by this program is read without the "~" that
+// precedes the delimiter.
+std::optional<std::string_view> RecordDelimiter(const Text& line)
+{
+    for (std::string_view delimiter : {"~|", "|", "~#", "#"}) {
+        TextList fields;
+        SplitText(line, delimiter, fields);
+        if (fields.size() == 3 || fields.size() == 4)
+            return delimiter;
+    }
+    return std::nullopt;
+}
+
+struct BodyTotals {
+    int64_t count = 0;
+    int64_t cents = 0;
+};
+
+// Adds up the record lines of a body; empty when a line is not a valid
+// record. An empty line, or one starting with a zero byte, ends the records.
+std::optional<BodyTotals> AddUpRecords(std::string_view body)
+{
+    BodyTotals totals;
+    std::optional<std::string_view> delimiter;
+    size_t start = 0;
+    while (start < body.size()) {
+        size_t end = body.find('\n', start);
+        if (end == std::string_view::npos)
+            end = body.size();
+        const Text line(body.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line[0] == '\0')
+            break;
+
+        if (!delimiter && !(delimiter = RecordDelimiter(line)))
+            return std::nullopt;
+        ++totals.count;
+        TextList fields;
+        SplitText(line, *delimiter, fields);
+        if (fields.size() != 3 && fields.size() != 4)
+            return std::nullopt;
+        Text account = fields[0];
+        TrimText(account);
+        if (account.size() < 10 || account.size() > 26)
+            return std::nullopt;
+        Text amount = fields[2];
+        TrimText(amount);
+        const auto cents = RecordAmountCents(amount);
+        if (!cents || *cents < 0 || *cents > kMaxRecordCents)
+            return std::nullopt;
+        totals.cents += *cents;
+    }
+    return totals;
+}
+
+}  // namespace
+
+bool VerifyEncryptedFile(const std::string& path, const Text& unitNumber, const Text& code)
+{
+    const auto file = ReadFileBytes(path, nullptr, kMaxFileBytes);
+    if (!file || file->empty())
+        return false;
+    const std::string_view bytes = *file;
+
+    const size_t headerSize = static_cast<uint8_t>(bytes[0]);
+    const size_t bodyDigestAt = 1 + kDigestSize + headerSize;
+    const size_t bodyAt = bodyDigestAt + kDigestSize;
+    if (bytes.size() < bodyAt)
+        return false;
+    const std::string_view header = bytes.substr(1 + kDigestSize, headerSize);
+    const std::string_view body = bytes.substr(bodyAt);
+    if (!DigestMatches(header, bytes.substr(1, kDigestSize)) || !DigestMatches(body, bytes.substr(bodyDigestAt, kDigestSize)))
+        return false;
+
+    TextCipher cipher;
+    cipher.SetKey(FixedKeyText());
+    Text headerText = cipher.Decrypt(header);
+    headerText.resize(std::min(headerText.size(), headerText.find('\0')));
+
+    TextList fields;
+    SplitText(headerText, "|", fields);
+    if (fields.size() < 6 || fields[0] != unitNumber || fields[5] != code)
+        return false;
+    const auto recordCount = HeaderNumber(fields[1]);
+    const auto totalCents = HeaderNumber(fields[2]);
+    const auto bodyLength = HeaderNumber(fields[4]);
+    if (!recordCount || !totalCents || !bodyLength)
+        return false;
+
+    cipher.SetKey(headerText);
+    const std::string bodyText = cipher.Decrypt(body);
+    if (*bodyLength < 0 || static_cast<uint64_t>(*bodyLength) > bodyText.size())
+        return false;
+
+    const auto totals = AddUpRecords(std::string_view(bodyText).substr(0, static_cast<size_t>(*bodyLength)));
+    return totals && totals->count == *recordCount && totals->cents == *totalCents;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,200 @@
+#include "ui/picture/CPictureEx.h"
+
+#include <climits>
+#include <span>
+#include <utility>
+
+#include <QApplication>
+#include <QFile>
+#include <QMetaObject>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include "ui/picture/PictureLoad.h"
+#include "ui/picture/ProgramResources.h"
+
+using tolvane::FrameGif;
+using tolvane::GifFrame;
+using tolvane::GifScreen;
+
+namespace {
+
+// Qt's image reader as the picture loader. It copies what it decodes, so
+// the bytes can go right after.
+struct QtPictureDecoder {
+    std::optional<QImage> Decode(std::span<const std::uint8_t> bytes) const
+    {
+        if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+            return std::nullopt;
+        }
+        QImage image;
+        if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size())) || image.isNull()) {
+            return std::nullopt;
+        }
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    std::optional<QImage> DecodeFrame(const FrameGif& cut, const GifScreen&) const
+    {
+        auto image = Decode(cut.bytes);
+        if (!image) {
+            return std::nullopt;
+        }
+        // The reader may place the frame on a canvas of the logical screen;
+        // only the frame's own rectangle is drawn.
+        const GifFrame& frame = cut.frame;
+        const QRect area(static_cast<int>(frame.left), static_cast<int>(frame.top), static_cast<int>(frame.width),
+                         static_cast<int>(frame.height));
+        if (image->size() != area.size() && image->rect().contains(area)) {
+            *image = image->copy(area);
+        }
+        return image;
+    }
+
+    static std::pair<std::int32_t, std::int32_t> SizeOf(const QImage& image)
+    {
+        return {image.width(), image.height()};
+    }
+};
+
+tolvane::Rgb ToRgb(const QColor& colour)
+{
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
+}
+
+}  // namespace
+
+CPictureEx::CPictureEx(QWidget* parent)
+    : QWidget(parent), m_canvas([this] { PostRepaint(); }), m_animation(m_canvas, m_stopEvent)
+{
+    // Paint copies the whole canvas, so Qt need not clear the widget first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CPictureEx::~CPictureEx()
+{
+    // The thread is joined here, before QObject teardown, so no repaint can
+    // be posted to a half-destroyed widget.
+    ReleasePicture();
+}
+
+bool CPictureEx::LoadFromResource(int id, const char* type)
+{
+    const QString path = tolvane::ProgramResourcePath(id, type);
+    if (path.isEmpty()) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    return LoadFromMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool CPictureEx::LoadFromMemory(const void* data, std::size_t size)
+{
+    ReleasePicture();
+    if (data == nullptr || size == 0) {
+        return false;
+    }
+    QtPictureDecoder decoder;
+    auto loaded = tolvane::LoadPicture<QImage>(std::span(static_cast<const std::uint8_t*>(data), size), decoder);
+    if (!loaded) {
+        return false;
+    }
+    m_isGif = loaded->isGif;
+    m_still = std::move(loaded->still);
+    std::vector<GifFrame> frames;
+    std::vector<QImage> pictures;
+    frames.reserve(loaded->frames.size());
+    pictures.reserve(loaded->frames.size());
+    for (auto& frame : loaded->frames) {
+        frames.push_back(frame.frame);
+        pictures.push_back(std::move(frame.picture));
+    }
+    m_animation.SetFrames(std::move(frames), loaded->width, loaded->height);
+    m_canvas.SetFramePictures(std::move(pictures));
+    return PrepareCanvas(loaded->width, loaded->height);
+}
+
+bool CPictureEx::PrepareCanvas(int width, int height)
+{
+    resize(width, height);
+    const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
+    if (!m_canvas.Create(width, height, menu)) {
+        return false;
+    }
+    m_background = palette().color(QPalette::Button);
+    m_width = width;
+    m_height = height;
+    m_ready = true;
+    return true;
+}
+
+bool CPictureEx::ShowPicture()
+{
+    if (!m_ready) {
+        return false;
+    }
+    if (m_isGif && m_animation.Frames().size() > 1) {
+        if (!m_animation.IsRunning()) {
+            m_animation.SetBackground(ToRgb(m_background));
+            m_animation.Start();
+        }
+        return false;
+    }
+    if (!m_still || !m_canvas.DrawPicture(*m_still, QRect(0, 0, m_width, m_height))) {
+        return false;
+    }
+    update();
+    return true;
+}
+
+void CPictureEx::HaltAnimation()
+{
+    m_animation.Halt();
+}
+
+void CPictureEx::ReleasePicture()
+{
+    HaltAnimation();
+    m_still.reset();
+    m_animation.SetFrames({}, 0, 0);
+    m_canvas.Release();
+    m_isGif = false;
+    m_ready = false;
+    m_width = 0;
+    m_height = 0;
+    m_paintRect = {};
+    m_background = Qt::white;
+    m_animation.SetBackground({});
+}
+
+void CPictureEx::PostRepaint()
+{
+    // Called on the animation thread; widgets may only be touched on the GUI
+    // thread, so the update is queued there, at most one at a time. A queued
+    // call dies with the widget, and the thread is joined before that.
+    if (m_repaintPosted.exchange(true)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_repaintPosted = false;
+            update();
+        },
+        Qt::QueuedConnection);
+}
+
+void CPictureEx::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QSize scaled = m_paintRect.Width() > 0
+                             ? QSize(static_cast<int>(m_paintRect.Width()), static_cast<int>(m_paintRect.Height()))
+                             : QSize();
+    m_canvas.PaintOnto(painter, scaled);
+}

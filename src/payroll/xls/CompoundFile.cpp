@@ -49,7 +49,8 @@ InputPtr FindStream(GsfInfile* root, const char* name) {
 
 }  // namespace
 
-WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>& stream, Biff& biff) {
+WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>& stream, Biff& biff,
+                                  uint64_t maxBytes) {
     stream.clear();
     std::error_code ec;
     // Only a regular file: a folder cannot be read, and a pipe or device could
@@ -90,7 +91,7 @@ WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>&
     gsf_off_t size = gsf_input_size(workbook.get());
     if (size < 0)
         return WorkbookStatus::Damaged;
-    if (static_cast<uint64_t>(size) > kMaxWorkbookStreamBytes)
+    if (static_cast<uint64_t>(size) > maxBytes)
         return WorkbookStatus::TooLarge;
     // A stream cannot hold more than its file; a larger size is a forged one,
     // and believing it would only allocate memory for nothing.

@@ -31,11 +31,11 @@ const char* ErrorText(uint8_t code) {
 // Collects the cells of one sheet and turns raw record values into CellValues.
 class SheetBuilder {
 public:
-    SheetBuilder(const WorkbookGlobals& globals, std::vector<SheetCell>& cells)
-        : m_globals(globals), m_cells(cells), m_decoder(globals.codePage) {}
+    SheetBuilder(const WorkbookGlobals& globals, std::vector<SheetCell>& cells, size_t maxCells)
+        : m_globals(globals), m_cells(cells), m_maxCells(maxCells), m_decoder(globals.codePage) {}
 
     bool Add(uint16_t row, uint16_t col, CellValue value) {
-        if (m_cells.size() >= kMaxSheetCells)
+        if (m_cells.size() >= m_maxCells)
             return false;
         m_cells.push_back(SheetCell{uint32_t{row} + 1, uint32_t{col} + 1, std::move(value)});
         return true;
@@ -104,6 +104,7 @@ public:
 private:
     const WorkbookGlobals& m_globals;
     std::vector<SheetCell>& m_cells;
+    size_t m_maxCells;
     CodePageDecoder m_decoder;
     std::vector<uint8_t> m_bytes;
     std::u16string m_units;
@@ -146,7 +147,7 @@ double DecodeRk(uint32_t rk) {
 }
 
 WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
-                              std::vector<SheetCell>& cells) {
+                              std::vector<SheetCell>& cells, size_t maxCells) {
     cells.clear();
     RecordCursor cursor(stream, offset);
     Record record;
@@ -159,13 +160,14 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             return WorkbookStatus::Damaged;
     }
 
-    SheetBuilder builder(globals, cells);
+    SheetBuilder builder(globals, cells, maxCells);
     std::vector<std::span<const uint8_t>> pieces;
     int depth = 1;  // embedded charts bring their own BOF..EOF inside the sheet
+    // A formula whose text result is in the STRING record that follows it.
     struct PendingText {
-        uint16_t row, col;
-    };
-    std::optional<PendingText> formulaText;  // a formula whose text result is in the next STRING record
+        bool pending = false;
+        uint16_t row = 0, col = 0;
+    } formulaText;
     bool added = true;
 
     while (depth > 0 && cursor.NextWithContinues(record, pieces)) {
@@ -247,10 +249,10 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             std::span<const uint8_t> result = body.Bytes(8);
             if (!body.ok())
                 return WorkbookStatus::Damaged;
-            formulaText.reset();
+            formulaText = {};
             if (result[6] == 0xFF && result[7] == 0xFF) {
                 switch (result[0]) {
-                case 0: formulaText = PendingText{row, col}; break;
+                case 0: formulaText = {true, row, col}; break;
                 case 1: added = builder.Add(row, col, SheetBuilder::Boolean(result[2] != 0)); break;
                 case 2: added = builder.Add(row, col, SheetBuilder::Error(result[2])); break;
                 default: break;  // 3: an empty text
@@ -264,13 +266,13 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             continue;  // keep the pending text result for the STRING record
         }
         case rec::kString: {
-            if (!formulaText)
+            if (!formulaText.pending)
                 break;
             std::optional<std::string> text = builder.InlineText(pieces, 0);
             if (!text)
                 return WorkbookStatus::Damaged;
             if (!text->empty())
-                added = builder.Add(formulaText->row, formulaText->col, SheetBuilder::Text(std::move(*text)));
+                added = builder.Add(formulaText.row, formulaText.col, SheetBuilder::Text(std::move(*text)));
             break;
         }
         default:
@@ -278,7 +280,7 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
         }
         if (!added)
             return WorkbookStatus::TooLarge;
-        formulaText.reset();
+        formulaText = {};
     }
     if (cursor.damaged() || depth > 0)
         return WorkbookStatus::Damaged;

@@ -11,9 +11,10 @@ namespace tolvane::xls {
 
 // Reads the value cells of the worksheet substream whose BOF record starts at
 // `offset`, in row-major order. Cells without a value (blank cells, empty
-// texts, formulas whose result is an empty text) are left out.
+// texts, formulas whose result is an empty text) are left out. More than
+// `maxCells` cells make the sheet TooLarge.
 WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
-                              std::vector<SheetCell>& cells);
+                              std::vector<SheetCell>& cells, size_t maxCells = kMaxSheetCells);
 
 // The number an RK value packs into 32 bits: a 30-bit integer or the top of a
 // double, optionally to be divided by 100.

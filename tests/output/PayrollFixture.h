@@ -1,0 +1,107 @@
+#pragma once
+
+// Small builders shared by the output and verification suites: a passed
+// payroll as validation leaves it, a fixed clock and a scratch folder.
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "output/LocalClock.h"
+#include "payroll/ValidationState.h"
+#include "text/Text.h"
+
+namespace tolvane::testing {
+
+struct Record {
+    Text account;
+    Text name;  // GBK
+    Text amount;
+    int64_t cents;
+};
+
+inline Text YuanText(int64_t cents)
+{
+    std::string digits = std::to_string(cents);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    return digits.insert(digits.size() - 2, ".");
+}
+
+// A payroll that passed validation, to be written as `dir`/`name`.
+inline ValidationState PassedPayroll(const std::vector<Record>& records, const Text& unitNumber,
+                                     const std::string& dir, const std::string& name)
+{
+    ValidationState check;
+    for (const Record& r : records) {
+        check.m_recordText += r.account + "~|" + r.name + "~|" + r.amount + "\r\n";
+        check.m_totalCents += r.cents;
+    }
+    check.m_recordCount = static_cast<int>(records.size());
+    check.m_otherBankCount = check.m_recordCount;
+    check.m_valid = 1;
+    check.m_passed = 1;
+    check.m_totalText = YuanText(check.m_totalCents);
+    check.m_unitNo = unitNumber;
+    check.m_outDir = dir + "/";
+    check.m_outName = name;
+    check.m_outPath = check.m_outDir + name;
+    return check;
+}
+
+// 7 March 2025, 14:05:07.042 local time.
+inline LocalClock FixedClock(int second = 7, int millisecond = 42)
+{
+    LocalClock clock;
+    clock.local.tm_year = 125;
+    clock.local.tm_mon = 2;
+    clock.local.tm_mday = 7;
+    clock.local.tm_hour = 14;
+    clock.local.tm_min = 5;
+    clock.local.tm_sec = second;
+    clock.millisecond = millisecond;
+    return clock;
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace tolvane::testing

@@ -12,4 +12,10 @@ namespace tolvane {
 // GBK, or an empty text when there is none (workbook failures only).
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes);
 
+struct WorkbookReaders;
+
+// The same with the given workbook readers instead of the built-in ones.
+Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
+                   const WorkbookReaders& readers);
+
 }  // namespace tolvane

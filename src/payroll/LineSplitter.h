@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tolvane {
+
+// Receives the lines of a source one at a time; returning false stops the reading.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    virtual bool OnLine(std::string_view line) = 0;
+};
+
+// Cuts bytes that arrive in pieces into lines ending at LF. A CR directly
+// before the LF is not part of the line, as a text-mode read of the file
+// would drop it; every other byte, zero bytes included, is kept. A line may
+// span any number of pieces.
+class LineSplitter {
+public:
+    explicit LineSplitter(LineSink& sink) : m_sink(sink) {}
+
+    // False once the sink has stopped the reading.
+    bool Feed(std::string_view bytes);
+    // Hands over a last line that has no line break.
+    bool Finish();
+
+private:
+    bool Deliver(std::string_view line);
+
+    LineSink& m_sink;
+    std::string m_pending;  // the start of a line that continues in the next piece
+    bool m_stopped = false;
+};
+
+// Feeds the whole file at `path` through the splitter, piece by piece, so a
+// source of any size needs only a bounded buffer besides its longest line.
+// A path that is missing, a folder or unreadable gives no lines; a read
+// error ends the lines where it happens.
+void ReadFileLines(const std::string& path, LineSink& sink);
+
+// The same for a text already in memory.
+void ReadTextLines(std::string_view text, LineSink& sink);
+
+}  // namespace tolvane

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "payroll/ValidationState.h"
+#include "text/Text.h"
+
+namespace tolvane {
+
+// Checks one record after another against the bank's rules for account,
+// name and amount, collecting warnings, errors, the record text, the bank
+// counts and the total in the validation state. Its scratch texts live as
+// long as the checker, so a long source costs no allocation per record.
+class RecordChecker {
+public:
+    RecordChecker(ValidationState& state, const TextList& ownBankPrefixes);
+
+    // `fields` holds what the line split into; fields a short line lacks are
+    // read as empty texts.
+    void Check(std::string_view rawLine, int64_t recordNo, const TextList& fields);
+
+private:
+    void CheckAccount(std::string_view rawLine);
+    void CheckName();
+    int64_t CheckAmount();
+    void CountBank();
+
+    ValidationState& m_state;
+    const TextList& m_prefixes;
+    Text m_account;
+    Text m_name;
+    Text m_amount;
+    Text m_lineErrors;
+    TextList m_amountParts;
+};
+
+// The amount in fen the rules read from an amount text that was already
+// trimmed, and whether the text broke a rule on its way. Values beyond what
+// 64 bits hold are clamped to +-INT64_MAX, far outside the allowed range.
+struct AmountReading {
+    int64_t cents = 0;
+    bool notNumeric = false;
+    bool tooManyDecimals = false;
+};
+AmountReading ReadAmount(std::string_view amount, TextList& scratchParts);
+
+// Adds without wrapping: a sum beyond 64 bits stays at the nearest limit.
+int64_t SaturatingAdd(int64_t a, int64_t b);
+
+}  // namespace tolvane

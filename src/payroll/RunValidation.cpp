@@ -1,0 +1,80 @@
+#include "payroll/RunValidation.h"
+
+#include "payroll/LineSplitter.h"
+#include "payroll/SeparatedSource.h"
+#include "payroll/ValidationSummary.h"
+#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/WorkbookLoad.h"
+#include "text/GbkConvert.h"
+#include "text/GbkLiteral.h"
+#include "text/TextUtils.h"
+
+namespace tolvane {
+
+namespace {
+
+bool IsWorkbookPath(const std::string& path)
+{
+    // Paths are UTF-8 while the name split reads GBK characters; converted
+    // first, a UTF-8 byte before the "." cannot swallow it.
+    const Text extension = SplitFileName(Utf8ToGbk(path)).extension;
+    return extension == "xls" || extension == "xlsx";
+}
+
+// No reader for the workbook at all: reported as a warning and the load ends
+// before any reading or summary, the way a missing spreadsheet program is.
+Text ReportNoReader(ValidationState& state)
+{
+    const Text& message = GBK("Excel未安装或者非正常安装，请重新安装后重试!");
+    state.m_valid = 0;
+    state.m_passed = 0;
+    state.m_warningText = message;
+    state.m_messageText += GBK("警告信息：\r\n");
+    state.m_messageText += message;
+    return message;
+}
+
+// A workbook that could not be read fails the validation without records;
+// the screen shows it as a failed check with the reason in its error section.
+Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
+{
+    state.m_valid = 0;
+    state.m_passed = 0;
+    state.m_recordCount = 0;
+    state.m_totalText = "Error";
+    state.m_errorText = message;
+    state.m_messageText = GBK("验证失败！\r\n");
+    state.m_messageText += GBK("错误信息：\r\n");
+    state.m_messageText += message;
+    return message;
+}
+
+}  // namespace
+
+Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes)
+{
+    return RunValidation(state, excel, ownBankPrefixes, WorkbookReaders::Installed());
+}
+
+Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
+                   const WorkbookReaders& readers)
+{
+    ResetResults(state);
+    if (IsWorkbookPath(state.m_srcPath)) {
+        state.m_fromExcel = 1;
+        const WorkbookText workbook = LoadWorkbookText(state.m_srcPath, excel, readers);
+        if (workbook.failure == WorkbookFailure::NoReader)
+            return ReportNoReader(state);
+        if (workbook.failure != WorkbookFailure::None)
+            return ReportUnreadableWorkbook(state, WorkbookFailureMessage(workbook.failure, excel.m_sheetName));
+        SeparatedSource source(state, ownBankPrefixes);
+        ReadTextLines(workbook.text, source);
+    } else {
+        SeparatedSource source(state, ownBankPrefixes);
+        ReadFileLines(state.m_srcPath, source);
+    }
+    SummarizeValidation(state);
+    return {};
+}
+
+}  // namespace tolvane

@@ -1,0 +1,48 @@
+#include "payroll/SeparatedSource.h"
+
+#include <limits>
+
+#include "text/GbkLiteral.h"
+#include "text/TextUtils.h"
+
+namespace tolvane {
+
+SeparatedSource::SeparatedSource(ValidationState& state, const TextList& ownBankPrefixes)
+    : m_state(state), m_checker(state, ownBankPrefixes)
+{
+    m_state.m_accountIndex.clear();
+}
+
+bool SeparatedSource::DetectSeparator(std::string_view line)
+{
+    for (const char* candidate : {"~|", "~#"}) {
+        m_fields.clear();
+        SplitText(line, candidate, m_fields);
+        if (m_fields.size() == 3 || m_fields.size() == 4) {
+            m_separator = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SeparatedSource::OnLine(std::string_view line)
+{
+    if (line.empty())
+        return true;
+    if (m_recordNo == 0 && !DetectSeparator(line)) {
+        m_state.m_errorText = GBK("分隔符错误!");
+        m_state.m_valid = 0;
+        return false;
+    }
+    ++m_recordNo;
+    // The shown count is an int; the record numbers in the messages keep counting past it.
+    if (m_state.m_recordCount < std::numeric_limits<int>::max())
+        ++m_state.m_recordCount;
+    m_fields.clear();
+    SplitText(line, m_separator, m_fields);
+    m_checker.Check(line, m_recordNo, m_fields);
+    return true;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "payroll/LineSplitter.h"
+#include "payroll/RecordChecker.h"
+#include "payroll/ValidationState.h"
+
+namespace tolvane {
+
+// Turns the lines of a separated source into records: skips empty lines,
+// fixes the separator ("~|" or "~#") on the first non-empty line, numbers
+// the records and hands each one to the record checks.
+class SeparatedSource final : public LineSink {
+public:
+    SeparatedSource(ValidationState& state, const TextList& ownBankPrefixes);
+
+    bool OnLine(std::string_view line) override;
+
+private:
+    bool DetectSeparator(std::string_view line);
+
+    ValidationState& m_state;
+    RecordChecker m_checker;
+    Text m_separator;
+    int64_t m_recordNo = 0;
+    TextList m_fields;
+};
+
+}  // namespace tolvane

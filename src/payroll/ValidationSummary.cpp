@@ -1,0 +1,69 @@
+#include "payroll/ValidationSummary.h"
+
+#include <string>
+
+#include "text/GbkLiteral.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int kMaxRecords = 3000;
+
+}  // namespace
+
+void ResetResults(ValidationState& state)
+{
+    state.m_messageText.clear();
+    state.m_recordText.clear();
+    state.m_valid = 1;
+    state.m_totalCents = 0;
+    state.m_recordCount = 0;
+    state.m_ownBankCount = 0;
+    state.m_otherBankCount = 0;
+}
+
+Text FormatYuan(int64_t cents)
+{
+    // Through the unsigned magnitude so that even the lowest int64 has one.
+    const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    Text digits = std::to_string(magnitude);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    digits.insert(digits.size() - 2, 1, '.');
+    if (cents < 0)
+        digits.insert(0, 1, '-');
+    return digits;
+}
+
+void SummarizeValidation(ValidationState& state)
+{
+    if (state.m_recordCount > kMaxRecords) {
+        state.m_errorText += GBK("总笔数超过3000笔");
+        state.m_valid = 0;
+    }
+    if (state.m_totalCents == 0) {
+        state.m_errorText += GBK("总金额为0");
+        state.m_valid = 0;
+    }
+    if (state.m_valid == 1) {
+        state.m_totalText = FormatYuan(state.m_totalCents);
+        state.m_messageText = GBK("验证通过！\r\n");
+        state.m_passed = 1;
+    } else {
+        state.m_messageText = GBK("验证失败！\r\n");
+        state.m_recordCount = 0;
+        state.m_totalText = "Error";
+        state.m_passed = 0;
+    }
+    if (!state.m_warningText.empty()) {
+        state.m_messageText += GBK("警告信息：\r\n");
+        state.m_messageText += state.m_warningText;
+    }
+    if (!state.m_errorText.empty()) {
+        state.m_messageText += GBK("错误信息：\r\n");
+        state.m_messageText += state.m_errorText;
+    }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,172 @@
+#include "payroll/workbook/CellText.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "text/GbkConvert.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr size_t kGeneralWidth = 11;
+constexpr double kLargestPlainInteger = 1e15;
+
+Text Printf(const char* format, double number, int precision = -1)
+{
+    char buffer[512];
+    const int length = precision < 0 ? std::snprintf(buffer, sizeof buffer, format, number)
+                                     : std::snprintf(buffer, sizeof buffer, format, precision, number);
+    if (length < 0)
+        return {};
+    if (static_cast<size_t>(length) < sizeof buffer)
+        return Text(buffer, static_cast<size_t>(length));
+    // "%f" of a huge number runs to hundreds of digits.
+    Text text(static_cast<size_t>(length) + 1, '\0');
+    if (precision < 0)
+        std::snprintf(text.data(), text.size(), format, number);
+    else
+        std::snprintf(text.data(), text.size(), format, precision, number);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void DropTrailingFractionZeros(Text& text)
+{
+    if (text.find('.') == Text::npos)
+        return;
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+}
+
+// "1.23457e+15" as the spreadsheet writes it: capital E, at least two exponent
+// digits, no trailing zeros in the mantissa.
+Text ExponentForm(double number, int decimals)
+{
+    Text text = Printf("%.*E", number, decimals);
+    const size_t e = text.find('E');
+    if (e == Text::npos)
+        return text;
+    Text mantissa = text.substr(0, e);
+    DropTrailingFractionZeros(mantissa);
+    return mantissa + text.substr(e);
+}
+
+Text FitExponentForm(double number)
+{
+    for (int decimals = 5; decimals > 0; --decimals) {
+        Text text = ExponentForm(number, decimals);
+        if (text.size() <= kGeneralWidth)
+            return text;
+    }
+    return ExponentForm(number, 0);
+}
+
+Text FitFixedForm(double number)
+{
+    // As many decimals as the width leaves beside the integer digits, sign and point.
+    const double magnitude = std::fabs(number);
+    const int integerDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    const int used = integerDigits + 1 + (number < 0 ? 1 : 0);
+    const int decimals = std::max(0, static_cast<int>(kGeneralWidth) - used);
+    Text text = Printf("%.*f", number, decimals);
+    DropTrailingFractionZeros(text);
+    return text;
+}
+
+}  // namespace
+
+void StripAmountZeros(Text& amount)
+{
+    if (amount.size() < 2 || amount.find('.', 1) == Text::npos)
+        return;
+    const size_t first = amount.find_first_not_of('0');
+    const size_t last = amount.find_last_not_of('0');
+    amount = amount.substr(first, last - first + 1);  // the "." keeps both ends in place
+}
+
+Text FormatGeneralNumber(double number)
+{
+    if (!std::isfinite(number))
+        return "#NUM!";
+    if (number == 0)
+        return "0";
+    const double magnitude = std::fabs(number);
+    if (magnitude < kLargestPlainInteger && number == std::floor(number))
+        return Printf("%.0f", number);
+    // Fixed notation while it fits the width without rounding the number away;
+    // very small and very large magnitudes go to the exponent form.
+    if (magnitude >= 1e-4 && magnitude < 1e11) {
+        Text fixed = FitFixedForm(number);
+        if (fixed.size() <= kGeneralWidth)
+            return fixed;
+    }
+    return FitExponentForm(number);
+}
+
+Text FormatDateSerial(double serial)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)  // past 9999-12-31
+        return FormatGeneralNumber(serial);
+    // Rounded to the minute, as the short date-time shows it.
+    const int64_t minutes = std::llround(serial * 24 * 60);
+    const int64_t day = minutes / (24 * 60);
+    const int minuteOfDay = static_cast<int>(minutes % (24 * 60));
+
+    int year, month, dayOfMonth;
+    if (day == 60) {
+        // The spreadsheet counts 1900 as a leap year.
+        year = 1900, month = 2, dayOfMonth = 29;
+    } else if (day == 0) {
+        year = 1900, month = 1, dayOfMonth = 0;
+    } else {
+        using namespace std::chrono;
+        const sys_days base = sys_days(year_month_day(std::chrono::year(1899), December, std::chrono::day(31)));
+        const year_month_day date(base + days(day < 60 ? day : day - 1));
+        year = static_cast<int>(date.year());
+        month = static_cast<int>(static_cast<unsigned>(date.month()));
+        dayOfMonth = static_cast<int>(static_cast<unsigned>(date.day()));
+    }
+    Text text = std::to_string(year) + '/' + std::to_string(month) + '/' + std::to_string(dayOfMonth);
+    if (minuteOfDay != 0) {
+        char time[16];
+        std::snprintf(time, sizeof time, " %d:%02d", minuteOfDay / 60, minuteOfDay % 60);
+        text += time;
+    }
+    return text;
+}
+
+Text CellToText(const CellValue& value, CellRole role)
+{
+    switch (value.kind) {
+    case CellValue::Kind::Empty:
+        return {};
+    case CellValue::Kind::Text:
+    case CellValue::Kind::Error: {
+        Text text = Utf8ToGbk(value.text);
+        if (role == CellRole::Amount)
+            StripAmountZeros(text);
+        return text;
+    }
+    case CellValue::Kind::Number:
+        if (role == CellRole::Amount) {
+            Text text = Printf("%f", value.number);
+            StripAmountZeros(text);
+            return text;
+        }
+        return FormatGeneralNumber(value.number);
+    case CellValue::Kind::Boolean:
+        return value.number != 0 ? "TRUE" : "FALSE";
+    case CellValue::Kind::Date:
+        // A date never reads as an amount: its serial number would pass as yuan.
+        return FormatDateSerial(value.number);
+    }
+    return {};
+}
+
+}  // namespace tolvane

@@ -1,0 +1,84 @@
+#include "payroll/workbook/ExcelBridge.h"
+
+#include "payroll/workbook/SheetNameMatch.h"
+#include "payroll/workbook/WorkbookKind.h"
+#include "text/GbkConvert.h"
+#include "text/TextUtils.h"
+
+namespace tolvane {
+
+WorkbookReaders WorkbookReaders::Installed()
+{
+    WorkbookReaders readers;
+#ifdef TOLVANE_HAVE_XLSX
+    readers.makeXlsx = MakeXlsxSource;
+#endif
+#ifdef TOLVANE_HAVE_XLS
+    readers.makeXls = MakeXlsSource;
+#endif
+    return readers;
+}
+
+ExcelBridge::ExcelBridge(WorkbookReaders readers) : m_readers(std::move(readers)) {}
+
+ExcelBridge::~ExcelBridge()
+{
+    Quit();
+}
+
+bool ExcelBridge::Start(const std::string& path)
+{
+    // The path is UTF-8; the name split reads GBK, where a UTF-8 byte could hide the ".".
+    const Text extension = SplitFileName(Utf8ToGbk(path)).extension;
+    const auto& make = DetectWorkbookKind(path, extension) == WorkbookKind::Xlsx
+                           ? m_readers.makeXlsx
+                           : m_readers.makeXls;
+    m_source = make ? make() : nullptr;
+    return m_source != nullptr;
+}
+
+WorkbookStatus ExcelBridge::OpenWorkbook(const std::string& path)
+{
+    if (!m_source)
+        return WorkbookStatus::CannotOpen;
+    const WorkbookStatus status = m_source->Open(path);
+    m_open = status == WorkbookStatus::Ok;
+    return status;
+}
+
+bool ExcelBridge::SelectSheet(const Text& gbkName)
+{
+    m_sheet = m_open ? FindSheet(m_source->SheetNames(), gbkName) : std::nullopt;
+    return m_sheet.has_value();
+}
+
+WorkbookStatus ExcelBridge::ReadUsedRange(CellTable& table)
+{
+    table = CellTable();
+    if (!m_sheet)
+        return WorkbookStatus::CannotOpen;
+    std::vector<SheetCell> cells;
+    const WorkbookStatus status = m_source->ReadSheet(*m_sheet, cells);
+    if (status == WorkbookStatus::Ok)
+        table = CellTable::FromSheetCells(std::move(cells));
+    return status;
+}
+
+void ExcelBridge::ReleaseSheet()
+{
+    m_sheet.reset();
+}
+
+void ExcelBridge::CloseWorkbook()
+{
+    ReleaseSheet();
+    m_open = false;
+}
+
+void ExcelBridge::Quit()
+{
+    CloseWorkbook();
+    m_source.reset();
+}
+
+}  // namespace tolvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "payroll/workbook/CellTable.h"
+#include "payroll/workbook/SheetSource.h"
+#include "text/Text.h"
+
+namespace tolvane {
+
+// The workbook readers a build offers, one maker per format; a maker that is
+// empty or yields nothing means that format cannot be read. Tests put their
+// own readers here.
+struct WorkbookReaders {
+    std::function<std::unique_ptr<SheetSource>()> makeXlsx;
+    std::function<std::unique_ptr<SheetSource>()> makeXls;
+
+    // The readers built into this program.
+    static WorkbookReaders Installed();
+};
+
+// Reads one workbook in the steps the loader takes: start, open, select a
+// sheet, read its used range, let go of the sheet, close, quit. The reader
+// is chosen by the workbook's content when it starts, so further formats
+// only need another reader behind the same steps.
+class ExcelBridge {
+public:
+    explicit ExcelBridge(WorkbookReaders readers);
+    ~ExcelBridge();
+    ExcelBridge(const ExcelBridge&) = delete;
+    ExcelBridge& operator=(const ExcelBridge&) = delete;
+
+    // Makes the reader the workbook at `path` needs; false when this build has none.
+    bool Start(const std::string& path);
+    WorkbookStatus OpenWorkbook(const std::string& path);
+    // Picks the sheet called `gbkName`, letter case aside; false when there is none.
+    bool SelectSheet(const Text& gbkName);
+    // The used range of the selected sheet.
+    WorkbookStatus ReadUsedRange(CellTable& table);
+    void ReleaseSheet();
+    void CloseWorkbook();
+    void Quit();
+
+private:
+    WorkbookReaders m_readers;
+    std::unique_ptr<SheetSource> m_source;
+    bool m_open = false;
+    std::optional<size_t> m_sheet;
+};
+
+}  // namespace tolvane

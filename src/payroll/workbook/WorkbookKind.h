@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tolvane {
+
+enum class WorkbookKind { Xlsx, Xls };
+
+// Which reader a workbook needs, told by its first bytes (a zip package is
+// .xlsx, a compound file is .xls), so a workbook saved under the other
+// extension still opens. Anything else, or a file that cannot be read, goes
+// by the extension ("xlsx" or "xls") and its reader reports what is wrong.
+WorkbookKind DetectWorkbookKind(const std::string& path, std::string_view extension);
+
+}  // namespace tolvane

@@ -1,0 +1,30 @@
+#include "payroll/workbook/WorkbookLoad.h"
+
+#include "text/GbkLiteral.h"
+
+namespace tolvane {
+
+Text WorkbookFailureMessage(WorkbookFailure failure, const Text& sheetName)
+{
+    switch (failure) {
+    case WorkbookFailure::None:
+        return {};
+    case WorkbookFailure::NoReader:
+        return GBK("Excel未安装或者非正常安装，请重新安装后重试!");
+    case WorkbookFailure::CannotOpen:
+        return GBK("无法打开Excel文件，请确认文件存在并且没有被其他程序占用!");
+    case WorkbookFailure::NotAWorkbook:
+        return GBK("所选文件不是Excel工作簿，请选择正确的文件后重试!");
+    case WorkbookFailure::Damaged:
+        return GBK("Excel文件已损坏，无法读取，请修复或重新保存后重试!");
+    case WorkbookFailure::PasswordProtected:
+        return GBK("Excel文件设置了密码保护，请取消密码后重试!");
+    case WorkbookFailure::TooLarge:
+        return GBK("Excel文件内容过大，超出可处理的范围，请检查文件后重试!");
+    case WorkbookFailure::NoSuchSheet:
+        return GBK("Excel文件中没有名为[") + sheetName + GBK("]的工作表，请检查Excel设置中的工作表名!");
+    }
+    return {};
+}
+
+}  // namespace tolvane

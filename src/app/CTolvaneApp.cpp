@@ -1,0 +1,77 @@
+#include "app/CTolvaneApp.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "app/AppValues.h"
+#include "app/KeyText.h"
+#include "app/SettingsFiles.h"
+#include "ui/shell/CTolvaneLogin.h"
+
+namespace tolvane {
+
+namespace {
+
+std::string CurrentDirectory()
+{
+    std::error_code error;
+    const auto path = std::filesystem::current_path(error);
+    // Without a current directory the settings fall back to relative paths.
+    return error ? std::string(".") : path.string();
+}
+
+std::string WithoutTrailingSeparator(std::string folder)
+{
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+CTolvaneApp::CTolvaneApp()
+    : CTolvaneApp(CurrentDirectory())
+{
+}
+
+CTolvaneApp::CTolvaneApp(std::string workDir)
+    : m_workDir(WithoutTrailingSeparator(std::move(workDir)))
+    , m_configPath(m_workDir + "/config.dat")
+    , m_bankPath(m_workDir + "/bank.dat")
+{
+    m_cipher.SetKey(FixedKeyText());
+}
+
+bool CTolvaneApp::InitInstance()
+{
+    Startup();
+    RunEntryScreen();
+    Shutdown();
+    return false;
+}
+
+void CTolvaneApp::Startup()
+{
+    AppValues& values = ApplicationValues();
+    values = AppValues{};
+    values.g_workDir = m_workDir;
+    const UnitSettings settings = ReadConfigFile(m_configPath, m_cipher);
+    values.g_unitNumber = settings.unitNumber;
+    values.g_unitName = settings.unitName;
+    ReadBankFile(m_bankPath, values.g_ownBankPrefixes);
+}
+
+void CTolvaneApp::RunEntryScreen()
+{
+    CTolvaneLogin login;
+    login.exec();
+}
+
+void CTolvaneApp::Shutdown()
+{
+    const AppValues& values = ApplicationValues();
+    WriteConfigFile(m_configPath, m_cipher, {values.g_unitNumber, values.g_unitName});
+}
+
+}  // namespace tolvane

@@ -1,0 +1,18 @@
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+
+#include "app/CTolvaneApp.h"
+#include "ui/picture/ProgramResources.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    // Message boxes without a caption of their own show the program's name,
+    // which is the name of its executable.
+    QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
+    QApplication::setWindowIcon(QIcon(tolvane::ProgramResourcePath(128, "icon")));
+
+    tolvane::CTolvaneApp app;
+    return app.InitInstance() ? application.exec() : 0;
+}

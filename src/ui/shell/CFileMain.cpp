@@ -1,0 +1,45 @@
+#include "ui/shell/CFileMain.h"
+
+#include "ui/encrypt/CTolvaneDlg.h"
+#include "ui/shell/RunHidden.h"
+#include "ui/verify/CFileVerify.h"
+#include "ui_CFileMain.h"
+
+namespace tolvane {
+
+CFileMain::CFileMain(QWidget* parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::CFileMain>())
+{
+    m_ui->setupUi(this);
+    connect(m_ui->encryptButton, &QPushButton::clicked, this, &CFileMain::OnOpenEncrypt);
+    connect(m_ui->verifyButton, &QPushButton::clicked, this, &CFileMain::OnOpenVerify);
+}
+
+CFileMain::~CFileMain() = default;
+
+void CFileMain::showEvent(QShowEvent* event)
+{
+    // The flag is set after construction, so it is read when the menu first
+    // appears, not again when it comes back from a function.
+    if (!m_opened) {
+        m_opened = true;
+        m_ui->encryptButton->setEnabled(m_encryptEnabled != 0);
+    }
+    QDialog::showEvent(event);
+}
+
+void CFileMain::OnOpenEncrypt()
+{
+    CTolvaneDlg input(this);
+    input.m_unitNumber = m_unitNumber;
+    RunHidden(*this, input);
+}
+
+void CFileMain::OnOpenVerify()
+{
+    CFileVerify verify(this);
+    RunHidden(*this, verify);
+}
+
+}  // namespace tolvane

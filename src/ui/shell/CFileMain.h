@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "text/Text.h"
+
+namespace Ui {
+class CFileMain;
+}
+
+namespace tolvane {
+
+// The function menu: encrypt a payroll file or verify an encrypted one. The
+// opener sets both members before running it; it closes only by Escape or
+// the close box.
+class CFileMain : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CFileMain(QWidget* parent = nullptr);
+    ~CFileMain() override;
+
+    int m_encryptEnabled = 0;  // non-zero: "加密" is enabled as the menu opens
+    Text m_unitNumber;         // GBK, the number accepted by the entry screen
+
+    void OnOpenEncrypt();
+    void OnOpenVerify();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::CFileMain> m_ui;
+    bool m_opened = false;
+};
+
+}  // namespace tolvane

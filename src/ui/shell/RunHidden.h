@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+namespace tolvane {
+
+// A screen that opens a child screen steps aside while the child runs and
+// comes back in its normal state once the child has closed.
+inline int RunHidden(QWidget& opener, QDialog& child)
+{
+    opener.hide();
+    const int result = child.exec();
+    opener.showNormal();
+    return result;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "text/Text.h"
+
+namespace Ui {
+class CFileVerify;
+}
+
+namespace tolvane {
+
+// "验证": checks an encrypted payroll file against the unit number and the
+// verification code the user types. The screen stays open after each
+// answer; only "取消" or the close box closes it.
+class CFileVerify : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CFileVerify(QWidget* parent = nullptr);
+    ~CFileVerify() override;
+
+    Text m_unitNumber;       // GBK, as typed
+    Text m_verifyCode;       // GBK, as typed
+    std::string m_filePath;  // platform encoding; set only by "打开"
+
+    void OnOpenFile();
+    void OnVerify();
+
+private:
+    void TakeFields();
+
+    std::unique_ptr<Ui::CFileVerify> m_ui;
+};
+
+}  // namespace tolvane

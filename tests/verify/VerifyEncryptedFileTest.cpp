@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PayrollFixture.h"
+#include "app/KeyText.h"
+#include "crypto/BlockDigest.h"
+#include "crypto/TextCipher.h"
+#include "output/EncryptPayroll.h"
+#include "text/GbkLiteral.h"
+#include "verify/VerifyEncryptedFile.h"
+
+namespace tolvane {
+namespace {
+
+const Text kUnit = "110060001";
+
+class VerifyTest : public ::testing::Test {
+protected:
+    // Encrypts the records as the encrypt button does and returns the file's path.
+    std::string Written(const std::vector<testing::Record>& records, const LocalClock& clock = testing::FixedClock())
+    {
+        const EncryptOutcome outcome =
+            EncryptPayroll(testing::PassedPayroll(records, kUnit, folder.path(), "pay.DAT"), "", clock);
+        EXPECT_TRUE(outcome.written);
+        return outcome.datPath;
+    }
+
+    // A file of any header and body text, laid out as the writer lays it out.
+    std::string Crafted(const Text& header, const Text& body)
+    {
+        TextCipher cipher;
+        cipher.SetKey(FixedKeyText());
+        const std::string e1 = cipher.Encrypt(header);
+        cipher.SetKey(header);
+        const std::string e2 = cipher.Encrypt(body);
+        const Digest d1 = ComputeDigest(e1);
+        const Digest d2 = ComputeDigest(e2);
+        std::string bytes(1, static_cast<char>(e1.size()));
+        bytes.append(d1.begin(), d1.end());
+        bytes += e1;
+        bytes.append(d2.begin(), d2.end());
+        bytes += e2;
+        const std::string path = folder / "crafted.DAT";
+        testing::WriteAll(path, bytes);
+        return path;
+    }
+
+    testing::ScratchFolder folder;
+};
+
+TEST_F(VerifyTest, WrittenFileVerifiesOnlyWithBothValuesExactlyAsShown)
+{
+    const std::string path = Written({
+        {"1234567890", GBK("张三"), "1500.50", 150050},                  // shortest account
+        {"12345678901234567890123456", GBK("李四"), "0.05", 5},          // longest account
+        {"6222020200112233", GBK("王五"), "50000.00", 5000000},
+    });
+    EXPECT_TRUE(VerifyEncryptedFile(path, kUnit, "04207"));
+
+    struct Case {
+        const char* unit;
+        const char* code;
+    } const wrong[] = {
+        {"110060002", "04207"}, {"110060001", "04208"}, {" 110060001", "04207"}, {"110060001 ", "04207"},
+        {"110060001", " 04207"}, {"110060001", "04207 "}, {"", ""}, {"110060001", "4207"},
+    };
+    for (const Case& c : wrong)
+        EXPECT_FALSE(VerifyEncryptedFile(path, c.unit, c.code)) << "[" << c.unit << "] [" << c.code << "]";
+}
+
+TEST_F(VerifyTest, AnyFlippedByteOrTruncationFails)
+{
+    const std::string path = Written({{"6222020200112233", GBK("张三"), "1500.50", 150050}});
+    const std::string bytes = testing::ReadAll(path);
+    ASSERT_TRUE(VerifyEncryptedFile(path, kUnit, "04207"));
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::string damaged = bytes;
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x01);
+        testing::WriteAll(path, damaged);
+        EXPECT_FALSE(VerifyEncryptedFile(path, kUnit, "04207")) << "byte " << i;
+    }
+    for (size_t size = 0; size < bytes.size(); ++size) {
+        testing::WriteAll(path, bytes.substr(0, size));
+        EXPECT_FALSE(VerifyEncryptedFile(path, kUnit, "04207")) << "cut to " << size;
+    }
+    testing::WriteAll(path, bytes + "x");
+    EXPECT_FALSE(VerifyEncryptedFile(path, kUnit, "04207"));
+}
+
+TEST_F(VerifyTest, UnreadableFileFails)
+{
+    EXPECT_FALSE(VerifyEncryptedFile(folder / "missing.DAT", kUnit, "04207"));
+    EXPECT_FALSE(VerifyEncryptedFile(folder.path(), kUnit, "04207"));
+    EXPECT_FALSE(VerifyEncryptedFile("", kUnit, "04207"));
+}
+
+Text Header(int count, int64_t cents, size_t bodyLength, const char* code = "04207")
+{
+    return kUnit + "|" + std::to_string(count) + "|" + std::to_string(cents) + "|07032025|"
+           + std::to_string(bodyLength) + "|" + code;
+}
+
+TEST_F(VerifyTest, BodiesOfEveryDelimiterAndRecordRule)
+{
+    const Text line = "6222020200112233|Li|1500.50";  // 150050 fen
+    struct Case {
+        const char* what;
+        Text body;
+        int count;
+        int64_t cents;
+        bool verified;
+    } const cases[] = {
+        {"bar", line + "\r\n6222020200112234|Wu|20\r\n", 2, 152050, true},
+        {"tilde hash", "6222020200112233~#Li~#1500.50\n6222020200112234~#Wu~#20", 2, 152050, true},
+        {"hash", "6222020200112233#Li#1500.50\n6222020200112234#Wu#20\n", 2, 152050, true},
+        {"tilde bar, 26-byte account", "12345678901234567890123456~|Li~|1\r\n", 1, 100, true},
+        {"fourth field", line + "|remark", 1, 150050, true},
+        {"later line with another delimiter", line + "\n6222020200112234~#Wu~#20", 2, 152050, false},
+        {"first line fits no delimiter", "6222020200112233,Li,1500.50", 1, 150050, false},
+        {"two fields", "6222020200112233|1500.50", 1, 150050, false},
+        {"account of 9 bytes", "123456789|Li|1", 1, 100, false},
+        {"account of 10 bytes", " 1234567890 |Li|1", 1, 100, true},
+        {"account of 26 bytes", "12345678901234567890123456|Li|1", 1, 100, true},
+        {"account of 27 bytes", "123456789012345678901234567|Li|1", 1, 100, false},
+        {"empty line ends the records", line + "\n\n6222020200112234|Wu|20", 1, 150050, true},
+        {"lines after an empty line are not counted", line + "\n\n6222020200112234|Wu|20", 2, 152050, false},
+        {"empty first line", "\n" + line, 0, 0, true},
+        {"zero byte starts a line", line + "\n" + Text(1, '\0') + "x|y|z", 1, 150050, true},
+        {"count differs", line, 2, 150050, false},
+        {"total differs", line, 1, 150051, false},
+        {"12", "6222020200112233|Li|12", 1, 1200, true},
+        {"12.5", "6222020200112233|Li|12.5", 1, 1250, true},
+        {"12.05", "6222020200112233|Li|12.05", 1, 1205, true},
+        {"12.50", "6222020200112233|Li|12.50", 1, 1250, true},
+        {"12.345", "6222020200112233|Li|12.345", 1, 1200, false},
+        {"50000.00", "6222020200112233|Li|50000.00", 1, 5000000, true},
+        {"50000.01", "6222020200112233|Li|50000.01", 1, 5000001, false},
+        {"-3", "6222020200112233|Li|-3", 1, -300, false},
+        {"0", "6222020200112233|Li|0", 1, 0, true},
+        {"integer part beyond 64 bits", "6222020200112233|Li|99999999999999999999", 1, 0, false},
+        {"integer part beyond 32 bits", "6222020200112233|Li|42949673", 1, 4294967300, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Crafted(Header(c.count, c.cents, c.body.size()), c.body);
+        EXPECT_EQ(VerifyEncryptedFile(path, kUnit, "04207"), c.verified) << c.what;
+    }
+}
+
+TEST_F(VerifyTest, HeaderFieldsThatDoNotFitFail)
+{
+    const Text body = "6222020200112233|Li|1500.50\r\n";
+    struct Case {
+        const char* what;
+        Text header;
+        bool verified;
+    } const cases[] = {
+        {"cut to the record text", Header(1, 150050, body.size() - 1), true},
+        {"five fields", kUnit + "|1|150050|07032025|29", false},
+        {"length beyond the body", Header(1, 150050, 64), false},
+        {"negative length", kUnit + "|1|150050|07032025|-1|04207", false},
+        {"length without digits", kUnit + "|1|150050|07032025|x|04207", false},
+        {"code differs", Header(1, 150050, body.size(), "04208"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VerifyEncryptedFile(Crafted(c.header, body), kUnit, "04207"), c.verified) << c.what;
+
+    // The code is checked even when the body holds no record line.
+    EXPECT_TRUE(VerifyEncryptedFile(Crafted(Header(0, 0, 0), "\n"), kUnit, "04207"));
+    EXPECT_FALSE(VerifyEncryptedFile(Crafted(Header(0, 0, 0), "\n"), kUnit, "99999"));
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "payroll/workbook/SheetSource.h"
+
+namespace tolvane::test {
+
+// A scratch folder removed with everything in it when the test ends.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Zip entry name -> content.
+using Parts = std::map<std::string, std::string>;
+
+// Writes `parts` as a deflated zip. `encryptPart`, if named, is stored encrypted.
+void WriteZip(const std::string& path, const Parts& parts, const std::string& encryptPart = {});
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+
+// The smallest package the reader accepts: one sheet "S" holding `sheetData`
+// (the inside of <sheetData>), with a string table and styles when given.
+struct WorkbookParts {
+    std::string sheetData = {};
+    std::vector<std::string> sharedStrings = {};  // the inside of each <si>
+    std::string styles = {};                      // the inside of <styleSheet>
+    std::string workbookPr = {};                  // attributes of <workbookPr>
+};
+Parts MinimalWorkbook(const WorkbookParts& workbook);
+
+// Opens `path` and reads its first sheet; the status is the first failure.
+struct SheetRead {
+    WorkbookStatus status = WorkbookStatus::Ok;
+    std::vector<SheetCell> cells;
+};
+SheetRead ReadFirstSheet(const std::string& path);
+
+}  // namespace tolvane::test
+
+namespace tolvane {
+
+// Readable statuses in failure messages.
+inline void PrintTo(WorkbookStatus status, std::ostream* out) {
+    static const char* const kNames[] = {"Ok", "CannotOpen", "NotAWorkbook", "Damaged", "PasswordProtected", "TooLarge"};
+    *out << kNames[static_cast<int>(status)];
+}
+
+}  // namespace tolvane

@@ -31,9 +31,18 @@ struct ErrorFree {
     }
 };
 
+void IgnoreLogMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+// libgsf logs its complaints about a broken container on stderr; the status
+// returned here already tells the caller, so they are silenced.
 void InitGsfOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        gsf_init();
+        auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, levels, IgnoreLogMessage, nullptr);
+    });
 }
 
 // Stream names in a compound file compare without regard to case.

@@ -206,8 +206,9 @@ std::string CodePageDecoder::ToUtf8(std::span<const uint8_t> bytes) {
         char* dst = buffer;
         size_t dstLeft = sizeof buffer;
         size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        int why = rc == static_cast<size_t>(-1) ? errno : 0;
         out.append(buffer, dst);
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+        if (why != 0 && why != E2BIG) {
             // A byte that starts no character of the code page (or a cut-off
             // double-byte character at the end): mark it and go on after it.
             AppendCodePoint(kReplacement, out);

@@ -1,0 +1,27 @@
+#include <memory>
+
+#include "cli/Command.h"
+#include "cli/ExitStatus.h"
+#include "cli/SourceCheck.h"
+
+namespace tolvane::cli {
+
+std::function<int()> DefineCheck(CLI::App& sub)
+{
+    auto options = std::make_shared<SourceOptions>();
+    AddSourceOptions(sub, *options);
+    return [options] {
+        const auto run = RunSourceCheck(*options, ValidationState{});
+        if (!run)
+            return kTrouble;
+        if (options->json)
+            PrintJson(CheckJson(run->state));
+        else
+            PrintCheck(run->state);
+        if (run->workbookFailed)
+            return kTrouble;
+        return run->state.m_passed == 1 ? kDone : kRefused;
+    };
+}
+
+}  // namespace tolvane::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include <CLI/CLI.hpp>
+
+namespace tolvane::cli {
+
+// One subcommand: its name, a line for the help, and a definition that adds
+// its options to the subcommand's parser and returns what runs once the
+// arguments are parsed.
+struct Command {
+    const char* name;
+    const char* summary;
+    std::function<std::function<int()>(CLI::App& sub)> define;
+};
+
+std::span<const Command> AllCommands();
+
+std::function<int()> DefineCheck(CLI::App& sub);
+std::function<int()> DefineEncrypt(CLI::App& sub);
+std::function<int()> DefineVerify(CLI::App& sub);
+
+}  // namespace tolvane::cli

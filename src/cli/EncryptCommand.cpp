@@ -1,0 +1,116 @@
+#include <iostream>
+#include <memory>
+
+#include "app/UnitNumber.h"
+#include "cli/Command.h"
+#include "cli/ExitStatus.h"
+#include "cli/SourceCheck.h"
+#include "output/EncryptPayroll.h"
+#include "output/LocalClock.h"
+#include "output/OutputFileName.h"
+#include "text/GbkConvert.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+struct EncryptOptions {
+    SourceOptions source;
+    std::string unitNumber;
+    std::string unitName;
+    std::string outDir;
+    std::string fileName;  // empty: the name the input screen proposes
+};
+
+// A name typed for the encrypted file must stay inside --out-dir.
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+           && name.find('\0') == std::string::npos;
+}
+
+int Encrypt(const EncryptOptions& options)
+{
+    // The unit number is accepted as the entry screen accepts it.
+    const Text unitNumber = Utf8ToGbk(options.unitNumber);
+    switch (RouteUnitNumber(unitNumber)) {
+    case UnitRoute::Refused:
+        std::cerr << GbkToUtf8(UnitNumberErrorText()) << "\n";
+        return kTrouble;
+    case UnitRoute::Notice:
+        if (options.source.json)
+            PrintJson({{"written", false}, {"notice", GbkToUtf8(NoticeText())}});
+        else
+            std::cout << GbkToUtf8(NoticeText()) << "\n";
+        return kRefused;
+    case UnitRoute::Menu:
+        break;
+    }
+    if (!options.fileName.empty() && !IsPlainFileName(options.fileName)) {
+        std::cerr << "--file-name must be a file name without a folder: " << options.fileName << "\n";
+        return kTrouble;
+    }
+
+    // One clock reading names the file and dates its header, code and form.
+    const LocalClock clock = ReadLocalClock();
+    ValidationState state;
+    state.m_unitNo = unitNumber;
+    state.m_outDir = options.outDir;
+    if (state.m_outDir.empty() || state.m_outDir.back() != '/')
+        state.m_outDir += '/';
+    state.m_outName = options.fileName.empty() ? OutputFileName(unitNumber, clock) : options.fileName;
+    state.m_outPath = state.m_outDir + state.m_outName;
+
+    const auto run = RunSourceCheck(options.source, std::move(state));
+    if (!run)
+        return kTrouble;
+    if (run->state.m_passed != 1) {
+        if (options.source.json)
+            PrintJson(CheckJson(run->state));
+        else
+            PrintCheck(run->state);
+        return run->workbookFailed ? kTrouble : kRefused;
+    }
+
+    const EncryptOutcome outcome = EncryptPayroll(run->state, Utf8ToGbk(options.unitName), clock);
+    if (!outcome.written) {
+        std::cerr << GbkToUtf8(outcome.error) << "\n";
+        return kTrouble;
+    }
+    if (options.source.json) {
+        nlohmann::ordered_json result = CheckJson(run->state);
+        result["written"] = true;
+        result["datPath"] = outcome.datPath;
+        result["formPath"] = outcome.formPath;
+        result["formWritten"] = outcome.formWritten;
+        result["code"] = outcome.code;
+        PrintJson(result);
+    } else {
+        PrintCheck(run->state);
+        std::cout << "验证码为：" << outcome.code << "\n"
+                  << "加密文件：" << outcome.datPath << "\n"
+                  << "申请单：" << (outcome.formWritten ? outcome.formPath : "") << "\n";
+    }
+    // The encrypted file and its code stand; only the form is missing.
+    if (!outcome.formWritten) {
+        std::cerr << GbkToUtf8(outcome.error) << "\n";
+        return kTrouble;
+    }
+    return kDone;
+}
+
+}  // namespace
+
+std::function<int()> DefineEncrypt(CLI::App& sub)
+{
+    auto options = std::make_shared<EncryptOptions>();
+    AddSourceOptions(sub, options->source);
+    sub.add_option("--unit", options->unitNumber, "Nine-digit unit number")->required();
+    sub.add_option("--name", options->unitName, "Unit name, as printed on the form")->required();
+    sub.add_option("--out-dir", options->outDir, "Folder for the encrypted file and the form")->required();
+    sub.add_option("--file-name", options->fileName,
+                   "Name of the encrypted file (default: I0000 + unit prefix + ZIRA + time + .DAT)");
+    return [options] { return Encrypt(*options); };
+}
+
+}  // namespace tolvane::cli

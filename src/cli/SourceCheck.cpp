@@ -1,0 +1,120 @@
+#include "cli/SourceCheck.h"
+
+#include <iostream>
+
+#include "app/SettingsFiles.h"
+#include "payroll/ExcelSetting.h"
+#include "payroll/RunValidation.h"
+#include "text/FileIo.h"
+#include "text/GbkConvert.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+const char* OptionOf(ExcelSettingField field)
+{
+    switch (field) {
+    case ExcelSettingField::AccountCol:
+        return "--account-col";
+    case ExcelSettingField::NameCol:
+        return "--name-col";
+    case ExcelSettingField::AmountCol:
+        return "--amount-col";
+    }
+    return "";
+}
+
+}  // namespace
+
+void AddSourceOptions(CLI::App& sub, SourceOptions& options)
+{
+    sub.add_option("SOURCE", options.source, "Payroll source: a separated text file, .xls or .xlsx")->required();
+    sub.add_option("--sheet", options.sheet, "Workbook sheet holding the payroll")->capture_default_str();
+    sub.add_option("--account-col", options.accountCol, "Column of the account (1..255)")->capture_default_str();
+    sub.add_option("--name-col", options.nameCol, "Column of the account name (1..255)")->capture_default_str();
+    sub.add_option("--amount-col", options.amountCol, "Column of the amount (1..255)")->capture_default_str();
+    sub.add_option("--bank-dat", options.bankDat, "Own-bank prefix file (default: bank.dat here, if present)");
+    sub.add_flag("--json", options.json, "Print one JSON object instead of text");
+}
+
+std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state)
+{
+    // Checked with the settings screen's own rules and messages.
+    ExcelSetting excel;
+    const ExcelSettingInput input{options.accountCol, options.nameCol, options.amountCol, Utf8ToGbk(options.sheet)};
+    if (const auto problem = ApplyExcelSettingInput(excel, input)) {
+        std::cerr << OptionOf(problem->field) << ": " << GbkToUtf8(problem->message) << "\n";
+        return std::nullopt;
+    }
+
+    TextList prefixes;
+    if (!options.bankDat.empty()) {
+        if (!CanOpenForReading(options.bankDat)) {
+            std::cerr << "cannot read the own-bank prefix file: " << options.bankDat << "\n";
+            return std::nullopt;
+        }
+        ReadBankFile(options.bankDat, prefixes);
+    } else if (CanOpenForReading("bank.dat")) {
+        ReadBankFile("bank.dat", prefixes);
+    }
+
+    // The screens read an unopenable source as an empty one; here it is a
+    // mistake in the command line and is said so.
+    if (!CanOpenForReading(options.source)) {
+        std::cerr << "cannot read the payroll source file: " << options.source << "\n";
+        return std::nullopt;
+    }
+    state.m_srcPath = options.source;
+
+    CheckRun run{std::move(state)};
+    const Text message = RunValidation(run.state, excel, prefixes);
+    if (!message.empty()) {
+        std::cerr << TerminalText(message) << "\n";
+        run.workbookFailed = true;
+    }
+    return run;
+}
+
+nlohmann::ordered_json CheckJson(const ValidationState& state)
+{
+    return {
+        {"passed", state.m_passed == 1},
+        {"recordCount", state.m_recordCount},
+        {"totalText", GbkToUtf8(state.m_totalText)},
+        {"totalCents", state.m_totalCents},
+        {"ownBankCount", state.m_ownBankCount},
+        {"otherBankCount", state.m_otherBankCount},
+        {"message", GbkToUtf8(state.m_messageText)},
+    };
+}
+
+void PrintCheck(const ValidationState& state)
+{
+    std::cout << "总金额：" << TerminalText(state.m_totalText) << "\n"
+              << "总笔数：" << state.m_recordCount << "\n"
+              << "验证信息：\n"
+              << TerminalText(state.m_messageText);
+    if (!state.m_messageText.empty() && state.m_messageText.back() != '\n')
+        std::cout << "\n";
+}
+
+void PrintJson(const nlohmann::ordered_json& object)
+{
+    std::cout << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+std::string TerminalText(const std::string& gbk)
+{
+    std::string text = GbkToUtf8(gbk);
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        lines.push_back(text[i]);
+    }
+    return lines;
+}
+
+}  // namespace tolvane::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "payroll/ValidationState.h"
+
+namespace tolvane::cli {
+
+// The options that name a payroll source and how to read it, shared by
+// "check" and "encrypt".
+struct SourceOptions {
+    std::string source;
+    std::string sheet = "Sheet1";
+    std::string accountCol = "1";
+    std::string nameCol = "2";
+    std::string amountCol = "3";
+    std::string bankDat;  // empty: bank.dat of the working directory, if any
+    bool json = false;
+};
+
+void AddSourceOptions(CLI::App& sub, SourceOptions& options);
+
+struct CheckRun {
+    ValidationState state;
+    bool workbookFailed = false;  // its message is already on standard error
+};
+
+// Validates `state` (its input members set, m_srcPath from the options).
+// Empty, with the reason on standard error, when the options or the files
+// they name cannot be used.
+std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state);
+
+// The check screen's fields: total, count and message area.
+nlohmann::ordered_json CheckJson(const ValidationState& state);
+void PrintCheck(const ValidationState& state);
+
+// One JSON object on its own line; texts that are not UTF-8 are replaced.
+void PrintJson(const nlohmann::ordered_json& object);
+
+// A GBK text for the terminal: UTF-8 with line ends as LF.
+std::string TerminalText(const std::string& gbk);
+
+}  // namespace tolvane::cli

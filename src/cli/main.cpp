@@ -1,0 +1,53 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/Command.h"
+#include "cli/ExitStatus.h"
+
+using namespace tolvane::cli;
+
+namespace {
+
+constexpr const char* kExitStatusHelp =
+    "Exit status:\n"
+    "  0  the check passed, the encrypted file and the form were written, or the file verified\n"
+    "  1  the check or the verification failed, or the unit number leads to the notice (printed)\n"
+    "  2  usage error, refused unit number, or a file that cannot be read or written\n"
+    "     (encrypt: when only the form cannot be written, the encrypted file and its code stand)\n"
+    "Texts are read and printed in UTF-8.";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app("Tolvane: prepares salary-payment files for the bank", "tolvane-cli");
+    app.footer(kExitStatusHelp);
+    app.require_subcommand(1);
+
+    std::vector<std::pair<CLI::App*, std::function<int()>>> actions;
+    for (const Command& command : AllCommands()) {
+        CLI::App* sub = app.add_subcommand(command.name, command.summary);
+        sub->footer(kExitStatusHelp);
+        actions.emplace_back(sub, command.define(*sub));
+    }
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? kDone : kTrouble;
+    }
+    for (const auto& [sub, action] : actions) {
+        if (!sub->parsed())
+            continue;
+        try {
+            return action();
+        } catch (const std::exception& e) {
+            std::cerr << "tolvane-cli: " << e.what() << "\n";
+            return kTrouble;
+        }
+    }
+    return kTrouble;
+}

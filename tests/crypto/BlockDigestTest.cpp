@@ -21,6 +21,11 @@ struct KnownDigest {
     std::string md5Hex;
 };
 
+void PrintTo(const KnownDigest& c, std::ostream* os)
+{
+    *os << c.message.size() << " bytes";
+}
+
 class DigestKnownAnswerTest : public testing::TestWithParam<KnownDigest> {};
 
 TEST_P(DigestKnownAnswerTest, MatchesThePublishedDigest)

@@ -14,6 +14,11 @@ struct KnownText {
     std::string gbk;
 };
 
+void PrintTo(const KnownText& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.gbk);
+}
+
 class GbkKnownTextTest : public testing::TestWithParam<KnownText> {};
 
 TEST_P(GbkKnownTextTest, ConvertsBothWays)
@@ -35,6 +40,11 @@ struct OneWayCase {
     std::string in;
     std::string out;
 };
+
+void PrintTo(const OneWayCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.in);
+}
 
 class Utf8ToGbkReplacementTest : public testing::TestWithParam<OneWayCase> {};
 

@@ -13,6 +13,11 @@ struct SplitCase {
     TextList pieces;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.text) << " at " << testing::PrintToString(c.delimiter);
+}
+
 class SplitTextTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTextTest, GivesThePiecesBetweenDelimiters)
@@ -54,6 +59,11 @@ struct FileNameCase {
     std::string extension;
 };
 
+void PrintTo(const FileNameCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.path);
+}
+
 class SplitFileNameTest : public testing::TestWithParam<FileNameCase> {};
 
 TEST_P(SplitFileNameTest, GivesBaseNameAndExtensionOfTheLastComponent)
@@ -88,6 +98,11 @@ struct TrimCase {
     std::string text;
     std::string trimmed;
 };
+
+void PrintTo(const TrimCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.text);
+}
 
 class TrimTextTest : public testing::TestWithParam<TrimCase> {};
 

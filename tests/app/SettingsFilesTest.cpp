@@ -1,0 +1,159 @@
+#include "app/SettingsFiles.h"
+
+#include <gtest/gtest.h>
+
+#include "../text/TempFolder.h"
+#include "text/GbkLiteral.h"
+
+namespace tolvane {
+namespace {
+
+using namespace std::string_literals;
+
+class ConfigFileTest : public testing::Test {
+protected:
+    ConfigFileTest() { m_cipher.SetKey("mornglade"); }
+
+    std::string Path() const { return m_folder.Path("config.dat"); }
+    UnitSettings Read() const { return ReadConfigFile(Path(), m_cipher); }
+    void WriteRecord(std::string_view record) const { m_folder.Write("config.dat", m_cipher.Encrypt(record)); }
+
+    TempFolder m_folder;
+    TextCipher m_cipher;
+};
+
+TEST_F(ConfigFileTest, WritesTheEncipheredRecordAndReadsItBack)
+{
+    struct {
+        UnitSettings settings;
+        size_t fileSize;
+    } cases[] = {
+        {{"", ""}, 16},                         // quit at once: "-|-" alone
+        {{"123456789", "ABCD"}, 16},            // exactly one block, no padding
+        {{"123456789", GBK("某某公司")}, 32},
+        {{"123456789", GBK("北京某某科技有限公司第一分公司")}, 48},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteConfigFile(Path(), m_cipher, c.settings));
+        const std::string bytes = m_folder.Read("config.dat");
+        EXPECT_EQ(bytes.size(), c.fileSize);
+        EXPECT_EQ(bytes, m_cipher.Encrypt(c.settings.unitNumber + "-|-" + c.settings.unitName));
+
+        const UnitSettings back = Read();
+        EXPECT_EQ(back.unitNumber, c.settings.unitNumber);
+        EXPECT_EQ(back.unitName, c.settings.unitName);
+    }
+}
+
+TEST_F(ConfigFileTest, TakesTheFieldsByTheSplitRules)
+{
+    struct {
+        std::string record;
+        std::string unitNumber;
+        std::string unitName;
+    } cases[] = {
+        {"123456789-|-A-|-B", "123456789", "A"},  // a name holding the separator comes back cut
+        {"123456789", "123456789", ""},
+        {"123456789-|-", "123456789", ""},
+        {"-|-Name", "", "Name"},
+        {"12\0" "34-|-AB\0CD"s, "12", "AB"},      // each field ends at its first zero byte
+    };
+    for (const auto& c : cases) {
+        WriteRecord(c.record);
+        const UnitSettings back = Read();
+        EXPECT_EQ(back.unitNumber, c.unitNumber) << c.record;
+        EXPECT_EQ(back.unitName, c.unitName) << c.record;
+    }
+}
+
+TEST_F(ConfigFileTest, AMissingEmptyOrDamagedFileGivesWhatItHolds)
+{
+    EXPECT_EQ(Read().unitNumber, "");
+
+    m_folder.Write("config.dat", "");
+    EXPECT_EQ(Read().unitNumber, "");
+    EXPECT_EQ(Read().unitName, "");
+
+    // Not a multiple of the block size, and not our key: read without complaint.
+    m_folder.Write("config.dat", "\x01\x02\x03garbage that is not a ciphertext\xFF");
+    EXPECT_NO_FATAL_FAILURE(Read());
+
+    // Longer than any file we write: treated as damaged.
+    std::string tooLong = m_cipher.Encrypt("123456789-|-" + std::string(1100, 'N'));
+    m_folder.Write("config.dat", tooLong);
+    EXPECT_EQ(Read().unitNumber, "");
+    EXPECT_EQ(Read().unitName, "");
+
+    std::filesystem::remove(Path());
+    std::filesystem::create_directory(Path());
+    EXPECT_EQ(Read().unitNumber, "");
+}
+
+TEST_F(ConfigFileTest, CutsAnOverlongNameAtACharacter)
+{
+    Text longName;
+    for (int i = 0; i < 600; ++i)
+        longName += GBK("某");
+    ASSERT_TRUE(WriteConfigFile(Path(), m_cipher, {"123456789", longName}));
+    EXPECT_EQ(m_folder.Read("config.dat").size(), 1024u);
+
+    const UnitSettings back = Read();
+    EXPECT_EQ(back.unitNumber, "123456789");
+    EXPECT_EQ(back.unitName.size(), 1010u);  // 1023 bytes of record, whole characters only
+    EXPECT_EQ(back.unitName, longName.substr(0, 1010));
+}
+
+TEST_F(ConfigFileTest, AFailedWriteReportsFalseAndLeavesNothing)
+{
+    EXPECT_FALSE(WriteConfigFile(m_folder.Path("missing/config.dat"), m_cipher, {"123456789", "A"}));
+    EXPECT_FALSE(WriteConfigFile(Path(), TextCipher(), {"123456789", "A"}));
+    EXPECT_TRUE(m_folder.Entries().empty());
+}
+
+struct BankCase {
+    std::string content;
+    TextList prefixes;
+};
+
+void PrintTo(const BankCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.content);
+}
+
+class BankFileTest : public testing::TestWithParam<BankCase> {};
+
+TEST_P(BankFileTest, TakesThePrefixesOfTheFirstLine)
+{
+    TempFolder folder;
+    folder.Write("bank.dat", GetParam().content);
+    TextList prefixes{"earlier"};
+    ReadBankFile(folder.Path("bank.dat"), prefixes);
+    TextList expected{"earlier"};
+    expected.insert(expected.end(), GetParam().prefixes.begin(), GetParam().prefixes.end());
+    EXPECT_EQ(prefixes, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BankFileTest,
+    testing::Values(
+        BankCase{"622200,622848", {"622200", "622848"}},
+        BankCase{"622200,,622848", {"622200", "", "622848"}},
+        BankCase{"622200,622848,", {"622200", "622848"}},
+        BankCase{"622200,622848\n955880\n", {"622200", "622848"}},
+        BankCase{"622200,622848\r\n955880\r\n", {"622200", "622848"}},
+        BankCase{" 622200,622848 ", {" 622200", "622848 "}},
+        BankCase{"622200\r", {"622200\r"}},  // only a CR before a line feed ends the line
+        BankCase{"\n622200", {}},
+        BankCase{"\r\n622200", {}},
+        BankCase{"", {}}));
+
+TEST(BankFile, AMissingFileOrAFolderGivesNoPrefix)
+{
+    TempFolder folder;
+    TextList prefixes;
+    ReadBankFile(folder.Path("bank.dat"), prefixes);
+    ReadBankFile(folder.Path(""), prefixes);
+    EXPECT_TRUE(prefixes.empty());
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,160 @@
+#include "ui/encrypt/CTolvaneDlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/AppValues.h"
+#include "output/OutputFileName.h"
+#include "text/FileIo.h"
+#include "text/GbkConvert.h"
+#include "text/GbkLiteral.h"
+#include "text/TextUtils.h"
+#include "ui/encrypt/CExcelSetting.h"
+#include "ui/encrypt/CTolvaneCheck.h"
+#include "ui/platform/Platform.h"
+#include "ui/platform/QtText.h"
+#include "ui_CTolvaneDlg.h"
+
+namespace tolvane {
+
+namespace {
+
+// Rewriting a field with its own text would move the cursor of a user who is
+// typing in the middle of it, so only changed texts are written.
+void ShowInField(QLineEdit& field, const QString& text)
+{
+    if (field.text() != text)
+        field.setText(text);
+}
+
+bool IsWorkbookExtension(const std::string& path)
+{
+    // The extension is taken on the GBK form of the path, the way the loader
+    // takes it, so both agree on which files are workbooks.
+    const Text extension = SplitFileName(Utf8ToGbk(path)).extension;
+    return extension == "xls" || extension == "xlsx";
+}
+
+}  // namespace
+
+CTolvaneDlg::CTolvaneDlg(QWidget* parent)
+    : QDialog(parent), m_unitName(ApplicationValues().g_unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
+{
+    m_ui->setupUi(this);
+    m_runButton = m_ui->runButton;
+    m_runButton->setEnabled(false);
+
+    connect(m_ui->runButton, &QPushButton::clicked, this, &CTolvaneDlg::OnRunCheck);
+    connect(m_ui->openButton, &QPushButton::clicked, this, &CTolvaneDlg::OnOpenSource);
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &CTolvaneDlg::OnChooseFolder);
+    connect(m_ui->resetButton, &QPushButton::clicked, this, &CTolvaneDlg::OnReset);
+    connect(m_ui->sampleButton, &QPushButton::clicked, this, &CTolvaneDlg::OnDownloadSample);
+    // Only the user's edits run the handlers; the fields this screen fills
+    // itself must not re-enter them.
+    connect(m_ui->unitNameEdit, &QLineEdit::textEdited, this, &CTolvaneDlg::OnUnitNameChange);
+    connect(m_ui->outNameEdit, &QLineEdit::textEdited, this, &CTolvaneDlg::OnFileNameChange);
+}
+
+CTolvaneDlg::~CTolvaneDlg() = default;
+
+void CTolvaneDlg::showEvent(QShowEvent* event)
+{
+    // The opener sets the members between construction and exec(); the
+    // fields take them at the first showing and stay in step afterwards.
+    if (!m_fieldsFilled) {
+        m_fieldsFilled = true;
+        ShowMembers();
+    }
+    QDialog::showEvent(event);
+}
+
+void CTolvaneDlg::ShowMembers()
+{
+    ShowInField(*m_ui->unitNumberEdit, ToQString(m_unitNumber));
+    ShowInField(*m_ui->unitNameEdit, ToQString(m_unitName));
+    ShowInField(*m_ui->srcPathEdit, PathToQString(m_srcPath));
+    ShowInField(*m_ui->outPathEdit, PathToQString(m_outPath));
+    ShowInField(*m_ui->outNameEdit, PathToQString(m_outName));
+}
+
+void CTolvaneDlg::OnRunCheck()
+{
+    ApplicationValues().g_unitName = m_unitName;
+
+    auto check = std::make_unique<CTolvaneCheck>(this);
+    // QDialog::hide() would also end this dialog's own exec() once the check
+    // screen returns; hiding the window alone keeps this screen running.
+    QWidget::setVisible(false);
+
+    check->m_unitNo = m_unitNumber;
+    check->m_srcPath = m_srcPath;
+    check->m_outPath = m_outPath;
+    check->m_outDir = m_outDir;
+    check->m_outName = m_outName;
+    check->RunValidation();
+    check->exec();
+
+    showNormal();
+    check.reset();
+}
+
+void CTolvaneDlg::OnOpenSource()
+{
+    Platform& platform = CurrentPlatform();
+    const Platform::OpenFileRequest request{
+        GBK("txt与xls文件|*.txt;*.xls;*xlsx|txt文件|*.txt|excel文件|*.xls;*.xlsx|"),
+        std::string(),
+    };
+    const std::optional<std::string> chosen = platform.OpenFile(this, request);
+    if (chosen && IsWorkbookExtension(*chosen)) {
+        // Shown over this screen, which stays visible; its outcome lives in
+        // the setting itself.
+        CExcelSetting settings(ApplicationValues().g_excelSetting, this);
+        settings.exec();
+    }
+    // Cancelling forgets a source chosen before.
+    m_srcPath = chosen.value_or(std::string());
+    ShowMembers();
+}
+
+void CTolvaneDlg::OnChooseFolder()
+{
+    const std::optional<std::string> folder = CurrentPlatform().ChooseFolder(this, GBK("请选择需要打包的目录："));
+    // An empty answer names no folder; taken as is it would put the file in
+    // the root folder.
+    if (folder && !folder->empty()) {
+        m_outDir = *folder + "/";
+        m_outName = OutputFileName(m_unitNumber, CurrentPlatform().Now());
+        m_outPath = m_outDir + m_outName;
+    }
+    OnUnitNameChange();
+    ShowMembers();
+}
+
+void CTolvaneDlg::OnUnitNameChange()
+{
+    m_unitName = FromQString(m_ui->unitNameEdit->text());
+    const bool sourceReadable = CanOpenForReading(m_srcPath);
+    m_runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
+}
+
+void CTolvaneDlg::OnFileNameChange()
+{
+    m_outName = PathFromQString(m_ui->outNameEdit->text());
+    m_outPath = m_outDir + m_outName;
+    ShowMembers();
+}
+
+void CTolvaneDlg::OnReset()
+{
+    m_srcPath.clear();
+    m_outPath.clear();
+    ShowMembers();
+}
+
+void CTolvaneDlg::OnDownloadSample()
+{
+    CurrentPlatform().OpenWithDesktop(ApplicationValues().g_workDir + "/demo.zip");
+}
+
+}  // namespace tolvane

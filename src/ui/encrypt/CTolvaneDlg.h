@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "text/Text.h"
+
+class QPushButton;
+
+namespace Ui {
+class CTolvaneDlg;
+}
+
+namespace tolvane {
+
+// "加密": collects unit name, payroll source and output folder, proposes the
+// encrypted file's name and hands everything to the check screen. The opener
+// sets m_unitNumber before running the dialog; the fields show the members
+// when the dialog opens.
+class CTolvaneDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CTolvaneDlg(QWidget* parent = nullptr);
+    ~CTolvaneDlg() override;
+
+    Text m_unitNumber;      // GBK, set by the opener; not editable here
+    Text m_unitName;        // GBK, from g_unitName at construction
+    std::string m_srcPath;  // paths and the file name in the platform's encoding
+    std::string m_outPath;  // m_outDir + m_outName once a folder was chosen
+    std::string m_outDir;   // the chosen folder and one "/"; not shown
+    std::string m_outName;
+    QPushButton* m_runButton = nullptr;  // "执行验证"
+
+    void OnRunCheck();
+    void OnOpenSource();
+    void OnChooseFolder();
+    void OnUnitNameChange();
+    void OnFileNameChange();
+    void OnReset();
+    void OnDownloadSample();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowMembers();
+
+    std::unique_ptr<Ui::CTolvaneDlg> m_ui;
+    bool m_fieldsFilled = false;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,163 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+
+#include "WidgetTestSupport.h"
+#include "app/AppValues.h"
+#include "text/GbkLiteral.h"
+#include "ui/encrypt/CTolvaneCheck.h"
+#include "ui/platform/QtText.h"
+#include "ui/platform/ScriptedPlatform.h"
+
+namespace tolvane {
+namespace {
+
+class EncryptCheckDialogTest : public test::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        saved = ApplicationValues();
+        ApplicationValues().g_unitName = GBK("某某公司");
+        // Second 7, millisecond 42: the code is the milliseconds, then the seconds.
+        platform.clock.local.tm_year = 2024 - 1900;
+        platform.clock.local.tm_mon = 2;
+        platform.clock.local.tm_mday = 5;
+        platform.clock.local.tm_hour = 9;
+        platform.clock.local.tm_min = 7;
+        platform.clock.local.tm_sec = 7;
+        platform.clock.millisecond = 42;
+    }
+    void TearDown() override { ApplicationValues() = saved; }
+
+    // A check screen for a source that passed with a duplicate-account warning.
+    std::unique_ptr<CTolvaneCheck> PassedCheck(const std::string& outDir)
+    {
+        auto check = std::make_unique<CTolvaneCheck>();
+        check->m_unitNo = "123461234";
+        check->m_outDir = outDir + "/";
+        check->m_outName = "I00001234ZIRA050320240907.DAT";
+        check->m_outPath = check->m_outDir + check->m_outName;
+        check->m_recordText = GBK("6222000011112222~|张三~|100\r\n6222000011112222~|李四~|250\r\n");
+        check->m_valid = 1;
+        check->m_passed = 1;
+        check->m_totalCents = 350;
+        check->m_totalText = "3.50";
+        check->m_recordCount = 2;
+        check->m_ownBankCount = 2;
+        check->m_messageText = GBK("验证通过！\r\n警告信息：\r\n账号重复\r\n");
+        return check;
+    }
+
+    static QPushButton* Button(CTolvaneCheck& check, const char* name)
+    {
+        return test::Child<QPushButton>(check, name);
+    }
+
+    static QString MessageArea(CTolvaneCheck& check)
+    {
+        return test::Child<QPlainTextEdit>(check, "messageEdit")->toPlainText();
+    }
+
+    AppValues saved;
+    ScriptedPlatform platform;
+    ScopedPlatform scoped{platform};
+    test::TempFolder folder;
+};
+
+TEST_F(EncryptCheckDialogTest, ShowsTheResultsOfAPassedCheck)
+{
+    auto check = PassedCheck(folder.Path().string());
+    check->m_messageText += "line\rwith a lone CR\r\n";
+    check->show();
+    EXPECT_EQ(check->windowTitle(), QStringLiteral("加密验证"));
+    EXPECT_EQ(test::Child<QLineEdit>(*check, "unitNoEdit")->text(), QStringLiteral("123461234"));
+    EXPECT_EQ(test::Child<QLineEdit>(*check, "totalEdit")->text(), QStringLiteral("3.50"));
+    EXPECT_EQ(test::Child<QLineEdit>(*check, "recordCountEdit")->text(), QStringLiteral("2"));
+    for (const char* field : {"unitNoEdit", "totalEdit", "recordCountEdit"})
+        EXPECT_TRUE(test::Child<QLineEdit>(*check, field)->isReadOnly()) << field;
+    EXPECT_TRUE(test::Child<QPlainTextEdit>(*check, "messageEdit")->isReadOnly());
+    EXPECT_EQ(MessageArea(*check), QStringLiteral("验证通过！\n警告信息：\n账号重复\nline\nwith a lone CR\n"));
+
+    EXPECT_EQ(Button(*check, "encryptButton")->text(), QStringLiteral("执行加密"));
+    EXPECT_TRUE(Button(*check, "encryptButton")->isDefault());
+    EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
+    EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("取消加密"));
+}
+
+TEST_F(EncryptCheckDialogTest, EncryptWritesTheFileAndShowsTheCodeOnce)
+{
+    auto check = PassedCheck(folder.Path().string());
+    const Text before = check->m_messageText;
+    check->show();
+    Button(*check, "encryptButton")->click();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, GBK("加密成功！\r\n验证码为：04207"));
+    EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
+    EXPECT_EQ(check->m_messageText, before + GBK("\r\n验证码为：04207"));
+    EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("账号重复\n\n验证码为：04207")));
+    EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("返回"));
+    EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
+    EXPECT_TRUE(check->isVisible());
+
+    const std::filesystem::path dat(check->m_outPath);
+    EXPECT_GT(std::filesystem::file_size(dat), 33u);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dat).replace_extension(".txt")));
+
+    // Once encrypted, the file is not written again by this screen.
+    std::filesystem::remove(dat);
+    check->OnEncrypt();
+    EXPECT_FALSE(std::filesystem::exists(dat));
+    EXPECT_EQ(platform.messages.size(), 1u);
+
+    Button(*check, "cancelButton")->click();
+    EXPECT_FALSE(check->isVisible());
+}
+
+TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
+{
+    auto check = PassedCheck(folder.File("missing"));
+    const Text before = check->m_messageText;
+    check->show();
+    Button(*check, "encryptButton")->click();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
+    EXPECT_NE(platform.messages[0].text.find(Utf8ToGbk(check->m_outPath)), Text::npos);
+    EXPECT_EQ(platform.messages[0].text.find(GBK("验证码")), Text::npos);
+    EXPECT_EQ(check->m_messageText, before);
+    EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
+    EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("取消加密"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+
+    // Once the folder is there, the same screen can encrypt.
+    std::filesystem::create_directory(folder.File("missing"));
+    Button(*check, "encryptButton")->click();
+    EXPECT_EQ(platform.messages.back().text, GBK("加密成功！\r\n验证码为：04207"));
+}
+
+TEST_F(EncryptCheckDialogTest, FailedCheckCannotBeEncrypted)
+{
+    auto check = std::make_unique<CTolvaneCheck>();
+    check->m_unitNo = "123461234";
+    check->m_outPath = folder.File("out.DAT");
+    check->m_srcPath = folder.File("blank.txt");
+    std::ofstream(check->m_srcPath) << "\r\n\r\n";
+
+    EXPECT_EQ(check->RunValidation(), Text());
+    EXPECT_TRUE(platform.messages.empty());
+    check->show();
+    EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
+    EXPECT_EQ(test::Child<QLineEdit>(*check, "totalEdit")->text(), QStringLiteral("Error"));
+    EXPECT_EQ(test::Child<QLineEdit>(*check, "recordCountEdit")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(MessageArea(*check).startsWith(QStringLiteral("验证失败！\n")));
+    EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("总金额为0")));
+
+    check->OnEncrypt();
+    EXPECT_FALSE(std::filesystem::exists(check->m_outPath));
+}
+
+}  // namespace
+}  // namespace tolvane

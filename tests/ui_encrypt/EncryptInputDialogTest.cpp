@@ -1,0 +1,352 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+
+#include "WidgetTestSupport.h"
+#include "app/AppValues.h"
+#include "text/GbkLiteral.h"
+#include "ui/encrypt/CExcelSetting.h"
+#include "ui/encrypt/CTolvaneCheck.h"
+#include "ui/encrypt/CTolvaneDlg.h"
+#include "ui/platform/QtText.h"
+#include "ui/platform/ScriptedPlatform.h"
+
+namespace tolvane {
+namespace {
+
+LocalClock ClockAt(int minute, int second)
+{
+    LocalClock clock;
+    clock.local.tm_year = 2024 - 1900;
+    clock.local.tm_mon = 2;  // March
+    clock.local.tm_mday = 5;
+    clock.local.tm_hour = 9;
+    clock.local.tm_min = minute;
+    clock.local.tm_sec = second;
+    clock.local.tm_isdst = -1;
+    return clock;
+}
+
+class EncryptInputDialogTest : public test::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        saved = ApplicationValues();
+        ApplicationValues().g_unitName.clear();
+        platform.clock = ClockAt(7, 30);
+    }
+    void TearDown() override { ApplicationValues() = saved; }
+
+    // The screen as the function menu opens it, with its fields filled.
+    std::unique_ptr<CTolvaneDlg> OpenScreen()
+    {
+        auto dialog = std::make_unique<CTolvaneDlg>();
+        dialog->m_unitNumber = "123461234";
+        dialog->show();
+        return dialog;
+    }
+
+    static QString FieldText(CTolvaneDlg& dialog, const char* name)
+    {
+        return test::Child<QLineEdit>(dialog, name)->text();
+    }
+
+    std::string WriteSource(const std::string& name)
+    {
+        const std::string path = folder.File(name);
+        std::ofstream(path) << "6222000011112222~|zhang~|100\r\n";
+        return path;
+    }
+
+    AppValues saved;
+    ScriptedPlatform platform;
+    ScopedPlatform scoped{platform};
+    test::TempFolder folder;
+};
+
+TEST_F(EncryptInputDialogTest, ShowsTheMembersAndTheFixedTexts)
+{
+    ApplicationValues().g_unitName = GBK("某某公司");
+    auto dialog = OpenScreen();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("加密"));
+    EXPECT_EQ(dialog->m_unitName, GBK("某某公司"));
+    EXPECT_EQ(FieldText(*dialog, "unitNumberEdit"), QStringLiteral("123461234"));
+    EXPECT_EQ(FieldText(*dialog, "unitNameEdit"), QStringLiteral("某某公司"));
+    for (const char* readOnly : {"unitNumberEdit", "srcPathEdit", "outPathEdit"})
+        EXPECT_TRUE(test::Child<QLineEdit>(*dialog, readOnly)->isReadOnly()) << readOnly;
+    for (const char* editable : {"unitNameEdit", "outNameEdit"})
+        EXPECT_FALSE(test::Child<QLineEdit>(*dialog, editable)->isReadOnly()) << editable;
+
+    // The unit name is known, yet nothing has been checked yet.
+    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+    EXPECT_TRUE(dialog->m_runButton->isDefault());
+    EXPECT_EQ(dialog->m_runButton->text(), QStringLiteral("执行验证"));
+
+    const std::pair<const char*, QString> buttons[] = {
+        {"openButton", QStringLiteral("打开")},
+        {"saveButton", QStringLiteral("保存")},
+        {"resetButton", QStringLiteral("重置")},
+        {"sampleButton", QStringLiteral("下载代发文件样例及说明文档")},
+    };
+    for (const auto& [name, text] : buttons) {
+        QString caption = test::Child<QPushButton>(*dialog, name)->text();
+        EXPECT_EQ(caption.remove(QLatin1Char('\n')), text) << name;
+    }
+}
+
+TEST_F(EncryptInputDialogTest, RunButtonIsEnabledByAnyOfNameReadableSourceOrOutputPath)
+{
+    const std::string readable = WriteSource("pay.txt");
+    struct Case {
+        const char* label;
+        Text unitName;
+        std::string srcPath;
+        std::string outPath;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"nothing", "", "", "", false},
+        {"unit name only", GBK("某某公司"), "", "", true},
+        {"readable source only", "", readable, "", true},
+        {"missing source only", "", folder.File("missing.txt"), "", false},
+        {"folder as source only", "", folder.Path().string(), "", false},
+        {"output path only", "", "", "/tmp/I0000.DAT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ApplicationValues().g_unitName = c.unitName;
+        auto dialog = OpenScreen();
+        dialog->m_runButton->setEnabled(!c.enabled);  // the check must set it either way
+        dialog->m_srcPath = c.srcPath;
+        dialog->m_outPath = c.outPath;
+        dialog->OnUnitNameChange();
+        EXPECT_EQ(dialog->m_runButton->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(EncryptInputDialogTest, TypingTheUnitNameRechecksAtEveryKeystroke)
+{
+    auto dialog = OpenScreen();
+    QLineEdit* name = test::Child<QLineEdit>(*dialog, "unitNameEdit");
+    QTest::keyClicks(name, QStringLiteral("A"));
+    EXPECT_EQ(dialog->m_unitName, "A");
+    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    QTest::keyClick(name, Qt::Key_Backspace);
+    EXPECT_EQ(dialog->m_unitName, "");
+    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+}
+
+TEST_F(EncryptInputDialogTest, ChoosingAFolderProposesTheNameFromTheClock)
+{
+    auto dialog = OpenScreen();
+    platform.nextFolders = {"/data/out", "/data/out", "/data/out"};
+    dialog->OnChooseFolder();
+    ASSERT_EQ(platform.folderTitles.size(), 1u);
+    EXPECT_EQ(platform.folderTitles[0], GBK("请选择需要打包的目录："));
+    EXPECT_EQ(dialog->m_outDir, "/data/out/");
+    EXPECT_EQ(dialog->m_outName, "I00001234ZIRA050320240907.DAT");
+    EXPECT_EQ(dialog->m_outPath, "/data/out/I00001234ZIRA050320240907.DAT");
+    EXPECT_EQ(FieldText(*dialog, "outPathEdit"), QString::fromStdString(dialog->m_outPath));
+    EXPECT_EQ(FieldText(*dialog, "outNameEdit"), QString::fromStdString(dialog->m_outName));
+    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+
+    platform.clock = ClockAt(7, 59);
+    dialog->OnChooseFolder();
+    EXPECT_EQ(dialog->m_outName, "I00001234ZIRA050320240907.DAT");
+
+    platform.clock = ClockAt(8, 0);
+    dialog->OnChooseFolder();
+    EXPECT_EQ(dialog->m_outPath, "/data/out/I00001234ZIRA050320240908.DAT");
+}
+
+TEST_F(EncryptInputDialogTest, RootFolderGetsASecondSeparator)
+{
+    auto dialog = OpenScreen();
+    platform.nextFolders = {"/"};
+    dialog->OnChooseFolder();
+    EXPECT_EQ(dialog->m_outDir, "//");
+    EXPECT_EQ(dialog->m_outPath, "//I00001234ZIRA050320240907.DAT");
+}
+
+TEST_F(EncryptInputDialogTest, CancelledFolderKeepsThePathsButStillRechecks)
+{
+    ApplicationValues().g_unitName = GBK("某某公司");
+    auto dialog = OpenScreen();
+    platform.nextFolders = {"/data/out", std::nullopt, std::string()};
+    dialog->OnChooseFolder();
+    const std::string path = dialog->m_outPath;
+    dialog->m_runButton->setEnabled(false);
+    dialog->OnChooseFolder();
+    EXPECT_EQ(dialog->m_outPath, path);
+    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    // An empty answer is no folder, not the root.
+    dialog->OnChooseFolder();
+    EXPECT_EQ(dialog->m_outDir, "/data/out/");
+}
+
+TEST_F(EncryptInputDialogTest, EditingTheFileNameUpdatesThePathAtEveryKeystroke)
+{
+    auto dialog = OpenScreen();
+    QLineEdit* name = test::Child<QLineEdit>(*dialog, "outNameEdit");
+    QLineEdit* path = test::Child<QLineEdit>(*dialog, "outPathEdit");
+
+    // Before a folder is chosen the path is the bare name, and typing leaves
+    // the run button as it was.
+    QTest::keyClicks(name, QStringLiteral("a"));
+    EXPECT_EQ(path->text(), QStringLiteral("a"));
+    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+
+    platform.nextFolders = {"/data/out"};
+    dialog->OnChooseFolder();
+    QStringList seen;
+    QObject::connect(name, &QLineEdit::textEdited, [&] { seen << path->text(); });
+    name->end(false);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, QStringLiteral("XY"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("/data/out/I00001234ZIRA050320240907.DA"),
+                                 QStringLiteral("/data/out/I00001234ZIRA050320240907.DAX"),
+                                 QStringLiteral("/data/out/I00001234ZIRA050320240907.DAXY")}));
+    EXPECT_EQ(dialog->m_outPath, "/data/out/I00001234ZIRA050320240907.DAXY");
+
+    // Typing in the middle keeps the cursor where the user put it.
+    name->setCursorPosition(1);
+    QTest::keyClicks(name, QStringLiteral("Q"));
+    EXPECT_EQ(name->text(), QStringLiteral("IQ00001234ZIRA050320240907.DAXY"));
+    EXPECT_EQ(name->cursorPosition(), 2);
+}
+
+TEST_F(EncryptInputDialogTest, ResetEmptiesBothPathsOnly)
+{
+    ApplicationValues().g_unitName = GBK("某某公司");
+    auto dialog = OpenScreen();
+    platform.nextFiles = {WriteSource("pay.txt")};
+    platform.nextFolders = {"/data/out"};
+    dialog->OnOpenSource();
+    dialog->OnChooseFolder();
+    ASSERT_TRUE(dialog->m_runButton->isEnabled());
+
+    test::Child<QPushButton>(*dialog, "resetButton")->click();
+    EXPECT_EQ(dialog->m_srcPath, "");
+    EXPECT_EQ(dialog->m_outPath, "");
+    EXPECT_EQ(FieldText(*dialog, "srcPathEdit"), QString());
+    EXPECT_EQ(FieldText(*dialog, "outPathEdit"), QString());
+    EXPECT_EQ(dialog->m_outDir, "/data/out/");
+    EXPECT_EQ(FieldText(*dialog, "outNameEdit"), QStringLiteral("I00001234ZIRA050320240907.DAT"));
+    EXPECT_EQ(dialog->m_unitName, GBK("某某公司"));
+    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+}
+
+TEST_F(EncryptInputDialogTest, OpeningASourceAsksWithTheFilterAndCancelClearsIt)
+{
+    auto dialog = OpenScreen();
+    platform.nextFiles = {"/data/pay.txt", std::nullopt};
+    dialog->OnOpenSource();
+    ASSERT_EQ(platform.fileRequests.size(), 1u);
+    EXPECT_EQ(platform.fileRequests[0].filter,
+              GBK("txt与xls文件|*.txt;*.xls;*xlsx|txt文件|*.txt|excel文件|*.xls;*.xlsx|"));
+    EXPECT_EQ(FieldText(*dialog, "srcPathEdit"), QStringLiteral("/data/pay.txt"));
+    // Opening does not recheck the run button.
+    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+
+    dialog->OnOpenSource();
+    EXPECT_EQ(dialog->m_srcPath, "");
+    EXPECT_EQ(FieldText(*dialog, "srcPathEdit"), QString());
+}
+
+TEST_F(EncryptInputDialogTest, OnlyAWorkbookSourceOpensTheColumnSettings)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/data/pay.xls", true},   {"/data/pay.xlsx", true}, {"/data/pay.XLS", false},
+        {"/data/pay.txt", false},  {"/data/工资.xls", true},
+    };
+    for (const auto& [path, opensSettings] : cases) {
+        SCOPED_TRACE(path);
+        ApplicationValues().g_excelSetting = ExcelSetting();
+        auto dialog = OpenScreen();
+        platform.nextFiles = {std::string(path)};
+        bool settingsShown = false;
+        bool openerVisible = false;
+        test::ModalScript script;
+        if (opensSettings) {
+            script.Then([&](QWidget* top) {
+                auto* settings = qobject_cast<CExcelSetting*>(top);
+                ASSERT_NE(settings, nullptr);
+                settingsShown = true;
+                openerVisible = dialog->isVisible();
+                test::Child<QLineEdit>(*settings, "amountColEdit")->setText(QStringLiteral("9"));
+                test::Child<QPushButton>(*settings, "okButton")->click();
+            });
+        }
+        dialog->OnOpenSource();
+        EXPECT_EQ(settingsShown, opensSettings);
+        EXPECT_EQ(dialog->m_srcPath, path);
+        if (opensSettings) {
+            EXPECT_TRUE(openerVisible);
+            EXPECT_EQ(ApplicationValues().g_excelSetting.m_amountCol, 9);
+        }
+        EXPECT_TRUE(script.Finished());
+    }
+}
+
+TEST_F(EncryptInputDialogTest, SampleButtonOpensTheArchiveInTheWorkingFolder)
+{
+    ApplicationValues().g_workDir = "/opt/tolvane";
+    auto dialog = OpenScreen();
+    test::Child<QPushButton>(*dialog, "sampleButton")->click();
+    EXPECT_EQ(platform.opened, (std::vector<std::string>{"/opt/tolvane/demo.zip"}));
+}
+
+// "执行验证" hides the screen, runs the check screen over it with the inputs
+// handed over, and comes back to a screen that is still running.
+TEST_F(EncryptInputDialogTest, RunCheckHandsOverAndReturnsToTheRunningScreen)
+{
+    CTolvaneDlg dialog;
+    dialog.m_unitNumber = "123461234";
+    platform.nextFolders = {folder.Path().string()};
+    CTolvaneCheck* seenCheck = nullptr;
+    bool hiddenMeanwhile = false;
+    bool backAndVisible = false;
+    bool encryptEnabled = true;
+    ValidationState handedOver;
+
+    test::ModalScript script;
+    script
+        .Then([&](QWidget*) {
+            test::TypeText(test::Child<QLineEdit>(dialog, "unitNameEdit"), QStringLiteral("某某公司"));
+            dialog.OnChooseFolder();
+            dialog.m_runButton->click();
+        })
+        .Then([&](QWidget* top) {
+            seenCheck = qobject_cast<CTolvaneCheck*>(top);
+            ASSERT_NE(seenCheck, nullptr);
+            hiddenMeanwhile = !dialog.isVisible();
+            encryptEnabled = test::Child<QPushButton>(*seenCheck, "encryptButton")->isEnabled();
+            handedOver = *seenCheck;
+            seenCheck->reject();
+        })
+        .Then([&](QWidget* top) {
+            backAndVisible = top == &dialog && dialog.isVisible();
+            dialog.reject();
+        });
+    dialog.exec();
+
+    EXPECT_TRUE(script.Finished());
+    ASSERT_NE(seenCheck, nullptr);
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(backAndVisible);
+    EXPECT_EQ(ApplicationValues().g_unitName, GBK("某某公司"));
+    EXPECT_EQ(handedOver.m_unitNo, "123461234");
+    EXPECT_EQ(handedOver.m_srcPath, "");
+    EXPECT_EQ(handedOver.m_outDir, folder.Path().string() + "/");
+    EXPECT_EQ(handedOver.m_outName, "I00001234ZIRA050320240907.DAT");
+    EXPECT_EQ(handedOver.m_outPath, handedOver.m_outDir + handedOver.m_outName);
+    // Without a source the check fails and nothing can be encrypted.
+    EXPECT_EQ(handedOver.m_passed, 0);
+    EXPECT_FALSE(encryptEnabled);
+    EXPECT_EQ(handedOver.m_totalText, "Error");
+    EXPECT_EQ(handedOver.m_recordCount, 0);
+}
+
+}  // namespace
+}  // namespace tolvane

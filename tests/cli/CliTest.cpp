@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "PayrollFixture.h"
+#include "text/GbkConvert.h"
+
+namespace tolvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::WriteAll(folder / "pay.txt", Utf8ToGbk("6222020200112233~|张三~|1500.50\n"
+                                                        "6228480012345678901~|李四~|20\n"));
+        testing::WriteAll(folder / "bad.txt", Utf8ToGbk("6222020200112233~|张三~|-3\n"));
+        testing::WriteAll(folder / "bank.dat", "622202,955880\n");
+        fs::create_directory(folder / "out");
+        testing::WriteAll(folder / "plain", "a regular file");
+    }
+
+    // Runs the tool in the scratch folder; arguments are single words.
+    CliRun Cli(const std::string& arguments)
+    {
+        const std::string errPath = folder / "stderr.txt";
+        const std::string command =
+            "cd '" + folder.path() + "' && '" TOLVANE_CLI "' " + arguments + " 2>'" + errPath + "'";
+        CliRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return run;
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.out.append(buffer, got);
+        const int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = testing::ReadAll(errPath);
+        return run;
+    }
+
+    static nlohmann::json Json(const CliRun& run) { return nlohmann::json::parse(run.out, nullptr, false); }
+
+    size_t FilesIn(const std::string& dir) const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(folder / dir), fs::directory_iterator()));
+    }
+
+    testing::ScratchFolder folder;
+};
+
+TEST_F(CliTest, CheckReportsWhatTheCheckScreenShows)
+{
+    const CliRun passed = Cli("check pay.txt");
+    EXPECT_EQ(passed.status, 0);
+    EXPECT_EQ(passed.out, "总金额：1520.50\n总笔数：2\n验证信息：\n验证通过！\n");
+
+    const nlohmann::json json = Json(Cli("check pay.txt --json"));
+    EXPECT_EQ(json["passed"], true);
+    EXPECT_EQ(json["recordCount"], 2);
+    EXPECT_EQ(json["totalText"], "1520.50");
+    EXPECT_EQ(json["totalCents"], 152050);
+    EXPECT_EQ(json["ownBankCount"], 1);  // bank.dat of the working folder
+    EXPECT_EQ(json["otherBankCount"], 1);
+    EXPECT_EQ(json["message"], "验证通过！\r\n");
+
+    const CliRun failed = Cli("check bad.txt --json --bank-dat plain");
+    EXPECT_EQ(failed.status, 1);
+    const nlohmann::json failure = Json(failed);
+    EXPECT_EQ(failure["passed"], false);
+    EXPECT_EQ(failure["recordCount"], 0);
+    EXPECT_EQ(failure["totalText"], "Error");
+    EXPECT_EQ(failure["ownBankCount"], 0);
+    EXPECT_EQ(failure["message"].get<std::string>().rfind("验证失败！\r\n错误信息：\r\n[1行]", 0), 0u);
+}
+
+TEST_F(CliTest, EncryptedFileVerifiesWithTheCodeItPrints)
+{
+    const CliRun encrypted = Cli("encrypt pay.txt --unit 110060001 --name 测试单位 --out-dir out --json");
+    ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+    const nlohmann::json json = Json(encrypted);
+    EXPECT_EQ(json["passed"], true);
+    EXPECT_EQ(json["recordCount"], 2);
+    const std::string datPath = json["datPath"];
+    const std::string code = json["code"];
+    EXPECT_TRUE(std::regex_match(datPath, std::regex(R"(out/I00001100ZIRA\d{12}\.DAT)"))) << datPath;
+    EXPECT_TRUE(std::regex_match(code, std::regex(R"(\d{5})"))) << code;
+    EXPECT_EQ(json["formPath"], datPath.substr(0, datPath.size() - 4) + ".txt");
+    const std::string form = GbkToUtf8(testing::ReadAll(folder / json["formPath"].get<std::string>()));
+    EXPECT_NE(form.find("测试单位"), std::string::npos);
+    EXPECT_NE(form.find(code), std::string::npos);
+
+    const CliRun verified = Cli("verify " + datPath + " --unit 110060001 --code " + code);
+    EXPECT_EQ(verified.status, 0);
+    EXPECT_EQ(verified.out, "验证成功\n");
+    const CliRun wrongCode = Cli("verify " + datPath + " --unit 110060001 --code 1" + code.substr(1) + "x");
+    EXPECT_EQ(wrongCode.status, 1);
+    EXPECT_EQ(wrongCode.out, "验证失败\n");
+    EXPECT_EQ(Json(Cli("verify " + datPath + " --unit 110060002 --code " + code + " --json"))["verified"], false);
+
+    const CliRun named = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out/ --file-name june.DAT");
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(fs::is_regular_file(folder / "out/june.DAT"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "out/june.txt"));
+}
+
+TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
+{
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* shown;  // on standard output for status 1, on standard error for 2
+    } const cases[] = {
+        {"encrypt pay.txt --unit 110010001 --name x --out-dir out", 1, "我行已推出跨行代发功能"},
+        {"encrypt pay.txt --unit 11006000 --name x --out-dir out", 2, "代发业务单位编号有误，请核对后录入！"},
+        {"encrypt bad.txt --unit 110060001 --name x --out-dir out", 1, "验证失败！"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name ../up.DAT", 2, "--file-name"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "加密文件写入失败：plain/"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir missing", 2, "请检查目录是否存在及是否有写入权限"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_NE((c.status == 1 ? run.out : run.err).find(c.shown), std::string::npos) << c.arguments << "\n"
+                                                                                       << run.out << run.err;
+    }
+    EXPECT_EQ(FilesIn("out"), 0u);
+    EXPECT_FALSE(fs::exists(folder / "up.DAT"));
+}
+
+TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
+{
+    const char* const cases[] = {
+        "",
+        "frobnicate",
+        "check",
+        "check missing.txt",
+        "check pay.txt --account-col 0",
+        "check pay.txt --name-col x",
+        "check pay.txt --bank-dat missing.dat",
+        "check pay.txt --unknown",
+        "verify missing.DAT --unit 110060001 --code 00000",
+        "verify pay.txt --unit 110060001",
+        "encrypt pay.txt --unit 110060001 --out-dir out",
+    };
+    for (const char* arguments : cases) {
+        const CliRun run = Cli(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_FALSE(run.err.empty()) << arguments;
+    }
+    const CliRun help = Cli("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolvane

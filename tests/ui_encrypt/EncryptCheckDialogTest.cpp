@@ -116,6 +116,22 @@ TEST_F(EncryptCheckDialogTest, EncryptWritesTheFileAndShowsTheCodeOnce)
     EXPECT_FALSE(check->isVisible());
 }
 
+TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
+{
+    auto check = PassedCheck(folder.Path().string());
+    // A folder where the form should go makes its write fail.
+    std::filesystem::create_directory(folder.File("I00001234ZIRA050320240907.txt"));
+    check->show();
+    Button(*check, "encryptButton")->click();
+
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text, GBK("加密成功！\r\n验证码为：04207"));
+    EXPECT_NE(platform.messages[1].text.find(Utf8ToGbk(folder.File("I00001234ZIRA050320240907.txt"))), Text::npos);
+    EXPECT_EQ(platform.messages[1].caption, GBK("提示"));
+    EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("验证码为：04207")));
+    EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
+}
+
 TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
 {
     auto check = PassedCheck(folder.File("missing"));
@@ -157,6 +173,21 @@ TEST_F(EncryptCheckDialogTest, FailedCheckCannotBeEncrypted)
 
     check->OnEncrypt();
     EXPECT_FALSE(std::filesystem::exists(check->m_outPath));
+}
+
+TEST_F(EncryptCheckDialogTest, WorkbookThatCannotBeReadIsToldBeforeTheScreenOpens)
+{
+    auto check = std::make_unique<CTolvaneCheck>();
+    check->m_srcPath = folder.File("pay.xls");
+    std::ofstream(check->m_srcPath) << "not a workbook";
+
+    const Text message = check->RunValidation();
+    EXPECT_FALSE(message.empty());
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, message);
+    EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
+    check->show();
+    EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
 }
 
 }  // namespace

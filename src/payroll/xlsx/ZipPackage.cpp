@@ -52,8 +52,10 @@ WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPack
     case CompoundFileKind::NotCompound: break;
     }
 
+    // No ZIP_CHECKCONS: its header comparisons refuse packages spreadsheet programs
+    // open, and every entry is still checked as it is read (CRC, inflated bytes).
     int error = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (!archive) {
         switch (error) {
         case ZIP_ER_OPEN:

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "payroll/workbook/ExcelBridge.h"
+
+namespace tolvane::test {
+
+// A workbook held in memory, with the statuses its reader should answer.
+struct FakeWorkbook {
+    std::vector<std::pair<std::string, std::vector<SheetCell>>> sheets;  // UTF-8 names
+    WorkbookStatus openStatus = WorkbookStatus::Ok;
+    WorkbookStatus readStatus = WorkbookStatus::Ok;
+};
+
+class FakeSheetSource final : public SheetSource {
+public:
+    explicit FakeSheetSource(FakeWorkbook workbook) : m_workbook(std::move(workbook)) {}
+
+    WorkbookStatus Open(const std::string&) override
+    {
+        m_open = m_workbook.openStatus == WorkbookStatus::Ok;
+        return m_workbook.openStatus;
+    }
+    std::vector<std::string> SheetNames() const override
+    {
+        std::vector<std::string> names;
+        if (m_open)
+            for (const auto& sheet : m_workbook.sheets)
+                names.push_back(sheet.first);
+        return names;
+    }
+    WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) override
+    {
+        cells.clear();
+        if (m_workbook.readStatus == WorkbookStatus::Ok && index < m_workbook.sheets.size())
+            cells = m_workbook.sheets[index].second;
+        return m_workbook.readStatus;
+    }
+
+private:
+    FakeWorkbook m_workbook;
+    bool m_open = false;
+};
+
+// Readers of both kinds answering from `workbook`; `made` names the kind last asked for.
+inline WorkbookReaders FakeReaders(const FakeWorkbook& workbook, std::string* made = nullptr)
+{
+    WorkbookReaders readers;
+    readers.makeXlsx = [workbook, made] {
+        if (made)
+            *made = "xlsx";
+        return std::make_unique<FakeSheetSource>(workbook);
+    };
+    readers.makeXls = [workbook, made] {
+        if (made)
+            *made = "xls";
+        return std::make_unique<FakeSheetSource>(workbook);
+    };
+    return readers;
+}
+
+inline SheetCell Cell(uint32_t row, uint32_t col, const char* utf8)
+{
+    return {row, col, {CellValue::Kind::Text, utf8, 0}};
+}
+
+inline SheetCell Cell(uint32_t row, uint32_t col, double number)
+{
+    return {row, col, {CellValue::Kind::Number, {}, number}};
+}
+
+}  // namespace tolvane::test

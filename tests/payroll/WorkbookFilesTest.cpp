@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "PayrollTestSupport.h"
+#include "text/FileIo.h"
+#include "text/GbkLiteral.h"
+
+namespace tolvane {
+namespace {
+
+using test::ScratchDir;
+using test::Shown;
+
+// The same payroll workbook saved by each format's writer.
+class WorkbookFile : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        m_fixture = std::string(TOLVANE_TEST_DATA) + "/" + GetParam() + "/payroll." + GetParam();
+        if (!std::filesystem::exists(m_fixture))
+            GTEST_SKIP() << m_fixture << " is not there yet";
+        m_bytes = std::move(*ReadFileBytes(m_fixture));
+    }
+
+    // Validates `bytes` saved as pay.<extension> in a folder of its own and
+    // checks that nothing was written beside it or in the working directory.
+    ValidationState Validate(const std::string& bytes, const char* sheetUtf8, Text* message = nullptr,
+                             const std::string& extension = "")
+    {
+        ScratchDir dir;
+        const auto cwdEntries = EntriesIn(std::filesystem::current_path());
+        ValidationState state;
+        state.m_srcPath = dir.Write("pay." + (extension.empty() ? std::string(GetParam()) : extension), bytes);
+        state.m_outName = "I00001234ZIRA20240105.DAT";
+        ExcelSetting excel;
+        excel.m_sheetName = Utf8ToGbk(sheetUtf8);
+        const Text shown = RunValidation(state, excel, {"6228"});
+        if (message)
+            *message = shown;
+        EXPECT_EQ(dir.FileCount(), 1u);
+        EXPECT_EQ(EntriesIn(std::filesystem::current_path()), cwdEntries);
+        return state;
+    }
+
+    static size_t EntriesIn(const std::filesystem::path& folder)
+    {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                 std::filesystem::directory_iterator()));
+    }
+
+    std::string m_fixture;
+    std::string m_bytes;
+};
+
+TEST_P(WorkbookFile, Sheet1RowsBecomeRecordsFromTheUsedRange)
+{
+    const ValidationState state = Validate(m_bytes, "sheet1");
+    EXPECT_EQ(state.m_fromExcel, 1);
+    EXPECT_EQ(Shown(state.m_recordText),
+              "账号~|户名~|金额\r\n"
+              "6228480012345678~|张三~|1500.5\r\n"
+              "6228480012345679~|李四~|1234.56\r\n"
+              "1234567890123~|王五~|88.8\r\n"
+              "6228480012345680~|赵六~|.5\r\n"
+              "6.22848E+15~|周九~|100.\r\n");
+    EXPECT_EQ(Shown(state.m_errorText),
+              "[1行][账号~#户名~#金额]:\r\n\t账号长度错误!\r\n\t账号非数字\r\n\t金额非数字[金额]\r\n\t工资金额错误!\r\n"
+              "[6行][6.22848E+15~#周九~#100.]:\r\n\t账号非数字\r\n");
+    EXPECT_EQ(state.m_totalCents, 292436);
+    EXPECT_EQ(state.m_ownBankCount, 3);
+    EXPECT_EQ(state.m_passed, 0);
+}
+
+TEST_P(WorkbookFile, SheetChosenByNameWithItsOwnUsedRange)
+{
+    const ValidationState state = Validate(m_bytes, "工资表");
+    EXPECT_EQ(state.m_passed, 1) << Shown(state.m_messageText);
+    EXPECT_EQ(Shown(state.m_recordText), "6228480099990001~|钱七~|300.\r\n6228480099990002~|孙八~|2000.\r\n");
+    EXPECT_EQ(state.m_totalText, "2300.00");
+    EXPECT_EQ(state.m_recordCount, 2);
+
+    for (const char* sheet : {"Empty", "one"}) {
+        const ValidationState empty = Validate(m_bytes, sheet);
+        EXPECT_EQ(empty.m_errorText, GBK("总金额为0")) << sheet;
+        EXPECT_EQ(empty.m_recordText, "");
+    }
+}
+
+TEST_P(WorkbookFile, UnreadableCopiesFailWithoutRecords)
+{
+    struct {
+        const char* what;
+        std::string bytes;
+        const char* sheet;
+        std::vector<const char*> messages;  // any of these
+    } const cases[] = {
+        {"missing sheet", m_bytes, "工资", {"Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!"}},
+        {"truncated", m_bytes.substr(0, m_bytes.size() / 2), "Sheet1",
+         {"Excel文件已损坏，无法读取，请修复或重新保存后重试!", "所选文件不是Excel工作簿，请选择正确的文件后重试!"}},
+        {"not a workbook", "6228480012345678~|张三~|1500\n", "Sheet1", {"所选文件不是Excel工作簿，请选择正确的文件后重试!"}},
+        {"empty file", "", "Sheet1", {"所选文件不是Excel工作簿，请选择正确的文件后重试!"}},
+    };
+    for (const auto& c : cases) {
+        Text message;
+        const ValidationState state = Validate(c.bytes, c.sheet, &message);
+        EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), Shown(message)), c.messages.end())
+            << c.what << ": " << Shown(message);
+        EXPECT_EQ(state.m_passed, 0);
+        EXPECT_EQ(state.m_recordText, "") << c.what;
+    }
+}
+
+TEST_P(WorkbookFile, ProtectedAndOversizedWorkbooksSayWhy)
+{
+    const std::string folder = std::string(TOLVANE_TEST_DATA) + "/" + GetParam() + "/";
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"password", "Excel文件设置了密码保护，请取消密码后重试!"},
+        {"too-large", "Excel文件内容过大，超出可处理的范围，请检查文件后重试!"},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = ReadFileBytes(folder + c.file + "." + GetParam());
+        if (!bytes)
+            continue;  // the format's fixtures do not hold this case
+        Text message;
+        Validate(*bytes, "Sheet1", &message);
+        EXPECT_EQ(Shown(message), c.message) << c.file;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WorkbookFile, ::testing::Values("xlsx", "xls"));
+
+}  // namespace
+}  // namespace tolvane

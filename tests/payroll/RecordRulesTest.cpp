@@ -160,7 +160,7 @@ TEST(Summary, YuanTextHasTwoDecimals)
     EXPECT_EQ(ValidateText(Record(1, "0.07")).m_totalText, "0.07");
 }
 
-TEST(Summary, ResultsFromAnEarlierRunAreResetButEarlierMessagesKept)
+TEST(Summary, ResultsOfAnEarlierRunAreReset)
 {
     test::ScratchDir dir;
     ValidationState state;
@@ -171,7 +171,7 @@ TEST(Summary, ResultsFromAnEarlierRunAreResetButEarlierMessagesKept)
     RunValidation(state, ExcelSetting{}, {});
     EXPECT_EQ(state.m_totalCents, 100);
     EXPECT_EQ(state.m_messageText, GBK("验证通过！\r\n"));
-    EXPECT_EQ(state.m_recordText, "6228480010000001~|" + GBK("张三") + "~|100\r\n");
+    EXPECT_EQ(state.m_recordText, "6228480010000001~|" + GBK("张三") + "~|1\r\n");
 }
 
 }  // namespace

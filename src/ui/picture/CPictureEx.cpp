@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -32,7 +31,9 @@ struct QtPictureDecoder {
         if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size())) || image.isNull()) {
             return std::nullopt;
         }
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // Kept in the reader's format: the painter blends it as it draws, and
+        // a conversion here would only add work on loading.
+        return image;
     }
 
     std::optional<QImage> DecodeFrame(const FrameGif& cut, const GifScreen&) const
@@ -67,16 +68,20 @@ tolvane::Rgb ToRgb(const QColor& colour)
 }  // namespace
 
 CPictureEx::CPictureEx(QWidget* parent)
-    : QWidget(parent), m_canvas([this] { PostRepaint(); }), m_animation(m_canvas, m_stopEvent)
+    : QWidget(parent), m_canvas([this] { m_frameDrawn = true; }), m_animation(m_canvas, m_stopEvent)
 {
     // Paint copies the whole canvas, so Qt need not clear the widget first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Widgets may be touched only on the GUI thread, so the animation thread
+    // just raises a flag and this timer, running while the animation plays,
+    // asks for the repaint. Frames change every 50 ms or more.
+    m_repaintTimer.setInterval(15);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &CPictureEx::RepaintIfDrawn);
 }
 
 CPictureEx::~CPictureEx()
 {
-    // The thread is joined here, before QObject teardown, so no repaint can
-    // be posted to a half-destroyed widget.
+    // The thread is joined here, before the canvas and frames go.
     ReleasePicture();
 }
 
@@ -142,7 +147,9 @@ bool CPictureEx::ShowPicture()
     if (m_isGif && m_animation.Frames().size() > 1) {
         if (!m_animation.IsRunning()) {
             m_animation.SetBackground(ToRgb(m_background));
-            m_animation.Start();
+            if (m_animation.Start()) {
+                m_repaintTimer.start();
+            }
         }
         return false;
     }
@@ -156,6 +163,8 @@ bool CPictureEx::ShowPicture()
 void CPictureEx::HaltAnimation()
 {
     m_animation.Halt();
+    m_repaintTimer.stop();
+    RepaintIfDrawn();  // the last frame drawn before the halt
 }
 
 void CPictureEx::ReleasePicture()
@@ -173,21 +182,11 @@ void CPictureEx::ReleasePicture()
     m_animation.SetBackground({});
 }
 
-void CPictureEx::PostRepaint()
+void CPictureEx::RepaintIfDrawn()
 {
-    // Called on the animation thread; widgets may only be touched on the GUI
-    // thread, so the update is queued there, at most one at a time. A queued
-    // call dies with the widget, and the thread is joined before that.
-    if (m_repaintPosted.exchange(true)) {
-        return;
+    if (m_frameDrawn.exchange(false)) {
+        update();
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_repaintPosted = false;
-            update();
-        },
-        Qt::QueuedConnection);
 }
 
 void CPictureEx::paintEvent(QPaintEvent*)

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include "ui/picture/FrameAnimation.h"
@@ -56,7 +57,7 @@ protected:
 
 private:
     bool PrepareCanvas(int width, int height);
-    void PostRepaint();
+    void RepaintIfDrawn();
 
     // Declared before the animation, which uses both until it is destroyed.
     tolvane::PictureCanvas m_canvas;
@@ -69,5 +70,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     QColor m_background = Qt::white;
-    std::atomic<bool> m_repaintPosted{false};
+    // Raised by the animation thread after each frame; the GUI thread's
+    // timer turns it into a repaint.
+    std::atomic<bool> m_frameDrawn{false};
+    QTimer m_repaintTimer;
 };

@@ -83,10 +83,8 @@ void CTolvaneLogin::OnOK()
         CFileMain menu(this);
         menu.m_unitNumber = m_unitNumber;
         menu.m_encryptEnabled = 1;
-        hide();
-        menu.exec();
+        RunHidden(*this, menu);
         ApplicationValues().g_unitNumber = m_unitNumber;
-        showNormal();
         break;
     }
     case UnitRoute::Notice: {

@@ -1,0 +1,98 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/AppSettings.h"
+#include "app/UnitNumber.h"
+#include "ui/encrypt/CTolvaneDlg.h"
+#include "ui/platform/QtText.h"
+#include "ui/shell/CFileMain.h"
+#include "ui/shell/CNotify.h"
+#include "ui/verify/CFileVerify.h"
+#include "ShellFixture.h"
+
+namespace tolvane {
+namespace {
+
+using MenuScreens = ShellTest;
+
+TEST_F(MenuScreens, EncryptButtonFollowsTheFlag)
+{
+    for (int flag : {0, 1, 7}) {
+        CFileMain menu;
+        menu.m_encryptEnabled = flag;
+        menu.show();
+        EXPECT_EQ(ButtonNamed(menu, QStringLiteral("加密"))->isEnabled(), flag != 0) << flag;
+        EXPECT_TRUE(ButtonNamed(menu, QStringLiteral("验证"))->isEnabled());
+    }
+}
+
+TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
+{
+    CFileMain menu;
+    menu.m_encryptEnabled = 1;
+    menu.m_unitNumber = "123468789";
+    menu.show();
+
+    ModalScript script;
+    script.On<CTolvaneDlg>([&](CTolvaneDlg& input) {
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(input.m_unitNumber, "123468789");
+        input.reject();
+    });
+    script.On<CFileVerify>([&](CFileVerify& verify) {
+        EXPECT_FALSE(menu.isVisible());
+        verify.findChild<QLineEdit*>("unitNumberEdit")->setText("123468789");
+        verify.reject();
+    });
+    script.On<CFileVerify>([&](CFileVerify& verify) {
+        EXPECT_TRUE(verify.findChild<QLineEdit*>("unitNumberEdit")->text().isEmpty());
+        EXPECT_TRUE(verify.m_unitNumber.empty());
+        verify.reject();
+    });
+    script.Start();
+    Click(menu, QStringLiteral("加密"));
+    EXPECT_TRUE(menu.isVisible());
+    Click(menu, QStringLiteral("验证"));
+    Click(menu, QStringLiteral("验证"));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(MenuScreens, MenuClosesByEscapeOnly)
+{
+    CFileMain menu;
+    menu.m_encryptEnabled = 1;
+    menu.show();
+    ModalScript script;
+    script.On<CTolvaneDlg>([](CTolvaneDlg& input) { input.reject(); });
+    script.Start();
+    // Enter does not press a function button.
+    QTest::keyClick(&menu, Qt::Key_Return);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(script.Finished());
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu.isVisible());
+}
+
+TEST_F(MenuScreens, NoticeShowsItsTextAndOffersTheDownloadPage)
+{
+    CNotify notice;
+    notice.show();
+    EXPECT_EQ(notice.windowTitle(), QStringLiteral("提示"));
+    const QString text = notice.findChild<QLabel*>("noticeLabel")->text();
+    EXPECT_EQ(text, ToQString(NoticeText()));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("        我行")));
+
+    Click(notice, QStringLiteral("下载"));
+    Click(notice, QStringLiteral("下载"));
+    EXPECT_EQ(platform.opened, (std::vector<std::string>{DownloadPageUrl(), DownloadPageUrl()}));
+    EXPECT_TRUE(notice.isVisible());
+
+    EXPECT_FALSE(ButtonNamed(notice, QStringLiteral("返回"))->isDefault());
+    Click(notice, QStringLiteral("返回"));
+    EXPECT_FALSE(notice.isVisible());
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/AppValues.h"
+#include "ui/platform/ScriptedPlatform.h"
+#include "UiTestSupport.h"
+
+namespace tolvane {
+
+// Real widgets on the offscreen platform, a scripted desktop and fresh
+// application values for every test.
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest() { EnsureApplication(); ApplicationValues() = AppValues{}; }
+
+    ScriptedPlatform platform;
+    ScopedPlatform installed{platform};
+};
+
+}  // namespace tolvane

@@ -1,0 +1,136 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "output/EncryptPayroll.h"
+#include "payroll/RunValidation.h"
+#include "text/GbkLiteral.h"
+#include "ui/platform/QtText.h"
+#include "ui/verify/CFileVerify.h"
+#include "../text/TempFolder.h"
+#include "ShellFixture.h"
+
+namespace tolvane {
+namespace {
+
+class VerifyScreen : public ShellTest {
+protected:
+    QLineEdit& Field(const char* name) { return *screen.findChild<QLineEdit*>(name); }
+    QPushButton& VerifyButton() { return *ButtonNamed(screen, QStringLiteral("验证")); }
+
+    // Writes a real encrypted payroll file for unit 123468789; returns its code.
+    Text WriteEncryptedFile(const std::string& datPath)
+    {
+        folder.Write("pay.txt", GBK("6288310000000001~|张三~|1500.00\r\n6288310000000002~|李四~|2300.50\r\n"));
+        ValidationState check;
+        check.m_srcPath = folder.Path("pay.txt");
+        check.m_outPath = datPath;
+        check.m_unitNo = "123468789";
+        RunValidation(check, ExcelSetting{}, {});
+        LocalClock clock;
+        clock.local.tm_year = 124;
+        clock.local.tm_mday = 5;
+        clock.millisecond = 321;
+        const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), clock);
+        EXPECT_TRUE(outcome.written) << GbkToUtf8(outcome.error);
+        return outcome.code;
+    }
+
+    TempFolder folder;
+    CFileVerify screen;
+};
+
+TEST_F(VerifyScreen, OpensEmptyWithVerifyDisabledAndTheRightTexts)
+{
+    screen.show();
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("验证"));
+    EXPECT_TRUE(Field("unitNumberEdit").text().isEmpty());
+    EXPECT_TRUE(Field("verifyCodeEdit").text().isEmpty());
+    EXPECT_TRUE(Field("filePathEdit").text().isEmpty());
+    EXPECT_TRUE(Field("filePathEdit").isReadOnly());
+    EXPECT_FALSE(VerifyButton().isEnabled());
+    EXPECT_TRUE(VerifyButton().isDefault());
+    for (const char* label : {"代发业务单位编号：", "加密文件验证码：", "加密文件路径："}) {
+        bool found = false;
+        for (QLabel* l : screen.findChildren<QLabel*>())
+            found = found || l->text() == QString::fromUtf8(label);
+        EXPECT_TRUE(found) << label;
+    }
+}
+
+TEST_F(VerifyScreen, OpenFillsThePathAndCancelEmptiesIt)
+{
+    screen.show();
+    Field("unitNumberEdit").setText("123468789");
+    Field("verifyCodeEdit").setText("54321");
+
+    platform.nextFiles = {folder.Path("某.DAT"), std::nullopt};
+    Click(screen, QStringLiteral("打开"));
+    ASSERT_EQ(platform.fileRequests.size(), 1u);
+    EXPECT_EQ(platform.fileRequests[0].filter, GBK("文件|*.DAT|"));
+    EXPECT_EQ(Field("filePathEdit").text(), PathToQString(folder.Path("某.DAT")));
+    EXPECT_EQ(screen.m_filePath, folder.Path("某.DAT"));
+    EXPECT_TRUE(VerifyButton().isEnabled());
+    // What was typed survives the file dialog.
+    EXPECT_EQ(Field("unitNumberEdit").text(), "123468789");
+    EXPECT_EQ(screen.m_verifyCode, "54321");
+
+    Click(screen, QStringLiteral("打开"));
+    EXPECT_TRUE(Field("filePathEdit").text().isEmpty());
+    EXPECT_TRUE(screen.m_filePath.empty());
+    EXPECT_FALSE(VerifyButton().isEnabled());
+    EXPECT_EQ(Field("verifyCodeEdit").text(), "54321");
+}
+
+TEST_F(VerifyScreen, AnswersInAMessageAndStaysOpen)
+{
+    const std::string dat = folder.Path("I00001234ZIRA.DAT");
+    const Text code = WriteEncryptedFile(dat);
+    ASSERT_EQ(code.size(), 5u);
+
+    struct Case {
+        const char* what;
+        Text unit;
+        Text code;
+        const Text& answer;
+    };
+    const Case cases[] = {
+        {"both right", "123468789", code, GBK("验证成功")},
+        {"wrong code", "123468789", code.substr(0, 4) + (code[4] == '9' ? "0" : "9"), GBK("验证失败")},
+        {"wrong unit", "123468780", code, GBK("验证失败")},
+        {"blank after the code", "123468789", code + " ", GBK("验证失败")},
+    };
+    screen.show();
+    platform.nextFiles = {dat};
+    Click(screen, QStringLiteral("打开"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.messages.clear();
+        Field("unitNumberEdit").setText(ToQString(c.unit));
+        Field("verifyCodeEdit").setText(ToQString(c.code));
+        Click(screen, QStringLiteral("验证"));
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, c.answer);
+        EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
+        EXPECT_TRUE(screen.isVisible());
+        EXPECT_EQ(Field("unitNumberEdit").text(), ToQString(c.unit));
+        EXPECT_EQ(Field("verifyCodeEdit").text(), ToQString(c.code));
+        EXPECT_EQ(Field("filePathEdit").text(), PathToQString(dat));
+    }
+
+    Click(screen, QStringLiteral("取消"));
+    EXPECT_FALSE(screen.isVisible());
+}
+
+TEST_F(VerifyScreen, FileThatVanishedFails)
+{
+    screen.show();
+    platform.nextFiles = {folder.Path("gone.DAT")};
+    Click(screen, QStringLiteral("打开"));
+    Click(screen, QStringLiteral("验证"));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, GBK("验证失败"));
+}
+
+}  // namespace
+}  // namespace tolvane

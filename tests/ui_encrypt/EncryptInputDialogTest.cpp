@@ -137,6 +137,18 @@ TEST_F(EncryptInputDialogTest, TypingTheUnitNameRechecksAtEveryKeystroke)
     EXPECT_FALSE(dialog->m_runButton->isEnabled());
 }
 
+TEST_F(EncryptInputDialogTest, StoredUnitNameKeepsItsBytesUntilEdited)
+{
+    // A byte that is no GBK character shows as a replacement mark; choosing
+    // a folder must not write that mark back into the name.
+    const Text stored = "\xFF" + GBK("公司");
+    ApplicationValues().g_unitName = stored;
+    auto dialog = OpenScreen();
+    platform.nextFolders = {"/data/out"};
+    dialog->OnChooseFolder();
+    EXPECT_EQ(dialog->m_unitName, stored);
+}
+
 TEST_F(EncryptInputDialogTest, ChoosingAFolderProposesTheNameFromTheClock)
 {
     auto dialog = OpenScreen();

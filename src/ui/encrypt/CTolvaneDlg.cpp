@@ -51,7 +51,12 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     connect(m_ui->sampleButton, &QPushButton::clicked, this, &CTolvaneDlg::OnDownloadSample);
     // Only the user's edits run the handlers; the fields this screen fills
     // itself must not re-enter them.
-    connect(m_ui->unitNameEdit, &QLineEdit::textEdited, this, &CTolvaneDlg::OnUnitNameChange);
+    connect(m_ui->unitNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // Taken only from the user's edits: a stored name is kept byte for
+        // byte until the user changes it, even where Qt cannot show it.
+        m_unitName = FromQString(text);
+        OnUnitNameChange();
+    });
     connect(m_ui->outNameEdit, &QLineEdit::textEdited, this, &CTolvaneDlg::OnFileNameChange);
 }
 
@@ -133,7 +138,6 @@ void CTolvaneDlg::OnChooseFolder()
 
 void CTolvaneDlg::OnUnitNameChange()
 {
-    m_unitName = FromQString(m_ui->unitNameEdit->text());
     const bool sourceReadable = CanOpenForReading(m_srcPath);
     m_runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
 }

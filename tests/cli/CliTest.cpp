@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +15,11 @@ namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
+
+bool AllDigits(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 struct CliRun {
     int status = -1;
@@ -98,8 +103,12 @@ TEST_F(CliTest, EncryptedFileVerifiesWithTheCodeItPrints)
     EXPECT_EQ(json["recordCount"], 2);
     const std::string datPath = json["datPath"];
     const std::string code = json["code"];
-    EXPECT_TRUE(std::regex_match(datPath, std::regex(R"(out/I00001100ZIRA\d{12}\.DAT)"))) << datPath;
-    EXPECT_TRUE(std::regex_match(code, std::regex(R"(\d{5})"))) << code;
+    ASSERT_EQ(datPath.size(), 4 + 29u) << datPath;
+    EXPECT_EQ(datPath.substr(0, 17), "out/I00001100ZIRA");
+    EXPECT_TRUE(AllDigits(datPath.substr(17, 12))) << datPath;
+    EXPECT_EQ(datPath.substr(29), ".DAT");
+    EXPECT_EQ(code.size(), 5u);
+    EXPECT_TRUE(AllDigits(code)) << code;
     EXPECT_EQ(json["formPath"], datPath.substr(0, datPath.size() - 4) + ".txt");
     const std::string form = GbkToUtf8(testing::ReadAll(folder / json["formPath"].get<std::string>()));
     EXPECT_NE(form.find("测试单位"), std::string::npos);

@@ -112,23 +112,63 @@ TEST_P(WorkbookFile, UnreadableCopiesFailWithoutRecords)
     }
 }
 
+// The .xls copy with a password record right after the workbook's first record.
+std::string WithXlsPassword(std::string bytes)
+{
+    const std::string bof("\x09\x08\x10\x00\x00\x06\x05\x00", 8);
+    const size_t at = bytes.find(bof);
+    if (at == std::string::npos || at + 4 + 16 + 2 > bytes.size())
+        return {};
+    bytes[at + 20] = 0x2F;  // the next record becomes FILEPASS
+    bytes[at + 21] = 0;
+    return bytes;
+}
+
+// An encrypted Office package: a compound file with an "EncryptionInfo" stream.
+std::string EncryptedPackage()
+{
+    std::string bytes(512 + 128, '\0');
+    bytes.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    const std::string name = "EncryptionInfo";
+    for (size_t i = 0; i < name.size(); ++i)
+        bytes[512 + 2 * i] = name[i];
+    bytes[512 + 0x40] = static_cast<char>(2 * (name.size() + 1));
+    bytes[512 + 0x42] = 2;
+    return bytes;
+}
+
+// The .xlsx copy whose zip directory says the first sheet unpacks to 512 MB.
+std::string WithHugeSheetPart(std::string bytes)
+{
+    const std::string part = "xl/worksheets/sheet1.xml";
+    for (size_t at = bytes.find("PK\1\2"); at != std::string::npos; at = bytes.find("PK\1\2", at + 4)) {
+        if (at + 46 + part.size() > bytes.size())
+            break;
+        const size_t nameLength = static_cast<unsigned char>(bytes[at + 28]) | static_cast<unsigned char>(bytes[at + 29]) << 8;
+        if (bytes.compare(at + 46, nameLength, part) == 0) {
+            bytes.replace(at + 24, 4, std::string("\0\0\0\x20", 4));
+            return bytes;
+        }
+    }
+    return {};
+}
+
 TEST_P(WorkbookFile, ProtectedAndOversizedWorkbooksSayWhy)
 {
-    const std::string folder = std::string(TOLVANE_TEST_DATA) + "/" + GetParam() + "/";
-    const struct {
-        const char* file;
-        const char* message;
-    } cases[] = {
-        {"password", "Excel文件设置了密码保护，请取消密码后重试!"},
-        {"too-large", "Excel文件内容过大，超出可处理的范围，请检查文件后重试!"},
-    };
-    for (const auto& c : cases) {
-        const auto bytes = ReadFileBytes(folder + c.file + "." + GetParam());
-        if (!bytes)
-            continue;  // the format's fixtures do not hold this case
+    const std::string password = "Excel文件设置了密码保护，请取消密码后重试!";
+    const std::string tooLarge = "Excel文件内容过大，超出可处理的范围，请检查文件后重试!";
+    std::vector<std::pair<std::string, std::string>> cases;  // bytes, message
+    if (std::string(GetParam()) == "xls") {
+        cases = {{WithXlsPassword(m_bytes), password}};
+    } else {
+        cases = {{EncryptedPackage(), password}, {WithHugeSheetPart(m_bytes), tooLarge}};
+    }
+    for (const auto& [bytes, expected] : cases) {
+        ASSERT_FALSE(bytes.empty()) << "the fixture no longer has the structure this copy patches";
         Text message;
-        Validate(*bytes, "Sheet1", &message);
-        EXPECT_EQ(Shown(message), c.message) << c.file;
+        const ValidationState state = Validate(bytes, "Sheet1", &message);
+        EXPECT_EQ(Shown(message), expected);
+        EXPECT_EQ(state.m_recordText, "");
     }
 }
 

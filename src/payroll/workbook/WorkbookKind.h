@@ -8,7 +8,7 @@ namespace tolvane {
 enum class WorkbookKind { Xlsx, Xls };
 
 // Which reader a workbook needs, told by its first bytes (a zip package is
-// .xlsx, a compound file is .xls), so a workbook saved under the other
+// .xlsx, a compound file is .xls unless it is an encrypted .xlsx package), so a workbook saved under the other
 // extension still opens. Anything else, or a file that cannot be read, goes
 // by the extension ("xlsx" or "xls") and its reader reports what is wrong.
 WorkbookKind DetectWorkbookKind(const std::string& path, std::string_view extension);

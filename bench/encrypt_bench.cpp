@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "../tests/output/PayrollFixture.h"
 #include "output/EncryptPayroll.h"
 #include "text/GbkLiteral.h"
 #include "verify/VerifyEncryptedFile.h"
@@ -15,47 +15,19 @@ namespace {
 
 using namespace tolvane;
 
-constexpr int kRecords = 3000;
-
-struct Scratch {
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
 ValidationState LargestPayroll(const std::string& dir)
 {
-    ValidationState check;
-    for (int i = 0; i < kRecords; ++i) {
-        const std::string account = "62220202" + std::to_string(10000000 + i);
-        check.m_recordText += account + "~|" + GBK("张三丰") + "~|" + std::to_string(1000 + i) + ".50\r\n";
-        check.m_totalCents += (1000 + i) * 100 + 50;
-    }
-    check.m_recordCount = kRecords;
-    check.m_otherBankCount = kRecords;
-    check.m_passed = 1;
-    check.m_valid = 1;
-    check.m_totalText = std::to_string(check.m_totalCents / 100) + "." + std::to_string(check.m_totalCents % 100);
-    check.m_unitNo = "110060001";
-    check.m_outDir = dir + "/";
-    check.m_outName = "pay.DAT";
-    check.m_outPath = check.m_outDir + check.m_outName;
-    return check;
+    std::vector<testing::Record> records;
+    for (int i = 0; i < 3000; ++i)
+        records.push_back({"62220202" + std::to_string(10000000 + i), GBK("张三丰"), std::to_string(1000 + i) + ".50",
+                           (1000 + i) * 100 + 50});
+    return testing::PassedPayroll(records, "110060001", dir, "pay.DAT");
 }
 
 void BM_EncryptPayroll3000(benchmark::State& state)
 {
-    Scratch scratch;
-    const ValidationState check = LargestPayroll(scratch.path);
+    testing::ScratchFolder folder;
+    const ValidationState check = LargestPayroll(folder.path());
     const LocalClock clock = ReadLocalClock();
     for (auto _ : state) {
         EncryptOutcome outcome = EncryptPayroll(check, GBK("测试单位"), clock);
@@ -68,8 +40,8 @@ BENCHMARK(BM_EncryptPayroll3000)->Unit(benchmark::kMillisecond);
 
 void BM_VerifyEncryptedFile3000(benchmark::State& state)
 {
-    Scratch scratch;
-    const EncryptOutcome outcome = EncryptPayroll(LargestPayroll(scratch.path), GBK("测试单位"), ReadLocalClock());
+    testing::ScratchFolder folder;
+    const EncryptOutcome outcome = EncryptPayroll(LargestPayroll(folder.path()), GBK("测试单位"), ReadLocalClock());
     for (auto _ : state) {
         const bool verified = VerifyEncryptedFile(outcome.datPath, "110060001", outcome.code);
         if (!verified)

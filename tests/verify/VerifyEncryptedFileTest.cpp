@@ -139,7 +139,7 @@ TEST_F(VerifyTest, BodiesOfEveryDelimiterAndRecordRule)
         {"-3", "6222020200112233|Li|-3", 1, -300, false},
         {"0", "6222020200112233|Li|0", 1, 0, true},
         {"integer part beyond 64 bits", "6222020200112233|Li|99999999999999999999", 1, 0, false},
-        {"integer part beyond 32 bits", "6222020200112233|Li|42949673", 1, 4294967300, false},
+        {"integer part wrapping 32 bits", "6222020200112233|Li|42949673", 1, 4, false},
     };
     for (const Case& c : cases) {
         const std::string path = Crafted(Header(c.count, c.cents, c.body.size()), c.body);

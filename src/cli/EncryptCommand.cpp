@@ -46,6 +46,11 @@ int Encrypt(const EncryptOptions& options)
     case UnitRoute::Menu:
         break;
     }
+    // An empty folder would otherwise become "/" once the separator is added.
+    if (options.outDir.empty()) {
+        std::cerr << "--out-dir must name a folder\n";
+        return kTrouble;
+    }
     if (!options.fileName.empty() && !IsPlainFileName(options.fileName)) {
         std::cerr << "--file-name must be a file name without a folder: " << options.fileName << "\n";
         return kTrouble;

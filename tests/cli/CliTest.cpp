@@ -166,6 +166,7 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "verify missing.DAT --unit 110060001 --code 00000",
         "verify pay.txt --unit 110060001",
         "encrypt pay.txt --unit 110060001 --out-dir out",
+        "encrypt pay.txt --unit 110060001 --name x --out-dir ''",
     };
     for (const char* arguments : cases) {
         const CliRun run = Cli(arguments);

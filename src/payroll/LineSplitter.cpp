@@ -61,6 +61,8 @@ void ReadFileLines(const std::string& path, LineSink& sink)
     struct stat info {};
     if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
         return;
+    if (S_ISREG(info.st_mode))
+        sink.OnSourceSize(static_cast<uint64_t>(info.st_size));
 
     LineSplitter splitter(sink);
     std::vector<char> buffer(1 << 20);
@@ -79,6 +81,7 @@ void ReadFileLines(const std::string& path, LineSink& sink)
 
 void ReadTextLines(std::string_view text, LineSink& sink)
 {
+    sink.OnSourceSize(text.size());
     LineSplitter splitter(sink);
     if (splitter.Feed(text))
         splitter.Finish();

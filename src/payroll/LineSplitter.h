@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ class LineSink {
 public:
     virtual ~LineSink() = default;
     virtual bool OnLine(std::string_view line) = 0;
+    // How many bytes the whole source holds, when known before the first line.
+    virtual void OnSourceSize(uint64_t) {}
 };
 
 // Cuts bytes that arrive in pieces into lines ending at LF. A CR directly

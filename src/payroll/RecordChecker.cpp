@@ -129,12 +129,10 @@ void RecordChecker::CheckAccount(std::string_view rawLine)
     TrimText(m_account);
     std::erase(m_account, ' ');
 
-    auto [entry, inserted] = m_state.m_accountIndex.try_emplace(m_account, rawLine);
-    if (!inserted) {
+    if (m_state.m_accountIndex.Remember(m_account, rawLine)) {
         m_state.m_warningText += GBK("\t账号[");
         m_state.m_warningText += m_account;
         m_state.m_warningText += GBK("]重复!\r\n");
-        entry->second.assign(rawLine);
     }
 
     if (m_account.size() < kMinAccountBytes || m_account.size() > kMaxAccountBytes)

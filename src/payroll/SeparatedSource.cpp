@@ -1,5 +1,6 @@
 #include "payroll/SeparatedSource.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "text/GbkLiteral.h"
@@ -11,6 +12,17 @@ SeparatedSource::SeparatedSource(ValidationState& state, const TextList& ownBank
     : m_state(state), m_checker(state, ownBankPrefixes)
 {
     m_state.m_accountIndex.clear();
+}
+
+void SeparatedSource::OnSourceSize(uint64_t bytes)
+{
+    // Room for the records a source of this size holds at typical line lengths,
+    // so a long source neither rehashes its index nor copies its record text
+    // over and over. Capped: a huge file of long lines needs no such guess.
+    constexpr uint64_t kTypicalLineBytes = 32;
+    constexpr uint64_t kMostReserved = 4'000'000;
+    m_state.m_accountIndex.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
+    m_state.m_recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostReserved * 48)));
 }
 
 bool SeparatedSource::DetectSeparator(std::string_view line)

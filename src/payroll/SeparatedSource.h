@@ -17,6 +17,7 @@ public:
     SeparatedSource(ValidationState& state, const TextList& ownBankPrefixes);
 
     bool OnLine(std::string_view line) override;
+    void OnSourceSize(uint64_t bytes) override;
 
 private:
     bool DetectSeparator(std::string_view line);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
+#include "payroll/AccountIndex.h"
 #include "text/Text.h"
 
 namespace tolvane {
@@ -16,7 +16,7 @@ struct ValidationState {
     std::string m_outDir;   // in: its folder, with a trailing separator
     std::string m_outName;  // in: its file name
     Text m_recordText;      // out: "account~|name~|amount\r\n" per record
-    std::unordered_map<Text, Text> m_accountIndex;  // out: account -> latest raw line
+    AccountIndex m_accountIndex;  // out: account -> latest raw line
     int m_valid = 0;
     int m_passed = 0;
     Text m_errorText;

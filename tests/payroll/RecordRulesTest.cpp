@@ -94,7 +94,7 @@ TEST(Records, DuplicateAccountWarnsFromTheSecondOccurrenceAndStillPasses)
     EXPECT_EQ(state.m_passed, 1);
     EXPECT_EQ(state.m_warningText, GBK("\t账号[6228480099999999]重复!\r\n"));
     EXPECT_EQ(state.m_messageText, GBK("验证通过！\r\n警告信息：\r\n") + state.m_warningText);
-    EXPECT_EQ(state.m_accountIndex.at("6228480099999999"), dup + "~|second");
+    EXPECT_EQ(state.m_accountIndex.LatestLine("6228480099999999").value_or("-"), dup + "~|second");
     EXPECT_EQ(state.m_recordCount, 5);
     EXPECT_EQ(state.m_totalText, "5.00");
 }

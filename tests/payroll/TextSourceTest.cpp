@@ -71,7 +71,7 @@ TEST(TextSource, CrBeforeLfIsNotPartOfTheLine)
     const Text bad = "6228480012345678~|" + GBK("李四") + "~|0";
     const ValidationState state = ValidateText(Good() + "\r\n" + bad + "\r\n");
     EXPECT_EQ(state.m_errorText.substr(0, state.m_errorText.find('\t')), "[2" + GBK("行][") + bad + "]:\r\n");
-    EXPECT_EQ(state.m_accountIndex.at("6228480012345678"), bad);
+    EXPECT_EQ(state.m_accountIndex.LatestLine("6228480012345678").value_or("-"), bad);
 }
 
 TEST(TextSource, UpperCaseWorkbookExtensionIsReadAsText)

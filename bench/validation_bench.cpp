@@ -1,0 +1,78 @@
+// Validating a separated text source of 3,000 records (the most a file may
+// hold) and of 1,000,000 (every line is still checked past the limit).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "payroll/RunValidation.h"
+#include "text/GbkLiteral.h"
+
+namespace {
+
+class SourceFiles {
+public:
+    SourceFiles()
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "tolvane-validation-bench-XXXXXX").string();
+        if (!mkdtemp(folder.data()))
+            std::abort();
+        m_folder = folder;
+    }
+    ~SourceFiles()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    // A file of `records` valid lines with distinct accounts, written once.
+    const std::string& Path(int64_t records)
+    {
+        auto found = m_paths.find(records);
+        if (found != m_paths.end())
+            return found->second;
+        const std::string path = (m_folder / ("pay" + std::to_string(records) + ".txt")).string();
+        std::string text;
+        text.reserve(static_cast<size_t>(records) * 40);
+        const tolvane::Text& name = GBK("张三丰");
+        for (int64_t i = 0; i < records; ++i) {
+            text += std::to_string(6228480000000000LL + i);
+            text += "~|";
+            text += name;
+            text += "~|";
+            text += std::to_string(1000 + i % 4000);
+            text += ".50\r\n";
+        }
+        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return m_paths[records] = path;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::map<int64_t, std::string> m_paths;
+};
+
+SourceFiles& Files()
+{
+    static SourceFiles files;
+    return files;
+}
+
+void BM_ValidateTextSource(benchmark::State& state)
+{
+    const std::string& path = Files().Path(state.range(0));
+    const tolvane::TextList prefixes{"6228", "9559"};
+    for (auto _ : state) {
+        tolvane::ValidationState result;
+        result.m_srcPath = path;
+        tolvane::RunValidation(result, tolvane::ExcelSetting{}, prefixes);
+        benchmark::DoNotOptimize(result.m_totalCents);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ValidateTextSource)->Arg(3000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

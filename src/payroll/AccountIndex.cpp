@@ -1,0 +1,102 @@
+#include "payroll/AccountIndex.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace tolvane {
+
+namespace {
+
+size_t SlotsFor(size_t accounts)
+{
+    size_t slots = 16;
+    while (slots < accounts * 2)  // at most half full
+        slots *= 2;
+    return slots;
+}
+
+}  // namespace
+
+std::string_view AccountIndex::Key(const Entry& entry) const
+{
+    return std::string_view(m_bytes).substr(entry.keyOffset, entry.keyLength);
+}
+
+size_t AccountIndex::FindSlot(std::string_view account, uint64_t hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const uint32_t at = m_slots[slot];
+        if (at == kFree)
+            return slot;
+        const Entry& entry = m_entries[at];
+        if (entry.hash == hash && Key(entry) == account)
+            return slot;
+    }
+}
+
+void AccountIndex::Grow(size_t slots)
+{
+    m_slots.assign(slots, kFree);
+    const size_t mask = slots - 1;
+    for (uint32_t i = 0; i < m_entries.size(); ++i) {
+        size_t slot = m_entries[i].hash & mask;
+        while (m_slots[slot] != kFree)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = i;
+    }
+}
+
+bool AccountIndex::Remember(std::string_view account, std::string_view rawLine)
+{
+    if ((m_entries.size() + 1) * 2 > m_slots.size())
+        Grow(SlotsFor(m_entries.size() + 1));
+    const uint64_t hash = std::hash<std::string_view>{}(account);
+    const size_t slot = FindSlot(account, hash);
+
+    // A line longer than 4 GB is cut in the index only; the record itself is read whole.
+    const auto length = [](std::string_view text) {
+        return static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX));
+    };
+    const uint64_t lineOffset = m_bytes.size();
+    m_bytes.append(rawLine.substr(0, length(rawLine)));
+    if (m_slots[slot] != kFree) {
+        Entry& entry = m_entries[m_slots[slot]];
+        entry.lineOffset = lineOffset;
+        entry.lineLength = length(rawLine);
+        return true;
+    }
+    const uint64_t keyOffset = m_bytes.size();
+    m_bytes.append(account.substr(0, length(account)));
+    m_slots[slot] = static_cast<uint32_t>(m_entries.size());
+    m_entries.push_back({hash, keyOffset, lineOffset, length(account), length(rawLine)});
+    return false;
+}
+
+std::optional<std::string_view> AccountIndex::LatestLine(std::string_view account) const
+{
+    if (m_slots.empty())
+        return std::nullopt;
+    const size_t slot = FindSlot(account, std::hash<std::string_view>{}(account));
+    if (m_slots[slot] == kFree)
+        return std::nullopt;
+    const Entry& entry = m_entries[m_slots[slot]];
+    return std::string_view(m_bytes).substr(entry.lineOffset, entry.lineLength);
+}
+
+void AccountIndex::clear()
+{
+    m_bytes.clear();
+    m_entries.clear();
+    m_slots.clear();
+}
+
+void AccountIndex::reserve(size_t accounts)
+{
+    m_entries.reserve(accounts);
+    m_bytes.reserve(accounts * 48);
+    if (SlotsFor(accounts) > m_slots.size())
+        Grow(SlotsFor(accounts));
+}
+
+}  // namespace tolvane

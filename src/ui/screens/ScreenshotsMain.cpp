@@ -1,0 +1,185 @@
+// Renders every screen of the desktop program to PNG files, for reviewing
+// layouts and texts without a display:
+//   tolvane-screens OUTPUT_DIR DEMO_DIR BANK_FILE
+// The screens run against a scripted desktop and a fixed clock, fed with the
+// sample payroll sources of demo.zip.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include "app/AppValues.h"
+#include "app/SettingsFiles.h"
+#include "text/GbkLiteral.h"
+#include "ui/encrypt/CExcelSetting.h"
+#include "ui/encrypt/CTolvaneCheck.h"
+#include "ui/encrypt/CTolvaneDlg.h"
+#include "ui/platform/ScriptedPlatform.h"
+#include "ui/shell/CAboutDlg.h"
+#include "ui/shell/CFileMain.h"
+#include "ui/shell/CNotify.h"
+#include "ui/shell/CTolvaneLogin.h"
+#include "ui/verify/CFileVerify.h"
+
+namespace fs = std::filesystem;
+using namespace tolvane;
+
+namespace {
+
+fs::path g_output;
+bool g_failed = false;
+
+// Lets layouts settle and an animation paint before the picture is taken.
+void Settle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (clock.elapsed() < milliseconds);
+}
+
+void Save(QWidget& screen, const char* name, int settleMs = 100)
+{
+    screen.show();
+    Settle(settleMs);
+    const fs::path file = g_output / (std::string(name) + ".png");
+    if (!screen.grab().save(QString::fromStdString(file.string()))) {
+        std::cerr << "tolvane-screens: cannot write " << file << "\n";
+        g_failed = true;
+        return;
+    }
+    std::cout << file.string() << "\n";
+    screen.hide();
+}
+
+LocalClock FixedClock()
+{
+    LocalClock clock;
+    clock.local.tm_year = 2024 - 1900;
+    clock.local.tm_mon = 5;
+    clock.local.tm_mday = 25;
+    clock.local.tm_hour = 9;
+    clock.local.tm_min = 30;
+    clock.millisecond = 417;
+    return clock;
+}
+
+void FillCheck(CTolvaneCheck& check, const std::string& source, const fs::path& outDir)
+{
+    check.m_unitNo = "123468789";
+    check.m_srcPath = source;
+    check.m_outDir = outDir.string() + "/";
+    check.m_outName = "I00001234ZIRA250620240930.DAT";
+    check.m_outPath = check.m_outDir + check.m_outName;
+    check.RunValidation();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 4) {
+        std::cerr << "usage: tolvane-screens OUTPUT_DIR DEMO_DIR BANK_FILE\n";
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tolvane"));
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+
+    g_output = argv[1];
+    const fs::path demo = argv[2];
+    std::error_code error;
+    fs::create_directories(g_output, error);
+    const fs::path work = fs::temp_directory_path() / "tolvane-screens";
+    fs::remove_all(work, error);
+    fs::create_directories(work, error);
+    if (error) {
+        std::cerr << "tolvane-screens: cannot prepare " << work << ": " << error.message() << "\n";
+        return 1;
+    }
+
+    ScriptedPlatform platform;
+    platform.clock = FixedClock();
+    ScopedPlatform installed(platform);
+
+    AppValues& values = ApplicationValues();
+    values.g_workDir = work.string();
+    values.g_unitNumber = "123468789";
+    values.g_unitName = GBK("青岚科技有限公司");
+    ReadBankFile(argv[3], values.g_ownBankPrefixes);
+
+    const std::string goodSource = (demo / "payroll-tilde-bar.txt").string();
+    const std::string badSource = (work / "bad.txt").string();
+    std::ofstream(badSource, std::ios::binary)
+        << GBK("6288310000102345~|张伟~|5230.00\r\n62883100~|王~|5230.005\r\n"
+               "6288310000102345~|李娜~|-20\r\n6214 9600 0045 8821~|刘洋~|3980.00\r\n");
+
+    {
+        CTolvaneLogin login;
+        Save(login, "entry", 600);
+    }
+    {
+        CFileMain menu;
+        menu.m_encryptEnabled = 1;
+        menu.m_unitNumber = values.g_unitNumber;
+        Save(menu, "menu");
+    }
+    {
+        CNotify notice;
+        Save(notice, "notice");
+    }
+    {
+        CAboutDlg about;
+        Save(about, "about");
+    }
+    {
+        CTolvaneDlg input;
+        input.m_unitNumber = values.g_unitNumber;
+        platform.nextFiles = {goodSource};
+        platform.nextFolders = {work.string()};
+        input.show();
+        input.OnOpenSource();
+        input.OnChooseFolder();
+        Save(input, "encrypt-input");
+    }
+    QString code;
+    {
+        CTolvaneCheck check;
+        FillCheck(check, goodSource, work);
+        Save(check, "check-passed");
+        check.OnEncrypt();
+        Save(check, "check-encrypted");
+        // The code ends the success message, "加密成功！\r\n验证码为：" + code.
+        if (!platform.messages.empty())
+            code = QString::fromStdString(GbkToUtf8(platform.messages.back().text)).right(5);
+    }
+    {
+        CTolvaneCheck check;
+        FillCheck(check, badSource, work);
+        Save(check, "check-failed");
+    }
+    {
+        CExcelSetting settings(values.g_excelSetting);
+        Save(settings, "excel-setting");
+    }
+    {
+        CFileVerify verify;
+        platform.nextFiles = {(work / "I00001234ZIRA250620240930.DAT").string()};
+        verify.show();
+        verify.findChild<QLineEdit*>("unitNumberEdit")->setText(QStringLiteral("123468789"));
+        verify.findChild<QLineEdit*>("verifyCodeEdit")->setText(code);
+        verify.OnOpenFile();
+        Save(verify, "verify");
+    }
+
+    for (const auto& message : platform.messages)
+        std::cout << "message [" << GbkToUtf8(message.caption) << "] " << GbkToUtf8(message.text) << "\n";
+    fs::remove_all(work, error);
+    return g_failed ? 1 : 0;
+}

@@ -99,7 +99,8 @@ TEST(WorkbookRoute, ReadsTheSheetInMemoryThroughTheTextRules)
 {
     ScratchDir dir;
     ValidationState state;
-    state.m_srcPath = dir.Write("pay.xls", std::string("PK\3\4", 4));
+    // A UTF-8 byte before the "." must not hide the extension.
+    state.m_srcPath = dir.Write("工资.xls", std::string("PK\3\4", 4));
     state.m_outName = "I00001234ZIRA.DAT";
     std::string made;
     EXPECT_EQ(RunValidation(state, ExcelSetting{}, {}, FakeReaders(Payroll(), &made)), "");

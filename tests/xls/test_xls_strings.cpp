@@ -4,7 +4,6 @@
 
 #include "XlsTestFiles.h"
 #include "payroll/xls/BiffText.h"
-#include "payroll/xls/NumberFormats.h"
 #include "payroll/xls/SheetCells.h"
 
 namespace tolvane::xlstest {
@@ -78,24 +77,6 @@ TEST(XlsRk, DecodesIntegersAndDoublesWithTheHundredFlag) {
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(xls::DecodeRk(c.rk), c.expected) << std::hex << c.rk;
-}
-
-TEST(XlsNumberFormats, DateCodesAndBuiltIns) {
-    struct Case {
-        const char* code;
-        bool date;
-    } cases[] = {
-        {"yyyy/m/d", true},  {"h:mm AM/PM", true},   {"[h]:mm:ss", true}, {"mmm-yy", true},
-        {"General", false},  {"@", false},           {"0.00E+00", false}, {"\"Qty\"0", false},
-        {"[Green]0", false}, {"_(* #,##0_)", false}, {"\\s0", false},     {"0 \"days", false},
-        {"[$-804", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(xls::IsDateFormatCode(c.code), c.date) << c.code;
-    for (uint16_t index : {14, 22, 27, 36, 45, 47, 50, 58})
-        EXPECT_TRUE(xls::IsBuiltInDateFormat(index)) << index;
-    for (uint16_t index : {0, 2, 13, 23, 26, 37, 44, 48, 49, 59, 164})
-        EXPECT_FALSE(xls::IsBuiltInDateFormat(index)) << index;
 }
 
 }  // namespace

@@ -60,36 +60,6 @@ TEST(CellReferences, ParseWithinTheSheetLimits) {
     }
 }
 
-TEST(DateFormats, FormatCodes) {
-    struct Case {
-        const char* code;
-        bool isDate;
-    };
-    const Case cases[] = {
-        {"yyyy-mm-dd", true},
-        {"d/m/yy h:mm", true},
-        {"[$-804]yyyy\"年\"m\"月\"d\"日\"", true},
-        {"[h]:mm:ss", true},
-        {"[ss]", true},
-        {"hh:mm AM/PM", true},
-        {"General", false},
-        {"0.00", false},
-        {"#,##0.00_);[Red](#,##0.00)", false},
-        {"0.00\"days\"", false},
-        {"0\\d", false},
-        {"0*s", false},
-        {"[Red]0.00", false},
-        {"[$¥-804]#,##0.00", false},
-        {"@", false},
-        {"0.00E+00", false},
-        {"\"unclosed", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(IsDateFormatCode(c.code), c.isDate) << c.code;
-
-    for (uint32_t id : {14u, 17u, 22u, 31u, 45u, 47u, 57u}) EXPECT_TRUE(IsBuiltInDateFormat(id)) << id;
-    for (uint32_t id : {0u, 2u, 10u, 13u, 23u, 44u, 49u, 59u}) EXPECT_FALSE(IsBuiltInDateFormat(id)) << id;
-}
-
 TEST(DateFormats, IsoDatesToSerials) {
     struct Case {
         const char* iso;

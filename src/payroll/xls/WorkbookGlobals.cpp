@@ -4,7 +4,7 @@
 
 #include "payroll/xls/BiffText.h"
 #include "payroll/xls/ByteReader.h"
-#include "payroll/xls/NumberFormats.h"
+#include "payroll/workbook/NumberFormats.h"
 
 namespace tolvane::xls {
 

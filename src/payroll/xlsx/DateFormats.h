@@ -4,19 +4,12 @@
 #include <optional>
 #include <string_view>
 
+#include "payroll/workbook/NumberFormats.h"
+
 namespace tolvane {
 
 // Workbooks store dates as serial day numbers; only the cell's number format
 // tells a date from an amount.
-
-// Built-in format ids that show dates or times (including the East Asian ones
-// 27-36 and 50-58 that Chinese-language workbooks use).
-bool IsBuiltInDateFormat(uint32_t numFmtId);
-
-// True when a custom format code shows a date or time part: d, m, y, h or s
-// outside quoted text, [...] options, and characters taken literally by "\", "_" or "*".
-// Elapsed-time brackets such as [h] count as time.
-bool IsDateFormatCode(std::string_view code);
 
 // Serial number in the 1900 date system for an ISO 8601 date, date-time or time
 // ("2024-06-30", "2024-06-30T08:15:00", "08:15:00"); a time zone suffix is ignored.

@@ -1,7 +1,6 @@
 // Opening and reading a 3,000-row payroll workbook (account, name, amount) with the
 // .xlsx reader. The workbook is written with libxlsxwriter into a temporary folder.
 #include <benchmark/benchmark.h>
-#include <xlsxwriter.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,44 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "PayrollXlsx.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace {
 
-constexpr int kRows = 3000;
-
-class PayrollWorkbook {
-public:
-    PayrollWorkbook() {
-        std::string folder = (std::filesystem::temp_directory_path() / "tolvane-xlsx-bench-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        m_folder = folder;
-        m_path = (m_folder / "payroll.xlsx").string();
-
-        lxw_workbook* workbook = workbook_new(m_path.c_str());
-        lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
-        for (int row = 0; row < kRows; ++row) {
-            const std::string account = std::to_string(6228480000000000LL + row);
-            const std::string name = "职工" + std::to_string(row);
-            worksheet_write_string(sheet, lxw_row_t(row), 0, account.c_str(), nullptr);
-            worksheet_write_string(sheet, lxw_row_t(row), 1, name.c_str(), nullptr);
-            worksheet_write_number(sheet, lxw_row_t(row), 2, 1000 + row * 0.25, nullptr);
-        }
-        if (workbook_close(workbook) != LXW_NO_ERROR) std::abort();
-    }
-    ~PayrollWorkbook() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_folder;
-    std::string m_path;
-};
-
-const PayrollWorkbook& Workbook() {
-    static const PayrollWorkbook workbook;
+const bench::PayrollXlsx& Workbook() {
+    static const bench::PayrollXlsx workbook;
     return workbook;
 }
 

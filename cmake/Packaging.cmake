@@ -35,10 +35,11 @@ set(CPACK_PACKAGE_CONTACT "Tolvane developers <tolvane@example.com>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tolvane developers <tolvane@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Payroll file checking and encryption for the bank's payroll service")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Payroll file checking and encryption for the bank's payroll service\n Checks a payroll source (separated text or a workbook), lists every\n problem by line, writes the encrypted payroll file with its verification\n code and a counter application form, and verifies such files later.")
+    "Checks a payroll source (separated text or a workbook), lists every\nproblem by line, writes the encrypted payroll file with its verification\ncode and a counter application form, and verifies such files later.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 # Library dependencies come from the binaries themselves; the CJK font is
 # what makes the screens readable.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -7,23 +7,31 @@
 #include <unistd.h>
 
 // The readers take paths, so each input is written to a file in memory-backed
-// storage first. One file per process, rewritten for every input.
-inline const std::string& FuzzInputPath(const char* extension)
-{
-    static const std::string path = [&] {
+// storage first: one file per target and process, rewritten for every input
+// and removed when the process ends normally.
+class FuzzInputFile {
+public:
+    explicit FuzzInputFile(const char* extension)
+    {
         const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        return std::string(dir) + "/tolvane-fuzz-" + std::to_string(getpid()) + extension;
-    }();
-    return path;
-}
-
-inline const std::string& WriteFuzzInput(const uint8_t* data, size_t size, const char* extension)
-{
-    const std::string& path = FuzzInputPath(extension);
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        if (size > 0)
-            std::fwrite(data, 1, size, file);
-        std::fclose(file);
+        m_path = std::string(dir) + "/tolvane-fuzz-" + std::to_string(getpid()) + extension;
     }
-    return path;
-}
+    ~FuzzInputFile() { std::remove(m_path.c_str()); }
+    FuzzInputFile(const FuzzInputFile&) = delete;
+    FuzzInputFile& operator=(const FuzzInputFile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+    const std::string& Write(const uint8_t* data, size_t size) const
+    {
+        if (FILE* file = std::fopen(m_path.c_str(), "wb")) {
+            if (size > 0)
+                std::fwrite(data, 1, size, file);
+            std::fclose(file);
+        }
+        return m_path;
+    }
+
+private:
+    std::string m_path;
+};

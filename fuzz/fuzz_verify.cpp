@@ -1,9 +1,32 @@
+#include <algorithm>
+#include <string>
+
 #include "FuzzFile.h"
+#include "output/PayrollFile.h"
 #include "verify/VerifyEncryptedFile.h"
 
-// Arbitrary file contents against a fixed unit number and code.
+namespace {
+
+constexpr const char* kUnitNumber = "123461789";
+constexpr const char* kCode = "04207";
+
+}  // namespace
+
+// Each input is checked twice. As it stands, it is a file of any contents;
+// its digests almost never match, so this reaches the layout checks only.
+// Then, read as a header text, a line feed and a record text, it is sealed
+// with the real cipher and digests, so the header fields, the body cut and
+// every record rule are reached with contents the fuzzer chooses.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    tolvane::VerifyEncryptedFile(WriteFuzzInput(data, size, ".DAT"), "123461789", "04207");
+    static const FuzzInputFile input(".DAT");
+    tolvane::VerifyEncryptedFile(input.Write(data, size), kUnitNumber, kCode);
+
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const size_t split = std::min(text.find('\n'), text.size());
+    const std::string sealed = tolvane::EncryptedPayrollBytes(text.substr(0, split), text.substr(std::min(split + 1, size)));
+    if (!sealed.empty())
+        tolvane::VerifyEncryptedFile(input.Write(reinterpret_cast<const uint8_t*>(sealed.data()), sealed.size()),
+                                     kUnitNumber, kCode);
     return 0;
 }

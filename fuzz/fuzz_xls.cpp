@@ -1,16 +1,8 @@
-#include "FuzzFile.h"
-#include "payroll/workbook/SheetSource.h"
+#include "FuzzWorkbook.h"
 
-// Any bytes as a .xls workbook: open it and read every sheet.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto source = tolvane::MakeXlsSource();
-    if (source->Open(WriteFuzzInput(data, size, ".xls")) != tolvane::WorkbookStatus::Ok)
-        return 0;
-    std::vector<tolvane::SheetCell> cells;
-    for (size_t i = 0; i < source->SheetNames().size(); ++i) {
-        cells.clear();
-        source->ReadSheet(i, cells);
-    }
+    static const FuzzInputFile input(".xls");
+    FuzzWorkbook(*tolvane::MakeXlsSource(), input.Write(data, size), size);
     return 0;
 }

@@ -19,8 +19,8 @@ ValidationState LargestPayroll(const std::string& dir)
 {
     std::vector<testing::Record> records;
     for (int i = 0; i < 3000; ++i)
-        records.push_back({"62220202" + std::to_string(10000000 + i), GBK("张三丰"), std::to_string(1000 + i) + ".50",
-                           (1000 + i) * 100 + 50});
+        records.push_back({"62220202" + std::to_string(10000000 + i), GBK("张三丰"),
+            std::to_string(1000 + i) + ".50", (1000 + i) * 100 + 50});
     return testing::PassedPayroll(records, "110060001", dir, "pay.DAT");
 }
 
@@ -41,7 +41,8 @@ BENCHMARK(BM_EncryptPayroll3000)->Unit(benchmark::kMillisecond);
 void BM_VerifyEncryptedFile3000(benchmark::State& state)
 {
     testing::ScratchFolder folder;
-    const EncryptOutcome outcome = EncryptPayroll(LargestPayroll(folder.path()), GBK("测试单位"), ReadLocalClock());
+    const EncryptOutcome outcome =
+        EncryptPayroll(LargestPayroll(folder.path()), GBK("测试单位"), ReadLocalClock());
     for (auto _ : state) {
         const bool verified = VerifyEncryptedFile(outcome.datPath, "110060001", outcome.code);
         if (!verified)

@@ -17,7 +17,8 @@ class SourceFiles {
 public:
     SourceFiles()
     {
-        std::string folder = (std::filesystem::temp_directory_path() / "tolvane-validation-bench-XXXXXX").string();
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "tolvane-validation-bench-XXXXXX").string();
         if (!mkdtemp(folder.data()))
             std::abort();
         m_folder = folder;
@@ -64,11 +65,11 @@ SourceFiles& Files()
 void BM_ValidateTextSource(benchmark::State& state)
 {
     const std::string& path = Files().Path(state.range(0));
-    const tolvane::TextList prefixes{"6228", "9559"};
+    const tolvane::TextList prefixes {"6228", "9559"};
     for (auto _ : state) {
         tolvane::ValidationState result;
         result.m_srcPath = path;
-        tolvane::RunValidation(result, tolvane::ExcelSetting{}, prefixes);
+        tolvane::RunValidation(result, tolvane::ExcelSetting {}, prefixes);
         benchmark::DoNotOptimize(result.m_totalCents);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

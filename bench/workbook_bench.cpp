@@ -24,7 +24,7 @@ void Load(benchmark::State& state, const std::string& path)
     for (auto _ : state) {
         tolvane::ValidationState result;
         result.m_srcPath = path;
-        tolvane::RunValidation(result, tolvane::ExcelSetting{}, {"6228"});
+        tolvane::RunValidation(result, tolvane::ExcelSetting {}, {"6228"});
         if (result.m_recordText.empty())
             state.SkipWithError("the workbook did not load");
         benchmark::DoNotOptimize(result.m_totalCents);
@@ -41,7 +41,8 @@ BENCHMARK(BM_LoadXlsxWorkbook)->Unit(benchmark::kMillisecond);
 
 void BM_LoadXlsWorkbook(benchmark::State& state)
 {
-    Load(state, (std::filesystem::path(__FILE__).parent_path() / "../tests/data/xls/payroll_3000.xls").string());
+    Load(state,
+        (std::filesystem::path(__FILE__).parent_path() / "../tests/data/xls/payroll_3000.xls").string());
 }
 BENCHMARK(BM_LoadXlsWorkbook)->Unit(benchmark::kMillisecond);
 

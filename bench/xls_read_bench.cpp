@@ -9,9 +9,12 @@
 namespace {
 
 const std::string kWorkbook =
-    (std::filesystem::path(__FILE__).parent_path() / "../tests/data/xls/payroll_3000.xls").lexically_normal().string();
+    (std::filesystem::path(__FILE__).parent_path() / "../tests/data/xls/payroll_3000.xls")
+        .lexically_normal()
+        .string();
 
-void BM_ReadXls3000Rows(benchmark::State& state) {
+void BM_ReadXls3000Rows(benchmark::State& state)
+{
     std::vector<tolvane::SheetCell> cells;
     for (auto _ : state) {
         auto source = tolvane::MakeXlsSource();

@@ -13,12 +13,14 @@
 
 namespace {
 
-const bench::PayrollXlsx& Workbook() {
+const bench::PayrollXlsx& Workbook()
+{
     static const bench::PayrollXlsx workbook;
     return workbook;
 }
 
-void BM_OpenAndReadPayrollSheet(benchmark::State& state) {
+void BM_OpenAndReadPayrollSheet(benchmark::State& state)
+{
     const std::string& path = Workbook().Path();
     std::vector<tolvane::SheetCell> cells;
     for (auto _ : state) {

@@ -10,10 +10,10 @@ namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size()
-        && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+    return text.size() >= prefix.size() &&
+        std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
 }
 
 }  // namespace
@@ -32,7 +32,8 @@ std::string PageUrlFor(const char* environmentValue, std::string_view fallback)
 
 const std::string& PlatformPageUrl()
 {
-    static const std::string url = PageUrlFor(std::getenv("TOLVANE_PLATFORM_URL"), "https://payroll.example.com/");
+    static const std::string url =
+        PageUrlFor(std::getenv("TOLVANE_PLATFORM_URL"), "https://payroll.example.com/");
     return url;
 }
 

@@ -30,15 +30,11 @@ std::string WithoutTrailingSeparator(std::string folder)
 
 }  // namespace
 
-CTolvaneApp::CTolvaneApp()
-    : CTolvaneApp(CurrentDirectory())
-{
-}
+CTolvaneApp::CTolvaneApp() : CTolvaneApp(CurrentDirectory()) { }
 
 CTolvaneApp::CTolvaneApp(std::string workDir)
-    : m_workDir(WithoutTrailingSeparator(std::move(workDir)))
-    , m_configPath(m_workDir + "/config.dat")
-    , m_bankPath(m_workDir + "/bank.dat")
+    : m_workDir(WithoutTrailingSeparator(std::move(workDir))), m_configPath(m_workDir + "/config.dat"),
+      m_bankPath(m_workDir + "/bank.dat")
 {
     m_cipher.SetKey(FixedKeyText());
 }
@@ -54,7 +50,7 @@ bool CTolvaneApp::InitInstance()
 void CTolvaneApp::Startup()
 {
     AppValues& values = ApplicationValues();
-    values = AppValues{};
+    values = AppValues {};
     values.g_workDir = m_workDir;
     const UnitSettings settings = ReadConfigFile(m_configPath, m_cipher);
     values.g_unitNumber = settings.unitNumber;

@@ -8,7 +8,11 @@ namespace tolvane {
 
 // Where the entry screen sends a unit number: nine bytes whose fifth byte is
 // "6" open the function menu, "1" the notice; anything else is refused.
-enum class UnitRoute { Refused, Menu, Notice };
+enum class UnitRoute {
+    Refused,
+    Menu,
+    Notice
+};
 
 UnitRoute RouteUnitNumber(std::string_view unitNumber);
 

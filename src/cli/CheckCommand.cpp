@@ -11,7 +11,7 @@ std::function<int()> DefineCheck(CLI::App& sub)
     auto options = std::make_shared<SourceOptions>();
     AddSourceOptions(sub, *options);
     return [options] {
-        const auto run = RunSourceCheck(*options, ValidationState{});
+        const auto run = RunSourceCheck(*options, ValidationState {});
         if (!run)
             return kTrouble;
         if (options->json)

@@ -9,8 +9,9 @@ std::span<const Command> AllCommands()
     static const std::array<Command, 3> commands = {{
         {"check", "Check a payroll source file and show its totals and messages", DefineCheck},
         {"encrypt", "Check a payroll source file and, when it passes, write the encrypted file and the form",
-         DefineEncrypt},
-        {"verify", "Verify an encrypted payroll file against a unit number and a verification code", DefineVerify},
+            DefineEncrypt},
+        {"verify", "Verify an encrypted payroll file against a unit number and a verification code",
+            DefineVerify},
     }};
     return commands;
 }

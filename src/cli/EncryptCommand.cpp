@@ -25,8 +25,8 @@ struct EncryptOptions {
 // A name typed for the encrypted file must stay inside --out-dir.
 bool IsPlainFileName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-           && name.find('\0') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+        name.find('\0') == std::string::npos;
 }
 
 int Encrypt(const EncryptOptions& options)
@@ -114,7 +114,7 @@ std::function<int()> DefineEncrypt(CLI::App& sub)
     sub.add_option("--name", options->unitName, "Unit name, as printed on the form")->required();
     sub.add_option("--out-dir", options->outDir, "Folder for the encrypted file and the form")->required();
     sub.add_option("--file-name", options->fileName,
-                   "Name of the encrypted file (default: I0000 + unit prefix + ZIRA + time + .DAT)");
+        "Name of the encrypted file (default: I0000 + unit prefix + ZIRA + time + .DAT)");
     return [options] { return Encrypt(*options); };
 }
 

@@ -29,12 +29,16 @@ const char* OptionOf(ExcelSettingField field)
 
 void AddSourceOptions(CLI::App& sub, SourceOptions& options)
 {
-    sub.add_option("SOURCE", options.source, "Payroll source: a separated text file, .xls or .xlsx")->required();
+    sub.add_option("SOURCE", options.source, "Payroll source: a separated text file, .xls or .xlsx")
+        ->required();
     sub.add_option("--sheet", options.sheet, "Workbook sheet holding the payroll")->capture_default_str();
-    sub.add_option("--account-col", options.accountCol, "Column of the account (1..255)")->capture_default_str();
-    sub.add_option("--name-col", options.nameCol, "Column of the account name (1..255)")->capture_default_str();
+    sub.add_option("--account-col", options.accountCol, "Column of the account (1..255)")
+        ->capture_default_str();
+    sub.add_option("--name-col", options.nameCol, "Column of the account name (1..255)")
+        ->capture_default_str();
     sub.add_option("--amount-col", options.amountCol, "Column of the amount (1..255)")->capture_default_str();
-    sub.add_option("--bank-dat", options.bankDat, "Own-bank prefix file (default: bank.dat here, if present)");
+    sub.add_option(
+        "--bank-dat", options.bankDat, "Own-bank prefix file (default: bank.dat here, if present)");
     sub.add_flag("--json", options.json, "Print one JSON object instead of text");
 }
 
@@ -42,7 +46,8 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
 {
     // Checked with the settings screen's own rules and messages.
     ExcelSetting excel;
-    const ExcelSettingInput input{options.accountCol, options.nameCol, options.amountCol, Utf8ToGbk(options.sheet)};
+    const ExcelSettingInput input {
+        options.accountCol, options.nameCol, options.amountCol, Utf8ToGbk(options.sheet)};
     if (const auto problem = ApplyExcelSettingInput(excel, input)) {
         std::cerr << OptionOf(problem->field) << ": " << GbkToUtf8(problem->message) << "\n";
         return std::nullopt;
@@ -67,7 +72,7 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
     }
     state.m_srcPath = options.source;
 
-    CheckRun run{std::move(state)};
+    CheckRun run {std::move(state)};
     const Text message = RunValidation(run.state, excel, prefixes);
     if (!message.empty()) {
         std::cerr << TerminalText(message) << "\n";

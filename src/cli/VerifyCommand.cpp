@@ -27,7 +27,8 @@ int Verify(const VerifyOptions& options)
         std::cerr << "cannot read the encrypted file: " << options.path << "\n";
         return kTrouble;
     }
-    const bool verified = VerifyEncryptedFile(options.path, Utf8ToGbk(options.unitNumber), Utf8ToGbk(options.code));
+    const bool verified =
+        VerifyEncryptedFile(options.path, Utf8ToGbk(options.unitNumber), Utf8ToGbk(options.code));
     if (options.json)
         PrintJson({{"verified", verified}});
     else

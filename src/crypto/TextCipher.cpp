@@ -15,7 +15,7 @@ constexpr size_t kKeyBufferSize = 32;
 constexpr size_t kBlockSize = 16;
 
 // EVP takes int lengths; long texts go through in slices that keep whole blocks.
-constexpr size_t kSliceSize = size_t{1} << 20;
+constexpr size_t kSliceSize = size_t {1} << 20;
 
 struct ContextFree {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -31,8 +31,10 @@ std::string RunCbc(const std::string& key, const unsigned char* in, size_t lengt
     CipherContext ctx(EVP_CIPHER_CTX_new());
     const unsigned char zeroVector[kBlockSize] = {};
     const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, keyBytes, zeroVector, encrypt ? 1 : 0) != 1
-        || EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+    if (!ctx ||
+        EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, keyBytes, zeroVector, encrypt ? 1 : 0) !=
+            1 ||
+        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
         return {};
 
     // One spare block: the library may write up to a block more than it is given.

@@ -14,49 +14,48 @@ namespace {
 // 82 bytes wide once every placeholder is filled at its width.
 const Text& FormTemplate()
 {
-    return GBK(
-    "                                   Zerv银行柜台代发业务申请单\r\n"
-    "    ┏━━━━━━━━┳━━━━━━━━━━━━━━━━━━━━━━━━━━━━┓\r\n"
-    "    ┃代发业务单位编号┃%-56s┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━━━━━━━━━━━━━━━━━━━━┫\r\n"
-    "    ┃代发业务单位名称┃%-56s┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━━━━━━━━━━━━━━━━━━━━┫\r\n"
-    "    ┃数据文件名      ┃%-56s┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━━━━━━━━━━━━━━━━━━━━┫\r\n"
-    "    ┃文件认证码      ┃%-56s┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━┳━━━━━━━┳━━━━━━━━━━┫\r\n"
-    "    ┃代发合计笔数    ┃%18d┃代发合计金额  ┃%-20s┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━┳━━━━━━━┳━━━━━━━━━━┫\r\n"
-    "    ┃Zerv卡代发笔数  ┃%18d┃他行卡代发笔数┃%20d┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━╋━━━━━━━╋━━━━━━━━━━┫\r\n"
-    "    ┃要求办理完成时间┃　　  年   月   日┃数据生成时间  ┃%-20s┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━╋━━━━━━━╋━━━━━━━━━━┫\r\n"
-    "    ┃经办人　　　    ┃%-18s┃联系电话      ┃%-20s┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━┻━━━━━━━┻━━━━━━━━━━┫\r\n"
-    "    ┃                ┃                                                        ┃\r\n"
-    "    ┃                ┃                                                        ┃\r\n"
-    "    ┃                ┃                                                        ┃\r\n"
-    "    ┃                ┃                                                        ┃\r\n"
-    "    ┃ 其它说明事项   ┃                                                        ┃\r\n"
-    "    ┃                ┃                                                        ┃\r\n"
-    "    ┃                ┃                                                        ┃\r\n"
-    "    ┃                ┃                                                        ┃\r\n"
-    "    ┃                ┃       本单位确认以上数据文件中的代发业务信息与本次     ┃\r\n"
-    "    ┃                ┃   代发要求一致。                                       ┃\r\n"
-    "    ┃                ┃                                                        ┃\r\n"
-    "    ┃                ┃                            代发单位（盖章）            ┃\r\n"
-    "    ┃                ┃                                                        ┃\r\n"
-    "    ┃                ┃                                     年　　月　　日     ┃\r\n"
-    "    ┣━━━━━━━━┻━━━━━━━━━━━━━━━━━━━━━━━━━━━━┫\r\n"
-    "    ┃                              以下由银行填写                              ┃\r\n"
-    "    ┣━━━━━━━━┳━━━━━━━━━┳━━━━━━━━┳━━━━━━━━━┫\r\n"
-    "    ┃单位实际到账金额┃                  ┃销账码          ┃                  ┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━╋━━━━━━━━╋━━━━━━━━━┫\r\n"
-    "    ┃办理完成时间    ┃　　              ┃经办柜员号      ┃                  ┃\r\n"
-    "    ┣━━━━━━━━╋━━━━━━━━━╋━━━━━━━━╋━━━━━━━━━┫\r\n"
-    "    ┃实际代发成功笔数┃　　              ┃实际代发成功金额┃                  ┃\r\n"
-    "    ┗━━━━━━━━┻━━━━━━━━━┻━━━━━━━━┻━━━━━━━━━┛\r\n"
-    "\t\r\n");
+    return GBK("                                   Zerv银行柜台代发业务申请单\r\n"
+               "    ┏━━━━━━━━┳━━━━━━━━━━━━━━━━━━━━━━━━━━━━┓\r\n"
+               "    ┃代发业务单位编号┃%-56s┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━━━━━━━━━━━━━━━━━━━━┫\r\n"
+               "    ┃代发业务单位名称┃%-56s┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━━━━━━━━━━━━━━━━━━━━┫\r\n"
+               "    ┃数据文件名      ┃%-56s┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━━━━━━━━━━━━━━━━━━━━┫\r\n"
+               "    ┃文件认证码      ┃%-56s┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━┳━━━━━━━┳━━━━━━━━━━┫\r\n"
+               "    ┃代发合计笔数    ┃%18d┃代发合计金额  ┃%-20s┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━┳━━━━━━━┳━━━━━━━━━━┫\r\n"
+               "    ┃Zerv卡代发笔数  ┃%18d┃他行卡代发笔数┃%20d┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━╋━━━━━━━╋━━━━━━━━━━┫\r\n"
+               "    ┃要求办理完成时间┃　　  年   月   日┃数据生成时间  ┃%-20s┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━╋━━━━━━━╋━━━━━━━━━━┫\r\n"
+               "    ┃经办人　　　    ┃%-18s┃联系电话      ┃%-20s┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━┻━━━━━━━┻━━━━━━━━━━┫\r\n"
+               "    ┃                ┃                                                        ┃\r\n"
+               "    ┃                ┃                                                        ┃\r\n"
+               "    ┃                ┃                                                        ┃\r\n"
+               "    ┃                ┃                                                        ┃\r\n"
+               "    ┃ 其它说明事项   ┃                                                        ┃\r\n"
+               "    ┃                ┃                                                        ┃\r\n"
+               "    ┃                ┃                                                        ┃\r\n"
+               "    ┃                ┃                                                        ┃\r\n"
+               "    ┃                ┃       本单位确认以上数据文件中的代发业务信息与本次     ┃\r\n"
+               "    ┃                ┃   代发要求一致。                                       ┃\r\n"
+               "    ┃                ┃                                                        ┃\r\n"
+               "    ┃                ┃                            代发单位（盖章）            ┃\r\n"
+               "    ┃                ┃                                                        ┃\r\n"
+               "    ┃                ┃                                     年　　月　　日     ┃\r\n"
+               "    ┣━━━━━━━━┻━━━━━━━━━━━━━━━━━━━━━━━━━━━━┫\r\n"
+               "    ┃                              以下由银行填写                              ┃\r\n"
+               "    ┣━━━━━━━━┳━━━━━━━━━┳━━━━━━━━┳━━━━━━━━━┫\r\n"
+               "    ┃单位实际到账金额┃                  ┃销账码          ┃                  ┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━╋━━━━━━━━╋━━━━━━━━━┫\r\n"
+               "    ┃办理完成时间    ┃　　              ┃经办柜员号      ┃                  ┃\r\n"
+               "    ┣━━━━━━━━╋━━━━━━━━━╋━━━━━━━━╋━━━━━━━━━┫\r\n"
+               "    ┃实际代发成功笔数┃　　              ┃实际代发成功金额┃                  ┃\r\n"
+               "    ┗━━━━━━━━┻━━━━━━━━━┻━━━━━━━━┻━━━━━━━━━┛\r\n"
+               "\t\r\n");
 }
 
 // Fills the template's placeholders ("%-56s", "%18d", ...) in order with
@@ -94,23 +93,24 @@ Text FillPlaceholders(std::string_view form, const TextList& values)
 
 Text ApplicationFormText(const ApplicationFormValues& values)
 {
-    return FillPlaceholders(FormTemplate(), {
-        values.unitNumber,
-        values.unitName,
-        values.fileName,
-        values.code,
-        std::to_string(values.recordCount),
-        values.totalText,
-        std::to_string(values.ownBankCount),
-        std::to_string(values.otherBankCount),
-        values.createdAt,
-        " ",  // the clerk's name and telephone are written in by hand
-        " ",
-    });
+    return FillPlaceholders(FormTemplate(),
+        {
+            values.unitNumber,
+            values.unitName,
+            values.fileName,
+            values.code,
+            std::to_string(values.recordCount),
+            values.totalText,
+            std::to_string(values.ownBankCount),
+            std::to_string(values.otherBankCount),
+            values.createdAt,
+            " ",  // the clerk's name and telephone are written in by hand
+            " ",
+        });
 }
 
-ApplicationFormValues FormValuesFor(const ValidationState& check, const Text& unitName, const Text& code,
-                                    const LocalClock& clock)
+ApplicationFormValues FormValuesFor(
+    const ValidationState& check, const Text& unitName, const Text& code, const LocalClock& clock)
 {
     ApplicationFormValues values;
     values.unitNumber = check.m_unitNo;

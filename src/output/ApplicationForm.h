@@ -25,7 +25,7 @@ Text ApplicationFormText(const ApplicationFormValues& values);
 
 // The values of a form for a validated payroll and the code and clock reading
 // of its encrypted file. `unitName` is GBK.
-ApplicationFormValues FormValuesFor(const ValidationState& check, const Text& unitName, const Text& code,
-                                    const LocalClock& clock);
+ApplicationFormValues FormValuesFor(
+    const ValidationState& check, const Text& unitName, const Text& code, const LocalClock& clock);
 
 }  // namespace tolvane

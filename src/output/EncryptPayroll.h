@@ -14,7 +14,7 @@ struct EncryptOutcome {
     std::string datPath;
     std::string formPath;
     bool formWritten = false;
-    Text error;            // GBK message for the user when a file could not be written
+    Text error;  // GBK message for the user when a file could not be written
 };
 
 // The work of "执行加密": writes the encrypted payroll file for a passed

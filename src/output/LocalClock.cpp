@@ -8,7 +8,7 @@ LocalClock ReadLocalClock()
 {
     // One reading serves the code, the header date and the form's time, so
     // they can never disagree with each other.
-    timespec now{};
+    timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     LocalClock clock;
     ::localtime_r(&now.tv_sec, &clock.local);

@@ -22,8 +22,8 @@ bool IsSeparator(char c)
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 }  // namespace
@@ -33,7 +33,8 @@ std::string OutputFileName(const Text& unitNumber, const LocalClock& clock)
     // The entry screen accepts digits only; the guard keeps any other unit
     // number from steering the file into another folder.
     std::string unitPart = GbkToUtf8(std::string_view(unitNumber).substr(0, 4));
-    std::replace_if(unitPart.begin(), unitPart.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
+    std::replace_if(
+        unitPart.begin(), unitPart.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }, '_');
     return "I0000" + unitPart + "ZIRA" + FormatClock(clock, "%d%m%Y%H%M") + ".DAT";
 }
 

@@ -21,8 +21,9 @@ Text VerificationCode(const LocalClock& clock)
 
 Text HeaderText(const PayrollHeader& header)
 {
-    return header.unitNumber + "|" + std::to_string(header.recordCount) + "|" + std::to_string(header.totalCents) + "|"
-           + header.date + "|" + std::to_string(header.bodyLength) + "|" + header.code;
+    return header.unitNumber + "|" + std::to_string(header.recordCount) + "|" +
+        std::to_string(header.totalCents) + "|" + header.date + "|" + std::to_string(header.bodyLength) +
+        "|" + header.code;
 }
 
 std::string EncryptedPayrollBytes(const Text& headerText, const Text& recordText)

@@ -17,7 +17,7 @@ struct PayrollHeader {
     Text unitNumber;
     int recordCount = 0;
     int64_t totalCents = 0;
-    Text date;  // "%d%m%Y"
+    Text date;               // "%d%m%Y"
     int64_t bodyLength = 0;  // byte length of the record text less one
     Text code;
 };

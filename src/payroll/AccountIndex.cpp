@@ -51,7 +51,7 @@ bool AccountIndex::Remember(std::string_view account, std::string_view rawLine)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         Grow(SlotsFor(m_entries.size() + 1));
-    const uint64_t hash = std::hash<std::string_view>{}(account);
+    const uint64_t hash = std::hash<std::string_view> {}(account);
     const size_t slot = FindSlot(account, hash);
 
     // A line longer than 4 GB is cut in the index only; the record itself is read whole.
@@ -77,7 +77,7 @@ std::optional<std::string_view> AccountIndex::LatestLine(std::string_view accoun
 {
     if (m_slots.empty())
         return std::nullopt;
-    const size_t slot = FindSlot(account, std::hash<std::string_view>{}(account));
+    const size_t slot = FindSlot(account, std::hash<std::string_view> {}(account));
     if (m_slots[slot] == kFree)
         return std::nullopt;
     const Entry& entry = m_entries[m_slots[slot]];

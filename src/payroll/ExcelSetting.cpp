@@ -12,7 +12,11 @@ namespace {
 constexpr int kMinColumn = 1;
 constexpr int kMaxColumn = 255;
 
-enum class ColumnCheck { Ok, NotAnInteger, OutOfRange };
+enum class ColumnCheck {
+    Ok,
+    NotAnInteger,
+    OutOfRange
+};
 
 // An integer as the settings screen accepts it: blanks around it, an optional
 // sign, then decimal digits only. Values too long for any int are simply out
@@ -58,8 +62,8 @@ Text FormatRangeMessage(int low, int high)
 
 }  // namespace
 
-std::optional<ExcelSettingProblem> ApplyExcelSettingInput(ExcelSetting& setting,
-                                                          const ExcelSettingInput& input)
+std::optional<ExcelSettingProblem> ApplyExcelSettingInput(
+    ExcelSetting& setting, const ExcelSettingInput& input)
 {
     const struct {
         ExcelSettingField field;
@@ -75,9 +79,9 @@ std::optional<ExcelSettingProblem> ApplyExcelSettingInput(ExcelSetting& setting,
         case ColumnCheck::Ok:
             break;
         case ColumnCheck::NotAnInteger:
-            return ExcelSettingProblem{column.field, GBK("请输入一个整数。")};
+            return ExcelSettingProblem {column.field, GBK("请输入一个整数。")};
         case ColumnCheck::OutOfRange:
-            return ExcelSettingProblem{column.field, FormatRangeMessage(kMinColumn, kMaxColumn)};
+            return ExcelSettingProblem {column.field, FormatRangeMessage(kMinColumn, kMaxColumn)};
         }
     }
     setting.m_sheetName = input.sheetName;

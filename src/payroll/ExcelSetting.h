@@ -24,7 +24,11 @@ struct ExcelSettingInput {
     Text sheetName;  // GBK
 };
 
-enum class ExcelSettingField { AccountCol, NameCol, AmountCol };
+enum class ExcelSettingField {
+    AccountCol,
+    NameCol,
+    AmountCol
+};
 
 struct ExcelSettingProblem {
     ExcelSettingField field;
@@ -34,7 +38,7 @@ struct ExcelSettingProblem {
 // Checks the fields in the order account, name, amount column, sheet name and
 // stores each valid one as it goes; at the first bad field it stops and
 // reports it, so the fields before it keep their new values.
-std::optional<ExcelSettingProblem> ApplyExcelSettingInput(ExcelSetting& setting,
-                                                          const ExcelSettingInput& input);
+std::optional<ExcelSettingProblem> ApplyExcelSettingInput(
+    ExcelSetting& setting, const ExcelSettingInput& input);
 
 }  // namespace tolvane

@@ -58,7 +58,7 @@ void ReadFileLines(const std::string& path, LineSink& sink)
     std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return;
-    struct stat info {};
+    struct stat info { };
     if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
         return;
     if (S_ISREG(info.st_mode))

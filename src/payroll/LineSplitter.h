@@ -12,7 +12,7 @@ public:
     virtual ~LineSink() = default;
     virtual bool OnLine(std::string_view line) = 0;
     // How many bytes the whole source holds, when known before the first line.
-    virtual void OnSourceSize(uint64_t) {}
+    virtual void OnSourceSize(uint64_t) { }
 };
 
 // Cuts bytes that arrive in pieces into lines ending at LF. A CR directly
@@ -21,7 +21,7 @@ public:
 // span any number of pieces.
 class LineSplitter {
 public:
-    explicit LineSplitter(LineSink& sink) : m_sink(sink) {}
+    explicit LineSplitter(LineSink& sink) : m_sink(sink) { }
 
     // False once the sink has stopped the reading.
     bool Feed(std::string_view bytes);

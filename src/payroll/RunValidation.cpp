@@ -57,7 +57,7 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
 }
 
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
-                   const WorkbookReaders& readers)
+    const WorkbookReaders& readers)
 {
     ResetResults(state);
     if (IsWorkbookPath(state.m_srcPath)) {
@@ -66,7 +66,8 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
         if (workbook.failure == WorkbookFailure::NoReader)
             return ReportNoReader(state);
         if (workbook.failure != WorkbookFailure::None)
-            return ReportUnreadableWorkbook(state, WorkbookFailureMessage(workbook.failure, excel.m_sheetName));
+            return ReportUnreadableWorkbook(
+                state, WorkbookFailureMessage(workbook.failure, excel.m_sheetName));
         SeparatedSource source(state, ownBankPrefixes);
         ReadTextLines(workbook.text, source);
     } else {

@@ -16,6 +16,6 @@ struct WorkbookReaders;
 
 // The same with the given workbook readers instead of the built-in ones.
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
-                   const WorkbookReaders& readers);
+    const WorkbookReaders& readers);
 
 }  // namespace tolvane

@@ -11,11 +11,11 @@ namespace tolvane {
 // Inputs and results of one validation of a payroll source, as the check
 // screen shows them. Texts are GBK; paths are in the platform's encoding.
 struct ValidationState {
-    std::string m_srcPath;  // in: the source file
-    std::string m_outPath;  // in: the encrypted file to write
-    std::string m_outDir;   // in: its folder, with a trailing separator
-    std::string m_outName;  // in: its file name
-    Text m_recordText;      // out: "account~|name~|amount\r\n" per record
+    std::string m_srcPath;        // in: the source file
+    std::string m_outPath;        // in: the encrypted file to write
+    std::string m_outDir;         // in: its folder, with a trailing separator
+    std::string m_outName;        // in: its file name
+    Text m_recordText;            // out: "account~|name~|amount\r\n" per record
     AccountIndex m_accountIndex;  // out: account -> latest raw line
     int m_valid = 0;
     int m_passed = 0;

@@ -17,7 +17,7 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    explicit FileDescriptor(int fd) : m_fd(fd) { }
     ~FileDescriptor()
     {
         if (m_fd >= 0)
@@ -53,7 +53,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path, FileError* err
         SetError(error, errno);
         return std::nullopt;
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd.get(), &info) != 0) {
         SetError(error, errno);
         return std::nullopt;
@@ -94,7 +94,7 @@ bool CanOpenForReading(const std::string& path)
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return false;
-    struct stat info {};
+    struct stat info { };
     return ::fstat(fd.get(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
@@ -102,7 +102,7 @@ FileError WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return {ENOENT};
-    struct stat target {};
+    struct stat target { };
     if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
         return {EISDIR};
 
@@ -116,7 +116,7 @@ FileError WriteFileAtomically(const std::string& path, std::string_view bytes)
 
     auto fail = [&](int code) {
         ::unlink(temp.c_str());
-        return FileError{code};
+        return FileError {code};
     };
     const char* data = bytes.data();
     size_t left = bytes.size();

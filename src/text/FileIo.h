@@ -18,8 +18,8 @@ struct FileError {
 
 // Reads a whole regular file. Fails for a folder, a missing or unreadable
 // file, and a file larger than `maxBytes` (code EFBIG).
-std::optional<std::string> ReadFileBytes(const std::string& path, FileError* error = nullptr,
-                                         uint64_t maxBytes = UINT64_MAX);
+std::optional<std::string> ReadFileBytes(
+    const std::string& path, FileError* error = nullptr, uint64_t maxBytes = UINT64_MAX);
 
 // True when `path` names a regular file that can be opened for reading.
 bool CanOpenForReading(const std::string& path);

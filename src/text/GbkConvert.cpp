@@ -10,7 +10,7 @@ namespace {
 // One conversion descriptor per direction and thread, opened on first use.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) { }
     ~Converter()
     {
         if (m_cd != reinterpret_cast<iconv_t>(-1))
@@ -21,8 +21,7 @@ public:
 
     // Converts `in`; at each byte that cannot be converted, `onBad` appends a
     // replacement and returns how many input bytes to skip.
-    template <typename OnBad>
-    std::string Run(std::string_view in, OnBad onBad)
+    template <typename OnBad> std::string Run(std::string_view in, OnBad onBad)
     {
         std::string out;
         if (m_cd == reinterpret_cast<iconv_t>(-1))
@@ -74,7 +73,7 @@ std::string GbkToUtf8(std::string_view gbk)
     thread_local Converter converter("UTF-8", "GBK");
     return converter.Run(gbk, [](std::string_view, std::string& out) {
         out += "\xEF\xBF\xBD";
-        return size_t{1};
+        return size_t {1};
     });
 }
 

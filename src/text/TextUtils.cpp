@@ -30,8 +30,7 @@ bool IsGbkLeadByte(unsigned char byte)
 
 // Byte positions of the characters of a GBK text: a lead byte followed by
 // another byte forms one double-byte character.
-template <typename Visit>
-void ForEachCharStart(std::string_view text, Visit visit)
+template <typename Visit> void ForEachCharStart(std::string_view text, Visit visit)
 {
     for (size_t i = 0; i < text.size();) {
         visit(i);

@@ -20,7 +20,7 @@ namespace {
 
 // 3000 records take well under a megabyte; anything far larger is not a
 // payroll file and is refused before it is read into memory.
-constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+constexpr uint64_t kMaxFileBytes = uint64_t {64} << 20;
 constexpr size_t kDigestSize = std::tuple_size_v<Digest>;
 constexpr int64_t kMaxRecordCents = 5000000;
 
@@ -28,7 +28,7 @@ bool DigestMatches(std::string_view block, std::string_view stored)
 {
     const Digest digest = ComputeDigest(block);
     return std::equal(digest.begin(), digest.end(), stored.begin(), stored.end(),
-                      [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+        [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
 }
 
 // A header number that must be present: digits, fitting 64 bits.
@@ -113,7 +113,8 @@ bool VerifyEncryptedFile(const std::string& path, const Text& unitNumber, const 
         return false;
     const std::string_view header = bytes.substr(1 + kDigestSize, headerSize);
     const std::string_view body = bytes.substr(bodyAt);
-    if (!DigestMatches(header, bytes.substr(1, kDigestSize)) || !DigestMatches(body, bytes.substr(bodyDigestAt, kDigestSize)))
+    if (!DigestMatches(header, bytes.substr(1, kDigestSize)) ||
+        !DigestMatches(body, bytes.substr(bodyDigestAt, kDigestSize)))
         return false;
 
     TextCipher cipher;

@@ -40,9 +40,10 @@ TEST(PageUrl, OnlyAWebAddressReplacesTheDefault)
 
 TEST(PageUrl, BothPagesHaveWebAddresses)
 {
-    EXPECT_EQ(PlatformPageUrl(), PageUrlFor(std::getenv("TOLVANE_PLATFORM_URL"), "https://payroll.example.com/"));
+    EXPECT_EQ(
+        PlatformPageUrl(), PageUrlFor(std::getenv("TOLVANE_PLATFORM_URL"), "https://payroll.example.com/"));
     EXPECT_EQ(DownloadPageUrl(),
-              PageUrlFor(std::getenv("TOLVANE_DOWNLOAD_URL"), "https://www.example.com/tolvane/download"));
+        PageUrlFor(std::getenv("TOLVANE_DOWNLOAD_URL"), "https://www.example.com/tolvane/download"));
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ protected:
 
     std::string Path() const { return m_folder.Path("config.dat"); }
     UnitSettings Read() const { return ReadConfigFile(Path(), m_cipher); }
-    void WriteRecord(std::string_view record) const { m_folder.Write("config.dat", m_cipher.Encrypt(record)); }
+    void WriteRecord(std::string_view record) const
+    {
+        m_folder.Write("config.dat", m_cipher.Encrypt(record));
+    }
 
     TempFolder m_folder;
     TextCipher m_cipher;
@@ -28,8 +31,8 @@ TEST_F(ConfigFileTest, WritesTheEncipheredRecordAndReadsItBack)
         UnitSettings settings;
         size_t fileSize;
     } cases[] = {
-        {{"", ""}, 16},                         // quit at once: "-|-" alone
-        {{"123456789", "ABCD"}, 16},            // exactly one block, no padding
+        {{"", ""}, 16},               // quit at once: "-|-" alone
+        {{"123456789", "ABCD"}, 16},  // exactly one block, no padding
         {{"123456789", GBK("某某公司")}, 32},
         {{"123456789", GBK("北京某某科技有限公司第一分公司")}, 48},
     };
@@ -53,10 +56,10 @@ TEST_F(ConfigFileTest, TakesTheFieldsByTheSplitRules)
         std::string unitName;
     } cases[] = {
         {"123456789-|-A-|-B", "123456789", "A"},  // a name holding the separator comes back cut
-        {"123456789", "123456789", ""},
-        {"123456789-|-", "123456789", ""},
-        {"-|-Name", "", "Name"},
-        {"12\0" "34-|-AB\0CD"s, "12", "AB"},      // each field ends at its first zero byte
+        {"123456789", "123456789", ""}, {"123456789-|-", "123456789", ""}, {"-|-Name", "", "Name"},
+        {"12\0"
+         "34-|-AB\0CD"s,
+            "12", "AB"},  // each field ends at its first zero byte
     };
     for (const auto& c : cases) {
         WriteRecord(c.record);
@@ -120,31 +123,28 @@ void PrintTo(const BankCase& c, std::ostream* os)
     *os << testing::PrintToString(c.content);
 }
 
-class BankFileTest : public testing::TestWithParam<BankCase> {};
+class BankFileTest : public testing::TestWithParam<BankCase> { };
 
 TEST_P(BankFileTest, TakesThePrefixesOfTheFirstLine)
 {
     TempFolder folder;
     folder.Write("bank.dat", GetParam().content);
-    TextList prefixes{"earlier"};
+    TextList prefixes {"earlier"};
     ReadBankFile(folder.Path("bank.dat"), prefixes);
-    TextList expected{"earlier"};
+    TextList expected {"earlier"};
     expected.insert(expected.end(), GetParam().prefixes.begin(), GetParam().prefixes.end());
     EXPECT_EQ(prefixes, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BankFileTest,
-    testing::Values(
-        BankCase{"622200,622848", {"622200", "622848"}},
-        BankCase{"622200,,622848", {"622200", "", "622848"}},
-        BankCase{"622200,622848,", {"622200", "622848"}},
-        BankCase{"622200,622848\n955880\n", {"622200", "622848"}},
-        BankCase{"622200,622848\r\n955880\r\n", {"622200", "622848"}},
-        BankCase{" 622200,622848 ", {" 622200", "622848 "}},
-        BankCase{"622200\r", {"622200\r"}},  // only a CR before a line feed ends the line
-        BankCase{"\n622200", {}},
-        BankCase{"\r\n622200", {}},
-        BankCase{"", {}}));
+    testing::Values(BankCase {"622200,622848", {"622200", "622848"}},
+        BankCase {"622200,,622848", {"622200", "", "622848"}},
+        BankCase {"622200,622848,", {"622200", "622848"}},
+        BankCase {"622200,622848\n955880\n", {"622200", "622848"}},
+        BankCase {"622200,622848\r\n955880\r\n", {"622200", "622848"}},
+        BankCase {" 622200,622848 ", {" 622200", "622848 "}},
+        BankCase {"622200\r", {"622200\r"}},  // only a CR before a line feed ends the line
+        BankCase {"\n622200", {}}, BankCase {"\r\n622200", {}}, BankCase {"", {}}));
 
 TEST(BankFile, AMissingFileOrAFolderGivesNoPrefix)
 {

@@ -2,9 +2,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -31,8 +31,9 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::WriteAll(folder / "pay.txt", Utf8ToGbk("6222020200112233~|张三~|1500.50\n"
-                                                        "6228480012345678901~|李四~|20\n"));
+        testing::WriteAll(folder / "pay.txt",
+            Utf8ToGbk("6222020200112233~|张三~|1500.50\n"
+                      "6228480012345678901~|李四~|20\n"));
         testing::WriteAll(folder / "bad.txt", Utf8ToGbk("6222020200112233~|张三~|-3\n"));
         testing::WriteAll(folder / "bank.dat", "622202,955880\n");
         fs::create_directory(folder / "out");
@@ -63,7 +64,8 @@ protected:
 
     size_t FilesIn(const std::string& dir) const
     {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(folder / dir), fs::directory_iterator()));
+        return static_cast<size_t>(
+            std::distance(fs::directory_iterator(folder / dir), fs::directory_iterator()));
     }
 
     testing::ScratchFolder folder;
@@ -120,7 +122,8 @@ TEST_F(CliTest, EncryptedFileVerifiesWithTheCodeItPrints)
     const CliRun wrongCode = Cli("verify " + datPath + " --unit 110060001 --code 1" + code.substr(1) + "x");
     EXPECT_EQ(wrongCode.status, 1);
     EXPECT_EQ(wrongCode.out, "验证失败\n");
-    EXPECT_EQ(Json(Cli("verify " + datPath + " --unit 110060002 --code " + code + " --json"))["verified"], false);
+    EXPECT_EQ(
+        Json(Cli("verify " + datPath + " --unit 110060002 --code " + code + " --json"))["verified"], false);
 
     const CliRun named = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out/ --file-name june.DAT");
     EXPECT_EQ(named.status, 0) << named.err;
@@ -140,13 +143,14 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
         {"encrypt bad.txt --unit 110060001 --name x --out-dir out", 1, "验证失败！"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name ../up.DAT", 2, "--file-name"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "加密文件写入失败：plain/"},
-        {"encrypt pay.txt --unit 110060001 --name x --out-dir missing", 2, "请检查目录是否存在及是否有写入权限"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir missing", 2,
+            "请检查目录是否存在及是否有写入权限"},
     };
     for (const Case& c : cases) {
         const CliRun run = Cli(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments;
         EXPECT_NE((c.status == 1 ? run.out : run.err).find(c.shown), std::string::npos) << c.arguments << "\n"
-                                                                                       << run.out << run.err;
+                                                                                        << run.out << run.err;
     }
     EXPECT_EQ(FilesIn("out"), 0u);
     EXPECT_FALSE(fs::exists(folder / "up.DAT"));

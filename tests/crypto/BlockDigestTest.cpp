@@ -26,7 +26,7 @@ void PrintTo(const KnownDigest& c, std::ostream* os)
     *os << c.message.size() << " bytes";
 }
 
-class DigestKnownAnswerTest : public testing::TestWithParam<KnownDigest> {};
+class DigestKnownAnswerTest : public testing::TestWithParam<KnownDigest> { };
 
 TEST_P(DigestKnownAnswerTest, MatchesThePublishedDigest)
 {
@@ -35,27 +35,25 @@ TEST_P(DigestKnownAnswerTest, MatchesThePublishedDigest)
 
 // The test suite of RFC 1321.
 INSTANTIATE_TEST_SUITE_P(Rfc1321, DigestKnownAnswerTest,
-    testing::Values(
-        KnownDigest{"", "d41d8cd98f00b204e9800998ecf8427e"},
-        KnownDigest{"a", "0cc175b9c0f1b6a831c399e269772661"},
-        KnownDigest{"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        KnownDigest{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        KnownDigest{"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        KnownDigest{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-                    "d174ab98d277d9f5a5611c2c9f419d9f"},
-        KnownDigest{"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-                    "57edf4a22be3c955ac49da2e2107b67a"}));
+    testing::Values(KnownDigest {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        KnownDigest {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        KnownDigest {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        KnownDigest {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        KnownDigest {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        KnownDigest {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+            "d174ab98d277d9f5a5611c2c9f419d9f"},
+        KnownDigest {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+            "57edf4a22be3c955ac49da2e2107b67a"}));
 
 // Lengths around the padding: up to 55 bytes the length fits in the last
 // block, from 56 it needs one more; 64 and 65 cross a whole block.
 INSTANTIATE_TEST_SUITE_P(PaddingBoundaries, DigestKnownAnswerTest,
-    testing::Values(
-        KnownDigest{std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
-        KnownDigest{std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
-        KnownDigest{std::string(63, 'a'), "b06521f39153d618550606be297466d5"},
-        KnownDigest{std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
-        KnownDigest{std::string(65, 'a'), "c743a45e0d2e6a95cb859adae0248435"},
-        KnownDigest{std::string(128, 'a'), "e510683b3f5ffe4093d021808bc6ff70"}));
+    testing::Values(KnownDigest {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
+        KnownDigest {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+        KnownDigest {std::string(63, 'a'), "b06521f39153d618550606be297466d5"},
+        KnownDigest {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+        KnownDigest {std::string(65, 'a'), "c743a45e0d2e6a95cb859adae0248435"},
+        KnownDigest {std::string(128, 'a'), "e510683b3f5ffe4093d021808bc6ff70"}));
 
 TEST(ComputeDigest, ADigestWithZeroBytesIsWhole)
 {
@@ -73,7 +71,7 @@ TEST(ComputeDigest, AcceptsNoBytesWithoutABuffer)
 
 Digest ReferenceMd5(const std::string& bytes)
 {
-    Digest digest{};
+    Digest digest {};
     unsigned int size = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_md5(), nullptr);
     return digest;

@@ -31,17 +31,18 @@ std::string SampleText(size_t length)
 // AES-128-CBC from OpenSSL directly: zero vector, no padding of its own.
 std::string ReferenceCbc(const std::string& key16, const std::string& blocks)
 {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(
+        EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     const unsigned char zeroVector[16] = {};
-    EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key16.data()),
-                       zeroVector);
+    EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr,
+        reinterpret_cast<const unsigned char*>(key16.data()), zeroVector);
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
     std::string out(blocks.size() + 16, '\0');
     int got = 0;
     int tail = 0;
     auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
     EVP_EncryptUpdate(ctx.get(), outBytes, &got, reinterpret_cast<const unsigned char*>(blocks.data()),
-                      static_cast<int>(blocks.size()));
+        static_cast<int>(blocks.size()));
     EVP_EncryptFinal_ex(ctx.get(), outBytes + got, &tail);
     out.resize(static_cast<size_t>(got + tail));
     return out;

@@ -64,7 +64,7 @@ TEST(ApplicationForm, LongValueWidensOnlyItsOwnRow)
 TEST(ApplicationForm, ValuesComeFromTheCheckAndTheClock)
 {
     ValidationState check = testing::PassedPayroll({{"6222020200112233", GBK("李四"), "1500.50", 150050}},
-                                                   "110060001", "/out", "I00001100ZIRA070320251405.DAT");
+        "110060001", "/out", "I00001100ZIRA070320251405.DAT");
     check.m_ownBankCount = 1;
     check.m_otherBankCount = 0;
     const ApplicationFormValues values = FormValuesFor(check, GBK("单位"), "04207", testing::FixedClock());

@@ -59,7 +59,8 @@ TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
     paddedBody.resize((paddedBody.size() + 15) / 16 * 16, '\0');
     EXPECT_EQ(testing::AesDecrypt(headerText, e2), paddedBody);
 
-    const Text expectedForm = ApplicationFormText(FormValuesFor(check, GBK("测试单位"), "04207", testing::FixedClock()));
+    const Text expectedForm =
+        ApplicationFormText(FormValuesFor(check, GBK("测试单位"), "04207", testing::FixedClock()));
     EXPECT_EQ(testing::ReadAll(outcome.formPath), expectedForm);
 }
 
@@ -76,7 +77,8 @@ TEST_F(EncryptPayrollTest, ReplacesAnEarlierFileWithANewCode)
     // Same unit, count and leading total digits: the body key and so the body are unchanged.
     const size_t n = static_cast<unsigned char>(firstBytes[0]);
     EXPECT_EQ(secondBytes.substr(17 + n), firstBytes.substr(17 + n));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);  // no temporaries left
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+        2);  // no temporaries left
 }
 
 TEST_F(EncryptPayrollTest, UnwritableFileHandsOutNoCodeAndNoForm)

@@ -45,10 +45,10 @@ TEST(FormPath, ReplacesOnlyTheExtensionOfTheFileName)
     } const cases[] = {
         {"/out/I00001100ZIRA070320250905.DAT", "/out/I00001100ZIRA070320250905.txt"},
         {"/out/pay.june.DAT", "/out/pay.june.txt"},
-        {"/out/pay", "/out/pay.txt"},                // no extension: appended
-        {"/out/v1.2/pay", "/out/v1.2/pay.txt"},      // a dot in a folder does not count
+        {"/out/pay", "/out/pay.txt"},            // no extension: appended
+        {"/out/v1.2/pay", "/out/v1.2/pay.txt"},  // a dot in a folder does not count
         {"pay", "pay.txt"},
-        {"/out/pay.txt", "/out/pay.txt.txt"},        // never the encrypted file itself
+        {"/out/pay.txt", "/out/pay.txt.txt"},  // never the encrypted file itself
         {"/out/pay.TXT", "/out/pay.TXT.txt"},
         {"/out/.DAT", "/out/.txt"},
     };

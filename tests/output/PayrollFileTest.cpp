@@ -31,7 +31,8 @@ TEST(EncryptedPayrollBytes, LengthByteIsTheWholeBlockLengthOfTheHeader)
         unsigned char lengthByte;
     } const cases[] = {{1, 16}, {40, 48}, {48, 48}, {49, 64}, {255, 0}};
     for (const Case& c : cases) {
-        const std::string bytes = EncryptedPayrollBytes(Text(c.headerBytes, '7'), "6222020200112233~|Li~|1\r\n");
+        const std::string bytes =
+            EncryptedPayrollBytes(Text(c.headerBytes, '7'), "6222020200112233~|Li~|1\r\n");
         if (c.lengthByte == 0) {
             // 256 bytes of header cannot be recorded in one byte: no file at all.
             EXPECT_TRUE(bytes.empty()) << c.headerBytes;
@@ -45,9 +46,9 @@ TEST(EncryptedPayrollBytes, LengthByteIsTheWholeBlockLengthOfTheHeader)
 
 TEST(HeaderText, JoinsTheSixFieldsWithBars)
 {
-    const PayrollHeader header{"110060001", 2, 150050, "07032025", 60, "04207"};
+    const PayrollHeader header {"110060001", 2, 150050, "07032025", 60, "04207"};
     EXPECT_EQ(HeaderText(header), "110060001|2|150050|07032025|60|04207");
-    const PayrollHeader big{"110060001", 3000, 15000000000, "31122025", 98999, "00000"};
+    const PayrollHeader big {"110060001", 3000, 15000000000, "31122025", 98999, "00000"};
     EXPECT_EQ(HeaderText(big), "110060001|3000|15000000000|31122025|98999|00000");
 }
 

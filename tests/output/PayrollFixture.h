@@ -34,7 +34,7 @@ inline Text YuanText(int64_t cents)
 
 // A payroll that passed validation, to be written as `dir`/`name`.
 inline ValidationState PassedPayroll(const std::vector<Record>& records, const Text& unitNumber,
-                                     const std::string& dir, const std::string& name)
+    const std::string& dir, const std::string& name)
 {
     ValidationState check;
     for (const Record& r : records) {
@@ -79,8 +79,8 @@ public:
     {
         std::error_code ignored;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
+            std::filesystem::permissions(
+                entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(m_path, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;

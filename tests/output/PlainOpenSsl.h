@@ -32,7 +32,7 @@ inline std::string AesDecrypt(std::string_view keyText, std::string_view cipher)
     int got = 0;
     int last = 0;
     EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &got,
-                      reinterpret_cast<const unsigned char*>(cipher.data()), static_cast<int>(cipher.size()));
+        reinterpret_cast<const unsigned char*>(cipher.data()), static_cast<int>(cipher.size()));
     EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + got, &last);
     EVP_CIPHER_CTX_free(ctx);
     plain.resize(static_cast<size_t>(got + last));

@@ -77,7 +77,7 @@ TEST(CellText, ValuesReadAsTheRecordFieldsTheyBecome)
 TEST(CellText, NonFiniteNumbersNeverCrash)
 {
     for (double n : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                     -std::numeric_limits<double>::max()}) {
+             -std::numeric_limits<double>::max()}) {
         EXPECT_FALSE(CellToText(Number(n), CellRole::Amount).empty());
         EXPECT_FALSE(CellToText(Number(n), CellRole::Plain).empty());
         EXPECT_FALSE(CellToText(DateCell(n), CellRole::Plain).empty());

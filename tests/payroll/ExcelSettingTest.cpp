@@ -6,7 +6,11 @@
 namespace tolvane {
 namespace {
 
-enum class Verdict { Accepted, NotInteger, OutOfRange };
+enum class Verdict {
+    Accepted,
+    NotInteger,
+    OutOfRange
+};
 
 struct ColumnCase {
     const char* typed;
@@ -14,7 +18,7 @@ struct ColumnCase {
     int stored;  // when accepted
 };
 
-class ColumnInput : public ::testing::TestWithParam<ColumnCase> {};
+class ColumnInput : public ::testing::TestWithParam<ColumnCase> { };
 
 TEST_P(ColumnInput, IsCheckedAsAnIntegerFrom1To255)
 {
@@ -44,21 +48,14 @@ TEST_P(ColumnInput, IsCheckedAsAnIntegerFrom1To255)
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, ColumnInput,
-                         ::testing::Values(ColumnCase{"1", Verdict::Accepted, 1},
-                                           ColumnCase{"255", Verdict::Accepted, 255},
-                                           ColumnCase{"007", Verdict::Accepted, 7},
-                                           ColumnCase{" 5 ", Verdict::Accepted, 5},
-                                           ColumnCase{"+5", Verdict::Accepted, 5},
-                                           ColumnCase{"0", Verdict::OutOfRange, 0},
-                                           ColumnCase{"256", Verdict::OutOfRange, 0},
-                                           ColumnCase{"-5", Verdict::OutOfRange, 0},
-                                           ColumnCase{"99999999999999999999", Verdict::OutOfRange, 0},
-                                           ColumnCase{"", Verdict::NotInteger, 0},
-                                           ColumnCase{" ", Verdict::NotInteger, 0},
-                                           ColumnCase{"+", Verdict::NotInteger, 0},
-                                           ColumnCase{"5a", Verdict::NotInteger, 0},
-                                           ColumnCase{"1 2", Verdict::NotInteger, 0},
-                                           ColumnCase{"2.0", Verdict::NotInteger, 0}));
+    ::testing::Values(ColumnCase {"1", Verdict::Accepted, 1}, ColumnCase {"255", Verdict::Accepted, 255},
+        ColumnCase {"007", Verdict::Accepted, 7}, ColumnCase {" 5 ", Verdict::Accepted, 5},
+        ColumnCase {"+5", Verdict::Accepted, 5}, ColumnCase {"0", Verdict::OutOfRange, 0},
+        ColumnCase {"256", Verdict::OutOfRange, 0}, ColumnCase {"-5", Verdict::OutOfRange, 0},
+        ColumnCase {"99999999999999999999", Verdict::OutOfRange, 0}, ColumnCase {"", Verdict::NotInteger, 0},
+        ColumnCase {" ", Verdict::NotInteger, 0}, ColumnCase {"+", Verdict::NotInteger, 0},
+        ColumnCase {"5a", Verdict::NotInteger, 0}, ColumnCase {"1 2", Verdict::NotInteger, 0},
+        ColumnCase {"2.0", Verdict::NotInteger, 0}));
 
 TEST(ExcelSettingInput, FieldsBeforeTheBadOneAreStoredAndTheRestKept)
 {

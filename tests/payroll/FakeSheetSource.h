@@ -18,7 +18,7 @@ struct FakeWorkbook {
 
 class FakeSheetSource final : public SheetSource {
 public:
-    explicit FakeSheetSource(FakeWorkbook workbook) : m_workbook(std::move(workbook)) {}
+    explicit FakeSheetSource(FakeWorkbook workbook) : m_workbook(std::move(workbook)) { }
 
     WorkbookStatus Open(const std::string&) override
     {

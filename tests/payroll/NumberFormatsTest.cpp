@@ -5,7 +5,8 @@
 namespace tolvane {
 namespace {
 
-TEST(NumberFormats, FormatCodesThatShowDatesOrTimes) {
+TEST(NumberFormats, FormatCodesThatShowDatesOrTimes)
+{
     struct Case {
         const char* code;
         bool isDate;
@@ -39,7 +40,8 @@ TEST(NumberFormats, FormatCodesThatShowDatesOrTimes) {
         EXPECT_EQ(IsDateFormatCode(c.code), c.isDate) << c.code;
 }
 
-TEST(NumberFormats, BuiltInDateIds) {
+TEST(NumberFormats, BuiltInDateIds)
+{
     for (uint32_t id : {14u, 17u, 22u, 27u, 31u, 36u, 45u, 47u, 50u, 57u, 58u})
         EXPECT_TRUE(IsBuiltInDateFormat(id)) << id;
     for (uint32_t id : {0u, 2u, 10u, 13u, 23u, 26u, 37u, 44u, 48u, 49u, 59u, 164u})

@@ -39,8 +39,8 @@ public:
     // The names of the files in the folder, to show that nothing was left behind.
     size_t FileCount() const
     {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(m_path),
-                                                 std::filesystem::directory_iterator()));
+        return static_cast<size_t>(std::distance(
+            std::filesystem::directory_iterator(m_path), std::filesystem::directory_iterator()));
     }
 
 private:
@@ -48,13 +48,13 @@ private:
 };
 
 // Validates the GBK text `bytes` as a text source named `name`.
-inline ValidationState ValidateText(std::string_view bytes, const TextList& prefixes = {},
-                                    std::string_view name = "pay.txt")
+inline ValidationState ValidateText(
+    std::string_view bytes, const TextList& prefixes = {}, std::string_view name = "pay.txt")
 {
     ScratchDir dir;
     ValidationState state;
     state.m_srcPath = dir.Write(name, bytes);
-    RunValidation(state, ExcelSetting{}, prefixes);
+    RunValidation(state, ExcelSetting {}, prefixes);
     return state;
 }
 

@@ -16,7 +16,7 @@ const char* const kAccount = "6228480012345678";
 const char* const kAmount = "1500";
 
 struct RecordCase {
-    const char* account;     // UTF-8 here, GBK in the file
+    const char* account;  // UTF-8 here, GBK in the file
     const char* name;
     const char* amount;
     const char* errors;      // the record's messages, UTF-8; empty when it passes
@@ -24,7 +24,7 @@ struct RecordCase {
     const char* recordLine;  // the normalized record, when it matters
 };
 
-class RecordRules : public ::testing::TestWithParam<RecordCase> {};
+class RecordRules : public ::testing::TestWithParam<RecordCase> { };
 
 TEST_P(RecordRules, ReportEachProblemAndAddTheAmount)
 {
@@ -42,44 +42,41 @@ TEST_P(RecordRules, ReportEachProblemAndAddTheAmount)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Account, RecordRules,
-    ::testing::Values(RecordCase{"123456789", "张三", kAmount, "\t账号长度错误!\r\n", 150000, nullptr},
-                      RecordCase{"1234567890", "张三", kAmount, "", 150000, nullptr},
-                      RecordCase{"12345678901234567890123456", "张三", kAmount, "", 150000, nullptr},
-                      RecordCase{"123456789012345678901234567", "张三", kAmount, "\t账号长度错误!\r\n", 150000, nullptr},
-                      RecordCase{" 6228 4800 1234 5678\t", "张三", kAmount, "", 150000, "6228480012345678~|张三~|1500"},
-                      RecordCase{"62284800\t12345678", "张三", kAmount, "\t账号非数字\r\n", 150000, nullptr},
-                      RecordCase{"6228480012.345678", "张三", kAmount, "", 150000, nullptr},
-                      RecordCase{"62284800123456AB", "张三", kAmount, "\t账号非数字\r\n", 150000, nullptr},
-                      RecordCase{"ABC", "张三", kAmount, "\t账号长度错误!\r\n\t账号非数字\r\n", 150000, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Account, RecordRules,
+    ::testing::Values(RecordCase {"123456789", "张三", kAmount, "\t账号长度错误!\r\n", 150000, nullptr},
+        RecordCase {"1234567890", "张三", kAmount, "", 150000, nullptr},
+        RecordCase {"12345678901234567890123456", "张三", kAmount, "", 150000, nullptr},
+        RecordCase {"123456789012345678901234567", "张三", kAmount, "\t账号长度错误!\r\n", 150000, nullptr},
+        RecordCase {" 6228 4800 1234 5678\t", "张三", kAmount, "", 150000, "6228480012345678~|张三~|1500"},
+        RecordCase {"62284800\t12345678", "张三", kAmount, "\t账号非数字\r\n", 150000, nullptr},
+        RecordCase {"6228480012.345678", "张三", kAmount, "", 150000, nullptr},
+        RecordCase {"62284800123456AB", "张三", kAmount, "\t账号非数字\r\n", 150000, nullptr},
+        RecordCase {"ABC", "张三", kAmount, "\t账号长度错误!\r\n\t账号非数字\r\n", 150000, nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(Name, RecordRules,
-                         ::testing::Values(RecordCase{kAccount, "李", kAmount, "", 150000, nullptr},
-                                           RecordCase{kAccount, " a ", kAmount, "\t姓名长度错误\r\n", 150000,
-                                                      "6228480012345678~|a~|1500"},
-                                           RecordCase{kAccount, "", kAmount, "\t姓名长度错误\r\n", 150000, nullptr}));
+    ::testing::Values(RecordCase {kAccount, "李", kAmount, "", 150000, nullptr},
+        RecordCase {kAccount, " a ", kAmount, "\t姓名长度错误\r\n", 150000, "6228480012345678~|a~|1500"},
+        RecordCase {kAccount, "", kAmount, "\t姓名长度错误\r\n", 150000, nullptr}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Amount, RecordRules,
-    ::testing::Values(RecordCase{kAccount, "张三", "1500.5", "", 150050, nullptr},
-                      RecordCase{kAccount, "张三", "1500.05", "", 150005, nullptr},
-                      RecordCase{kAccount, "张三", " .5 ", "", 50, "6228480012345678~|张三~|.5"},
-                      RecordCase{kAccount, "张三", "12.", "", 1200, nullptr},
-                      RecordCase{kAccount, "张三", "12.345", "\t金额[12.345]小数超长!\r\n", 1200, nullptr},
-                      RecordCase{kAccount, "张三", "1.2.3", "\t金额非数字[1.2.3]\r\n", 100, nullptr},
-                      RecordCase{kAccount, "张三", "1,500", "\t金额非数字[1,500]\r\n", 100, nullptr},
-                      RecordCase{kAccount, "张三", "+5", "\t金额非数字[+5]\r\n", 500, nullptr},
-                      RecordCase{kAccount, "张三", "-5", "\t金额非数字[-5]\r\n\t工资金额错误!\r\n", -500, nullptr},
-                      RecordCase{kAccount, "张三", "50000.00", "", 5000000, nullptr},
-                      RecordCase{kAccount, "张三", "50000.01", "\t工资金额错误!\r\n", 5000001, nullptr},
-                      RecordCase{kAccount, "张三", "0.00", "\t工资金额错误!\r\n", 0, nullptr},
-                      RecordCase{kAccount, "张三", "30000000", "\t工资金额错误!\r\n", 3000000000, nullptr},
-                      RecordCase{kAccount, "张三", " ", "\t工资金额错误!\r\n", 0, "6228480012345678~|张三~|"},
-                      RecordCase{kAccount, "张三", "12345678901234567890.5", "\t工资金额错误!\r\n",
-                                 std::numeric_limits<int64_t>::max(), nullptr},
-                      RecordCase{kAccount, "张三", "92233720368547758.07", "\t工资金额错误!\r\n",
-                                 std::numeric_limits<int64_t>::max(), nullptr}));
+INSTANTIATE_TEST_SUITE_P(Amount, RecordRules,
+    ::testing::Values(RecordCase {kAccount, "张三", "1500.5", "", 150050, nullptr},
+        RecordCase {kAccount, "张三", "1500.05", "", 150005, nullptr},
+        RecordCase {kAccount, "张三", " .5 ", "", 50, "6228480012345678~|张三~|.5"},
+        RecordCase {kAccount, "张三", "12.", "", 1200, nullptr},
+        RecordCase {kAccount, "张三", "12.345", "\t金额[12.345]小数超长!\r\n", 1200, nullptr},
+        RecordCase {kAccount, "张三", "1.2.3", "\t金额非数字[1.2.3]\r\n", 100, nullptr},
+        RecordCase {kAccount, "张三", "1,500", "\t金额非数字[1,500]\r\n", 100, nullptr},
+        RecordCase {kAccount, "张三", "+5", "\t金额非数字[+5]\r\n", 500, nullptr},
+        RecordCase {kAccount, "张三", "-5", "\t金额非数字[-5]\r\n\t工资金额错误!\r\n", -500, nullptr},
+        RecordCase {kAccount, "张三", "50000.00", "", 5000000, nullptr},
+        RecordCase {kAccount, "张三", "50000.01", "\t工资金额错误!\r\n", 5000001, nullptr},
+        RecordCase {kAccount, "张三", "0.00", "\t工资金额错误!\r\n", 0, nullptr},
+        RecordCase {kAccount, "张三", "30000000", "\t工资金额错误!\r\n", 3000000000, nullptr},
+        RecordCase {kAccount, "张三", " ", "\t工资金额错误!\r\n", 0, "6228480012345678~|张三~|"},
+        RecordCase {kAccount, "张三", "12345678901234567890.5", "\t工资金额错误!\r\n",
+            std::numeric_limits<int64_t>::max(), nullptr},
+        RecordCase {kAccount, "张三", "92233720368547758.07", "\t工资金额错误!\r\n",
+            std::numeric_limits<int64_t>::max(), nullptr}));
 
 Text Record(int i, const Text& amount = "1")
 {
@@ -133,10 +130,7 @@ TEST(Records, OwnBankPrefixesCountAccountsByTheirStart)
         int own;
         int other;
     } const cases[] = {
-        {{}, 0, 2},
-        {{"6228"}, 1, 1},
-        {{"9559", "6228"}, 2, 0},
-        {{"1234", ""}, 2, 0},
+        {{}, 0, 2}, {{"6228"}, 1, 1}, {{"9559", "6228"}, 2, 0}, {{"1234", ""}, 2, 0},
         {{"62284800100000011"}, 0, 2},  // longer than the account
     };
     for (const auto& c : cases) {
@@ -152,7 +146,11 @@ TEST(Summary, YuanTextHasTwoDecimals)
         int64_t cents;
         const char* text;
     } const cases[] = {
-        {100, "1.00"}, {7, "0.07"}, {123456, "1234.56"}, {10, "0.10"}, {-5, "-0.05"},
+        {100, "1.00"},
+        {7, "0.07"},
+        {123456, "1234.56"},
+        {10, "0.10"},
+        {-5, "-0.05"},
         {std::numeric_limits<int64_t>::min(), "-92233720368547758.08"},
     };
     for (const auto& c : cases)
@@ -168,7 +166,7 @@ TEST(Summary, ResultsOfAnEarlierRunAreReset)
     state.m_recordText = "old";
     state.m_messageText = "old";
     state.m_totalCents = 99;
-    RunValidation(state, ExcelSetting{}, {});
+    RunValidation(state, ExcelSetting {}, {});
     EXPECT_EQ(state.m_totalCents, 100);
     EXPECT_EQ(state.m_messageText, GBK("验证通过！\r\n"));
     EXPECT_EQ(state.m_recordText, "6228480010000001~|" + GBK("张三") + "~|1\r\n");

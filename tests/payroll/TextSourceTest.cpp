@@ -60,8 +60,9 @@ TEST(TextSource, LaterLineWithTheOtherSeparatorIsOneShortRecord)
 {
     const Text later = Good("6228480012345679", "~#");
     const ValidationState state = ValidateText(Good() + "\n" + later + "\n");
-    EXPECT_EQ(state.m_errorText, "[2" + GBK("行][") + later + "]:\r\n" + GBK("\t账号长度错误!\r\n\t账号非数字\r\n") +
-                                     GBK("\t姓名长度错误\r\n\t工资金额错误!\r\n"));
+    EXPECT_EQ(state.m_errorText,
+        "[2" + GBK("行][") + later + "]:\r\n" + GBK("\t账号长度错误!\r\n\t账号非数字\r\n") +
+            GBK("\t姓名长度错误\r\n\t工资金额错误!\r\n"));
     // The missing fields read as empty texts.
     EXPECT_EQ(state.m_recordText.substr(state.m_recordText.find("\r\n") + 2), later + "~|~|\r\n");
 }
@@ -87,7 +88,7 @@ TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
     for (const std::string& path : {dir.Path("missing.txt"), dir.Path("")}) {
         ValidationState state;
         state.m_srcPath = path;
-        EXPECT_EQ(RunValidation(state, ExcelSetting{}, {}), "");
+        EXPECT_EQ(RunValidation(state, ExcelSetting {}, {}), "");
         EXPECT_EQ(state.m_errorText, GBK("总金额为0")) << path;
         EXPECT_EQ(state.m_passed, 0);
     }

@@ -23,8 +23,15 @@ TEST(SheetLookup, NamesMatchRegardlessOfLetterCase)
         const char* typed;  // UTF-8, looked up as GBK
         std::optional<size_t> found;
     } const cases[] = {
-        {"Sheet1", 0}, {"sheet1", 0}, {"SHEET1", 0}, {"工资表", 1}, {"ωμεγα", 2},
-        {"зарплата", 3}, {"Sheet", std::nullopt}, {"", std::nullopt}, {"Sheet1 ", std::nullopt},
+        {"Sheet1", 0},
+        {"sheet1", 0},
+        {"SHEET1", 0},
+        {"工资表", 1},
+        {"ωμεγα", 2},
+        {"зарплата", 3},
+        {"Sheet", std::nullopt},
+        {"", std::nullopt},
+        {"Sheet1 ", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindSheet(names, Utf8ToGbk(c.typed)), c.found) << c.typed;
@@ -35,8 +42,8 @@ TEST(SheetLookup, NamesMatchRegardlessOfLetterCase)
 
 TEST(UsedRange, IsTheBoxAroundTheValueCells)
 {
-    const CellTable table = CellTable::FromSheetCells(
-        {Cell(4, 3, "b"), Cell(3, 2, "a"), {9, 9, {}}, Cell(5, 4, 2.0), {1, 1, {CellValue::Kind::Empty, {}, 0}}});
+    const CellTable table = CellTable::FromSheetCells({Cell(4, 3, "b"), Cell(3, 2, "a"), {9, 9, {}},
+        Cell(5, 4, 2.0), {1, 1, {CellValue::Kind::Empty, {}, 0}}});
     EXPECT_EQ(table.RowCount(), 3u);
     EXPECT_EQ(table.ColumnCount(), 3u);
     ASSERT_NE(table.At(1, 1), nullptr);
@@ -59,10 +66,13 @@ TEST(UsedRange, IsTheBoxAroundTheValueCells)
 TEST(WorkbookRows, BecomeSeparatedLinesFromTheConfiguredColumns)
 {
     const CellTable table = CellTable::FromSheetCells({
-        Cell(2, 2, "acc1"), Cell(2, 3, "张三"), Cell(2, 4, 1500.5),  // used range starts at B2
-        Cell(3, 4, 99.0),                                             // amount only: skipped
+        Cell(2, 2, "acc1"),
+        Cell(2, 3, "张三"),
+        Cell(2, 4, 1500.5),  // used range starts at B2
+        Cell(3, 4, 99.0),    // amount only: skipped
         Cell(4, 3, "name only"),
-        Cell(5, 2, 123.0), Cell(5, 4, "0.50"),
+        Cell(5, 2, 123.0),
+        Cell(5, 4, "0.50"),
     });
     ExcelSetting excel;
     EXPECT_EQ(Shown(TableToSeparatedText(table, excel)), "acc1~#张三~#1500.5\n~#name only~#\n123~#~#.5\n");
@@ -89,10 +99,9 @@ TEST(WorkbookKind, ContentDecidesBeforeTheExtension)
 FakeWorkbook Payroll()
 {
     return {{{"Sheet1",
-              {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(1, 3, 1500.5),
-               Cell(2, 1, 6228480012345679.0), Cell(2, 2, "李四"), Cell(2, 3, 0.5)}}},
-            WorkbookStatus::Ok,
-            WorkbookStatus::Ok};
+                {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(1, 3, 1500.5),
+                    Cell(2, 1, 6228480012345679.0), Cell(2, 2, "李四"), Cell(2, 3, 0.5)}}},
+        WorkbookStatus::Ok, WorkbookStatus::Ok};
 }
 
 TEST(WorkbookRoute, ReadsTheSheetInMemoryThroughTheTextRules)
@@ -103,7 +112,7 @@ TEST(WorkbookRoute, ReadsTheSheetInMemoryThroughTheTextRules)
     state.m_srcPath = dir.Write("工资.xls", std::string("PK\3\4", 4));
     state.m_outName = "I00001234ZIRA.DAT";
     std::string made;
-    EXPECT_EQ(RunValidation(state, ExcelSetting{}, {}, FakeReaders(Payroll(), &made)), "");
+    EXPECT_EQ(RunValidation(state, ExcelSetting {}, {}, FakeReaders(Payroll(), &made)), "");
     EXPECT_EQ(made, "xlsx");
     EXPECT_EQ(state.m_fromExcel, 1);
     EXPECT_EQ(state.m_passed, 0);
@@ -118,7 +127,7 @@ TEST(WorkbookRoute, NoReaderEndsAsAMissingSpreadsheetProgram)
     ScratchDir dir;
     ValidationState state;
     state.m_srcPath = dir.Write("pay.xlsx", "x");
-    const Text message = RunValidation(state, ExcelSetting{}, {}, WorkbookReaders{});
+    const Text message = RunValidation(state, ExcelSetting {}, {}, WorkbookReaders {});
     EXPECT_EQ(message, GBK("Excel未安装或者非正常安装，请重新安装后重试!"));
     EXPECT_EQ(state.m_warningText, message);
     EXPECT_EQ(state.m_messageText, GBK("警告信息：\r\n") + message);
@@ -136,13 +145,20 @@ TEST(WorkbookRoute, UnreadableWorkbooksFailWithTheirReason)
         const char* sheet;
         const char* message;
     } const cases[] = {
-        {WorkbookStatus::CannotOpen, WorkbookStatus::Ok, "Sheet1", "无法打开Excel文件，请确认文件存在并且没有被其他程序占用!"},
-        {WorkbookStatus::NotAWorkbook, WorkbookStatus::Ok, "Sheet1", "所选文件不是Excel工作簿，请选择正确的文件后重试!"},
-        {WorkbookStatus::Damaged, WorkbookStatus::Ok, "Sheet1", "Excel文件已损坏，无法读取，请修复或重新保存后重试!"},
-        {WorkbookStatus::PasswordProtected, WorkbookStatus::Ok, "Sheet1", "Excel文件设置了密码保护，请取消密码后重试!"},
-        {WorkbookStatus::Ok, WorkbookStatus::TooLarge, "Sheet1", "Excel文件内容过大，超出可处理的范围，请检查文件后重试!"},
-        {WorkbookStatus::Ok, WorkbookStatus::Damaged, "Sheet1", "Excel文件已损坏，无法读取，请修复或重新保存后重试!"},
-        {WorkbookStatus::Ok, WorkbookStatus::Ok, "工资", "Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!"},
+        {WorkbookStatus::CannotOpen, WorkbookStatus::Ok, "Sheet1",
+            "无法打开Excel文件，请确认文件存在并且没有被其他程序占用!"},
+        {WorkbookStatus::NotAWorkbook, WorkbookStatus::Ok, "Sheet1",
+            "所选文件不是Excel工作簿，请选择正确的文件后重试!"},
+        {WorkbookStatus::Damaged, WorkbookStatus::Ok, "Sheet1",
+            "Excel文件已损坏，无法读取，请修复或重新保存后重试!"},
+        {WorkbookStatus::PasswordProtected, WorkbookStatus::Ok, "Sheet1",
+            "Excel文件设置了密码保护，请取消密码后重试!"},
+        {WorkbookStatus::Ok, WorkbookStatus::TooLarge, "Sheet1",
+            "Excel文件内容过大，超出可处理的范围，请检查文件后重试!"},
+        {WorkbookStatus::Ok, WorkbookStatus::Damaged, "Sheet1",
+            "Excel文件已损坏，无法读取，请修复或重新保存后重试!"},
+        {WorkbookStatus::Ok, WorkbookStatus::Ok, "工资",
+            "Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!"},
     };
     for (const auto& c : cases) {
         FakeWorkbook workbook = Payroll();

@@ -27,12 +27,13 @@ protected:
     // Validates `bytes` saved as pay.<extension> in a folder of its own and
     // checks that nothing was written beside it or in the working directory.
     ValidationState Validate(const std::string& bytes, const char* sheetUtf8, Text* message = nullptr,
-                             const std::string& extension = "")
+        const std::string& extension = "")
     {
         ScratchDir dir;
         const auto cwdEntries = EntriesIn(std::filesystem::current_path());
         ValidationState state;
-        state.m_srcPath = dir.Write("pay." + (extension.empty() ? std::string(GetParam()) : extension), bytes);
+        state.m_srcPath =
+            dir.Write("pay." + (extension.empty() ? std::string(GetParam()) : extension), bytes);
         state.m_outName = "I00001234ZIRA20240105.DAT";
         ExcelSetting excel;
         excel.m_sheetName = Utf8ToGbk(sheetUtf8);
@@ -46,8 +47,8 @@ protected:
 
     static size_t EntriesIn(const std::filesystem::path& folder)
     {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                 std::filesystem::directory_iterator()));
+        return static_cast<size_t>(std::distance(
+            std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
     }
 
     std::string m_fixture;
@@ -59,15 +60,16 @@ TEST_P(WorkbookFile, Sheet1RowsBecomeRecordsFromTheUsedRange)
     const ValidationState state = Validate(m_bytes, "sheet1");
     EXPECT_EQ(state.m_fromExcel, 1);
     EXPECT_EQ(Shown(state.m_recordText),
-              "账号~|户名~|金额\r\n"
-              "6228480012345678~|张三~|1500.5\r\n"
-              "6228480012345679~|李四~|1234.56\r\n"
-              "1234567890123~|王五~|88.8\r\n"
-              "6228480012345680~|赵六~|.5\r\n"
-              "6.22848E+15~|周九~|100.\r\n");
+        "账号~|户名~|金额\r\n"
+        "6228480012345678~|张三~|1500.5\r\n"
+        "6228480012345679~|李四~|1234.56\r\n"
+        "1234567890123~|王五~|88.8\r\n"
+        "6228480012345680~|赵六~|.5\r\n"
+        "6.22848E+15~|周九~|100.\r\n");
     EXPECT_EQ(Shown(state.m_errorText),
-              "[1行][账号~#户名~#金额]:\r\n\t账号长度错误!\r\n\t账号非数字\r\n\t金额非数字[金额]\r\n\t工资金额错误!\r\n"
-              "[6行][6.22848E+15~#周九~#100.]:\r\n\t账号非数字\r\n");
+        "[1行][账号~#户名~#金额]:\r\n\t账号长度错误!\r\n\t账号非数字\r\n\t金额非数字[金额]\r\n\t工资金额错误!"
+        "\r\n"
+        "[6行][6.22848E+15~#周九~#100.]:\r\n\t账号非数字\r\n");
     EXPECT_EQ(state.m_totalCents, 292436);
     EXPECT_EQ(state.m_ownBankCount, 3);
     EXPECT_EQ(state.m_passed, 0);
@@ -96,10 +98,13 @@ TEST_P(WorkbookFile, UnreadableCopiesFailWithoutRecords)
         const char* sheet;
         std::vector<const char*> messages;  // any of these
     } const cases[] = {
-        {"missing sheet", m_bytes, "工资", {"Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!"}},
+        {"missing sheet", m_bytes, "工资",
+            {"Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!"}},
         {"truncated", m_bytes.substr(0, m_bytes.size() / 2), "Sheet1",
-         {"Excel文件已损坏，无法读取，请修复或重新保存后重试!", "所选文件不是Excel工作簿，请选择正确的文件后重试!"}},
-        {"not a workbook", "6228480012345678~|张三~|1500\n", "Sheet1", {"所选文件不是Excel工作簿，请选择正确的文件后重试!"}},
+            {"Excel文件已损坏，无法读取，请修复或重新保存后重试!",
+                "所选文件不是Excel工作簿，请选择正确的文件后重试!"}},
+        {"not a workbook", "6228480012345678~|张三~|1500\n", "Sheet1",
+            {"所选文件不是Excel工作簿，请选择正确的文件后重试!"}},
         {"empty file", "", "Sheet1", {"所选文件不是Excel工作簿，请选择正确的文件后重试!"}},
     };
     for (const auto& c : cases) {
@@ -144,7 +149,8 @@ std::string WithHugeSheetPart(std::string bytes)
     for (size_t at = bytes.find("PK\1\2"); at != std::string::npos; at = bytes.find("PK\1\2", at + 4)) {
         if (at + 46 + part.size() > bytes.size())
             break;
-        const size_t nameLength = static_cast<unsigned char>(bytes[at + 28]) | static_cast<unsigned char>(bytes[at + 29]) << 8;
+        const size_t nameLength =
+            static_cast<unsigned char>(bytes[at + 28]) | static_cast<unsigned char>(bytes[at + 29]) << 8;
         if (bytes.compare(at + 46, nameLength, part) == 0) {
             bytes.replace(at + 24, 4, std::string("\0\0\0\x20", 4));
             return bytes;

@@ -25,7 +25,7 @@ inline Bytes Cat(std::initializer_list<Bytes> parts)
 inline Bytes Header(std::uint16_t width = 10, std::uint16_t height = 8, bool colourTable = true)
 {
     Bytes bytes = {'G', 'I', 'F', '8', '9', 'a', std::uint8_t(width), std::uint8_t(width >> 8),
-                   std::uint8_t(height), std::uint8_t(height >> 8), std::uint8_t(colourTable ? 0x80 : 0x00), 0, 0};
+        std::uint8_t(height), std::uint8_t(height >> 8), std::uint8_t(colourTable ? 0x80 : 0x00), 0, 0};
     if (colourTable) {
         bytes.insert(bytes.end(), {0, 0, 0, 255, 255, 255});
     }
@@ -34,15 +34,16 @@ inline Bytes Header(std::uint16_t width = 10, std::uint16_t height = 8, bool col
 
 inline Bytes Control(std::uint16_t delay, std::uint8_t disposal)
 {
-    return {0x21, 0xF9, 0x04, std::uint8_t((disposal << 2) | 1), std::uint8_t(delay), std::uint8_t(delay >> 8), 0, 0};
+    return {0x21, 0xF9, 0x04, std::uint8_t((disposal << 2) | 1), std::uint8_t(delay),
+        std::uint8_t(delay >> 8), 0, 0};
 }
 
-inline Bytes Image(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height,
-                   bool localTable = false)
+inline Bytes Image(
+    std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height, bool localTable = false)
 {
-    Bytes bytes = {0x2C, std::uint8_t(left), std::uint8_t(left >> 8), std::uint8_t(top), std::uint8_t(top >> 8),
-                   std::uint8_t(width), std::uint8_t(width >> 8), std::uint8_t(height), std::uint8_t(height >> 8),
-                   std::uint8_t(localTable ? 0x81 : 0x00)};
+    Bytes bytes = {0x2C, std::uint8_t(left), std::uint8_t(left >> 8), std::uint8_t(top),
+        std::uint8_t(top >> 8), std::uint8_t(width), std::uint8_t(width >> 8), std::uint8_t(height),
+        std::uint8_t(height >> 8), std::uint8_t(localTable ? 0x81 : 0x00)};
     if (localTable) {
         bytes.insert(bytes.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});  // 4 entries
     }
@@ -52,7 +53,8 @@ inline Bytes Image(std::uint16_t left, std::uint16_t top, std::uint16_t width, s
 
 inline Bytes Application()
 {
-    return {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01, 0x00, 0x00, 0x00};
+    return {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01, 0x00, 0x00,
+        0x00};
 }
 
 inline Bytes Comment(const std::string& text)

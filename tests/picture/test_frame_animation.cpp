@@ -18,7 +18,7 @@ namespace {
 std::string Show(const PictureRect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
+        std::to_string(r.bottom);
 }
 
 // Everything the loop does, in order, as readable lines.
@@ -43,7 +43,8 @@ public:
     void AwaitLine(const std::string& line)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end(); });
+        m_changed.wait(
+            lock, [&] { return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end(); });
     }
 
 private:
@@ -54,7 +55,7 @@ private:
 
 class FakeCanvas final : public tolvane::FrameCanvas {
 public:
-    explicit FakeCanvas(Recorder& log) : m_log(log) {}
+    explicit FakeCanvas(Recorder& log) : m_log(log) { }
     std::size_t failingFrame = SIZE_MAX;
 
     bool DrawFrame(std::size_t index, const PictureRect& rect) override
@@ -64,8 +65,8 @@ public:
     }
     void Fill(const PictureRect& rect, Rgb c) override
     {
-        m_log.Add("fill " + Show(rect) + " with " + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-                  std::to_string(c.blue));
+        m_log.Add("fill " + Show(rect) + " with " + std::to_string(c.red) + "," + std::to_string(c.green) +
+            "," + std::to_string(c.blue));
     }
     void SaveArea(const PictureRect& rect) override { m_log.Add("save " + Show(rect)); }
     void RestoreArea(const PictureRect& rect) override { m_log.Add("restore " + Show(rect)); }
@@ -79,7 +80,7 @@ private:
 // asks the animation to stop after a given number of waits.
 class FakeWaiter final : public tolvane::FrameWaiter {
 public:
-    explicit FakeWaiter(Recorder& log) : m_log(log) {}
+    explicit FakeWaiter(Recorder& log) : m_log(log) { }
     FrameAnimation* animation = nullptr;
     int stopAfter = 1;
     std::uint64_t clock = 0;
@@ -100,7 +101,7 @@ private:
 };
 
 GifFrame Frame(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t height,
-               std::uint32_t delay = 10, std::uint32_t disposal = 1)
+    std::uint32_t delay = 10, std::uint32_t disposal = 1)
 {
     return {width, height, left, top, delay, disposal};
 }
@@ -108,9 +109,9 @@ GifFrame Frame(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::
 // Runs the loop on the test's own thread and keeps only the canvas and wait lines.
 struct LoopFixture {
     Recorder log;
-    FakeCanvas canvas{log};
-    FakeWaiter waiter{log};
-    FrameAnimation animation{canvas, waiter};
+    FakeCanvas canvas {log};
+    FakeWaiter waiter {log};
+    FrameAnimation animation {canvas, waiter};
 
     explicit LoopFixture(std::vector<GifFrame> frames)
     {
@@ -140,7 +141,7 @@ TEST(FrameAnimation, DisplayTimeFollowsTheDelay)
         std::uint32_t delay;
         std::uint32_t milliseconds;
     } cases[] = {{0, 100}, {1, 100}, {2, 100}, {3, 100}, {4, 100}, {5, 50}, {10, 100}, {300, 3000},
-                 {GifFrame::kNoDelay, 4294967286u}};
+        {GifFrame::kNoDelay, 4294967286u}};
     for (const auto& c : cases) {
         EXPECT_EQ(tolvane::DisplayTime(c.delay), c.milliseconds) << "delay " << c.delay;
     }
@@ -168,11 +169,11 @@ TEST(FrameAnimation, DisposalDecidesWhatAFrameLeavesBehind)
         {0, {"draw 0 at " + r, "repaint", "wait 100", "draw 1 at 0,0,4,4", "repaint", "wait 100"}},
         {1, {"draw 0 at " + r, "repaint", "wait 100", "draw 1 at 0,0,4,4", "repaint", "wait 100"}},
         {2,
-         {"fill " + r + " with 1,2,3", "draw 0 at " + r, "repaint", "wait 100", "fill " + r + " with 1,2,3",
-          "draw 1 at 0,0,4,4", "repaint", "wait 100"}},
+            {"fill " + r + " with 1,2,3", "draw 0 at " + r, "repaint", "wait 100",
+                "fill " + r + " with 1,2,3", "draw 1 at 0,0,4,4", "repaint", "wait 100"}},
         {3,
-         {"restore " + r, "save " + r, "draw 0 at " + r, "repaint", "wait 100", "restore " + r, "draw 1 at 0,0,4,4",
-          "repaint", "wait 100"}},
+            {"restore " + r, "save " + r, "draw 0 at " + r, "repaint", "wait 100", "restore " + r,
+                "draw 1 at 0,0,4,4", "repaint", "wait 100"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("disposal " + std::to_string(c.disposal));
@@ -184,9 +185,9 @@ TEST(FrameAnimation, DisposalDecidesWhatAFrameLeavesBehind)
 TEST(FrameAnimation, LastFrameClearsThePictureAndStartsOver)
 {
     LoopFixture loop({Frame(0, 0, 2, 2), Frame(1, 1, 2, 2)});
-    EXPECT_EQ(loop.Run(3), (std::vector<std::string>{"draw 0 at 0,0,2,2", "repaint", "wait 100", "draw 1 at 1,1,3,3",
-                                                      "repaint", "wait 100", "fill 0,0,20,10 with 1,2,3",
-                                                      "draw 0 at 0,0,2,2", "repaint", "wait 100"}));
+    EXPECT_EQ(loop.Run(3),
+        (std::vector<std::string> {"draw 0 at 0,0,2,2", "repaint", "wait 100", "draw 1 at 1,1,3,3", "repaint",
+            "wait 100", "fill 0,0,20,10 with 1,2,3", "draw 0 at 0,0,2,2", "repaint", "wait 100"}));
     EXPECT_EQ(loop.animation.CurrentFrame(), 0u);
 }
 
@@ -194,8 +195,9 @@ TEST(FrameAnimation, FailedDrawingAsksNoRepaint)
 {
     LoopFixture loop({Frame(0, 0, 2, 2), Frame(1, 1, 2, 2)});
     loop.canvas.failingFrame = 0;
-    EXPECT_EQ(loop.Run(2), (std::vector<std::string>{"draw 0 at 0,0,2,2", "wait 100", "draw 1 at 1,1,3,3",
-                                                      "repaint", "wait 100"}));
+    EXPECT_EQ(loop.Run(2),
+        (std::vector<std::string> {
+            "draw 0 at 0,0,2,2", "wait 100", "draw 1 at 1,1,3,3", "repaint", "wait 100"}));
 }
 
 TEST(FrameAnimation, HaltedAnimationGoesOnFromTheFrameShowing)
@@ -205,12 +207,12 @@ TEST(FrameAnimation, HaltedAnimationGoesOnFromTheFrameShowing)
     EXPECT_EQ(loop.animation.CurrentFrame(), 1u);
 
     loop.animation.Halt();
-    EXPECT_EQ(loop.log.Lines(), (std::vector<std::string>{"wake", "reset"}));
+    EXPECT_EQ(loop.log.Lines(), (std::vector<std::string> {"wake", "reset"}));
     EXPECT_EQ(loop.animation.CurrentFrame(), 1u);
 
     // The frame that was showing is disposed of, then shown again.
-    EXPECT_EQ(loop.Run(1), (std::vector<std::string>{"fill 1,1,3,3 with 1,2,3", "draw 1 at 1,1,3,3", "repaint",
-                                                      "wait 100"}));
+    EXPECT_EQ(loop.Run(1),
+        (std::vector<std::string> {"fill 1,1,3,3 with 1,2,3", "draw 1 at 1,1,3,3", "repaint", "wait 100"}));
 }
 
 TEST(FrameAnimation, StartsOnlyWithFramesToAnimate)

@@ -33,7 +33,7 @@ std::vector<tolvane::FrameGif> CutAll(const Bytes& gif)
 }
 
 GifFrame Frame(std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t height,
-               std::uint32_t delay, std::uint32_t disposal)
+    std::uint32_t delay, std::uint32_t disposal)
 {
     return {width, height, left, top, delay, disposal};
 }
@@ -111,54 +111,28 @@ TEST(GifWalker, CutsFramesWithTheirOwnBlocksOnly)
     const FrameCase cases[] = {
         {"only the trailer", Header(), {}, {}, {Trailer()}, {}},
         {"one image", Header(), {}, {{Image(0, 0, 10, 8)}}, {Trailer()}, {Frame(0, 0, 10, 8, none, 0)}},
-        {"controlled frames",
-         Header(),
-         {},
-         {{Control(4, 1), Image(0, 0, 10, 8)}, {Control(300, 2), Image(3, 2, 4, 5, true)}},
-         {Trailer()},
-         {Frame(0, 0, 10, 8, 4, 1), Frame(3, 2, 4, 5, 300, 2)}},
-        {"no global colour table",
-         Header(10, 8, false),
-         {},
-         {{Control(5, 3), Image(1, 1, 2, 2)}, {Control(6, 0), Image(0, 0, 1, 1)}},
-         {Trailer()},
-         {Frame(1, 1, 2, 2, 5, 3), Frame(0, 0, 1, 1, 6, 0)}},
-        {"extensions between control and image",
-         Header(),
-         {},
-         {{Control(7, 1), Comment("x"), Application(), Image(0, 0, 10, 8)}, {Control(8, 1), Image(1, 0, 9, 8)}},
-         {Trailer()},
-         {Frame(0, 0, 10, 8, 7, 1), Frame(1, 0, 9, 8, 8, 1)}},
-        {"application and comment before the control",
-         Header(),
-         {Application(), Comment("made here")},
-         {{Control(4, 1), Image(0, 0, 10, 8)}, {Control(4, 1), Image(2, 2, 3, 3)}},
-         {Trailer()},
-         {Frame(0, 0, 10, 8, 4, 1), Frame(2, 2, 3, 3, 4, 1)}},
-        {"a frame without control",
-         Header(),
-         {},
-         {{Control(9, 2), Image(0, 0, 10, 8)}, {Image(4, 4, 2, 2)}},
-         {Trailer()},
-         {Frame(0, 0, 10, 8, 9, 2), Frame(4, 4, 2, 2, none, 0)}},
-        {"a plain text frame has no geometry",
-         Header(),
-         {},
-         {{Control(2, 1), PlainText()}, {Image(0, 0, 10, 8)}},
-         {Trailer()},
-         {Frame(0, 0, 0, 0, 2, 1), Frame(0, 0, 10, 8, none, 0)}},
-        {"an unknown block ends the walk",
-         Header(),
-         {},
-         {{Control(4, 1), Image(0, 0, 10, 8)}},
-         {{0x99, 0x00}, Control(4, 1), Image(0, 0, 10, 8), Trailer()},
-         {Frame(0, 0, 10, 8, 4, 1)}},
-        {"a control without image ends the walk",
-         Header(),
-         {},
-         {{Image(0, 0, 10, 8)}},
-         {Control(4, 1), Trailer()},
-         {Frame(0, 0, 10, 8, none, 0)}},
+        {"controlled frames", Header(), {},
+            {{Control(4, 1), Image(0, 0, 10, 8)}, {Control(300, 2), Image(3, 2, 4, 5, true)}}, {Trailer()},
+            {Frame(0, 0, 10, 8, 4, 1), Frame(3, 2, 4, 5, 300, 2)}},
+        {"no global colour table", Header(10, 8, false), {},
+            {{Control(5, 3), Image(1, 1, 2, 2)}, {Control(6, 0), Image(0, 0, 1, 1)}}, {Trailer()},
+            {Frame(1, 1, 2, 2, 5, 3), Frame(0, 0, 1, 1, 6, 0)}},
+        {"extensions between control and image", Header(), {},
+            {{Control(7, 1), Comment("x"), Application(), Image(0, 0, 10, 8)},
+                {Control(8, 1), Image(1, 0, 9, 8)}},
+            {Trailer()}, {Frame(0, 0, 10, 8, 7, 1), Frame(1, 0, 9, 8, 8, 1)}},
+        {"application and comment before the control", Header(), {Application(), Comment("made here")},
+            {{Control(4, 1), Image(0, 0, 10, 8)}, {Control(4, 1), Image(2, 2, 3, 3)}}, {Trailer()},
+            {Frame(0, 0, 10, 8, 4, 1), Frame(2, 2, 3, 3, 4, 1)}},
+        {"a frame without control", Header(), {}, {{Control(9, 2), Image(0, 0, 10, 8)}, {Image(4, 4, 2, 2)}},
+            {Trailer()}, {Frame(0, 0, 10, 8, 9, 2), Frame(4, 4, 2, 2, none, 0)}},
+        {"a plain text frame has no geometry", Header(), {},
+            {{Control(2, 1), PlainText()}, {Image(0, 0, 10, 8)}}, {Trailer()},
+            {Frame(0, 0, 0, 0, 2, 1), Frame(0, 0, 10, 8, none, 0)}},
+        {"an unknown block ends the walk", Header(), {}, {{Control(4, 1), Image(0, 0, 10, 8)}},
+            {{0x99, 0x00}, Control(4, 1), Image(0, 0, 10, 8), Trailer()}, {Frame(0, 0, 10, 8, 4, 1)}},
+        {"a control without image ends the walk", Header(), {}, {{Image(0, 0, 10, 8)}},
+            {Control(4, 1), Trailer()}, {Frame(0, 0, 10, 8, none, 0)}},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,9 +200,10 @@ TEST(GifWalker, TruncatedDataKeepsTheFramesBeforeTheCut)
 
 TEST(GifWalker, RejectsDataThatIsNoGif)
 {
-    const Bytes cases[] = {{}, {'G', 'I'}, {'G', 'I', 'F', '8', '9', 'a', 1, 0}, {0x89, 'P', 'N', 'G', 0, 0, 0, 0},
-                           // announces a 256-entry table that is not there
-                           {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0xF7, 0, 0, 0x3B}};
+    const Bytes cases[] = {{}, {'G', 'I'}, {'G', 'I', 'F', '8', '9', 'a', 1, 0},
+        {0x89, 'P', 'N', 'G', 0, 0, 0, 0},
+        // announces a 256-entry table that is not there
+        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0xF7, 0, 0, 0x3B}};
     for (const Bytes& data : cases) {
         GifWalker walker(data);
         EXPECT_FALSE(walker.IsValid());
@@ -265,7 +240,7 @@ TEST(GifWalker, BannerHasFortyEightControlledFrames)
         EXPECT_LE(f.left + f.width, 420u);
         EXPECT_LE(f.top + f.height, 420u);
         if (i > 0) {
-            EXPECT_LT(std::uint64_t{f.width} * f.height, 420u * 420u);
+            EXPECT_LT(std::uint64_t {f.width} * f.height, 420u * 420u);
         }
         // Control block first, with its transparent-colour flag set; then the image.
         const Bytes& gif = frames[i].bytes;

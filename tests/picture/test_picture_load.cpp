@@ -36,8 +36,8 @@ struct FakeDecoder {
     static std::pair<std::int32_t, std::int32_t> SizeOf(int) { return {96, 48}; }
 };
 
-const Bytes kAnimated = Cat({Header(10, 8), Control(4, 1), Image(0, 0, 10, 8), Control(4, 1), Image(1, 1, 2, 2),
-                             Control(4, 1), Image(2, 2, 3, 3), Trailer()});
+const Bytes kAnimated = Cat({Header(10, 8), Control(4, 1), Image(0, 0, 10, 8), Control(4, 1),
+    Image(1, 1, 2, 2), Control(4, 1), Image(2, 2, 3, 3), Trailer()});
 
 TEST(PictureLoad, AnimatedGifKeepsTheFramesTheDecoderAccepts)
 {
@@ -52,7 +52,7 @@ TEST(PictureLoad, AnimatedGifKeepsTheFramesTheDecoderAccepts)
     EXPECT_EQ(loaded->frames[0].frame.width, 10u);
     EXPECT_EQ(loaded->frames[1].frame.left, 2u);
     EXPECT_EQ(loaded->frames[1].picture, 1);
-    EXPECT_EQ(decoder.frameSizes, (std::vector<std::size_t>{19 + 26 + 1, 19 + 26 + 1, 19 + 26 + 1}));
+    EXPECT_EQ(decoder.frameSizes, (std::vector<std::size_t> {19 + 26 + 1, 19 + 26 + 1, 19 + 26 + 1}));
 }
 
 TEST(PictureLoad, StillPicturesGoToTheDecoderWhole)

@@ -25,9 +25,9 @@ TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeavingATempFile)
     ::chmod(path.c_str(), 0600);
     EXPECT_FALSE(WriteFileAtomically(path, "second"));
     EXPECT_EQ(folder.Read("config.dat"), "second");
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"config.dat"});
+    EXPECT_EQ(folder.Entries(), std::vector<std::string> {"config.dat"});
 
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "the replaced file's permissions are kept";
 
@@ -53,7 +53,7 @@ TEST(WriteFileAtomically, FailsForAMissingFolderOrAFolderPath)
     EXPECT_EQ(WriteFileAtomically("", "new").code, ENOENT);
 
     EXPECT_EQ(folder.Read("old.dat"), "old");
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"old.dat", "sub"}));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string> {"old.dat", "sub"}));
 }
 
 TEST(WriteFileAtomically, AWriteThatFailsHalfwayKeepsTheOldFile)
@@ -62,7 +62,7 @@ TEST(WriteFileAtomically, AWriteThatFailsHalfwayKeepsTheOldFile)
     folder.Write("pay.DAT", "old content");
 
     // A file-size limit makes the write itself fail after the first bytes.
-    struct rlimit saved {};
+    struct rlimit saved { };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;
@@ -74,17 +74,23 @@ TEST(WriteFileAtomically, AWriteThatFailsHalfwayKeepsTheOldFile)
 
     EXPECT_EQ(error.code, EFBIG);
     EXPECT_EQ(folder.Read("pay.DAT"), "old content");
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"pay.DAT"});
+    EXPECT_EQ(folder.Entries(), std::vector<std::string> {"pay.DAT"});
 }
 
 TEST(ReadFileBytes, ReadsWholeFilesWithinTheCap)
 {
     TempFolder folder;
-    folder.Write("ten.bin", "0123\0\x01\xFF" "789"s);
+    folder.Write("ten.bin",
+        "0123\0\x01\xFF"
+        "789"s);
     folder.Write("empty.bin", "");
 
-    EXPECT_EQ(ReadFileBytes(folder.Path("ten.bin")), "0123\0\x01\xFF" "789"s);
-    EXPECT_EQ(ReadFileBytes(folder.Path("ten.bin"), nullptr, 10), "0123\0\x01\xFF" "789"s);
+    EXPECT_EQ(ReadFileBytes(folder.Path("ten.bin")),
+        "0123\0\x01\xFF"
+        "789"s);
+    EXPECT_EQ(ReadFileBytes(folder.Path("ten.bin"), nullptr, 10),
+        "0123\0\x01\xFF"
+        "789"s);
     EXPECT_EQ(ReadFileBytes(folder.Path("empty.bin")), "");
 
     FileError error;

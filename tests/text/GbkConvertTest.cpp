@@ -19,7 +19,7 @@ void PrintTo(const KnownText& c, std::ostream* os)
     *os << testing::PrintToString(c.gbk);
 }
 
-class GbkKnownTextTest : public testing::TestWithParam<KnownText> {};
+class GbkKnownTextTest : public testing::TestWithParam<KnownText> { };
 
 TEST_P(GbkKnownTextTest, ConvertsBothWays)
 {
@@ -28,13 +28,10 @@ TEST_P(GbkKnownTextTest, ConvertsBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GbkKnownTextTest,
-    testing::Values(
-        KnownText{"", ""},
-        KnownText{"abc 123~|", "abc 123~|"},
-        KnownText{"张三", "\xD5\xC5\xC8\xFD"},
-        KnownText{"某某公司", "\xC4\xB3\xC4\xB3\xB9\xAB\xCB\xBE"},
-        KnownText{"\xE3\x80\x80，", "\xA1\xA1\xA3\xAC"},  // ideographic space, full-width comma
-        KnownText{"a\0张"s, "a\0\xD5\xC5"s}));
+    testing::Values(KnownText {"", ""}, KnownText {"abc 123~|", "abc 123~|"},
+        KnownText {"张三", "\xD5\xC5\xC8\xFD"}, KnownText {"某某公司", "\xC4\xB3\xC4\xB3\xB9\xAB\xCB\xBE"},
+        KnownText {"\xE3\x80\x80，", "\xA1\xA1\xA3\xAC"},  // ideographic space, full-width comma
+        KnownText {"a\0张"s, "a\0\xD5\xC5"s}));
 
 struct OneWayCase {
     std::string in;
@@ -46,7 +43,7 @@ void PrintTo(const OneWayCase& c, std::ostream* os)
     *os << testing::PrintToString(c.in);
 }
 
-class Utf8ToGbkReplacementTest : public testing::TestWithParam<OneWayCase> {};
+class Utf8ToGbkReplacementTest : public testing::TestWithParam<OneWayCase> { };
 
 TEST_P(Utf8ToGbkReplacementTest, MarksWhatGbkCannotHoldWithAQuestionMark)
 {
@@ -54,14 +51,13 @@ TEST_P(Utf8ToGbkReplacementTest, MarksWhatGbkCannotHoldWithAQuestionMark)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToGbkReplacementTest,
-    testing::Values(
-        OneWayCase{"a\xF0\x9F\x98\x80z", "a?z"},          // emoji
-        OneWayCase{"\xE0\xB8\x81", "?"},                   // Thai letter
-        OneWayCase{"a\x80z", "a?z"},                       // stray continuation byte
-        OneWayCase{"\xFF\xFE", "??"},                      // never valid in UTF-8
-        OneWayCase{"\xE5\xBC\xA0\xE4", "\xD5\xC5?"}));     // cut off at the end
+    testing::Values(OneWayCase {"a\xF0\x9F\x98\x80z", "a?z"},  // emoji
+        OneWayCase {"\xE0\xB8\x81", "?"},                      // Thai letter
+        OneWayCase {"a\x80z", "a?z"},                          // stray continuation byte
+        OneWayCase {"\xFF\xFE", "??"},                         // never valid in UTF-8
+        OneWayCase {"\xE5\xBC\xA0\xE4", "\xD5\xC5?"}));        // cut off at the end
 
-class GbkToUtf8ReplacementTest : public testing::TestWithParam<OneWayCase> {};
+class GbkToUtf8ReplacementTest : public testing::TestWithParam<OneWayCase> { };
 
 TEST_P(GbkToUtf8ReplacementTest, MarksInvalidBytesWithTheReplacementCharacter)
 {
@@ -69,10 +65,9 @@ TEST_P(GbkToUtf8ReplacementTest, MarksInvalidBytesWithTheReplacementCharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GbkToUtf8ReplacementTest,
-    testing::Values(
-        OneWayCase{"\xFF", kReplacement},
-        OneWayCase{"a\x81 b", "a" + kReplacement + " b"},  // lead byte without a trail byte
-        OneWayCase{"\xD5\xC5\x81", "张" + kReplacement}));  // cut off at the end
+    testing::Values(OneWayCase {"\xFF", kReplacement},
+        OneWayCase {"a\x81 b", "a" + kReplacement + " b"},   // lead byte without a trail byte
+        OneWayCase {"\xD5\xC5\x81", "张" + kReplacement}));  // cut off at the end
 
 TEST(GbkConvert, LongTextsConvertCompletely)
 {
@@ -91,7 +86,7 @@ TEST(GbkConvert, EveryDoubleByteCharacterRoundTrips)
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
             if (trail == 0x7F)
                 continue;
-            const Text gbk{static_cast<char>(lead), static_cast<char>(trail)};
+            const Text gbk {static_cast<char>(lead), static_cast<char>(trail)};
             const std::string utf8 = GbkToUtf8(gbk);
             if (utf8.find(kReplacement) != std::string::npos)
                 continue;  // not a character of the converter's table

@@ -32,7 +32,8 @@ public:
 
     void Write(std::string_view name, std::string_view bytes) const
     {
-        std::ofstream(Path(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(Path(name), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     std::string Read(std::string_view name) const

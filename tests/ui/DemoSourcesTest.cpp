@@ -21,12 +21,13 @@ TEST(DemoSources, EverySamplePassesWithTheSameTotals)
     ReadBankFile(TOLVANE_BANK_FILE, prefixes);
     ASSERT_FALSE(prefixes.empty());
 
-    for (const char* name : {"payroll-tilde-bar.txt", "payroll-tilde-hash.txt", "payroll.xlsx", "payroll.xls"}) {
+    for (const char* name :
+        {"payroll-tilde-bar.txt", "payroll-tilde-hash.txt", "payroll.xlsx", "payroll.xls"}) {
         SCOPED_TRACE(name);
         ValidationState state;
         state.m_srcPath = (demo / name).string();
         state.m_outName = "demo-check";
-        RunValidation(state, ExcelSetting{}, prefixes);
+        RunValidation(state, ExcelSetting {}, prefixes);
         EXPECT_EQ(state.m_passed, 1) << GbkToUtf8(state.m_messageText);
         EXPECT_EQ(state.m_recordCount, 8);
         EXPECT_EQ(state.m_totalCents, 4064463);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "ShellFixture.h"
 #include "app/AppSettings.h"
 #include "app/UnitNumber.h"
 #include "ui/picture/CPictureEx.h"
@@ -10,7 +11,6 @@
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
 #include "ui/shell/CTolvaneLogin.h"
-#include "ShellFixture.h"
 
 namespace tolvane {
 namespace {
@@ -24,7 +24,11 @@ QLineEdit& UnitField(CTolvaneLogin& login)
 
 TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
 {
-    enum class Opens { Menu, Notice, Error };
+    enum class Opens {
+        Menu,
+        Notice,
+        Error
+    };
     struct Case {
         const char* number;
         Opens opens;
@@ -61,9 +65,10 @@ TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
         script.Start();
         login.OnOK();
 
-        EXPECT_EQ(opened, c.opens == Opens::Menu     ? QStringLiteral("tolvane::CFileMain")
-                          : c.opens == Opens::Notice ? QStringLiteral("tolvane::CNotify")
-                                                     : QString());
+        EXPECT_EQ(opened,
+            c.opens == Opens::Menu         ? QStringLiteral("tolvane::CFileMain")
+                : c.opens == Opens::Notice ? QStringLiteral("tolvane::CNotify")
+                                           : QString());
         EXPECT_TRUE(login.isVisible());
         // Only a return from the menu stores the number.
         EXPECT_EQ(ApplicationValues().g_unitNumber, c.opens == Opens::Menu ? c.number : "999969999");

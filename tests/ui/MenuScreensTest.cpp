@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "ShellFixture.h"
 #include "app/AppSettings.h"
 #include "app/UnitNumber.h"
 #include "ui/encrypt/CTolvaneDlg.h"
@@ -9,7 +10,6 @@
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
 #include "ui/verify/CFileVerify.h"
-#include "ShellFixture.h"
 
 namespace tolvane {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(MenuScreens, NoticeShowsItsTextAndOffersTheDownloadPage)
 
     Click(notice, QStringLiteral("下载"));
     Click(notice, QStringLiteral("下载"));
-    EXPECT_EQ(platform.opened, (std::vector<std::string>{DownloadPageUrl(), DownloadPageUrl()}));
+    EXPECT_EQ(platform.opened, (std::vector<std::string> {DownloadPageUrl(), DownloadPageUrl()}));
     EXPECT_TRUE(notice.isVisible());
 
     EXPECT_FALSE(ButtonNamed(notice, QStringLiteral("返回"))->isDefault());

@@ -16,8 +16,8 @@ TEST(FileFilter, KeepsEntriesAndPatternsInQtForm)
     const Case cases[] = {
         {"文件|*.DAT|", "文件 (*.DAT)"},
         {"文本文件|*.txt|Excel文件|*.xls;*.xlsx|", "文本文件 (*.txt);;Excel文件 (*.xls *.xlsx)"},
-        {"全部|*.*", "全部 (*.*)"},                // no closing "|"
-        {"空|;|文件|*.DAT|", "文件 (*.DAT)"},      // an entry without patterns is left out
+        {"全部|*.*", "全部 (*.*)"},            // no closing "|"
+        {"空|;|文件|*.DAT|", "文件 (*.DAT)"},  // an entry without patterns is left out
         {"半个|", ""},
         {"", ""},
     };
@@ -27,7 +27,8 @@ TEST(FileFilter, KeepsEntriesAndPatternsInQtForm)
 
 TEST(QtText, DisplayTextHasLineBreaksWithoutCarriageReturns)
 {
-    EXPECT_EQ(ToDisplayText(GBK("加密成功！\r\n验证码为：12345")), QStringLiteral("加密成功！\n验证码为：12345"));
+    EXPECT_EQ(
+        ToDisplayText(GBK("加密成功！\r\n验证码为：12345")), QStringLiteral("加密成功！\n验证码为：12345"));
     EXPECT_EQ(ToDisplayText("a\rb\n\rc"), QStringLiteral("a\nb\n\nc"));
 }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
 #include "app/AppValues.h"
 #include "ui/platform/ScriptedPlatform.h"
-#include "UiTestSupport.h"
 
 namespace tolvane {
 
@@ -12,10 +12,14 @@ namespace tolvane {
 // application values for every test.
 class ShellTest : public ::testing::Test {
 protected:
-    ShellTest() { EnsureApplication(); ApplicationValues() = AppValues{}; }
+    ShellTest()
+    {
+        EnsureApplication();
+        ApplicationValues() = AppValues {};
+    }
 
     ScriptedPlatform platform;
-    ScopedPlatform installed{platform};
+    ScopedPlatform installed {platform};
 };
 
 }  // namespace tolvane

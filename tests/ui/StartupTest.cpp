@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "../text/TempFolder.h"
+#include "ShellFixture.h"
 #include "app/CTolvaneApp.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
@@ -12,8 +14,6 @@
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
 #include "ui/shell/CTolvaneLogin.h"
-#include "../text/TempFolder.h"
-#include "ShellFixture.h"
 
 namespace tolvane {
 namespace {
@@ -31,8 +31,7 @@ protected:
 
     // Starts the program in the folder and types `number` into the entry
     // screen; `child` closes the screen that opens, then the program quits.
-    template <class Child>
-    void RunWith(const char* number)
+    template <class Child> void RunWith(const char* number)
     {
         CTolvaneApp app(Dir());
         ModalScript script;
@@ -113,7 +112,7 @@ TEST_F(Startup, ReadsBothFilesAndKeepsTheUnitName)
     EXPECT_EQ(values.g_workDir, Dir());
     EXPECT_EQ(values.g_unitNumber, "123468789");
     EXPECT_EQ(values.g_unitName, GBK("某某公司"));
-    EXPECT_EQ(values.g_ownBankPrefixes, (TextList{"628831", " 628832"}));
+    EXPECT_EQ(values.g_ownBankPrefixes, (TextList {"628831", " 628832"}));
     EXPECT_EQ(values.g_excelSetting.m_sheetName, "Sheet1");
 
     app.Shutdown();
@@ -127,7 +126,8 @@ TEST_F(Startup, SettingsStayInTheStartFolderWhenTheCurrentFolderMoves)
     std::filesystem::current_path(Dir());
     CTolvaneApp app;
     app.Startup();
-    std::filesystem::current_path(std::filesystem::path(elsewhere.Path("x")).parent_path());  // as a file dialog may do
+    std::filesystem::current_path(
+        std::filesystem::path(elsewhere.Path("x")).parent_path());  // as a file dialog may do
     ApplicationValues().g_unitNumber = "123468789";
     app.Shutdown();
     std::filesystem::current_path(before);

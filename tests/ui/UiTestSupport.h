@@ -48,12 +48,11 @@ inline void Click(const QWidget& dialog, const QString& text)
 // test cannot hang.
 class ModalScript {
 public:
-    template <class Dialog>
-    ModalScript& On(std::function<void(Dialog&)> action)
+    template <class Dialog> ModalScript& On(std::function<void(Dialog&)> action)
     {
         m_steps.push_back({[](QWidget* w) { return qobject_cast<Dialog*>(w) != nullptr; },
-                           [action](QWidget* w) { action(*qobject_cast<Dialog*>(w)); },
-                           Dialog::staticMetaObject.className()});
+            [action](QWidget* w) { action(*qobject_cast<Dialog*>(w)); },
+            Dialog::staticMetaObject.className()});
         return *this;
     }
 

@@ -2,13 +2,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "../text/TempFolder.h"
+#include "ShellFixture.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/QtText.h"
 #include "ui/verify/CFileVerify.h"
-#include "../text/TempFolder.h"
-#include "ShellFixture.h"
 
 namespace tolvane {
 namespace {
@@ -21,12 +21,13 @@ protected:
     // Writes a real encrypted payroll file for unit 123468789; returns its code.
     Text WriteEncryptedFile(const std::string& datPath)
     {
-        folder.Write("pay.txt", GBK("6288310000000001~|张三~|1500.00\r\n6288310000000002~|李四~|2300.50\r\n"));
+        folder.Write(
+            "pay.txt", GBK("6288310000000001~|张三~|1500.00\r\n6288310000000002~|李四~|2300.50\r\n"));
         ValidationState check;
         check.m_srcPath = folder.Path("pay.txt");
         check.m_outPath = datPath;
         check.m_unitNo = "123468789";
-        RunValidation(check, ExcelSetting{}, {});
+        RunValidation(check, ExcelSetting {}, {});
         LocalClock clock;
         clock.local.tm_year = 124;
         clock.local.tm_mday = 5;

@@ -3,6 +3,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
+#include "../text/TempFolder.h"
+#include "ShellFixture.h"
 #include "app/CTolvaneApp.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
@@ -13,8 +15,6 @@
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CTolvaneLogin.h"
 #include "ui/verify/CFileVerify.h"
-#include "../text/TempFolder.h"
-#include "ShellFixture.h"
 
 namespace tolvane {
 namespace {

@@ -62,7 +62,7 @@ protected:
 
     AppValues saved;
     ScriptedPlatform platform;
-    ScopedPlatform scoped{platform};
+    ScopedPlatform scoped {platform};
     test::TempFolder folder;
 };
 
@@ -78,7 +78,8 @@ TEST_F(EncryptCheckDialogTest, ShowsTheResultsOfAPassedCheck)
     for (const char* field : {"unitNoEdit", "totalEdit", "recordCountEdit"})
         EXPECT_TRUE(test::Child<QLineEdit>(*check, field)->isReadOnly()) << field;
     EXPECT_TRUE(test::Child<QPlainTextEdit>(*check, "messageEdit")->isReadOnly());
-    EXPECT_EQ(MessageArea(*check), QStringLiteral("验证通过！\n警告信息：\n账号重复\nline\nwith a lone CR\n"));
+    EXPECT_EQ(
+        MessageArea(*check), QStringLiteral("验证通过！\n警告信息：\n账号重复\nline\nwith a lone CR\n"));
 
     EXPECT_EQ(Button(*check, "encryptButton")->text(), QStringLiteral("执行加密"));
     EXPECT_TRUE(Button(*check, "encryptButton")->isDefault());
@@ -126,7 +127,8 @@ TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
 
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[0].text, GBK("加密成功！\r\n验证码为：04207"));
-    EXPECT_NE(platform.messages[1].text.find(Utf8ToGbk(folder.File("I00001234ZIRA050320240907.txt"))), Text::npos);
+    EXPECT_NE(
+        platform.messages[1].text.find(Utf8ToGbk(folder.File("I00001234ZIRA050320240907.txt"))), Text::npos);
     EXPECT_EQ(platform.messages[1].caption, GBK("提示"));
     EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("验证码为：04207")));
     EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());

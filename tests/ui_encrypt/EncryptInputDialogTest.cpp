@@ -61,7 +61,7 @@ protected:
 
     AppValues saved;
     ScriptedPlatform platform;
-    ScopedPlatform scoped{platform};
+    ScopedPlatform scoped {platform};
     test::TempFolder folder;
 };
 
@@ -216,9 +216,10 @@ TEST_F(EncryptInputDialogTest, EditingTheFileNameUpdatesThePathAtEveryKeystroke)
     name->end(false);
     QTest::keyClick(name, Qt::Key_Backspace);
     QTest::keyClicks(name, QStringLiteral("XY"));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("/data/out/I00001234ZIRA050320240907.DA"),
-                                 QStringLiteral("/data/out/I00001234ZIRA050320240907.DAX"),
-                                 QStringLiteral("/data/out/I00001234ZIRA050320240907.DAXY")}));
+    EXPECT_EQ(seen,
+        (QStringList {QStringLiteral("/data/out/I00001234ZIRA050320240907.DA"),
+            QStringLiteral("/data/out/I00001234ZIRA050320240907.DAX"),
+            QStringLiteral("/data/out/I00001234ZIRA050320240907.DAXY")}));
     EXPECT_EQ(dialog->m_outPath, "/data/out/I00001234ZIRA050320240907.DAXY");
 
     // Typing in the middle keeps the cursor where the user put it.
@@ -256,7 +257,7 @@ TEST_F(EncryptInputDialogTest, OpeningASourceAsksWithTheFilterAndCancelClearsIt)
     dialog->OnOpenSource();
     ASSERT_EQ(platform.fileRequests.size(), 1u);
     EXPECT_EQ(platform.fileRequests[0].filter,
-              GBK("txt与xls文件|*.txt;*.xls;*xlsx|txt文件|*.txt|excel文件|*.xls;*.xlsx|"));
+        GBK("txt与xls文件|*.txt;*.xls;*xlsx|txt文件|*.txt|excel文件|*.xls;*.xlsx|"));
     EXPECT_EQ(FieldText(*dialog, "srcPathEdit"), QStringLiteral("/data/pay.txt"));
     // Opening does not recheck the run button.
     EXPECT_FALSE(dialog->m_runButton->isEnabled());
@@ -269,8 +270,11 @@ TEST_F(EncryptInputDialogTest, OpeningASourceAsksWithTheFilterAndCancelClearsIt)
 TEST_F(EncryptInputDialogTest, OnlyAWorkbookSourceOpensTheColumnSettings)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"/data/pay.xls", true},   {"/data/pay.xlsx", true}, {"/data/pay.XLS", false},
-        {"/data/pay.txt", false},  {"/data/工资.xls", true},
+        {"/data/pay.xls", true},
+        {"/data/pay.xlsx", true},
+        {"/data/pay.XLS", false},
+        {"/data/pay.txt", false},
+        {"/data/工资.xls", true},
     };
     for (const auto& [path, opensSettings] : cases) {
         SCOPED_TRACE(path);
@@ -306,7 +310,7 @@ TEST_F(EncryptInputDialogTest, SampleButtonOpensTheArchiveInTheWorkingFolder)
     ApplicationValues().g_workDir = "/opt/tolvane";
     auto dialog = OpenScreen();
     test::Child<QPushButton>(*dialog, "sampleButton")->click();
-    EXPECT_EQ(platform.opened, (std::vector<std::string>{"/opt/tolvane/demo.zip"}));
+    EXPECT_EQ(platform.opened, (std::vector<std::string> {"/opt/tolvane/demo.zip"}));
 }
 
 // "执行验证" hides the screen, runs the check screen over it with the inputs

@@ -22,12 +22,13 @@ protected:
 
     static Fields FieldsOf(CExcelSetting& dialog)
     {
-        return {test::Child<QLineEdit>(dialog, "sheetNameEdit"), test::Child<QLineEdit>(dialog, "accountColEdit"),
-                test::Child<QLineEdit>(dialog, "nameColEdit"), test::Child<QLineEdit>(dialog, "amountColEdit")};
+        return {test::Child<QLineEdit>(dialog, "sheetNameEdit"),
+            test::Child<QLineEdit>(dialog, "accountColEdit"), test::Child<QLineEdit>(dialog, "nameColEdit"),
+            test::Child<QLineEdit>(dialog, "amountColEdit")};
     }
 
     ScriptedPlatform platform;
-    ScopedPlatform scoped{platform};
+    ScopedPlatform scoped {platform};
 };
 
 TEST_F(ExcelSettingDialogTest, OpensWithTheCurrentValues)

@@ -36,7 +36,7 @@ constexpr int kStepTimeoutPolls = 1000;  // five seconds for a screen to come up
 
 }  // namespace
 
-ModalScript::ModalScript() : m_last(QApplication::activeModalWidget()) {}
+ModalScript::ModalScript() : m_last(QApplication::activeModalWidget()) { }
 
 ModalScript::~ModalScript() = default;
 

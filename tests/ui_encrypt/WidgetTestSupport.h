@@ -45,8 +45,7 @@ private:
 void TypeText(QWidget* widget, const QString& text);
 
 // Finds a child by object name and fails the test when it is missing.
-template <typename T>
-T* Child(QWidget& parent, const char* name)
+template <typename T> T* Child(QWidget& parent, const char* name)
 {
     T* child = parent.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;

@@ -18,7 +18,8 @@ const Text kUnit = "110060001";
 class VerifyTest : public ::testing::Test {
 protected:
     // Encrypts the records as the encrypt button does and returns the file's path.
-    std::string Written(const std::vector<testing::Record>& records, const LocalClock& clock = testing::FixedClock())
+    std::string Written(
+        const std::vector<testing::Record>& records, const LocalClock& clock = testing::FixedClock())
     {
         const EncryptOutcome outcome =
             EncryptPayroll(testing::PassedPayroll(records, kUnit, folder.path(), "pay.DAT"), "", clock);
@@ -52,8 +53,8 @@ protected:
 TEST_F(VerifyTest, WrittenFileVerifiesOnlyWithBothValuesExactlyAsShown)
 {
     const std::string path = Written({
-        {"1234567890", GBK("张三"), "1500.50", 150050},                  // shortest account
-        {"12345678901234567890123456", GBK("李四"), "0.05", 5},          // longest account
+        {"1234567890", GBK("张三"), "1500.50", 150050},          // shortest account
+        {"12345678901234567890123456", GBK("李四"), "0.05", 5},  // longest account
         {"6222020200112233", GBK("王五"), "50000.00", 5000000},
     });
     EXPECT_TRUE(VerifyEncryptedFile(path, kUnit, "04207"));
@@ -62,8 +63,14 @@ TEST_F(VerifyTest, WrittenFileVerifiesOnlyWithBothValuesExactlyAsShown)
         const char* unit;
         const char* code;
     } const wrong[] = {
-        {"110060002", "04207"}, {"110060001", "04208"}, {" 110060001", "04207"}, {"110060001 ", "04207"},
-        {"110060001", " 04207"}, {"110060001", "04207 "}, {"", ""}, {"110060001", "4207"},
+        {"110060002", "04207"},
+        {"110060001", "04208"},
+        {" 110060001", "04207"},
+        {"110060001 ", "04207"},
+        {"110060001", " 04207"},
+        {"110060001", "04207 "},
+        {"", ""},
+        {"110060001", "4207"},
     };
     for (const Case& c : wrong)
         EXPECT_FALSE(VerifyEncryptedFile(path, c.unit, c.code)) << "[" << c.unit << "] [" << c.code << "]";
@@ -97,8 +104,8 @@ TEST_F(VerifyTest, UnreadableFileFails)
 
 Text Header(int count, int64_t cents, size_t bodyLength, const char* code = "04207")
 {
-    return kUnit + "|" + std::to_string(count) + "|" + std::to_string(cents) + "|07032025|"
-           + std::to_string(bodyLength) + "|" + code;
+    return kUnit + "|" + std::to_string(count) + "|" + std::to_string(cents) + "|07032025|" +
+        std::to_string(bodyLength) + "|" + code;
 }
 
 TEST_F(VerifyTest, BodiesOfEveryDelimiterAndRecordRule)

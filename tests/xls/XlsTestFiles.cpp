@@ -14,52 +14,64 @@
 
 namespace tolvane::xlstest {
 
-Body& Body::F64(double v) {
+Body& Body::F64(double v)
+{
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     U32(static_cast<uint32_t>(bits));
     return U32(static_cast<uint32_t>(bits >> 32));
 }
 
-Body& Body::Wide(std::u16string_view text) {
+Body& Body::Wide(std::u16string_view text)
+{
     for (char16_t c : text)
         U16(c);
     return *this;
 }
 
-Bytes Serialize(const std::vector<Rec>& records) {
+Bytes Serialize(const std::vector<Rec>& records)
+{
     Body out;
     for (const Rec& r : records)
         out.U16(r.type).U16(static_cast<uint16_t>(r.body.size())).Raw(r.body);
     return out;
 }
 
-Rec Number(uint16_t row, uint16_t col, double value, uint16_t xf) {
+Rec Number(uint16_t row, uint16_t col, double value, uint16_t xf)
+{
     return {0x0203, Body().U16(row).U16(col).U16(xf).F64(value)};
 }
 
-Rec LabelWide(uint16_t row, uint16_t col, std::u16string_view text) {
+Rec LabelWide(uint16_t row, uint16_t col, std::u16string_view text)
+{
     return {0x0204, Body().U16(row).U16(col).U16(0).U16(static_cast<uint16_t>(text.size())).U8(1).Wide(text)};
 }
 
-Rec LabelSst(uint16_t row, uint16_t col, uint32_t index) {
+Rec LabelSst(uint16_t row, uint16_t col, uint32_t index)
+{
     return {0x00FD, Body().U16(row).U16(col).U16(0).U32(index)};
 }
 
-Bytes SheetName(std::u16string_view name) {
+Bytes SheetName(std::u16string_view name)
+{
     return Body().U8(static_cast<uint8_t>(name.size())).U8(1).Wide(name);
 }
 
-Bytes SheetName5(std::string_view bytes) { return Body().U8(static_cast<uint8_t>(bytes.size())).Raw(bytes); }
+Bytes SheetName5(std::string_view bytes)
+{
+    return Body().U8(static_cast<uint8_t>(bytes.size())).Raw(bytes);
+}
 
-Bytes WorkbookStream(const std::vector<Rec>& globals, const std::vector<SheetSpec>& sheets, bool biff5) {
+Bytes WorkbookStream(const std::vector<Rec>& globals, const std::vector<SheetSpec>& sheets, bool biff5)
+{
     uint16_t version = biff5 ? 0x0500 : 0x0600;
-    auto bof = [&](uint16_t kind) { return Rec{0x0809, Body().U16(version).U16(kind).U32(0).U32(0)}; };
+    auto bof = [&](uint16_t kind) { return Rec {0x0809, Body().U16(version).U16(kind).U32(0).U32(0)}; };
     auto buildGlobals = [&](const std::vector<uint32_t>& offsets) {
-        std::vector<Rec> records{bof(0x0005)};
+        std::vector<Rec> records {bof(0x0005)};
         records.insert(records.end(), globals.begin(), globals.end());
         for (size_t i = 0; i < sheets.size(); ++i)
-            records.push_back({0x0085, Body().U32(offsets[i]).U8(0).U8(sheets[i].kind).Raw(sheets[i].nameField)});
+            records.push_back(
+                {0x0085, Body().U32(offsets[i]).U8(0).U8(sheets[i].kind).Raw(sheets[i].nameField)});
         records.push_back({0x000A, {}});
         return Serialize(records);
     };
@@ -68,7 +80,7 @@ Bytes WorkbookStream(const std::vector<Rec>& globals, const std::vector<SheetSpe
     Bytes bodies;
     for (size_t i = 0; i < sheets.size(); ++i) {
         offsets[i] = static_cast<uint32_t>(stream.size() + bodies.size());
-        std::vector<Rec> records{bof(0x0010)};
+        std::vector<Rec> records {bof(0x0010)};
         records.insert(records.end(), sheets[i].records.begin(), sheets[i].records.end());
         records.push_back({0x000A, {}});
         Bytes sheet = Serialize(records);
@@ -79,18 +91,21 @@ Bytes WorkbookStream(const std::vector<Rec>& globals, const std::vector<SheetSpe
     return stream;
 }
 
-TempDir::TempDir() {
+TempDir::TempDir()
+{
     std::random_device random;
     m_path = std::filesystem::temp_directory_path() / ("tolvane_xls_" + std::to_string(random()));
     std::filesystem::create_directories(m_path);
 }
 
-TempDir::~TempDir() {
+TempDir::~TempDir()
+{
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }
 
-void WriteCompoundFile(const std::string& path, const char* streamName, const Bytes& stream, bool asStorage) {
+void WriteCompoundFile(const std::string& path, const char* streamName, const Bytes& stream, bool asStorage)
+{
     gsf_init();
     GError* error = nullptr;
     GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &error);
@@ -107,7 +122,8 @@ void WriteCompoundFile(const std::string& path, const char* streamName, const By
     g_object_unref(sink);
 }
 
-ReadResult ReadWorkbook(const std::string& path) {
+ReadResult ReadWorkbook(const std::string& path)
+{
     ReadResult result;
     XlsSource source;
     result.status = source.Open(path);
@@ -124,8 +140,9 @@ ReadResult ReadWorkbook(const std::string& path) {
 }
 
 namespace {
-SheetCell MakeCell(uint32_t row, uint32_t col, CellValue::Kind kind, std::string text, double number) {
-    SheetCell cell{row, col, {}};
+SheetCell MakeCell(uint32_t row, uint32_t col, CellValue::Kind kind, std::string text, double number)
+{
+    SheetCell cell {row, col, {}};
     cell.value.kind = kind;
     cell.value.text = std::move(text);
     cell.value.number = number;
@@ -133,19 +150,24 @@ SheetCell MakeCell(uint32_t row, uint32_t col, CellValue::Kind kind, std::string
 }
 }  // namespace
 
-SheetCell TextCell(uint32_t row, uint32_t col, std::string text) {
+SheetCell TextCell(uint32_t row, uint32_t col, std::string text)
+{
     return MakeCell(row, col, CellValue::Kind::Text, std::move(text), 0);
 }
-SheetCell NumberCell(uint32_t row, uint32_t col, double number) {
+SheetCell NumberCell(uint32_t row, uint32_t col, double number)
+{
     return MakeCell(row, col, CellValue::Kind::Number, "", number);
 }
-SheetCell DateCell(uint32_t row, uint32_t col, double serial) {
+SheetCell DateCell(uint32_t row, uint32_t col, double serial)
+{
     return MakeCell(row, col, CellValue::Kind::Date, "", serial);
 }
-SheetCell BoolCell(uint32_t row, uint32_t col, bool on) {
+SheetCell BoolCell(uint32_t row, uint32_t col, bool on)
+{
     return MakeCell(row, col, CellValue::Kind::Boolean, "", on ? 1 : 0);
 }
-SheetCell ErrorCell(uint32_t row, uint32_t col, std::string text) {
+SheetCell ErrorCell(uint32_t row, uint32_t col, std::string text)
+{
     return MakeCell(row, col, CellValue::Kind::Error, std::move(text), 0);
 }
 
@@ -153,15 +175,18 @@ SheetCell ErrorCell(uint32_t row, uint32_t col, std::string text) {
 
 namespace tolvane {
 
-bool operator==(const CellValue& a, const CellValue& b) {
+bool operator==(const CellValue& a, const CellValue& b)
+{
     return a.kind == b.kind && a.text == b.text && a.number == b.number;
 }
 
-bool operator==(const SheetCell& a, const SheetCell& b) {
+bool operator==(const SheetCell& a, const SheetCell& b)
+{
     return a.row == b.row && a.col == b.col && a.value == b.value;
 }
 
-std::ostream& operator<<(std::ostream& os, const SheetCell& cell) {
+std::ostream& operator<<(std::ostream& os, const SheetCell& cell)
+{
     static const char* const kKinds[] = {"Empty", "Text", "Number", "Boolean", "Error", "Date"};
     os << "(" << cell.row << "," << cell.col << ") " << kKinds[static_cast<int>(cell.value.kind)];
     if (!cell.value.text.empty())

@@ -16,12 +16,24 @@ using Bytes = std::vector<uint8_t>;
 // Little-endian record bodies, built by chaining.
 class Body {
 public:
-    Body& U8(uint8_t v) { m_bytes.push_back(v); return *this; }
+    Body& U8(uint8_t v)
+    {
+        m_bytes.push_back(v);
+        return *this;
+    }
     Body& U16(uint16_t v) { return U8(v & 0xFF).U8(v >> 8); }
     Body& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
     Body& F64(double v);
-    Body& Raw(std::string_view bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); return *this; }
-    Body& Raw(const Bytes& bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); return *this; }
+    Body& Raw(std::string_view bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    Body& Raw(const Bytes& bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
     Body& Wide(std::u16string_view text);  // 16-bit characters, no count
     operator Bytes() const { return m_bytes; }
     const Bytes& bytes() const { return m_bytes; }
@@ -43,16 +55,17 @@ Rec LabelWide(uint16_t row, uint16_t col, std::u16string_view text);  // 16-bit 
 Rec LabelSst(uint16_t row, uint16_t col, uint32_t index);
 
 struct SheetSpec {
-    Bytes nameField;  // count, option byte and characters as BOUNDSHEET stores them
+    Bytes nameField;           // count, option byte and characters as BOUNDSHEET stores them
     std::vector<Rec> records;  // between BOF and EOF
-    uint8_t kind = 0;  // 0 worksheet, 2 chart
+    uint8_t kind = 0;          // 0 worksheet, 2 chart
 };
 Bytes SheetName(std::u16string_view name);  // Excel 97 form
 Bytes SheetName5(std::string_view bytes);   // Excel 95 form, code-page bytes
 
 // A workbook stream: globals (BOF, `globals`, BOUNDSHEETs, EOF) and then the
 // sheets, with the BOUNDSHEET offsets pointing at them.
-Bytes WorkbookStream(const std::vector<Rec>& globals, const std::vector<SheetSpec>& sheets, bool biff5 = false);
+Bytes WorkbookStream(
+    const std::vector<Rec>& globals, const std::vector<SheetSpec>& sheets, bool biff5 = false);
 
 // A temporary folder, removed with everything in it.
 class TempDir {
@@ -67,7 +80,8 @@ private:
 
 // Writes a compound file holding one stream (or, with `asStorage`, an empty
 // storage) of the given name.
-void WriteCompoundFile(const std::string& path, const char* streamName, const Bytes& stream, bool asStorage = false);
+void WriteCompoundFile(
+    const std::string& path, const char* streamName, const Bytes& stream, bool asStorage = false);
 
 // Opens a workbook and reads all its sheets; the status of the first failure.
 struct ReadResult {

@@ -12,141 +12,148 @@ namespace {
 
 constexpr uint16_t kContinue = 0x003C;
 
-Rec Rk(uint16_t row, uint16_t col, uint32_t rk) { return {0x027E, Body().U16(row).U16(col).U16(0).U32(rk)}; }
-Rec BoolErr(uint16_t row, uint16_t col, uint8_t value, bool error) {
+Rec Rk(uint16_t row, uint16_t col, uint32_t rk)
+{
+    return {0x027E, Body().U16(row).U16(col).U16(0).U32(rk)};
+}
+Rec BoolErr(uint16_t row, uint16_t col, uint8_t value, bool error)
+{
     return {0x0205, Body().U16(row).U16(col).U16(0).U8(value).U8(error ? 1 : 0)};
 }
 // A FORMULA record whose cached result is a text, an empty text (kind 3), a
 // boolean (1) or an error (2); the expression bytes do not matter here.
-Rec FormulaSpecial(uint16_t row, uint16_t col, uint8_t kind, uint8_t value = 0) {
-    return {0x0006, Body().U16(row).U16(col).U16(0).U8(kind).U8(0).U8(value).U8(0).U16(0).U16(0xFFFF)
-                        .U16(0).U32(0).U16(0)};
+Rec FormulaSpecial(uint16_t row, uint16_t col, uint8_t kind, uint8_t value = 0)
+{
+    return {0x0006,
+        Body().U16(row).U16(col).U16(0).U8(kind).U8(0).U8(value).U8(0).U16(0).U16(0xFFFF).U16(0).U32(0).U16(
+            0)};
 }
-Rec FormulaNumber(uint16_t row, uint16_t col, double value, uint16_t xf = 0) {
+Rec FormulaNumber(uint16_t row, uint16_t col, double value, uint16_t xf = 0)
+{
     return {0x0006, Body().U16(row).U16(col).U16(xf).F64(value).U16(0).U32(0).U16(0)};
 }
 
-std::string Write(const TempDir& dir, const Bytes& stream, const char* streamName = "Workbook") {
+std::string Write(const TempDir& dir, const Bytes& stream, const char* streamName = "Workbook")
+{
     std::string path = dir.File("book.xls");
     WriteCompoundFile(path, streamName, stream);
     return path;
 }
 
-TEST(XlsRecords, EveryCellRecordOfOneSheet) {
+TEST(XlsRecords, EveryCellRecordOfOneSheet)
+{
     // Shared strings: "甲乙丙" split into 8-bit then 16-bit over a CONTINUE record.
-    std::vector<Rec> globals{
+    std::vector<Rec> globals {
         {0x00FC, Body().U32(2).U32(2).U16(2).U8(0).Raw("ok").U16(4).U8(0).Raw("ab")},
         {kContinue, Body().U8(1).Wide(u"甲乙")},
     };
-    std::vector<Rec> records{
+    std::vector<Rec> records {
         Rk(0, 0, (7u << 2) | 2),
-        {0x00BD, Body().U16(0).U16(1).U16(0).U32((250u << 2) | 3).U16(0).U32(0x3FF80000u).U16(2)},  // MULRK B1:C1
-        BoolErr(1, 0, 1, false),
-        BoolErr(1, 1, 0, false),
-        BoolErr(1, 2, 0x00, true),
-        BoolErr(1, 3, 0x07, true),
-        BoolErr(1, 4, 0x0F, true),
-        BoolErr(1, 5, 0x17, true),
-        BoolErr(1, 6, 0x1D, true),
-        BoolErr(1, 7, 0x24, true),
-        BoolErr(1, 8, 0x2A, true),
-        LabelSst(2, 0, 0),
-        LabelSst(2, 1, 1),
-        LabelWide(2, 2, u"户名"),
-        {0x0204, Body().U16(2).U16(3).U16(0).U16(3).U8(0).Raw("abc")},  // 8-bit LABEL
+        {0x00BD,
+            Body().U16(0).U16(1).U16(0).U32((250u << 2) | 3).U16(0).U32(0x3FF80000u).U16(2)},  // MULRK B1:C1
+        BoolErr(1, 0, 1, false), BoolErr(1, 1, 0, false), BoolErr(1, 2, 0x00, true),
+        BoolErr(1, 3, 0x07, true), BoolErr(1, 4, 0x0F, true), BoolErr(1, 5, 0x17, true),
+        BoolErr(1, 6, 0x1D, true), BoolErr(1, 7, 0x24, true), BoolErr(1, 8, 0x2A, true), LabelSst(2, 0, 0),
+        LabelSst(2, 1, 1), LabelWide(2, 2, u"户名"),
+        {0x0204, Body().U16(2).U16(3).U16(0).U16(3).U8(0).Raw("abc")},                          // 8-bit LABEL
         {0x00D6, Body().U16(2).U16(4).U16(0).U16(2).U8(1).Wide(u"金额").U16(1).U16(0).U16(0)},  // RSTRING
         LabelWide(2, 5, u""),
         // Formula text results, one with a shared-formula record before its
         // STRING and one whose STRING is split over a CONTINUE record.
-        FormulaSpecial(3, 0, 0),
-        {0x04BC, Body().U16(3).U16(3).U8(0).U8(0).U16(0).U16(0)},
-        {0x0207, Body().U16(3).U8(0).Raw("txt")},
-        FormulaSpecial(3, 1, 0),
-        {0x0207, Body().U16(4).U8(0).Raw("lo")},
-        {kContinue, Body().U8(1).Wide(u"ng")},
-        FormulaSpecial(3, 2, 0),
-        {0x0207, Body().U16(0).U8(0)},  // an empty text result
-        FormulaSpecial(3, 3, 3),
-        FormulaSpecial(3, 4, 1, 1),
-        FormulaSpecial(3, 5, 2, 0x24),
+        FormulaSpecial(3, 0, 0), {0x04BC, Body().U16(3).U16(3).U8(0).U8(0).U16(0).U16(0)},
+        {0x0207, Body().U16(3).U8(0).Raw("txt")}, FormulaSpecial(3, 1, 0),
+        {0x0207, Body().U16(4).U8(0).Raw("lo")}, {kContinue, Body().U8(1).Wide(u"ng")},
+        FormulaSpecial(3, 2, 0), {0x0207, Body().U16(0).U8(0)},  // an empty text result
+        FormulaSpecial(3, 3, 3), FormulaSpecial(3, 4, 1, 1), FormulaSpecial(3, 5, 2, 0x24),
         FormulaNumber(3, 6, -2.5),
         {0x0207, Body().U16(1).U8(0).Raw("x")},  // a STRING with no formula before it
         // An embedded chart's substream is not part of the sheet's cells.
-        {0x0809, Body().U16(0x0600).U16(0x0020).U32(0).U32(0)},
-        Number(9, 9, 1),
-        {0x000A, {}},
+        {0x0809, Body().U16(0x0600).U16(0x0020).U32(0).U32(0)}, Number(9, 9, 1), {0x000A, {}},
         // Out of order, then the same cell again: the later record wins.
-        Number(5, 1, 3),
-        Number(4, 2, 1),
-        Number(4, 0, 2),
-        Number(5, 1, 4),
-        {0x0201, Body().U16(6).U16(0).U16(0)},                      // BLANK
-        {0x00BE, Body().U16(6).U16(1).U16(0).U16(0).U16(2)},      // MULBLANK
+        Number(5, 1, 3), Number(4, 2, 1), Number(4, 0, 2), Number(5, 1, 4),
+        {0x0201, Body().U16(6).U16(0).U16(0)},                // BLANK
+        {0x00BE, Body().U16(6).U16(1).U16(0).U16(0).U16(2)},  // MULBLANK
     };
     TempDir dir;
     ReadResult book = ReadWorkbook(Write(dir, WorkbookStream(globals, {{SheetName(u"S"), records}})));
     ASSERT_EQ(book.status, WorkbookStatus::Ok);
     ASSERT_EQ(book.sheets.size(), 1u);
-    EXPECT_EQ(book.sheets[0], (std::vector<SheetCell>{
-                                  NumberCell(1, 1, 7), NumberCell(1, 2, 2.5), NumberCell(1, 3, 1.5),
-                                  BoolCell(2, 1, true), BoolCell(2, 2, false),
-                                  ErrorCell(2, 3, "#NULL!"), ErrorCell(2, 4, "#DIV/0!"), ErrorCell(2, 5, "#VALUE!"),
-                                  ErrorCell(2, 6, "#REF!"), ErrorCell(2, 7, "#NAME?"), ErrorCell(2, 8, "#NUM!"),
-                                  ErrorCell(2, 9, "#N/A"),
-                                  TextCell(3, 1, "ok"), TextCell(3, 2, "ab甲乙"), TextCell(3, 3, "户名"),
-                                  TextCell(3, 4, "abc"), TextCell(3, 5, "金额"),
-                                  TextCell(4, 1, "txt"), TextCell(4, 2, "long"),
-                                  BoolCell(4, 5, true), ErrorCell(4, 6, "#NUM!"), NumberCell(4, 7, -2.5),
-                                  NumberCell(5, 1, 2), NumberCell(5, 3, 1),
-                                  NumberCell(6, 2, 4),
-                              }));
+    EXPECT_EQ(book.sheets[0],
+        (std::vector<SheetCell> {
+            NumberCell(1, 1, 7),
+            NumberCell(1, 2, 2.5),
+            NumberCell(1, 3, 1.5),
+            BoolCell(2, 1, true),
+            BoolCell(2, 2, false),
+            ErrorCell(2, 3, "#NULL!"),
+            ErrorCell(2, 4, "#DIV/0!"),
+            ErrorCell(2, 5, "#VALUE!"),
+            ErrorCell(2, 6, "#REF!"),
+            ErrorCell(2, 7, "#NAME?"),
+            ErrorCell(2, 8, "#NUM!"),
+            ErrorCell(2, 9, "#N/A"),
+            TextCell(3, 1, "ok"),
+            TextCell(3, 2, "ab甲乙"),
+            TextCell(3, 3, "户名"),
+            TextCell(3, 4, "abc"),
+            TextCell(3, 5, "金额"),
+            TextCell(4, 1, "txt"),
+            TextCell(4, 2, "long"),
+            BoolCell(4, 5, true),
+            ErrorCell(4, 6, "#NUM!"),
+            NumberCell(4, 7, -2.5),
+            NumberCell(5, 1, 2),
+            NumberCell(5, 3, 1),
+            NumberCell(6, 2, 4),
+        }));
 }
 
-TEST(XlsRecords, DatesFromFormatRecordsAndTheDateMode) {
+TEST(XlsRecords, DatesFromFormatRecordsAndTheDateMode)
+{
     // XF 0 general, 1 built-in 14, 2 custom 164 "yyyy-mm-dd", 3 custom 165 "0.0".
-    auto xf = [](uint16_t format) { return Rec{0x00E0, Body().U16(0).U16(format).Raw(Bytes(16, 0))}; };
+    auto xf = [](uint16_t format) { return Rec {0x00E0, Body().U16(0).U16(format).Raw(Bytes(16, 0))}; };
     auto format = [](uint16_t index, std::string_view code) {
-        return Rec{0x041E, Body().U16(index).U16(static_cast<uint16_t>(code.size())).U8(0).Raw(code)};
+        return Rec {0x041E, Body().U16(index).U16(static_cast<uint16_t>(code.size())).U8(0).Raw(code)};
     };
     for (bool date1904 : {false, true}) {
-        std::vector<Rec> globals{{0x0022, Body().U16(date1904 ? 1 : 0)}, format(164, "yyyy-mm-dd"),
-                                 format(165, "0.0"), xf(0), xf(14), xf(164), xf(165)};
-        std::vector<Rec> records{Number(0, 0, 100, 0), Number(0, 1, 100, 1), Rk(0, 2, (100u << 2) | 2),
-                                 FormulaNumber(0, 3, 100, 2), Number(0, 4, 100, 3), Number(0, 5, 100, 99)};
+        std::vector<Rec> globals {{0x0022, Body().U16(date1904 ? 1 : 0)}, format(164, "yyyy-mm-dd"),
+            format(165, "0.0"), xf(0), xf(14), xf(164), xf(165)};
+        std::vector<Rec> records {Number(0, 0, 100, 0), Number(0, 1, 100, 1), Rk(0, 2, (100u << 2) | 2),
+            FormulaNumber(0, 3, 100, 2), Number(0, 4, 100, 3), Number(0, 5, 100, 99)};
         records[2].body[4] = 2;  // the RK cell uses XF 2
         TempDir dir;
         ReadResult book = ReadWorkbook(Write(dir, WorkbookStream(globals, {{SheetName(u"D"), records}})));
         ASSERT_EQ(book.status, WorkbookStatus::Ok);
         double day = date1904 ? 100 + 1462 : 100;
-        EXPECT_EQ(book.sheets.at(0), (std::vector<SheetCell>{NumberCell(1, 1, 100), DateCell(1, 2, day),
-                                                             DateCell(1, 3, day), DateCell(1, 4, day),
-                                                             NumberCell(1, 5, 100), NumberCell(1, 6, 100)}))
+        EXPECT_EQ(book.sheets.at(0),
+            (std::vector<SheetCell> {NumberCell(1, 1, 100), DateCell(1, 2, day), DateCell(1, 3, day),
+                DateCell(1, 4, day), NumberCell(1, 5, 100), NumberCell(1, 6, 100)}))
             << "1904: " << date1904;
     }
 }
 
-TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage) {
+TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
+{
     struct Case {
         uint16_t codePage;
         std::string bytes;
         std::string utf8;
     } cases[] = {
-        {936, "\xD5\xC5\xC8\xFD", "张三"},
-        {1252, "caf\xE9", "café"},
+        {936, "\xD5\xC5\xC8\xFD", "张三"}, {1252, "caf\xE9", "café"},
         {1252, "\x81", "\xEF\xBF\xBD"},  // a byte the code page leaves undefined
-        {936, "\xD5", "\xEF\xBF\xBD"},    // half a double-byte character
-        {999, "caf\xE9", "café"},       // an unknown code page reads as the Western one
+        {936, "\xD5", "\xEF\xBF\xBD"},   // half a double-byte character
+        {999, "caf\xE9", "café"},        // an unknown code page reads as the Western one
     };
     for (const Case& c : cases) {
-        std::vector<Rec> globals{
+        std::vector<Rec> globals {
             {0x0042, Body().U16(c.codePage)},
             {0x041E, Body().U16(164).U8(8).Raw("yy-mm-dd")},
             {0x00E0, Body().U16(0).U16(0).Raw(Bytes(12, 0))},
             {0x00E0, Body().U16(0).U16(164).Raw(Bytes(12, 0))},
         };
         auto count = static_cast<uint16_t>(c.bytes.size());
-        std::vector<Rec> records{
-            {0x0204, Body().U16(0).U16(0).U16(0).U16(count).Raw(c.bytes)},                  // LABEL
+        std::vector<Rec> records {
+            {0x0204, Body().U16(0).U16(0).U16(0).U16(count).Raw(c.bytes)},                    // LABEL
             {0x00D6, Body().U16(0).U16(1).U16(0).U16(count).Raw(c.bytes).U8(1).U8(0).U8(0)},  // RSTRING
             Number(0, 2, 3, 1),
             FormulaSpecial(0, 3, 0),
@@ -156,28 +163,31 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage) {
         ReadResult book =
             ReadWorkbook(Write(dir, WorkbookStream(globals, {{SheetName5(c.bytes), records}}, true), "Book"));
         ASSERT_EQ(book.status, WorkbookStatus::Ok) << c.codePage;
-        EXPECT_EQ(book.names, (std::vector<std::string>{c.utf8}));
-        EXPECT_EQ(book.sheets.at(0), (std::vector<SheetCell>{TextCell(1, 1, c.utf8), TextCell(1, 2, c.utf8),
-                                                             DateCell(1, 3, 3), TextCell(1, 4, c.utf8)}))
+        EXPECT_EQ(book.names, (std::vector<std::string> {c.utf8}));
+        EXPECT_EQ(book.sheets.at(0),
+            (std::vector<SheetCell> {
+                TextCell(1, 1, c.utf8), TextCell(1, 2, c.utf8), DateCell(1, 3, 3), TextCell(1, 4, c.utf8)}))
             << c.codePage;
     }
 }
 
-TEST(XlsRecords, SheetListKeepsOnlyWorksheetsInOrder) {
+TEST(XlsRecords, SheetListKeepsOnlyWorksheetsInOrder)
+{
     TempDir dir;
-    std::vector<SheetSpec> sheets{{SheetName(u"工资"), {Number(0, 0, 1)}},
-                                  {SheetName(u"Macro"), {}, 1},
-                                  {SheetName(u"Chart"), {}, 2},
-                                  {SheetName(u"B"), {Number(1, 1, 2)}}};
+    std::vector<SheetSpec> sheets {{SheetName(u"工资"), {Number(0, 0, 1)}}, {SheetName(u"Macro"), {}, 1},
+        {SheetName(u"Chart"), {}, 2}, {SheetName(u"B"), {Number(1, 1, 2)}}};
     ReadResult book = ReadWorkbook(Write(dir, WorkbookStream({}, sheets)));
     ASSERT_EQ(book.status, WorkbookStatus::Ok);
-    EXPECT_EQ(book.names, (std::vector<std::string>{"工资", "B"}));
-    EXPECT_EQ(book.sheets.at(1), (std::vector<SheetCell>{NumberCell(2, 2, 2)}));
+    EXPECT_EQ(book.names, (std::vector<std::string> {"工资", "B"}));
+    EXPECT_EQ(book.sheets.at(1), (std::vector<SheetCell> {NumberCell(2, 2, 2)}));
 }
 
-TEST(XlsRecords, CellLimitMakesTheSheetTooLarge) {
-    Bytes stream = WorkbookStream({}, {{SheetName(u"S"), {Number(0, 0, 1), Number(0, 1, 2),
-                                                           {0x00BD, Body().U16(1).U16(0).U16(0).U32(2).U16(0).U32(6).U16(1)}}}});
+TEST(XlsRecords, CellLimitMakesTheSheetTooLarge)
+{
+    Bytes stream = WorkbookStream({},
+        {{SheetName(u"S"),
+            {Number(0, 0, 1), Number(0, 1, 2),
+                {0x00BD, Body().U16(1).U16(0).U16(0).U32(2).U16(0).U32(6).U16(1)}}}});
     xls::WorkbookGlobals globals;
     ASSERT_EQ(xls::ReadWorkbookGlobals(stream, xls::Biff::V8, globals), WorkbookStatus::Ok);
     std::vector<SheetCell> cells;

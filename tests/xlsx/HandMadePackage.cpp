@@ -9,60 +9,76 @@
 
 namespace tolvane::test {
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder()
+{
     std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-xlsx-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
     m_path = pattern;
 }
 
-TempFolder::~TempFolder() {
+TempFolder::~TempFolder()
+{
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }
 
-void WriteZip(const std::string& path, const Parts& parts, const std::string& encryptPart) {
+void WriteZip(const std::string& path, const Parts& parts, const std::string& encryptPart)
+{
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) throw std::runtime_error("zip_open failed");
+    if (!archive)
+        throw std::runtime_error("zip_open failed");
     for (const auto& [name, content] : parts) {
         zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
         const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) throw std::runtime_error("zip_file_add failed");
+        if (index < 0)
+            throw std::runtime_error("zip_file_add failed");
         zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
         if (name == encryptPart &&
             zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "secret") != 0)
             throw std::runtime_error("zip_file_set_encryption failed");
     }
-    if (zip_close(archive) != 0) throw std::runtime_error(zip_strerror(archive));
+    if (zip_close(archive) != 0)
+        throw std::runtime_error(zip_strerror(archive));
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
 
-std::string ReadBytes(const std::string& path) {
+std::string ReadBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Parts MinimalWorkbook(const WorkbookParts& workbook) {
+Parts MinimalWorkbook(const WorkbookParts& workbook)
+{
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     Parts parts;
     parts["_rels/.rels"] =
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+        "<Relationship Id=\"rId1\" Type=\"" +
+        rel +
+        "/officeDocument\" Target=\"xl/workbook.xml\"/>"
         "</Relationships>";
     parts["xl/workbook.xml"] = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><workbookPr " +
-                               workbook.workbookPr + "/><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
-                               "</sheets></workbook>";
-    std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                       "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+        workbook.workbookPr +
+        "/><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
+        "</sheets></workbook>";
+    std::string rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"" +
+        rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
     if (!workbook.sharedStrings.empty()) {
         rels += "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
         std::string table = "<sst xmlns=\"" + main + "\">";
-        for (const std::string& item : workbook.sharedStrings) table += "<si>" + item + "</si>";
+        for (const std::string& item : workbook.sharedStrings)
+            table += "<si>" + item + "</si>";
         parts["xl/sharedStrings.xml"] = table + "</sst>";
     }
     if (!workbook.styles.empty()) {
@@ -75,11 +91,13 @@ Parts MinimalWorkbook(const WorkbookParts& workbook) {
     return parts;
 }
 
-SheetRead ReadFirstSheet(const std::string& path) {
+SheetRead ReadFirstSheet(const std::string& path)
+{
     SheetRead read;
     auto source = MakeXlsxSource();
     read.status = source->Open(path);
-    if (read.status == WorkbookStatus::Ok) read.status = source->ReadSheet(0, read.cells);
+    if (read.status == WorkbookStatus::Ok)
+        read.status = source->ReadSheet(0, read.cells);
     return read;
 }
 

@@ -52,8 +52,10 @@ SheetRead ReadFirstSheet(const std::string& path);
 namespace tolvane {
 
 // Readable statuses in failure messages.
-inline void PrintTo(WorkbookStatus status, std::ostream* out) {
-    static const char* const kNames[] = {"Ok", "CannotOpen", "NotAWorkbook", "Damaged", "PasswordProtected", "TooLarge"};
+inline void PrintTo(WorkbookStatus status, std::ostream* out)
+{
+    static const char* const kNames[] = {
+        "Ok", "CannotOpen", "NotAWorkbook", "Damaged", "PasswordProtected", "TooLarge"};
     *out << kNames[static_cast<int>(status)];
 }
 

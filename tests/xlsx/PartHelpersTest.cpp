@@ -12,7 +12,8 @@
 namespace tolvane {
 namespace {
 
-TEST(PartNames, ResolveTargets) {
+TEST(PartNames, ResolveTargets)
+{
     struct Case {
         const char* source;
         const char* target;
@@ -36,17 +37,29 @@ TEST(PartNames, ResolveTargets) {
     EXPECT_EQ(RelationshipsPartOf("xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
 }
 
-TEST(CellReferences, ParseWithinTheSheetLimits) {
+TEST(CellReferences, ParseWithinTheSheetLimits)
+{
     struct Case {
         const char* text;
         uint32_t row;  // 0: refused
         uint32_t col;
     };
     const Case cases[] = {
-        {"A1", 1, 1},   {"b3", 3, 2},     {"Z9", 9, 26},        {"AA10", 10, 27},
-        {"XFD1048576", 1048576, 16384},   {"XFE1", 0, 0},       {"A1048577", 0, 0},
-        {"A0", 0, 0},   {"A", 0, 0},      {"1", 0, 0},          {"", 0, 0},
-        {"A1B", 0, 0},  {"AAAA1", 0, 0},  {"A-1", 0, 0},        {"A99999999999", 0, 0},
+        {"A1", 1, 1},
+        {"b3", 3, 2},
+        {"Z9", 9, 26},
+        {"AA10", 10, 27},
+        {"XFD1048576", 1048576, 16384},
+        {"XFE1", 0, 0},
+        {"A1048577", 0, 0},
+        {"A0", 0, 0},
+        {"A", 0, 0},
+        {"1", 0, 0},
+        {"", 0, 0},
+        {"A1B", 0, 0},
+        {"AAAA1", 0, 0},
+        {"A-1", 0, 0},
+        {"A99999999999", 0, 0},
     };
     for (const Case& c : cases) {
         const auto position = ParseCellReference(c.text);
@@ -60,7 +73,8 @@ TEST(CellReferences, ParseWithinTheSheetLimits) {
     }
 }
 
-TEST(DateFormats, IsoDatesToSerials) {
+TEST(DateFormats, IsoDatesToSerials)
+{
     struct Case {
         const char* iso;
         std::optional<double> serial;
@@ -90,7 +104,8 @@ TEST(DateFormats, IsoDatesToSerials) {
     }
 }
 
-TEST(EscapedText, Decodes) {
+TEST(EscapedText, Decodes)
+{
     struct Case {
         const char* escaped;
         const char* text;

@@ -33,93 +33,104 @@ struct SheetCase {
 const std::string kDateStyles =
     "<numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/mm/dd\"/><numFmt numFmtId=\"165\" "
     "formatCode=\"0.00&quot;d&quot;\"/></numFmts>"
-    "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs>";
+    "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf "
+    "numFmtId=\"165\"/></cellXfs>";
 
 const std::vector<SheetCase> kSheetCases = {
     {"SharedString", {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>", {"<t>a</t>", "<t>工资</t>"}},
-     WorkbookStatus::Ok, {{1, 1, Kind::Text, "工资", 0}}},
+        WorkbookStatus::Ok, {{1, 1, Kind::Text, "工资", 0}}},
     {"EmptySharedStringHoldsNoValue", {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", {"<t/>"}},
-     WorkbookStatus::Ok, {}},
-    {"InlineString", {"<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> in </t></is></c></row>"},
-     WorkbookStatus::Ok, {{2, 2, Kind::Text, " in ", 0}}},
+        WorkbookStatus::Ok, {}},
+    {"InlineString",
+        {"<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> in </t></is></c></row>"},
+        WorkbookStatus::Ok, {{2, 2, Kind::Text, " in ", 0}}},
     {"FormulaTextResult", {"<row r=\"1\"><c r=\"A1\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c></row>"},
-     WorkbookStatus::Ok, {{1, 1, Kind::Text, "ab", 0}}},
+        WorkbookStatus::Ok, {{1, 1, Kind::Text, "ab", 0}}},
     {"FormulaWithoutCachedValue", {"<row r=\"1\"><c r=\"A1\"><f>1+1</f></c><c r=\"B1\" s=\"1\"/></row>"},
-     WorkbookStatus::Ok, {}},
+        WorkbookStatus::Ok, {}},
     {"Numbers", {"<row r=\"1\"><c r=\"A1\"><v>-1.5E3</v></c><c r=\"B1\" t=\"n\"><v> 42 </v></c></row>"},
-     WorkbookStatus::Ok, {{1, 1, Kind::Number, "", -1500}, {1, 2, Kind::Number, "", 42}}},
+        WorkbookStatus::Ok, {{1, 1, Kind::Number, "", -1500}, {1, 2, Kind::Number, "", 42}}},
     {"Booleans", {"<row r=\"1\"><c r=\"A1\" t=\"b\"><v>1</v></c><c r=\"B1\" t=\"b\"><v>0</v></c></row>"},
-     WorkbookStatus::Ok, {{1, 1, Kind::Boolean, "", 1}, {1, 2, Kind::Boolean, "", 0}}},
-    {"Errors", {"<row r=\"1\"><c r=\"A1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"B1\" t=\"e\"><v>#N/A</v></c></row>"},
-     WorkbookStatus::Ok, {{1, 1, Kind::Error, "#DIV/0!", 0}, {1, 2, Kind::Error, "#N/A", 0}}},
-    {"IsoDate", {"<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2024-06-30T12:00:00</v></c></row>"},
-     WorkbookStatus::Ok, {{1, 1, Kind::Date, "", 45473.5}}},
+        WorkbookStatus::Ok, {{1, 1, Kind::Boolean, "", 1}, {1, 2, Kind::Boolean, "", 0}}},
+    {"Errors",
+        {"<row r=\"1\"><c r=\"A1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"B1\" "
+         "t=\"e\"><v>#N/A</v></c></row>"},
+        WorkbookStatus::Ok, {{1, 1, Kind::Error, "#DIV/0!", 0}, {1, 2, Kind::Error, "#N/A", 0}}},
+    {"IsoDate", {"<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2024-06-30T12:00:00</v></c></row>"}, WorkbookStatus::Ok,
+        {{1, 1, Kind::Date, "", 45473.5}}},
     {"IsoDateIgnoresThe1904System",
-     {"<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2024-06-30</v></c></row>", {}, "", "date1904=\"1\""},
-     WorkbookStatus::Ok, {{1, 1, Kind::Date, "", 45473}}},
+        {"<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2024-06-30</v></c></row>", {}, "", "date1904=\"1\""},
+        WorkbookStatus::Ok, {{1, 1, Kind::Date, "", 45473}}},
     {"DateStyles",
-     {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>45473</v></c><c r=\"B1\" s=\"2\"><v>45473.25</v></c>"
-      "<c r=\"C1\" s=\"3\"><v>7</v></c><c r=\"D1\" s=\"0\"><v>7</v></c><c r=\"E1\" s=\"99\"><v>7</v></c></row>",
-      {}, kDateStyles},
-     WorkbookStatus::Ok,
-     {{1, 1, Kind::Date, "", 45473}, {1, 2, Kind::Date, "", 45473.25}, {1, 3, Kind::Number, "", 7},
-      {1, 4, Kind::Number, "", 7}, {1, 5, Kind::Number, "", 7}}},
+        {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>45473</v></c><c r=\"B1\" s=\"2\"><v>45473.25</v></c>"
+         "<c r=\"C1\" s=\"3\"><v>7</v></c><c r=\"D1\" s=\"0\"><v>7</v></c><c r=\"E1\" "
+         "s=\"99\"><v>7</v></c></row>",
+            {}, kDateStyles},
+        WorkbookStatus::Ok,
+        {{1, 1, Kind::Date, "", 45473}, {1, 2, Kind::Date, "", 45473.25}, {1, 3, Kind::Number, "", 7},
+            {1, 4, Kind::Number, "", 7}, {1, 5, Kind::Number, "", 7}}},
     {"Date1904SerialsMoveToThe1900System",
-     {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>44011</v></c><c r=\"B1\"><v>44011</v></c></row>", {}, kDateStyles,
-      "date1904=\"1\""},
-     WorkbookStatus::Ok, {{1, 1, Kind::Date, "", 45473}, {1, 2, Kind::Number, "", 44011}}},
+        {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>44011</v></c><c r=\"B1\"><v>44011</v></c></row>", {},
+            kDateStyles, "date1904=\"1\""},
+        WorkbookStatus::Ok, {{1, 1, Kind::Date, "", 45473}, {1, 2, Kind::Number, "", 44011}}},
     {"Date1904WrittenAsTrue",
-     {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c></row>", {}, kDateStyles, "date1904=\"true\""},
-     WorkbookStatus::Ok, {{1, 1, Kind::Date, "", 1462}}},
+        {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c></row>", {}, kDateStyles, "date1904=\"true\""},
+        WorkbookStatus::Ok, {{1, 1, Kind::Date, "", 1462}}},
     {"MissingReferencesFollowThePreviousCellAndRow",
-     {"<row><c><v>1</v></c><c><v>2</v></c></row>"
-      "<row r=\"5\"><c r=\"C5\"><v>3</v></c><c><v>4</v></c></row>"
-      "<row><c><v>5</v></c></row>"},
-     WorkbookStatus::Ok,
-     {{1, 1, Kind::Number, "", 1}, {1, 2, Kind::Number, "", 2}, {5, 3, Kind::Number, "", 3},
-      {5, 4, Kind::Number, "", 4}, {6, 1, Kind::Number, "", 5}}},
+        {"<row><c><v>1</v></c><c><v>2</v></c></row>"
+         "<row r=\"5\"><c r=\"C5\"><v>3</v></c><c><v>4</v></c></row>"
+         "<row><c><v>5</v></c></row>"},
+        WorkbookStatus::Ok,
+        {{1, 1, Kind::Number, "", 1}, {1, 2, Kind::Number, "", 2}, {5, 3, Kind::Number, "", 3},
+            {5, 4, Kind::Number, "", 4}, {6, 1, Kind::Number, "", 5}}},
     {"OutOfOrderCellsComeBackRowMajor",
-     {"<row r=\"2\"><c r=\"B2\"><v>3</v></c><c r=\"A2\"><v>2</v></c></row>"
-      "<row r=\"1\"><c r=\"A1\"><v>0</v></c><c r=\"A1\"><v>1</v></c></row>"},
-     WorkbookStatus::Ok,
-     {{1, 1, Kind::Number, "", 1}, {2, 1, Kind::Number, "", 2}, {2, 2, Kind::Number, "", 3}}},
-    {"LargestReference", {"<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"},
-     WorkbookStatus::Ok, {{1048576, 16384, Kind::Number, "", 1}}},
+        {"<row r=\"2\"><c r=\"B2\"><v>3</v></c><c r=\"A2\"><v>2</v></c></row>"
+         "<row r=\"1\"><c r=\"A1\"><v>0</v></c><c r=\"A1\"><v>1</v></c></row>"},
+        WorkbookStatus::Ok,
+        {{1, 1, Kind::Number, "", 1}, {2, 1, Kind::Number, "", 2}, {2, 2, Kind::Number, "", 3}}},
+    {"LargestReference", {"<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"}, WorkbookStatus::Ok,
+        {{1048576, 16384, Kind::Number, "", 1}}},
     {"RichTextRunsJoinedWithoutPhoneticGuides",
-     {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><r><t>李</t></r>"
-      "<rPh sb=\"0\" eb=\"1\"><t>り</t></rPh><r><t>四</t></r></is></c></row>",
-      {"<r><rPr><b/></rPr><t>张</t></r><r><t>三</t></r><rPh sb=\"0\" eb=\"2\"><t>ちょうさん</t></rPh>"
-       "<phoneticPr fontId=\"1\"/>"}},
-     WorkbookStatus::Ok, {{1, 1, Kind::Text, "张三", 0}, {1, 2, Kind::Text, "李四", 0}}},
+        {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><r><t>李</t></r>"
+         "<rPh sb=\"0\" eb=\"1\"><t>り</t></rPh><r><t>四</t></r></is></c></row>",
+            {"<r><rPr><b/></rPr><t>张</t></r><r><t>三</t></r><rPh sb=\"0\" eb=\"2\"><t>ちょうさん</t></rPh>"
+             "<phoneticPr fontId=\"1\"/>"}},
+        WorkbookStatus::Ok, {{1, 1, Kind::Text, "张三", 0}, {1, 2, Kind::Text, "李四", 0}}},
     {"EscapedCharacters",
-     {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>a_x000D_b</t></is></c>"
-      "<c r=\"C1\" t=\"str\"><v>_xD83D__xDE00_</v></c></row>",
-      {"<t>A_x0042_C_x005F_x0044_</t>"}},
-     WorkbookStatus::Ok,
-     {{1, 1, Kind::Text, "ABC_x0044_", 0}, {1, 2, Kind::Text, "a\rb", 0}, {1, 3, Kind::Text, "\xF0\x9F\x98\x80", 0}}},
+        {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" "
+         "t=\"inlineStr\"><is><t>a_x000D_b</t></is></c>"
+         "<c r=\"C1\" t=\"str\"><v>_xD83D__xDE00_</v></c></row>",
+            {"<t>A_x0042_C_x005F_x0044_</t>"}},
+        WorkbookStatus::Ok,
+        {{1, 1, Kind::Text, "ABC_x0044_", 0}, {1, 2, Kind::Text, "a\rb", 0},
+            {1, 3, Kind::Text, "\xF0\x9F\x98\x80", 0}}},
 
     {"ColumnBeyondXFD", {"<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"}, WorkbookStatus::Damaged, {}},
-    {"RowBeyondTheLastRow", {"<row r=\"1\"><c r=\"A1048577\"><v>1</v></c></row>"}, WorkbookStatus::Damaged, {}},
+    {"RowBeyondTheLastRow", {"<row r=\"1\"><c r=\"A1048577\"><v>1</v></c></row>"}, WorkbookStatus::Damaged,
+        {}},
     {"RowNumberBeyondTheLastRow", {"<row r=\"1048577\"/>"}, WorkbookStatus::Damaged, {}},
     {"RowZero", {"<row r=\"0\"/>"}, WorkbookStatus::Damaged, {}},
     {"MalformedReference", {"<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>"}, WorkbookStatus::Damaged, {}},
     {"UnnumberedCellPastXFD", {"<row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>"},
-     WorkbookStatus::Damaged, {}},
+        WorkbookStatus::Damaged, {}},
     {"UnknownType", {"<row r=\"1\"><c r=\"A1\" t=\"x\"><v>1</v></c></row>"}, WorkbookStatus::Damaged, {}},
-    {"NumberThatDoesNotParse", {"<row r=\"1\"><c r=\"A1\"><v>1,5</v></c></row>"}, WorkbookStatus::Damaged, {}},
-    {"BooleanThatDoesNotParse", {"<row r=\"1\"><c r=\"A1\" t=\"b\"><v>2</v></c></row>"}, WorkbookStatus::Damaged, {}},
+    {"NumberThatDoesNotParse", {"<row r=\"1\"><c r=\"A1\"><v>1,5</v></c></row>"}, WorkbookStatus::Damaged,
+        {}},
+    {"BooleanThatDoesNotParse", {"<row r=\"1\"><c r=\"A1\" t=\"b\"><v>2</v></c></row>"},
+        WorkbookStatus::Damaged, {}},
     {"DateThatDoesNotParse", {"<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2024-02-30</v></c></row>"},
-     WorkbookStatus::Damaged, {}},
-    {"SharedStringIndexOutsideTheTable", {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>", {"<t>a</t>"}},
-     WorkbookStatus::Damaged, {}},
+        WorkbookStatus::Damaged, {}},
+    {"SharedStringIndexOutsideTheTable",
+        {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>", {"<t>a</t>"}}, WorkbookStatus::Damaged, {}},
     {"SharedStringWithoutATable", {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"},
-     WorkbookStatus::Damaged, {}},
+        WorkbookStatus::Damaged, {}},
     {"BrokenTag", {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></ro>"}, WorkbookStatus::Damaged, {}},
 };
 
-class SheetCells : public ::testing::TestWithParam<SheetCase> {};
+class SheetCells : public ::testing::TestWithParam<SheetCase> { };
 
-TEST_P(SheetCells, ReadAsWritten) {
+TEST_P(SheetCells, ReadAsWritten)
+{
     const SheetCase& sheet = GetParam();
     TempFolder folder;
     const std::string path = folder.File("book.xlsx");
@@ -141,20 +152,23 @@ TEST_P(SheetCells, ReadAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Xlsx, SheetCells, ::testing::ValuesIn(kSheetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Some writers put every element under a prefix instead of a default namespace.
-TEST(PrefixedElements, AreMatchedByTheirLocalNames) {
+TEST(PrefixedElements, AreMatchedByTheirLocalNames)
+{
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     test::Parts parts = MinimalWorkbook({"", {"<t>unused</t>"}});
     parts["xl/workbook.xml"] = "<x:workbook xmlns:x=\"" + main + "\" xmlns:rel=\"" + rel +
-                               "\"><x:sheets><x:sheet name=\"S\" sheetId=\"1\" rel:id=\"rId1\"/></x:sheets></x:workbook>";
-    parts["xl/sharedStrings.xml"] = "<x:sst xmlns:x=\"" + main + "\"><x:si><x:r><x:t>前</x:t></x:r>"
-                                    "<x:rPh><x:t>skip</x:t></x:rPh><x:r><x:t>缀</x:t></x:r></x:si></x:sst>";
-    parts["xl/worksheets/sheet1.xml"] = "<x:worksheet xmlns:x=\"" + main + "\"><x:sheetData><x:row x:r=\"2\">"
-                                        "<x:c r=\"B2\" t=\"s\"><x:v>0</x:v></x:c><x:c><x:v>5</x:v></x:c>"
-                                        "</x:row></x:sheetData></x:worksheet>";
+        "\"><x:sheets><x:sheet name=\"S\" sheetId=\"1\" rel:id=\"rId1\"/></x:sheets></x:workbook>";
+    parts["xl/sharedStrings.xml"] = "<x:sst xmlns:x=\"" + main +
+        "\"><x:si><x:r><x:t>前</x:t></x:r>"
+        "<x:rPh><x:t>skip</x:t></x:rPh><x:r><x:t>缀</x:t></x:r></x:si></x:sst>";
+    parts["xl/worksheets/sheet1.xml"] = "<x:worksheet xmlns:x=\"" + main +
+        "\"><x:sheetData><x:row x:r=\"2\">"
+        "<x:c r=\"B2\" t=\"s\"><x:v>0</x:v></x:c><x:c><x:v>5</x:v></x:c>"
+        "</x:row></x:sheetData></x:worksheet>";
     TempFolder folder;
     const std::string path = folder.File("prefixed.xlsx");
     test::WriteZip(path, parts);

@@ -18,34 +18,45 @@ using test::TempFolder;
 using test::WriteBytes;
 using test::WriteZip;
 
-std::string PayrollBytes() { return test::ReadBytes(std::string(TOLVANE_TEST_DATA) + "/xlsx/payroll.xlsx"); }
+std::string PayrollBytes()
+{
+    return test::ReadBytes(std::string(TOLVANE_TEST_DATA) + "/xlsx/payroll.xlsx");
+}
 
-Parts OneCellWorkbook() { return MinimalWorkbook({"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"}); }
+Parts OneCellWorkbook()
+{
+    return MinimalWorkbook({"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"});
+}
 
-Parts WithPart(Parts parts, const std::string& name, const std::string& content) {
+Parts WithPart(Parts parts, const std::string& name, const std::string& content)
+{
     parts[name] = content;
     return parts;
 }
 
-Parts WithoutPart(Parts parts, const std::string& name) {
+Parts WithoutPart(Parts parts, const std::string& name)
+{
     parts.erase(name);
     return parts;
 }
 
 // A compound file holding the named streams, one 512-byte directory sector after the header.
-std::string CompoundFile(const std::vector<std::string>& streams) {
+std::string CompoundFile(const std::vector<std::string>& streams)
+{
     std::string file(512, '\0');
     const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     file.replace(0, 8, reinterpret_cast<const char*>(signature), 8);
     file[0x1A] = 3;  // major version
     file[0x1E] = 9;  // 512-byte sectors
-    std::vector<std::pair<std::string, char>> entries{{"Root Entry", 5}};
-    for (const std::string& name : streams) entries.push_back({name, 2});
+    std::vector<std::pair<std::string, char>> entries {{"Root Entry", 5}};
+    for (const std::string& name : streams)
+        entries.push_back({name, 2});
     std::string directory(512, '\0');
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& [name, type] = entries[i];
         char* entry = &directory[i * 128];
-        for (size_t c = 0; c < name.size(); ++c) entry[2 * c] = name[c];
+        for (size_t c = 0; c < name.size(); ++c)
+            entry[2 * c] = name[c];
         entry[0x40] = char(2 * (name.size() + 1));
         entry[0x42] = type;
     }
@@ -53,12 +64,16 @@ std::string CompoundFile(const std::vector<std::string>& streams) {
 }
 
 // Overwrites the inflated size an entry claims, in its local and central headers.
-void ClaimUncompressedSize(std::string& zip, const std::string& entry, uint32_t size) {
+void ClaimUncompressedSize(std::string& zip, const std::string& entry, uint32_t size)
+{
     const auto patch = [&](const char* magic, size_t nameLengthAt, size_t nameAt, size_t sizeAt) {
         for (size_t at = zip.find(magic); at != std::string::npos; at = zip.find(magic, at + 4)) {
-            const size_t nameLength = uint8_t(zip[at + nameLengthAt]) | uint8_t(zip[at + nameLengthAt + 1]) << 8;
-            if (zip.compare(at + nameAt, nameLength, entry) != 0) continue;
-            for (int i = 0; i < 4; ++i) zip[at + sizeAt + i] = char((size >> (8 * i)) & 0xFF);
+            const size_t nameLength =
+                uint8_t(zip[at + nameLengthAt]) | uint8_t(zip[at + nameLengthAt + 1]) << 8;
+            if (zip.compare(at + nameAt, nameLength, entry) != 0)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + sizeAt + i] = char((size >> (8 * i)) & 0xFF);
         }
     };
     patch("PK\x03\x04", 26, 30, 22);
@@ -73,91 +88,108 @@ struct BadFile {
 
 const std::vector<BadFile> kBadFiles = {
     {"MissingFile", [](const std::string&) {}, WorkbookStatus::CannotOpen},
-    {"Folder", [](const std::string& path) { std::filesystem::create_directory(path); }, WorkbookStatus::CannotOpen},
+    {"Folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+        WorkbookStatus::CannotOpen},
     {"EmptyFile", [](const std::string& path) { WriteBytes(path, ""); }, WorkbookStatus::NotAWorkbook},
     {"TextFile", [](const std::string& path) { WriteBytes(path, "6228480012345678~|张三~|1500.00\n"); },
-     WorkbookStatus::NotAWorkbook},
-    {"CompoundFileWithoutEncryption", [](const std::string& path) { WriteBytes(path, CompoundFile({"Workbook"})); },
-     WorkbookStatus::NotAWorkbook},
-    {"ZipOfSomethingElse", [](const std::string& path) { WriteZip(path, {{"readme.txt", "hello"}}); },
-     WorkbookStatus::NotAWorkbook},
+        WorkbookStatus::NotAWorkbook},
+    {"CompoundFileWithoutEncryption",
+        [](const std::string& path) { WriteBytes(path, CompoundFile({"Workbook"})); },
+        WorkbookStatus::NotAWorkbook},
+    {"ZipOfSomethingElse",
+        [](const std::string& path) {
+            WriteZip(path, {{"readme.txt", "hello"}});
+        },
+        WorkbookStatus::NotAWorkbook},
     {"WordDocument",
-     [](const std::string& path) {
-         Parts parts = OneCellWorkbook();
-         parts["_rels/.rels"] =
-             "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-             "2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
-         parts["word/document.xml"] = "<w:document xmlns:w=\"urn:w\"><w:body/></w:document>";
-         WriteZip(path, parts);
-     },
-     WorkbookStatus::NotAWorkbook},
+        [](const std::string& path) {
+            Parts parts = OneCellWorkbook();
+            parts["_rels/.rels"] =
+                "<Relationships><Relationship Id=\"rId1\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                "2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+            parts["word/document.xml"] = "<w:document xmlns:w=\"urn:w\"><w:body/></w:document>";
+            WriteZip(path, parts);
+        },
+        WorkbookStatus::NotAWorkbook},
     {"TruncatedToTwoBytes", [](const std::string& path) { WriteBytes(path, PayrollBytes().substr(0, 2)); },
-     WorkbookStatus::NotAWorkbook},
-    {"TruncatedAfterFirstHeader", [](const std::string& path) { WriteBytes(path, PayrollBytes().substr(0, 40)); },
-     WorkbookStatus::Damaged},
+        WorkbookStatus::NotAWorkbook},
+    {"TruncatedAfterFirstHeader",
+        [](const std::string& path) { WriteBytes(path, PayrollBytes().substr(0, 40)); },
+        WorkbookStatus::Damaged},
     {"TruncatedToHalf",
-     [](const std::string& path) {
-         const std::string bytes = PayrollBytes();
-         WriteBytes(path, bytes.substr(0, bytes.size() / 2));
-     },
-     WorkbookStatus::Damaged},
+        [](const std::string& path) {
+            const std::string bytes = PayrollBytes();
+            WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+        },
+        WorkbookStatus::Damaged},
     {"LastByteMissing",
-     [](const std::string& path) {
-         const std::string bytes = PayrollBytes();
-         WriteBytes(path, bytes.substr(0, bytes.size() - 1));
-     },
-     WorkbookStatus::Damaged},
+        [](const std::string& path) {
+            const std::string bytes = PayrollBytes();
+            WriteBytes(path, bytes.substr(0, bytes.size() - 1));
+        },
+        WorkbookStatus::Damaged},
     {"CorruptedSheetData",
-     [](const std::string& path) {
-         std::string bytes = PayrollBytes();
-         const std::string name = "xl/worksheets/sheet1.xml";
-         size_t at = bytes.find("PK\x03\x04");
-         while (bytes.compare(at + 30, name.size(), name) != 0) at = bytes.find("PK\x03\x04", at + 4);
-         const size_t extra = uint8_t(bytes[at + 28]) | uint8_t(bytes[at + 29]) << 8;
-         for (size_t i = 0; i < 40; ++i) bytes[at + 30 + name.size() + extra + 10 + i] ^= 0x5A;
-         WriteBytes(path, bytes);
-     },
-     WorkbookStatus::Damaged},
-    {"WorkbookPartMissing", [](const std::string& path) { WriteZip(path, WithoutPart(OneCellWorkbook(), "xl/workbook.xml")); },
-     WorkbookStatus::Damaged},
+        [](const std::string& path) {
+            std::string bytes = PayrollBytes();
+            const std::string name = "xl/worksheets/sheet1.xml";
+            size_t at = bytes.find("PK\x03\x04");
+            while (bytes.compare(at + 30, name.size(), name) != 0)
+                at = bytes.find("PK\x03\x04", at + 4);
+            const size_t extra = uint8_t(bytes[at + 28]) | uint8_t(bytes[at + 29]) << 8;
+            for (size_t i = 0; i < 40; ++i)
+                bytes[at + 30 + name.size() + extra + 10 + i] ^= 0x5A;
+            WriteBytes(path, bytes);
+        },
+        WorkbookStatus::Damaged},
+    {"WorkbookPartMissing",
+        [](const std::string& path) { WriteZip(path, WithoutPart(OneCellWorkbook(), "xl/workbook.xml")); },
+        WorkbookStatus::Damaged},
     {"SheetPartMissing",
-     [](const std::string& path) { WriteZip(path, WithoutPart(OneCellWorkbook(), "xl/worksheets/sheet1.xml")); },
-     WorkbookStatus::Damaged},
+        [](const std::string& path) {
+            WriteZip(path, WithoutPart(OneCellWorkbook(), "xl/worksheets/sheet1.xml"));
+        },
+        WorkbookStatus::Damaged},
     {"SharedStringsPartMissing",
-     [](const std::string& path) {
-         WriteZip(path, WithoutPart(MinimalWorkbook({"", {"<t>a</t>"}}), "xl/sharedStrings.xml"));
-     },
-     WorkbookStatus::Damaged},
+        [](const std::string& path) {
+            WriteZip(path, WithoutPart(MinimalWorkbook({"", {"<t>a</t>"}}), "xl/sharedStrings.xml"));
+        },
+        WorkbookStatus::Damaged},
     {"WorkbookWithBrokenTag",
-     [](const std::string& path) {
-         WriteZip(path, WithPart(OneCellWorkbook(), "xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"></sheets>"));
-     },
-     WorkbookStatus::Damaged},
+        [](const std::string& path) {
+            WriteZip(path,
+                WithPart(OneCellWorkbook(), "xl/workbook.xml",
+                    "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"></sheets>"));
+        },
+        WorkbookStatus::Damaged},
     {"WorkbookWithoutSheets",
-     [](const std::string& path) { WriteZip(path, WithPart(OneCellWorkbook(), "xl/workbook.xml", "<workbook><sheets/></workbook>")); },
-     WorkbookStatus::Damaged},
+        [](const std::string& path) {
+            WriteZip(path, WithPart(OneCellWorkbook(), "xl/workbook.xml", "<workbook><sheets/></workbook>"));
+        },
+        WorkbookStatus::Damaged},
     {"EntityExpansion",
-     [](const std::string& path) {
-         Parts parts = MinimalWorkbook({"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", {"<t/>"}});
-         parts["xl/sharedStrings.xml"] =
-             "<!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
-             "<sst><si><t>&b;</t></si></sst>";
-         WriteZip(path, parts);
-     },
-     WorkbookStatus::Damaged},
+        [](const std::string& path) {
+            Parts parts = MinimalWorkbook({"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", {"<t/>"}});
+            parts["xl/sharedStrings.xml"] =
+                "<!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                "<sst><si><t>&b;</t></si></sst>";
+            WriteZip(path, parts);
+        },
+        WorkbookStatus::Damaged},
     {"EncryptedZipEntry",
-     [](const std::string& path) { WriteZip(path, OneCellWorkbook(), "xl/worksheets/sheet1.xml"); },
-     WorkbookStatus::PasswordProtected},
+        [](const std::string& path) { WriteZip(path, OneCellWorkbook(), "xl/worksheets/sheet1.xml"); },
+        WorkbookStatus::PasswordProtected},
     {"EncryptedPackage",
-     [](const std::string& path) {
-         WriteBytes(path, CompoundFile({"EncryptionInfo", "EncryptedPackage"}));
-     },
-     WorkbookStatus::PasswordProtected},
+        [](const std::string& path) {
+            WriteBytes(path, CompoundFile({"EncryptionInfo", "EncryptedPackage"}));
+        },
+        WorkbookStatus::PasswordProtected},
 };
 
-class BadFiles : public ::testing::TestWithParam<BadFile> {};
+class BadFiles : public ::testing::TestWithParam<BadFile> { };
 
-TEST_P(BadFiles, EndWithAClearStatus) {
+TEST_P(BadFiles, EndWithAClearStatus)
+{
     TempFolder folder;
     const std::string path = folder.File("book.xlsx");
     GetParam().make(path);
@@ -168,27 +200,31 @@ TEST_P(BadFiles, EndWithAClearStatus) {
     EXPECT_TRUE(read.cells.empty());
 
     size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.File(""))) ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.File("")))
+        ++entries;
     EXPECT_EQ(entries, before ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Xlsx, BadFiles, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Parts that inflate past the limit, whether their headers admit it or not.
 class OversizedPart : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         s_folder = new TempFolder;
         std::string sheet = "<worksheet><sheetData>";
         sheet.append(kMaxInflatedPartBytes, ' ');
         sheet += "</sheetData></worksheet>";
-        WriteZip(s_folder->File("honest.xlsx"), WithPart(OneCellWorkbook(), "xl/worksheets/sheet1.xml", sheet));
+        WriteZip(
+            s_folder->File("honest.xlsx"), WithPart(OneCellWorkbook(), "xl/worksheets/sheet1.xml", sheet));
         std::string lying = test::ReadBytes(s_folder->File("honest.xlsx"));
         ClaimUncompressedSize(lying, "xl/worksheets/sheet1.xml", 1000);
         WriteBytes(s_folder->File("lying.xlsx"), lying);
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         delete s_folder;
         s_folder = nullptr;
     }
@@ -197,22 +233,27 @@ protected:
 
 TempFolder* OversizedPart::s_folder = nullptr;
 
-TEST_F(OversizedPart, IsTooLargeWhenItsSizeIsAdmitted) {
+TEST_F(OversizedPart, IsTooLargeWhenItsSizeIsAdmitted)
+{
     EXPECT_EQ(test::ReadFirstSheet(s_folder->File("honest.xlsx")).status, WorkbookStatus::TooLarge);
 }
 
-TEST_F(OversizedPart, IsTooLargeWhenItsHeadersClaimLess) {
+TEST_F(OversizedPart, IsTooLargeWhenItsHeadersClaimLess)
+{
     EXPECT_EQ(test::ReadFirstSheet(s_folder->File("lying.xlsx")).status, WorkbookStatus::TooLarge);
 }
 
-TEST(CellLimit, StopsASheetWithTooManyValueCells) {
+TEST(CellLimit, StopsASheetWithTooManyValueCells)
+{
     std::string row = "<row>";
-    for (uint32_t i = 0; i < 16384; ++i) row += "<c><v>1</v></c>";
+    for (uint32_t i = 0; i < 16384; ++i)
+        row += "<c><v>1</v></c>";
     row += "</row>";
     std::string sheetData;
     const size_t rows = kMaxSheetCells / 16384 + 1;
     sheetData.reserve(rows * row.size());
-    for (size_t i = 0; i < rows; ++i) sheetData += row;
+    for (size_t i = 0; i < rows; ++i)
+        sheetData += row;
 
     TempFolder folder;
     WriteZip(folder.File("many.xlsx"), MinimalWorkbook({sheetData}));

@@ -26,8 +26,8 @@ CellTable CellTable::FromSheetCells(std::vector<SheetCell> cells)
         std::stable_sort(cells.begin(), cells.end(), RowMajorLess);
     // A position stored twice keeps its first value.
     cells.erase(std::unique(cells.begin(), cells.end(),
-                            [](const SheetCell& a, const SheetCell& b) { return a.row == b.row && a.col == b.col; }),
-                cells.end());
+                    [](const SheetCell& a, const SheetCell& b) { return a.row == b.row && a.col == b.col; }),
+        cells.end());
 
     const uint32_t firstRow = cells.front().row;
     const uint32_t lastRow = cells.back().row;
@@ -50,13 +50,13 @@ CellTable CellTable::FromSheetCells(std::vector<SheetCell> cells)
 const CellValue* FindInRow(std::span<const SheetCell> row, uint32_t column)
 {
     auto found = std::lower_bound(row.begin(), row.end(), column,
-                                  [](const SheetCell& cell, uint32_t wanted) { return cell.col < wanted; });
+        [](const SheetCell& cell, uint32_t wanted) { return cell.col < wanted; });
     return found != row.end() && found->col == column ? &found->value : nullptr;
 }
 
 const CellValue* CellTable::At(uint32_t row, uint32_t column) const
 {
-    const SheetCell probe{row, column, {}};
+    const SheetCell probe {row, column, {}};
     auto found = std::lower_bound(m_cells.begin(), m_cells.end(), probe, RowMajorLess);
     return found != m_cells.end() && found->row == row && found->col == column ? &found->value : nullptr;
 }

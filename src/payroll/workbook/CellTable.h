@@ -30,8 +30,7 @@ public:
 
     // The rows that hold cells, in order, each as its cells sorted by column
     // (positions relative to the range).
-    template <typename Visit>
-    void ForEachRow(Visit visit) const
+    template <typename Visit> void ForEachRow(Visit visit) const
     {
         for (size_t begin = 0; begin < m_cells.size();) {
             size_t end = begin + 1;

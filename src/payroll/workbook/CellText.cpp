@@ -126,7 +126,8 @@ Text FormatDateSerial(double serial)
         year = 1900, month = 1, dayOfMonth = 0;
     } else {
         using namespace std::chrono;
-        const sys_days base = sys_days(year_month_day(std::chrono::year(1899), December, std::chrono::day(31)));
+        const sys_days base =
+            sys_days(year_month_day(std::chrono::year(1899), December, std::chrono::day(31)));
         const year_month_day date(base + days(day < 60 ? day : day - 1));
         year = static_cast<int>(date.year());
         month = static_cast<int>(static_cast<unsigned>(date.month()));

@@ -6,7 +6,10 @@
 namespace tolvane {
 
 // What a column of the payroll holds decides how a number in it reads.
-enum class CellRole { Amount, Plain };
+enum class CellRole {
+    Amount,
+    Plain
+};
 
 // The GBK text a cell contributes to its record line. A number in the amount
 // column keeps its value ("%f", leading and trailing zeros removed around the

@@ -19,7 +19,7 @@ WorkbookReaders WorkbookReaders::Installed()
     return readers;
 }
 
-ExcelBridge::ExcelBridge(WorkbookReaders readers) : m_readers(std::move(readers)) {}
+ExcelBridge::ExcelBridge(WorkbookReaders readers) : m_readers(std::move(readers)) { }
 
 ExcelBridge::~ExcelBridge()
 {
@@ -30,9 +30,8 @@ bool ExcelBridge::Start(const std::string& path)
 {
     // The path is UTF-8; the name split reads GBK, where a UTF-8 byte could hide the ".".
     const Text extension = SplitFileName(Utf8ToGbk(path)).extension;
-    const auto& make = DetectWorkbookKind(path, extension) == WorkbookKind::Xlsx
-                           ? m_readers.makeXlsx
-                           : m_readers.makeXls;
+    const auto& make =
+        DetectWorkbookKind(path, extension) == WorkbookKind::Xlsx ? m_readers.makeXlsx : m_readers.makeXls;
     m_source = make ? make() : nullptr;
     return m_source != nullptr;
 }

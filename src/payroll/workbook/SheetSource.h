@@ -9,7 +9,14 @@ namespace tolvane {
 
 // One cell as a workbook stores it. Texts are UTF-8.
 struct CellValue {
-    enum class Kind { Empty, Text, Number, Boolean, Error, Date };
+    enum class Kind {
+        Empty,
+        Text,
+        Number,
+        Boolean,
+        Error,
+        Date
+    };
     Kind kind = Kind::Empty;
     std::string text;   // Text: the string; Error: its display text ("#N/A", "#DIV/0!", ...)
     double number = 0;  // Number and Date (the serial day number); Boolean: 0 or 1

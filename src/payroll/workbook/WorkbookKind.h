@@ -5,7 +5,10 @@
 
 namespace tolvane {
 
-enum class WorkbookKind { Xlsx, Xls };
+enum class WorkbookKind {
+    Xlsx,
+    Xls
+};
 
 // Which reader a workbook needs, told by its first bytes (a zip package is
 // .xlsx, a compound file is .xls unless it is an encrypted .xlsx package), so a workbook saved under the other

@@ -58,7 +58,8 @@ Text TableToSeparatedText(const CellTable& table, const ExcelSetting& excel)
     return out;
 }
 
-WorkbookText LoadWorkbookText(const std::string& path, const ExcelSetting& excel, const WorkbookReaders& readers)
+WorkbookText LoadWorkbookText(
+    const std::string& path, const ExcelSetting& excel, const WorkbookReaders& readers)
 {
     WorkbookText result;
     ExcelBridge bridge(readers);

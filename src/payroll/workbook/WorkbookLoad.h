@@ -27,7 +27,8 @@ struct WorkbookText {
 
 // Reads the payroll sheet of the workbook at `path` and turns its rows into
 // the separated text the text route reads, in memory: nothing is written to disk.
-WorkbookText LoadWorkbookText(const std::string& path, const ExcelSetting& excel, const WorkbookReaders& readers);
+WorkbookText LoadWorkbookText(
+    const std::string& path, const ExcelSetting& excel, const WorkbookReaders& readers);
 
 // The rows of a used range as separated text, columns taken as `excel` says.
 // Rows whose account and name are both empty are left out.

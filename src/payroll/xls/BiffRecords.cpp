@@ -5,19 +5,22 @@ namespace tolvane::xls {
 namespace {
 constexpr size_t kHeaderBytes = 4;
 
-uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at) {
+uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at)
+{
     return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 }  // namespace
 
-bool RecordCursor::PeekType(uint16_t& type) const {
+bool RecordCursor::PeekType(uint16_t& type) const
+{
     if (m_pos > m_stream.size() || m_stream.size() - m_pos < kHeaderBytes)
         return false;
     type = ReadU16(m_stream, m_pos);
     return true;
 }
 
-bool RecordCursor::Next(Record& record) {
+bool RecordCursor::Next(Record& record)
+{
     if (m_damaged || m_pos >= m_stream.size())
         return false;
     size_t left = m_stream.size() - m_pos;
@@ -36,7 +39,8 @@ bool RecordCursor::Next(Record& record) {
     return true;
 }
 
-bool RecordCursor::NextWithContinues(Record& record, std::vector<std::span<const uint8_t>>& pieces) {
+bool RecordCursor::NextWithContinues(Record& record, std::vector<std::span<const uint8_t>>& pieces)
+{
     pieces.clear();
     if (!Next(record))
         return false;

@@ -38,7 +38,10 @@ inline constexpr uint16_t kBofBiff4 = 0x0409;
 inline constexpr uint16_t kBofGlobals = 0x0005;
 inline constexpr uint16_t kBofWorksheet = 0x0010;
 
-enum class Biff { V5, V8 };
+enum class Biff {
+    V5,
+    V8
+};
 
 struct Record {
     uint16_t type = 0;
@@ -49,7 +52,7 @@ struct Record {
 // advances by at least the four header bytes, so no input can make it loop.
 class RecordCursor {
 public:
-    RecordCursor(std::span<const uint8_t> stream, size_t offset) : m_stream(stream), m_pos(offset) {}
+    RecordCursor(std::span<const uint8_t> stream, size_t offset) : m_stream(stream), m_pos(offset) { }
 
     // The next record; false at the end of the stream, or when a header or a
     // body would run past it (then damaged() is true).

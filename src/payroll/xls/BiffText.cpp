@@ -8,7 +8,8 @@ namespace tolvane::xls {
 
 namespace {
 
-void AppendCodePoint(char32_t cp, std::string& out) {
+void AppendCodePoint(char32_t cp, std::string& out)
+{
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -30,19 +31,25 @@ constexpr char32_t kReplacement = 0xFFFD;
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 
 // The iconv name of a code page number as the CODEPAGE record stores it.
-std::string IconvName(uint16_t codePage) {
+std::string IconvName(uint16_t codePage)
+{
     switch (codePage) {
-    case 367: return "ASCII";
+    case 367:
+        return "ASCII";
     case 10000:
-    case 32768: return "MACINTOSH";
-    case 32769: return "CP1252";
-    default: return "CP" + std::to_string(codePage);
+    case 32768:
+        return "MACINTOSH";
+    case 32769:
+        return "CP1252";
+    default:
+        return "CP" + std::to_string(codePage);
     }
 }
 
 }  // namespace
 
-void AppendUtf16AsUtf8(std::u16string_view units, std::string& out) {
+void AppendUtf16AsUtf8(std::u16string_view units, std::string& out)
+{
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t unit = units[i];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
@@ -57,7 +64,8 @@ void AppendUtf16AsUtf8(std::u16string_view units, std::string& out) {
     }
 }
 
-bool ContinuedReader::NextPieceIfDone() {
+bool ContinuedReader::NextPieceIfDone()
+{
     while (m_piece < m_pieces.size() && m_pos == m_pieces[m_piece].size()) {
         ++m_piece;
         m_pos = 0;
@@ -69,23 +77,27 @@ bool ContinuedReader::NextPieceIfDone() {
     return true;
 }
 
-uint8_t ContinuedReader::U8() {
+uint8_t ContinuedReader::U8()
+{
     if (!m_ok || !NextPieceIfDone())
         return 0;
     return m_pieces[m_piece][m_pos++];
 }
 
-uint16_t ContinuedReader::U16() {
+uint16_t ContinuedReader::U16()
+{
     uint16_t low = U8();
     return static_cast<uint16_t>(low | U8() << 8);
 }
 
-uint32_t ContinuedReader::U32() {
+uint32_t ContinuedReader::U32()
+{
     uint32_t low = U16();
     return low | static_cast<uint32_t>(U16()) << 16;
 }
 
-void ContinuedReader::Skip(size_t count) {
+void ContinuedReader::Skip(size_t count)
+{
     while (count > 0 && m_ok && NextPieceIfDone()) {
         size_t step = std::min(count, m_pieces[m_piece].size() - m_pos);
         m_pos += step;
@@ -93,7 +105,8 @@ void ContinuedReader::Skip(size_t count) {
     }
 }
 
-void ContinuedReader::Chars(size_t count, bool wide, std::u16string& out) {
+void ContinuedReader::Chars(size_t count, bool wide, std::u16string& out)
+{
     while (count > 0 && m_ok) {
         if (m_piece >= m_pieces.size()) {
             m_ok = false;
@@ -129,7 +142,8 @@ void ContinuedReader::Chars(size_t count, bool wide, std::u16string& out) {
     }
 }
 
-bool ContinuedReader::AtEnd() {
+bool ContinuedReader::AtEnd()
+{
     while (m_piece < m_pieces.size() && m_pos == m_pieces[m_piece].size()) {
         ++m_piece;
         m_pos = 0;
@@ -137,14 +151,15 @@ bool ContinuedReader::AtEnd() {
     return m_piece == m_pieces.size();
 }
 
-bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::string& out) {
+bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::string& out)
+{
     uint16_t count = reader.U16();
     uint8_t options = reader.U8();
     uint16_t runs = (options & kStringRich) ? reader.U16() : 0;
     uint32_t phoneticBytes = (options & kStringPhonetic) ? reader.U32() : 0;
     scratch.clear();
     reader.Chars(count, (options & kStringWide) != 0, scratch);
-    reader.Skip(size_t{runs} * 4);
+    reader.Skip(size_t {runs} * 4);
     reader.Skip(phoneticBytes);
     if (!reader.ok())
         return false;
@@ -153,7 +168,8 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     return true;
 }
 
-std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8_t>> pieces) {
+std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8_t>> pieces)
+{
     ContinuedReader reader(pieces);
     reader.U32();  // total references, not needed
     uint32_t unique = reader.U32();
@@ -176,19 +192,22 @@ std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8
     return strings;
 }
 
-CodePageDecoder::CodePageDecoder(uint16_t codePage) {
+CodePageDecoder::CodePageDecoder(uint16_t codePage)
+{
     iconv_t cd = iconv_open("UTF-8", IconvName(codePage).c_str());
     if (cd == kNoIconv)  // an unknown code page: Excel's own default is the Western one
         cd = iconv_open("UTF-8", "CP1252");
     m_iconv = cd;
 }
 
-CodePageDecoder::~CodePageDecoder() {
+CodePageDecoder::~CodePageDecoder()
+{
     if (static_cast<iconv_t>(m_iconv) != kNoIconv)
         iconv_close(static_cast<iconv_t>(m_iconv));
 }
 
-std::string CodePageDecoder::ToUtf8(std::span<const uint8_t> bytes) {
+std::string CodePageDecoder::ToUtf8(std::span<const uint8_t> bytes)
+{
     std::string out;
     if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
         return std::string(bytes.begin(), bytes.end());

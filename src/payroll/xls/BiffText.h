@@ -17,7 +17,7 @@ void AppendUtf16AsUtf8(std::u16string_view units, std::string& out);
 // 16-bit. A read past the last piece marks the reader failed.
 class ContinuedReader {
 public:
-    explicit ContinuedReader(std::span<const std::span<const uint8_t>> pieces) : m_pieces(pieces) {}
+    explicit ContinuedReader(std::span<const std::span<const uint8_t>> pieces) : m_pieces(pieces) { }
 
     uint8_t U8();
     uint16_t U16();

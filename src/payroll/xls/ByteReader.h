@@ -12,26 +12,30 @@ namespace tolvane::xls {
 // reads instead of bounds-checking every field.
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    explicit ByteReader(std::span<const uint8_t> bytes) : m_bytes(bytes) { }
 
     uint8_t U8() { return Take(1) ? m_bytes[m_pos - 1] : 0; }
-    uint16_t U16() {
+    uint16_t U16()
+    {
         if (!Take(2))
             return 0;
         return static_cast<uint16_t>(m_bytes[m_pos - 2] | m_bytes[m_pos - 1] << 8);
     }
-    uint32_t U32() {
+    uint32_t U32()
+    {
         uint32_t low = U16();
         return low | static_cast<uint32_t>(U16()) << 16;
     }
-    double F64() {
+    double F64()
+    {
         uint64_t bits = U32();
         bits |= static_cast<uint64_t>(U32()) << 32;
         double value;
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    std::span<const uint8_t> Bytes(size_t count) {
+    std::span<const uint8_t> Bytes(size_t count)
+    {
         if (!Take(count))
             return {};
         return m_bytes.subspan(m_pos - count, count);
@@ -42,7 +46,8 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    bool Take(size_t count) {
+    bool Take(size_t count)
+    {
         if (!m_ok || count > m_bytes.size() - m_pos) {
             m_ok = false;
             m_pos = m_bytes.size();

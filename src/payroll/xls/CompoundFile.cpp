@@ -25,17 +25,19 @@ using InfilePtr = std::unique_ptr<GsfInfile, GObjectUnref>;
 
 struct ErrorFree {
     GError* error = nullptr;
-    ~ErrorFree() {
+    ~ErrorFree()
+    {
         if (error)
             g_error_free(error);
     }
 };
 
-void IgnoreLogMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+void IgnoreLogMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) { }
 
 // libgsf logs its complaints about a broken container on stderr; the status
 // returned here already tells the caller, so they are silenced.
-void InitGsfOnce() {
+void InitGsfOnce()
+{
     static std::once_flag once;
     std::call_once(once, [] {
         gsf_init();
@@ -46,7 +48,8 @@ void InitGsfOnce() {
 }
 
 // Stream names in a compound file compare without regard to case.
-InputPtr FindStream(GsfInfile* root, const char* name) {
+InputPtr FindStream(GsfInfile* root, const char* name)
+{
     int count = gsf_infile_num_children(root);
     for (int i = 0; i < count; ++i) {
         const char* childName = gsf_infile_name_by_index(root, i);
@@ -58,8 +61,9 @@ InputPtr FindStream(GsfInfile* root, const char* name) {
 
 }  // namespace
 
-WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>& stream, Biff& biff,
-                                  uint64_t maxBytes) {
+WorkbookStatus ReadWorkbookStream(
+    const std::string& path, std::vector<uint8_t>& stream, Biff& biff, uint64_t maxBytes)
+{
     stream.clear();
     std::error_code ec;
     // Only a regular file: a folder cannot be read, and a pipe or device could
@@ -76,7 +80,7 @@ WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>&
     if (!file)
         return WorkbookStatus::CannotOpen;
 
-    std::array<uint8_t, kCompoundSignature.size()> signature{};
+    std::array<uint8_t, kCompoundSignature.size()> signature {};
     if (fileSize < signature.size() || !gsf_input_read(file.get(), signature.size(), signature.data()) ||
         signature != kCompoundSignature)
         return WorkbookStatus::NotAWorkbook;
@@ -94,7 +98,8 @@ WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>&
         workbook = FindStream(root.get(), "Book");
         biff = Biff::V5;
     }
-    if (!workbook || (GSF_IS_INFILE(workbook.get()) && gsf_infile_num_children(GSF_INFILE(workbook.get())) >= 0))
+    if (!workbook ||
+        (GSF_IS_INFILE(workbook.get()) && gsf_infile_num_children(GSF_INFILE(workbook.get())) >= 0))
         return WorkbookStatus::NotAWorkbook;
 
     gsf_off_t size = gsf_input_size(workbook.get());

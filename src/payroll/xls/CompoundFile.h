@@ -14,6 +14,6 @@ namespace tolvane::xls {
 // The file is closed again before this returns. A stream beyond `maxBytes`
 // is TooLarge.
 WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>& stream, Biff& biff,
-                                  uint64_t maxBytes = kMaxWorkbookStreamBytes);
+    uint64_t maxBytes = kMaxWorkbookStreamBytes);
 
 }  // namespace tolvane::xls

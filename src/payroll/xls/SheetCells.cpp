@@ -16,15 +16,23 @@ using Kind = CellValue::Kind;
 
 constexpr double kDays1904To1900 = 1462;
 
-const char* ErrorText(uint8_t code) {
+const char* ErrorText(uint8_t code)
+{
     switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    default: return "#N/A";  // 0x2A, and codes of later Excel versions
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    default:
+        return "#N/A";  // 0x2A, and codes of later Excel versions
     }
 }
 
@@ -32,16 +40,20 @@ const char* ErrorText(uint8_t code) {
 class SheetBuilder {
 public:
     SheetBuilder(const WorkbookGlobals& globals, std::vector<SheetCell>& cells, size_t maxCells)
-        : m_globals(globals), m_cells(cells), m_maxCells(maxCells), m_decoder(globals.codePage) {}
+        : m_globals(globals), m_cells(cells), m_maxCells(maxCells), m_decoder(globals.codePage)
+    {
+    }
 
-    bool Add(uint16_t row, uint16_t col, CellValue value) {
+    bool Add(uint16_t row, uint16_t col, CellValue value)
+    {
         if (m_cells.size() >= m_maxCells)
             return false;
-        m_cells.push_back(SheetCell{uint32_t{row} + 1, uint32_t{col} + 1, std::move(value)});
+        m_cells.push_back(SheetCell {uint32_t {row} + 1, uint32_t {col} + 1, std::move(value)});
         return true;
     }
 
-    CellValue Number(uint16_t xf, double number) const {
+    CellValue Number(uint16_t xf, double number) const
+    {
         CellValue value;
         if (!std::isfinite(number)) {  // never written by Excel; keep it out of arithmetic
             value.kind = Kind::Error;
@@ -56,21 +68,24 @@ public:
         return value;
     }
 
-    static CellValue Boolean(bool on) {
+    static CellValue Boolean(bool on)
+    {
         CellValue value;
         value.kind = Kind::Boolean;
         value.number = on ? 1 : 0;
         return value;
     }
 
-    static CellValue Error(uint8_t code) {
+    static CellValue Error(uint8_t code)
+    {
         CellValue value;
         value.kind = Kind::Error;
         value.text = ErrorText(code);
         return value;
     }
 
-    static CellValue Text(std::string text) {
+    static CellValue Text(std::string text)
+    {
         CellValue value;
         value.kind = Kind::Text;
         value.text = std::move(text);
@@ -79,7 +94,8 @@ public:
 
     // A text stored in a cell record or a STRING record: a 16-bit count, then
     // 8-bit code-page bytes (Excel 95) or an option byte and characters.
-    std::optional<std::string> InlineText(std::span<const std::span<const uint8_t>> pieces, size_t skip) {
+    std::optional<std::string> InlineText(std::span<const std::span<const uint8_t>> pieces, size_t skip)
+    {
         ContinuedReader reader(pieces);
         reader.Skip(skip);
         uint16_t count = reader.U16();
@@ -110,18 +126,21 @@ private:
     std::u16string m_units;
 };
 
-bool CellLess(const SheetCell& a, const SheetCell& b) {
+bool CellLess(const SheetCell& a, const SheetCell& b)
+{
     return a.row != b.row ? a.row < b.row : a.col < b.col;
 }
 
 // Records normally come row by row already; a writer may still interleave
 // them, and a damaged file may name one cell twice (the later record wins).
-void PutInRowMajorOrder(std::vector<SheetCell>& cells) {
+void PutInRowMajorOrder(std::vector<SheetCell>& cells)
+{
     if (!std::is_sorted(cells.begin(), cells.end(), CellLess))
         std::stable_sort(cells.begin(), cells.end(), CellLess);
     size_t kept = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
-        bool sameAsNext = i + 1 < cells.size() && cells[i].row == cells[i + 1].row && cells[i].col == cells[i + 1].col;
+        bool sameAsNext =
+            i + 1 < cells.size() && cells[i].row == cells[i + 1].row && cells[i].col == cells[i + 1].col;
         if (!sameAsNext) {
             if (kept != i)
                 cells[kept] = std::move(cells[i]);
@@ -135,7 +154,8 @@ constexpr size_t kCellHeaderBytes = 6;  // row, column, format index
 
 }  // namespace
 
-double DecodeRk(uint32_t rk) {
+double DecodeRk(uint32_t rk)
+{
     double value;
     if (rk & 0x02) {
         value = static_cast<int32_t>(rk) >> 2;
@@ -147,7 +167,8 @@ double DecodeRk(uint32_t rk) {
 }
 
 WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
-                              std::vector<SheetCell>& cells, size_t maxCells) {
+    std::vector<SheetCell>& cells, size_t maxCells)
+{
     cells.clear();
     RecordCursor cursor(stream, offset);
     Record record;
@@ -214,7 +235,8 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
                 uint32_t rk = cellsBody.U32();
                 if (col + i > 0xFFFF)
                     return WorkbookStatus::Damaged;
-                added = builder.Add(row, static_cast<uint16_t>(col + i), builder.Number(cellXf, DecodeRk(rk)));
+                added =
+                    builder.Add(row, static_cast<uint16_t>(col + i), builder.Number(cellXf, DecodeRk(rk)));
             }
             break;
         }
@@ -223,7 +245,8 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             uint8_t isError = body.U8();
             if (!body.ok())
                 return WorkbookStatus::Damaged;
-            added = builder.Add(row, col, isError ? SheetBuilder::Error(value) : SheetBuilder::Boolean(value != 0));
+            added = builder.Add(
+                row, col, isError ? SheetBuilder::Error(value) : SheetBuilder::Boolean(value != 0));
             break;
         }
         case rec::kLabelSst: {
@@ -252,10 +275,17 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             formulaText = {};
             if (result[6] == 0xFF && result[7] == 0xFF) {
                 switch (result[0]) {
-                case 0: formulaText = {true, row, col}; break;
-                case 1: added = builder.Add(row, col, SheetBuilder::Boolean(result[2] != 0)); break;
-                case 2: added = builder.Add(row, col, SheetBuilder::Error(result[2])); break;
-                default: break;  // 3: an empty text
+                case 0:
+                    formulaText = {true, row, col};
+                    break;
+                case 1:
+                    added = builder.Add(row, col, SheetBuilder::Boolean(result[2] != 0));
+                    break;
+                case 2:
+                    added = builder.Add(row, col, SheetBuilder::Error(result[2]));
+                    break;
+                default:
+                    break;  // 3: an empty text
                 }
             } else {
                 ByteReader number(result);

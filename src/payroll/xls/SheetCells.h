@@ -14,7 +14,7 @@ namespace tolvane::xls {
 // texts, formulas whose result is an empty text) are left out. More than
 // `maxCells` cells make the sheet TooLarge.
 WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
-                              std::vector<SheetCell>& cells, size_t maxCells = kMaxSheetCells);
+    std::vector<SheetCell>& cells, size_t maxCells = kMaxSheetCells);
 
 // The number an RK value packs into 32 bits: a 30-bit integer or the top of a
 // double, optionally to be divided by 100.

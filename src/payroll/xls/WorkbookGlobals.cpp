@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
+#include "payroll/workbook/NumberFormats.h"
 #include "payroll/xls/BiffText.h"
 #include "payroll/xls/ByteReader.h"
-#include "payroll/workbook/NumberFormats.h"
 
 namespace tolvane::xls {
 
@@ -16,7 +16,8 @@ constexpr uint8_t kWorksheetKind = 0;
 
 // The code page only matters for the 8-bit texts of Excel 95, and those can
 // come before its CODEPAGE record, so it is looked up first.
-uint16_t FindCodePage(std::span<const uint8_t> stream) {
+uint16_t FindCodePage(std::span<const uint8_t> stream)
+{
     RecordCursor cursor(stream, 0);
     Record record;
     while (cursor.Next(record) && record.type != rec::kEof) {
@@ -32,7 +33,8 @@ uint16_t FindCodePage(std::span<const uint8_t> stream) {
 
 // An 8-bit text (Excel 95) or a text with an option byte (Excel 97 on);
 // `count` characters follow.
-std::string ReadText(ByteReader& body, size_t count, Biff biff, CodePageDecoder& decoder) {
+std::string ReadText(ByteReader& body, size_t count, Biff biff, CodePageDecoder& decoder)
+{
     if (biff == Biff::V5)
         return decoder.ToUtf8(body.Bytes(count));
     uint8_t options = body.U8();
@@ -51,8 +53,9 @@ std::string ReadText(ByteReader& body, size_t count, Biff biff, CodePageDecoder&
 
 }  // namespace
 
-WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHint, WorkbookGlobals& out) {
-    out = WorkbookGlobals{};
+WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHint, WorkbookGlobals& out)
+{
+    out = WorkbookGlobals {};
     RecordCursor cursor(stream, 0);
     Record record;
     if (!cursor.Next(record))
@@ -125,8 +128,8 @@ WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHin
     out.xfShowsDate.reserve(xfFormats.size());
     for (uint16_t format : xfFormats) {
         auto custom = customFormatShowsDate.find(format);
-        out.xfShowsDate.push_back(custom != customFormatShowsDate.end() ? custom->second
-                                                                       : IsBuiltInDateFormat(format));
+        out.xfShowsDate.push_back(
+            custom != customFormatShowsDate.end() ? custom->second : IsBuiltInDateFormat(format));
     }
     return WorkbookStatus::Ok;
 }

@@ -11,7 +11,7 @@
 namespace tolvane::xls {
 
 struct SheetEntry {
-    std::string name;  // UTF-8
+    std::string name;     // UTF-8
     uint32_t offset = 0;  // of the sheet's BOF record in the workbook stream
 };
 
@@ -21,9 +21,9 @@ struct WorkbookGlobals {
     Biff biff = Biff::V8;
     uint16_t codePage = 1252;
     bool date1904 = false;
-    std::vector<SheetEntry> sheets;     // worksheets only, in workbook order
-    std::vector<std::string> strings;   // shared-string table, UTF-8
-    std::vector<bool> xfShowsDate;      // per cell format (XF) index
+    std::vector<SheetEntry> sheets;    // worksheets only, in workbook order
+    std::vector<std::string> strings;  // shared-string table, UTF-8
+    std::vector<bool> xfShowsDate;     // per cell format (XF) index
 };
 
 // Reads the globals. `biffHint` is the version the stream's name suggests;

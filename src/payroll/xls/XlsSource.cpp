@@ -14,31 +14,34 @@ struct XlsSource::State {
     bool open = false;
 };
 
-XlsSource::XlsSource() : m_state(std::make_unique<State>()) {}
+XlsSource::XlsSource() : m_state(std::make_unique<State>()) { }
 XlsSource::~XlsSource() = default;
 
-WorkbookStatus XlsSource::Open(const std::string& path) {
-    *m_state = State{};
+WorkbookStatus XlsSource::Open(const std::string& path)
+{
+    *m_state = State {};
     xls::Biff biff = xls::Biff::V8;
     WorkbookStatus status = xls::ReadWorkbookStream(path, m_state->stream, biff);
     if (status == WorkbookStatus::Ok)
         status = xls::ReadWorkbookGlobals(m_state->stream, biff, m_state->globals);
     if (status != WorkbookStatus::Ok) {
-        *m_state = State{};
+        *m_state = State {};
         return status;
     }
     m_state->open = true;
     return WorkbookStatus::Ok;
 }
 
-std::vector<std::string> XlsSource::SheetNames() const {
+std::vector<std::string> XlsSource::SheetNames() const
+{
     std::vector<std::string> names;
     for (const auto& sheet : m_state->globals.sheets)
         names.push_back(sheet.name);
     return names;
 }
 
-WorkbookStatus XlsSource::ReadSheet(size_t index, std::vector<SheetCell>& cells) {
+WorkbookStatus XlsSource::ReadSheet(size_t index, std::vector<SheetCell>& cells)
+{
     cells.clear();
     // Nothing open, or no such sheet: there is nothing that could be opened.
     if (!m_state->open || index >= m_state->globals.sheets.size())
@@ -50,6 +53,9 @@ WorkbookStatus XlsSource::ReadSheet(size_t index, std::vector<SheetCell>& cells)
     return status;
 }
 
-std::unique_ptr<SheetSource> MakeXlsSource() { return std::make_unique<XlsSource>(); }
+std::unique_ptr<SheetSource> MakeXlsSource()
+{
+    return std::make_unique<XlsSource>();
+}
 
 }  // namespace tolvane

@@ -11,9 +11,11 @@ namespace tolvane {
 
 namespace {
 
-uint32_t FormatIdOf(const char** attributes) {
+uint32_t FormatIdOf(const char** attributes)
+{
     const char* text = FindAttribute(attributes, "numFmtId");
-    if (!text) return 0;
+    if (!text)
+        return 0;
     const std::string_view view(text);
     uint32_t id = 0;
     const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), id);
@@ -23,7 +25,8 @@ uint32_t FormatIdOf(const char** attributes) {
 
 class StylesHandler final : public XmlHandler {
 public:
-    void OnStart(std::string_view name, const char** attributes) override {
+    void OnStart(std::string_view name, const char** attributes) override
+    {
         if (name == "numFmt") {
             const char* code = FindAttribute(attributes, "formatCode");
             m_customIsDate[FormatIdOf(attributes)] = code && IsDateFormatCode(code);
@@ -33,12 +36,15 @@ public:
             m_cellFormatIds.push_back(FormatIdOf(attributes));
         }
     }
-    void OnEnd(std::string_view name) override {
-        if (name == "cellXfs") m_inCellFormats = false;
+    void OnEnd(std::string_view name) override
+    {
+        if (name == "cellXfs")
+            m_inCellFormats = false;
     }
 
     // Custom codes may redefine a built-in id, so they are looked up first.
-    std::vector<bool> DateFlags() const {
+    std::vector<bool> DateFlags() const
+    {
         std::vector<bool> flags;
         flags.reserve(m_cellFormatIds.size());
         for (const uint32_t id : m_cellFormatIds) {
@@ -56,11 +62,13 @@ private:
 
 }  // namespace
 
-WorkbookStatus ReadCellStyles(const ZipPackage& package, const std::string& part, CellStyles& styles) {
+WorkbookStatus ReadCellStyles(const ZipPackage& package, const std::string& part, CellStyles& styles)
+{
     styles.Clear();
     StylesHandler handler;
     const WorkbookStatus status = ParseXmlPart(package, part, handler);
-    if (status == WorkbookStatus::Ok) styles.m_isDate = handler.DateFlags();
+    if (status == WorkbookStatus::Ok)
+        styles.m_isDate = handler.DateFlags();
     return status;
 }
 

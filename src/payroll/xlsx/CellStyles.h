@@ -13,9 +13,7 @@ class ZipPackage;
 // Which cell formats (the s attribute of a cell, an index into cellXfs) show dates.
 class CellStyles {
 public:
-    bool IsDate(uint32_t styleIndex) const {
-        return styleIndex < m_isDate.size() && m_isDate[styleIndex];
-    }
+    bool IsDate(uint32_t styleIndex) const { return styleIndex < m_isDate.size() && m_isDate[styleIndex]; }
     void Clear() { m_isDate.clear(); }
 
 private:

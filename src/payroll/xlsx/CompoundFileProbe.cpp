@@ -14,11 +14,13 @@ constexpr size_t kEntryBytes = 128;
 
 // A directory entry: the name in UTF-16LE with its terminator, the name's byte
 // length at 0x40, the object type at 0x42 (2 = stream).
-bool IsEncryptionInfoEntry(const unsigned char* entry) {
+bool IsEncryptionInfoEntry(const unsigned char* entry)
+{
     static constexpr char kName[] = "EncryptionInfo";
     constexpr size_t kNameChars = sizeof kName;  // with the terminator
     for (size_t i = 0; i < kNameChars; ++i) {
-        if (entry[2 * i] != static_cast<unsigned char>(kName[i]) || entry[2 * i + 1] != 0) return false;
+        if (entry[2 * i] != static_cast<unsigned char>(kName[i]) || entry[2 * i + 1] != 0)
+            return false;
     }
     const unsigned nameBytes = entry[0x40] | (entry[0x41] << 8);
     return nameBytes == 2 * kNameChars && entry[0x42] == 2;
@@ -26,7 +28,8 @@ bool IsEncryptionInfoEntry(const unsigned char* entry) {
 
 }  // namespace
 
-CompoundFileKind ProbeCompoundFile(std::FILE* file) {
+CompoundFileKind ProbeCompoundFile(std::FILE* file)
+{
     std::rewind(file);
     unsigned char header[kHeaderBytes];
     if (std::fread(header, 1, sizeof header, file) != sizeof header ||
@@ -40,9 +43,11 @@ CompoundFileKind ProbeCompoundFile(std::FILE* file) {
     for (;;) {
         const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
         for (size_t at = 0; at + kEntryBytes <= got; at += kEntryBytes) {
-            if (IsEncryptionInfoEntry(&chunk[at])) return CompoundFileKind::EncryptedPackage;
+            if (IsEncryptionInfoEntry(&chunk[at]))
+                return CompoundFileKind::EncryptedPackage;
         }
-        if (got < chunk.size()) return CompoundFileKind::Compound;
+        if (got < chunk.size())
+            return CompoundFileKind::Compound;
     }
 }
 

@@ -4,7 +4,11 @@
 
 namespace tolvane {
 
-enum class CompoundFileKind { NotCompound, Compound, EncryptedPackage };
+enum class CompoundFileKind {
+    NotCompound,
+    Compound,
+    EncryptedPackage
+};
 
 // Tells an OLE compound file from a zip by its signature, and an encrypted
 // Office package (a compound file with an "EncryptionInfo" stream) from other

@@ -10,29 +10,40 @@ namespace {
 constexpr size_t kEscapeLength = 7;  // _xHHHH_
 
 // The code unit of an escape starting at `at`, if one does.
-std::optional<char16_t> EscapeAt(std::string_view text, size_t at) {
-    if (at + kEscapeLength > text.size() || text[at] != '_' || text[at + 1] != 'x' ||
-        text[at + 6] != '_')
+std::optional<char16_t> EscapeAt(std::string_view text, size_t at)
+{
+    if (at + kEscapeLength > text.size() || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_')
         return std::nullopt;
     char16_t unit = 0;
     for (size_t i = at + 2; i < at + 6; ++i) {
         const char c = text[i];
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
         unit = char16_t(unit * 16 + digit);
     }
     return unit;
 }
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 }  // namespace
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp)
+{
     if (cp < 0x80) {
         out += char(cp);
     } else if (cp < 0x800) {
@@ -50,8 +61,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-void DecodeEscapedText(std::string& text) {
-    if (text.find("_x") == std::string::npos) return;
+void DecodeEscapedText(std::string& text)
+{
+    if (text.find("_x") == std::string::npos)
+        return;
     std::string decoded;
     decoded.reserve(text.size());
     size_t at = 0;

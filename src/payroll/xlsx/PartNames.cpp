@@ -6,14 +6,16 @@ namespace tolvane {
 
 namespace {
 
-std::string_view FolderOf(std::string_view part) {
+std::string_view FolderOf(std::string_view part)
+{
     const size_t slash = part.rfind('/');
     return slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
 }
 
 }  // namespace
 
-std::string RelationshipsPartOf(std::string_view part) {
+std::string RelationshipsPartOf(std::string_view part)
+{
     const std::string_view folder = FolderOf(part);
     std::string rels(folder);
     rels += "_rels/";
@@ -22,7 +24,8 @@ std::string RelationshipsPartOf(std::string_view part) {
     return rels;
 }
 
-std::optional<std::string> ResolvePartTarget(std::string_view sourcePart, std::string_view target) {
+std::optional<std::string> ResolvePartTarget(std::string_view sourcePart, std::string_view target)
+{
     std::string joined;
     if (target.starts_with('/')) {
         joined = target.substr(1);
@@ -37,19 +40,23 @@ std::optional<std::string> ResolvePartTarget(std::string_view sourcePart, std::s
         const size_t slash = rest.find('/');
         const std::string_view segment = rest.substr(0, slash);
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (segment.empty() || segment == ".") continue;
+        if (segment.empty() || segment == ".")
+            continue;
         if (segment == "..") {
-            if (segments.empty()) return std::nullopt;
+            if (segments.empty())
+                return std::nullopt;
             segments.pop_back();
             continue;
         }
         segments.push_back(segment);
     }
-    if (segments.empty()) return std::nullopt;
+    if (segments.empty())
+        return std::nullopt;
 
     std::string resolved;
     for (const std::string_view segment : segments) {
-        if (!resolved.empty()) resolved += '/';
+        if (!resolved.empty())
+            resolved += '/';
         resolved += segment;
     }
     return resolved;

@@ -20,8 +20,8 @@ using Relationships = std::vector<Relationship>;
 
 // Reads the relationships of `sourcePart` ("" for the package). A part without
 // a relationships part has none: Ok with an empty list.
-WorkbookStatus ReadRelationships(const ZipPackage& package, const std::string& sourcePart,
-                                 Relationships& relationships);
+WorkbookStatus ReadRelationships(
+    const ZipPackage& package, const std::string& sourcePart, Relationships& relationships);
 
 // The first relationship whose type ends in "/<kind>" (so both the transitional
 // and the strict namespaces match), or nullptr.

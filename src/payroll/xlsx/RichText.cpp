@@ -4,7 +4,8 @@
 
 namespace tolvane {
 
-std::string RichText::Take() {
+std::string RichText::Take()
+{
     std::string text = std::move(m_text);
     Clear();
     DecodeEscapedText(text);

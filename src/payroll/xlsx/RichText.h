@@ -10,21 +10,30 @@ namespace tolvane {
 // readings above the text. Feed it the elements inside the item.
 class RichText {
 public:
-    void Start(std::string_view name) {
-        if (name == "rPh") ++m_phoneticDepth;
-        else if (name == "t" && m_phoneticDepth == 0) m_inText = true;
+    void Start(std::string_view name)
+    {
+        if (name == "rPh")
+            ++m_phoneticDepth;
+        else if (name == "t" && m_phoneticDepth == 0)
+            m_inText = true;
     }
-    void End(std::string_view name) {
-        if (name == "rPh" && m_phoneticDepth > 0) --m_phoneticDepth;
-        else if (name == "t") m_inText = false;
+    void End(std::string_view name)
+    {
+        if (name == "rPh" && m_phoneticDepth > 0)
+            --m_phoneticDepth;
+        else if (name == "t")
+            m_inText = false;
     }
-    void Characters(std::string_view text) {
-        if (m_inText) m_text += text;
+    void Characters(std::string_view text)
+    {
+        if (m_inText)
+            m_text += text;
     }
 
     // The decoded text; resets for the next item.
     std::string Take();
-    void Clear() {
+    void Clear()
+    {
         m_text.clear();
         m_phoneticDepth = 0;
         m_inText = false;

@@ -7,12 +7,14 @@ namespace tolvane {
 
 static_assert(kMaxInflatedPartBytes < (uint64_t(1) << 32), "string spans are 32-bit");
 
-void SharedStrings::Add(std::string_view text) {
+void SharedStrings::Add(std::string_view text)
+{
     m_spans.push_back({uint32_t(m_bytes.size()), uint32_t(text.size())});
     m_bytes += text;
 }
 
-void SharedStrings::Clear() {
+void SharedStrings::Clear()
+{
     m_bytes.clear();
     m_spans.clear();
 }
@@ -21,13 +23,17 @@ namespace {
 
 class SharedStringsHandler final : public XmlHandler {
 public:
-    explicit SharedStringsHandler(SharedStrings& strings) : m_strings(strings) {}
+    explicit SharedStringsHandler(SharedStrings& strings) : m_strings(strings) { }
 
-    void OnStart(std::string_view name, const char**) override {
-        if (name == "si") m_inItem = true;
-        else if (m_inItem) m_item.Start(name);
+    void OnStart(std::string_view name, const char**) override
+    {
+        if (name == "si")
+            m_inItem = true;
+        else if (m_inItem)
+            m_item.Start(name);
     }
-    void OnEnd(std::string_view name) override {
+    void OnEnd(std::string_view name) override
+    {
         if (name == "si" && m_inItem) {
             m_strings.Add(m_item.Take());
             m_inItem = false;
@@ -35,8 +41,10 @@ public:
             m_item.End(name);
         }
     }
-    void OnText(std::string_view text) override {
-        if (m_inItem) m_item.Characters(text);
+    void OnText(std::string_view text) override
+    {
+        if (m_inItem)
+            m_item.Characters(text);
     }
 
 private:
@@ -47,7 +55,8 @@ private:
 
 }  // namespace
 
-WorkbookStatus ReadSharedStrings(const ZipPackage& package, const std::string& part, SharedStrings& strings) {
+WorkbookStatus ReadSharedStrings(const ZipPackage& package, const std::string& part, SharedStrings& strings)
+{
     strings.Clear();
     SharedStringsHandler handler(strings);
     return ParseXmlPart(package, part, handler);

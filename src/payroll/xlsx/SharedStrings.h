@@ -16,7 +16,8 @@ class ZipPackage;
 class SharedStrings {
 public:
     size_t Count() const { return m_spans.size(); }
-    std::string_view At(size_t index) const {
+    std::string_view At(size_t index) const
+    {
         const Span span = m_spans[index];
         return std::string_view(m_bytes).substr(span.offset, span.length);
     }

@@ -18,27 +18,36 @@ namespace {
 
 using Kind = CellValue::Kind;
 
-std::string_view TrimXmlSpace(std::string_view text) {
+std::string_view TrimXmlSpace(std::string_view text)
+{
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
-template <typename T>
-bool ParseWhole(std::string_view text, T& value) {
+template <typename T> bool ParseWhole(std::string_view text, T& value)
+{
     text = TrimXmlSpace(text);
-    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
 class SheetHandler final : public XmlHandler {
 public:
-    SheetHandler(const SheetContext& context, std::vector<SheetCell>& cells) : m_context(context), m_cells(cells) {}
+    SheetHandler(const SheetContext& context, std::vector<SheetCell>& cells)
+        : m_context(context), m_cells(cells)
+    {
+    }
 
-    void OnStart(std::string_view name, const char** attributes) override {
-        if (m_inCell) return StartInCell(name);
+    void OnStart(std::string_view name, const char** attributes) override
+    {
+        if (m_inCell)
+            return StartInCell(name);
         if (name == "sheetData") {
             m_inSheetData = true;
         } else if (name == "row" && m_inSheetData) {
@@ -48,26 +57,36 @@ public:
         }
     }
 
-    void OnEnd(std::string_view name) override {
+    void OnEnd(std::string_view name) override
+    {
         if (m_inCell) {
-            if (name == "c") return EndCell();
-            if (name == "v") m_inValue = false;
-            else if (name == "is") m_inInline = false;
-            else if (m_inInline) m_inline.End(name);
+            if (name == "c")
+                return EndCell();
+            if (name == "v")
+                m_inValue = false;
+            else if (name == "is")
+                m_inInline = false;
+            else if (m_inInline)
+                m_inline.End(name);
         } else if (name == "sheetData") {
             m_inSheetData = false;
         }
     }
 
-    void OnText(std::string_view text) override {
-        if (m_inValue) m_value += text;
-        else if (m_inInline) m_inline.Characters(text);
+    void OnText(std::string_view text) override
+    {
+        if (m_inValue)
+            m_value += text;
+        else if (m_inInline)
+            m_inline.Characters(text);
     }
 
     // Writers keep cells in order; a hand-made part may not, and a position
     // written twice keeps its last value.
-    void Finish() {
-        if (m_ordered) return;
+    void Finish()
+    {
+        if (m_ordered)
+            return;
         const auto before = [](const SheetCell& a, const SheetCell& b) {
             return a.row != b.row ? a.row < b.row : a.col < b.col;
         };
@@ -84,11 +103,13 @@ public:
     }
 
 private:
-    void StartRow(const char** attributes) {
+    void StartRow(const char** attributes)
+    {
         const char* number = FindAttribute(attributes, "r");
         if (number) {
             const auto row = ParseRowNumber(TrimXmlSpace(number));
-            if (!row) return Fail(WorkbookStatus::Damaged);
+            if (!row)
+                return Fail(WorkbookStatus::Damaged);
             m_row = *row;
         } else if (m_row < kMaxSheetRow) {
             ++m_row;  // a row without a number follows the previous one
@@ -98,29 +119,34 @@ private:
         m_col = 0;
     }
 
-    void StartCell(const char** attributes) {
+    void StartCell(const char** attributes)
+    {
         const char* reference = FindAttribute(attributes, "r");
         if (reference) {
             const auto position = ParseCellReference(TrimXmlSpace(reference));
-            if (!position) return Fail(WorkbookStatus::Damaged);
+            if (!position)
+                return Fail(WorkbookStatus::Damaged);
             m_row = position->row;
             m_col = position->col;
         } else {
             // A cell without a reference follows the previous cell of its row.
-            if (m_row == 0 || m_col >= kMaxSheetColumn) return Fail(WorkbookStatus::Damaged);
+            if (m_row == 0 || m_col >= kMaxSheetColumn)
+                return Fail(WorkbookStatus::Damaged);
             ++m_col;
         }
         const char* type = FindAttribute(attributes, "t");
         m_type = type ? type : "n";
         m_style = 0;
-        if (const char* style = FindAttribute(attributes, "s"); style && !ParseWhole(style, m_style)) m_style = 0;
+        if (const char* style = FindAttribute(attributes, "s"); style && !ParseWhole(style, m_style))
+            m_style = 0;
         m_value.clear();
         m_inline.Clear();
         m_hasValue = false;
         m_inCell = true;
     }
 
-    void StartInCell(std::string_view name) {
+    void StartInCell(std::string_view name)
+    {
         if (m_inInline) {
             m_inline.Start(name);
         } else if (name == "v") {
@@ -132,56 +158,71 @@ private:
         }
     }
 
-    void EndCell() {
+    void EndCell()
+    {
         m_inCell = m_inValue = m_inInline = false;
         CellValue value;
-        if (m_hasValue && !ToValue(value)) return Fail(WorkbookStatus::Damaged);
-        if (value.kind == Kind::Empty) return;
-        if (m_cells.size() >= kMaxSheetCells) return Fail(WorkbookStatus::TooLarge);
+        if (m_hasValue && !ToValue(value))
+            return Fail(WorkbookStatus::Damaged);
+        if (value.kind == Kind::Empty)
+            return;
+        if (m_cells.size() >= kMaxSheetCells)
+            return Fail(WorkbookStatus::TooLarge);
         if (!m_cells.empty()) {
             const SheetCell& last = m_cells.back();
-            if (m_row < last.row || (m_row == last.row && m_col <= last.col)) m_ordered = false;
+            if (m_row < last.row || (m_row == last.row && m_col <= last.col))
+                m_ordered = false;
         }
         m_cells.push_back({m_row, m_col, std::move(value)});
     }
 
     // Leaves `value` Empty for a cell that shows nothing.
-    bool ToValue(CellValue& value) {
+    bool ToValue(CellValue& value)
+    {
         if (m_type == "s") {
             size_t index = 0;
-            if (!ParseWhole(m_value, index) || index >= m_context.strings.Count()) return false;
+            if (!ParseWhole(m_value, index) || index >= m_context.strings.Count())
+                return false;
             return SetText(value, std::string(m_context.strings.At(index)));
         }
-        if (m_type == "inlineStr") return SetText(value, m_inline.Take());
+        if (m_type == "inlineStr")
+            return SetText(value, m_inline.Take());
         if (m_type == "str") {
             DecodeEscapedText(m_value);
             return SetText(value, std::move(m_value));
         }
         if (m_type == "e") {
             SetText(value, std::string(TrimXmlSpace(m_value)));
-            if (value.kind == Kind::Text) value.kind = Kind::Error;
+            if (value.kind == Kind::Text)
+                value.kind = Kind::Error;
             return true;
         }
         if (m_type == "b") {
             const std::string_view flag = TrimXmlSpace(m_value);
-            if (flag.empty()) return true;
-            if (flag != "0" && flag != "1" && flag != "true" && flag != "false") return false;
+            if (flag.empty())
+                return true;
+            if (flag != "0" && flag != "1" && flag != "true" && flag != "false")
+                return false;
             value.kind = Kind::Boolean;
             value.number = flag == "1" || flag == "true" ? 1 : 0;
             return true;
         }
         if (m_type == "d") {
-            if (TrimXmlSpace(m_value).empty()) return true;
+            if (TrimXmlSpace(m_value).empty())
+                return true;
             const auto serial = IsoDateToSerial(TrimXmlSpace(m_value));
-            if (!serial) return false;
+            if (!serial)
+                return false;
             value.kind = Kind::Date;
             value.number = *serial;
             return true;
         }
         if (m_type == "n") {
-            if (TrimXmlSpace(m_value).empty()) return true;
+            if (TrimXmlSpace(m_value).empty())
+                return true;
             double number = 0;
-            if (!ParseWhole(m_value, number) || !std::isfinite(number)) return false;
+            if (!ParseWhole(m_value, number) || !std::isfinite(number))
+                return false;
             const bool isDate = m_context.styles.IsDate(m_style);
             value.kind = isDate ? Kind::Date : Kind::Number;
             value.number = isDate && m_context.date1904 ? number + kDate1904Offset : number;
@@ -190,7 +231,8 @@ private:
         return false;
     }
 
-    static bool SetText(CellValue& value, std::string text) {
+    static bool SetText(CellValue& value, std::string text)
+    {
         if (!text.empty()) {
             value.kind = Kind::Text;
             value.text = std::move(text);
@@ -218,7 +260,8 @@ private:
 }  // namespace
 
 WorkbookStatus ReadSheetPart(const ZipPackage& package, const std::string& part, const SheetContext& context,
-                             std::vector<SheetCell>& cells) {
+    std::vector<SheetCell>& cells)
+{
     cells.clear();
     SheetHandler handler(context, cells);
     const WorkbookStatus status = ParseXmlPart(package, part, handler);

@@ -21,6 +21,6 @@ struct SheetContext {
 // malformed cell (bad reference, unknown type, a value that does not parse, a
 // shared string index outside the table); TooLarge past kMaxSheetCells.
 WorkbookStatus ReadSheetPart(const ZipPackage& package, const std::string& part, const SheetContext& context,
-                             std::vector<SheetCell>& cells);
+    std::vector<SheetCell>& cells);
 
 }  // namespace tolvane

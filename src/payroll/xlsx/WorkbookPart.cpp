@@ -6,19 +6,22 @@ namespace tolvane {
 
 namespace {
 
-bool IsTrue(const char* value) {
+bool IsTrue(const char* value)
+{
     const std::string_view text = value ? value : "";
     return text == "1" || text == "true";
 }
 
 class WorkbookHandler final : public XmlHandler {
 public:
-    explicit WorkbookHandler(WorkbookInfo& info) : m_info(info) {}
+    explicit WorkbookHandler(WorkbookInfo& info) : m_info(info) { }
 
-    void OnStart(std::string_view name, const char** attributes) override {
+    void OnStart(std::string_view name, const char** attributes) override
+    {
         if (!m_sawRoot) {
             m_sawRoot = true;
-            if (name != "workbook") Fail(WorkbookStatus::NotAWorkbook);
+            if (name != "workbook")
+                Fail(WorkbookStatus::NotAWorkbook);
             return;
         }
         if (name == "workbookPr") {
@@ -26,11 +29,12 @@ public:
         } else if (name == "sheet") {
             const char* sheetName = FindAttribute(attributes, "name");
             const char* id = FindAttribute(attributes, "id");  // r:id
-            if (!sheetName || !id) return Fail(WorkbookStatus::Damaged);
+            if (!sheetName || !id)
+                return Fail(WorkbookStatus::Damaged);
             m_info.sheets.push_back({sheetName, id});
         }
     }
-    void OnEnd(std::string_view) override {}
+    void OnEnd(std::string_view) override { }
 
 private:
     WorkbookInfo& m_info;
@@ -39,11 +43,13 @@ private:
 
 }  // namespace
 
-WorkbookStatus ReadWorkbookPart(const ZipPackage& package, const std::string& part, WorkbookInfo& info) {
+WorkbookStatus ReadWorkbookPart(const ZipPackage& package, const std::string& part, WorkbookInfo& info)
+{
     info = {};
     WorkbookHandler handler(info);
     const WorkbookStatus status = ParseXmlPart(package, part, handler);
-    if (status != WorkbookStatus::Ok) return status;
+    if (status != WorkbookStatus::Ok)
+        return status;
     return info.sheets.empty() ? WorkbookStatus::Damaged : WorkbookStatus::Ok;
 }
 

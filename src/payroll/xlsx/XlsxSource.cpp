@@ -15,26 +15,32 @@ namespace {
 const std::string kUsualWorkbookPart = "xl/workbook.xml";
 
 // Finds the workbook part through the package relationships.
-WorkbookStatus LocateWorkbook(const ZipPackage& package, std::string& part) {
+WorkbookStatus LocateWorkbook(const ZipPackage& package, std::string& part)
+{
     Relationships relationships;
-    if (const WorkbookStatus status = ReadRelationships(package, "", relationships); status != WorkbookStatus::Ok)
+    if (const WorkbookStatus status = ReadRelationships(package, "", relationships);
+        status != WorkbookStatus::Ok)
         return status;
     if (const Relationship* document = FindRelationshipOfKind(relationships, "officeDocument")) {
         part = document->part;
         return !part.empty() && package.Contains(part) ? WorkbookStatus::Ok : WorkbookStatus::Damaged;
     }
-    if (!relationships.empty() || !package.Contains(kUsualWorkbookPart)) return WorkbookStatus::NotAWorkbook;
+    if (!relationships.empty() || !package.Contains(kUsualWorkbookPart))
+        return WorkbookStatus::NotAWorkbook;
     part = kUsualWorkbookPart;
     return WorkbookStatus::Ok;
 }
 
 // Reads the part a workbook relationship of `kind` points to, if there is one.
 template <typename Reader, typename Target>
-WorkbookStatus ReadRelatedPart(const ZipPackage& package, const Relationships& relationships, std::string_view kind,
-                               Reader read, Target& target) {
+WorkbookStatus ReadRelatedPart(const ZipPackage& package, const Relationships& relationships,
+    std::string_view kind, Reader read, Target& target)
+{
     const Relationship* relationship = FindRelationshipOfKind(relationships, kind);
-    if (!relationship) return WorkbookStatus::Ok;
-    if (relationship->part.empty() || !package.Contains(relationship->part)) return WorkbookStatus::Damaged;
+    if (!relationship)
+        return WorkbookStatus::Ok;
+    if (relationship->part.empty() || !package.Contains(relationship->part))
+        return WorkbookStatus::Damaged;
     return read(package, relationship->part, target);
 }
 
@@ -48,11 +54,14 @@ struct XlsxSource::State {
     CellStyles styles;
     bool date1904 = false;
 
-    WorkbookStatus Load(const std::string& path) {
-        if (const WorkbookStatus status = ZipPackage::Open(path, package); status != WorkbookStatus::Ok) return status;
+    WorkbookStatus Load(const std::string& path)
+    {
+        if (const WorkbookStatus status = ZipPackage::Open(path, package); status != WorkbookStatus::Ok)
+            return status;
 
         std::string workbookPart;
-        if (const WorkbookStatus status = LocateWorkbook(*package, workbookPart); status != WorkbookStatus::Ok)
+        if (const WorkbookStatus status = LocateWorkbook(*package, workbookPart);
+            status != WorkbookStatus::Ok)
             return status;
         WorkbookInfo workbook;
         if (const WorkbookStatus status = ReadWorkbookPart(*package, workbookPart, workbook);
@@ -67,7 +76,8 @@ struct XlsxSource::State {
                 ReadRelatedPart(*package, relationships, "sharedStrings", ReadSharedStrings, strings);
             status != WorkbookStatus::Ok)
             return status;
-        if (const WorkbookStatus status = ReadRelatedPart(*package, relationships, "styles", ReadCellStyles, styles);
+        if (const WorkbookStatus status =
+                ReadRelatedPart(*package, relationships, "styles", ReadCellStyles, styles);
             status != WorkbookStatus::Ok)
             return status;
 
@@ -85,26 +95,35 @@ struct XlsxSource::State {
 XlsxSource::XlsxSource() = default;
 XlsxSource::~XlsxSource() = default;
 
-WorkbookStatus XlsxSource::Open(const std::string& path) {
+WorkbookStatus XlsxSource::Open(const std::string& path)
+{
     m_state = std::make_unique<State>();
     const WorkbookStatus status = m_state->Load(path);
-    if (status != WorkbookStatus::Ok) m_state.reset();
+    if (status != WorkbookStatus::Ok)
+        m_state.reset();
     return status;
 }
 
-std::vector<std::string> XlsxSource::SheetNames() const {
+std::vector<std::string> XlsxSource::SheetNames() const
+{
     return m_state ? m_state->sheetNames : std::vector<std::string>();
 }
 
-WorkbookStatus XlsxSource::ReadSheet(size_t index, std::vector<SheetCell>& cells) {
+WorkbookStatus XlsxSource::ReadSheet(size_t index, std::vector<SheetCell>& cells)
+{
     cells.clear();
-    if (!m_state || index >= m_state->sheetParts.size()) return WorkbookStatus::CannotOpen;
+    if (!m_state || index >= m_state->sheetParts.size())
+        return WorkbookStatus::CannotOpen;
     const std::string& part = m_state->sheetParts[index];
-    if (part.empty() || !m_state->package->Contains(part)) return WorkbookStatus::Damaged;
-    const SheetContext context{m_state->strings, m_state->styles, m_state->date1904};
+    if (part.empty() || !m_state->package->Contains(part))
+        return WorkbookStatus::Damaged;
+    const SheetContext context {m_state->strings, m_state->styles, m_state->date1904};
     return ReadSheetPart(*m_state->package, part, context, cells);
 }
 
-std::unique_ptr<SheetSource> MakeXlsxSource() { return std::make_unique<XlsxSource>(); }
+std::unique_ptr<SheetSource> MakeXlsxSource()
+{
+    return std::make_unique<XlsxSource>();
+}
 
 }  // namespace tolvane

@@ -10,7 +10,8 @@ namespace tolvane {
 
 namespace {
 
-std::string_view LocalName(const char* name) {
+std::string_view LocalName(const char* name)
+{
     const std::string_view full(name);
     const size_t colon = full.rfind(':');
     return colon == std::string_view::npos ? full : full.substr(colon + 1);
@@ -24,30 +25,36 @@ struct Context {
     XML_Parser parser;
     XmlHandler* handler;
 
-    void StopOnFailure() const {
-        if (handler->Failure() != WorkbookStatus::Ok) XML_StopParser(parser, XML_FALSE);
+    void StopOnFailure() const
+    {
+        if (handler->Failure() != WorkbookStatus::Ok)
+            XML_StopParser(parser, XML_FALSE);
     }
 };
 
-void XMLCALL OnStartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
+void XMLCALL OnStartElement(void* data, const XML_Char* name, const XML_Char** attributes)
+{
     auto* context = static_cast<Context*>(data);
     context->handler->OnStart(LocalName(name), attributes);
     context->StopOnFailure();
 }
 
-void XMLCALL OnEndElement(void* data, const XML_Char* name) {
+void XMLCALL OnEndElement(void* data, const XML_Char* name)
+{
     auto* context = static_cast<Context*>(data);
     context->handler->OnEnd(LocalName(name));
     context->StopOnFailure();
 }
 
-void XMLCALL OnCharacters(void* data, const XML_Char* text, int length) {
+void XMLCALL OnCharacters(void* data, const XML_Char* text, int length)
+{
     auto* context = static_cast<Context*>(data);
     context->handler->OnText(std::string_view(text, size_t(length)));
     context->StopOnFailure();
 }
 
-void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
     auto* context = static_cast<Context*>(data);
     context->handler->Fail(WorkbookStatus::Damaged);
     context->StopOnFailure();
@@ -55,17 +62,21 @@ void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
 
 }  // namespace
 
-const char* FindAttribute(const char** attributes, std::string_view name) {
+const char* FindAttribute(const char** attributes, std::string_view name)
+{
     for (const char** at = attributes; at[0]; at += 2) {
-        if (LocalName(at[0]) == name) return at[1];
+        if (LocalName(at[0]) == name)
+            return at[1];
     }
     return nullptr;
 }
 
-WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler) {
+WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler)
+{
     std::unique_ptr<XML_ParserStruct, ParserFreer> parser(XML_ParserCreate(nullptr));
-    if (!parser) return WorkbookStatus::TooLarge;
-    Context context{parser.get(), &handler};
+    if (!parser)
+        return WorkbookStatus::TooLarge;
+    Context context {parser.get(), &handler};
     XML_SetUserData(parser.get(), &context);
     XML_SetElementHandler(parser.get(), OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser.get(), OnCharacters);
@@ -73,11 +84,14 @@ WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, 
 
     const auto feed = [&](std::string_view chunk, bool last) {
         const bool parsed = XML_Parse(parser.get(), chunk.data(), int(chunk.size()), last) == XML_STATUS_OK;
-        if (handler.Failure() != WorkbookStatus::Ok) return handler.Failure();
+        if (handler.Failure() != WorkbookStatus::Ok)
+            return handler.Failure();
         return parsed ? WorkbookStatus::Ok : WorkbookStatus::Damaged;
     };
-    const WorkbookStatus read = package.Read(part, [&](std::string_view chunk) { return feed(chunk, false); });
-    if (read != WorkbookStatus::Ok) return read;
+    const WorkbookStatus read =
+        package.Read(part, [&](std::string_view chunk) { return feed(chunk, false); });
+    if (read != WorkbookStatus::Ok)
+        return read;
     return feed({}, true);
 }
 

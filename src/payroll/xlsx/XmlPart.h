@@ -16,11 +16,13 @@ public:
     virtual ~XmlHandler() = default;
     virtual void OnStart(std::string_view name, const char** attributes) = 0;
     virtual void OnEnd(std::string_view name) = 0;
-    virtual void OnText(std::string_view) {}
+    virtual void OnText(std::string_view) { }
 
     // Stops the parse; the first reason given is the part's status.
-    void Fail(WorkbookStatus status) {
-        if (m_failure == WorkbookStatus::Ok) m_failure = status;
+    void Fail(WorkbookStatus status)
+    {
+        if (m_failure == WorkbookStatus::Ok)
+            m_failure = status;
     }
     WorkbookStatus Failure() const { return m_failure; }
 

@@ -16,7 +16,8 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-WorkbookStatus StatusOfZipError(int code) {
+WorkbookStatus StatusOfZipError(int code)
+{
     switch (code) {
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
@@ -29,7 +30,8 @@ WorkbookStatus StatusOfZipError(int code) {
     }
 }
 
-bool StartsWithLocalHeader(std::FILE* file) {
+bool StartsWithLocalHeader(std::FILE* file)
+{
     std::rewind(file);
     char magic[4];
     return std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
@@ -37,19 +39,28 @@ bool StartsWithLocalHeader(std::FILE* file) {
 
 }  // namespace
 
-ZipPackage::~ZipPackage() { zip_discard(m_archive); }  // read-only: never writes back
+ZipPackage::~ZipPackage()
+{
+    zip_discard(m_archive);
+}  // read-only: never writes back
 
-WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPackage>& package) {
+WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPackage>& package)
+{
     package.reset();
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return WorkbookStatus::CannotOpen;
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return WorkbookStatus::CannotOpen;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return WorkbookStatus::CannotOpen;
+    if (!file)
+        return WorkbookStatus::CannotOpen;
 
     switch (ProbeCompoundFile(file.get())) {
-    case CompoundFileKind::EncryptedPackage: return WorkbookStatus::PasswordProtected;
-    case CompoundFileKind::Compound: return WorkbookStatus::NotAWorkbook;
-    case CompoundFileKind::NotCompound: break;
+    case CompoundFileKind::EncryptedPackage:
+        return WorkbookStatus::PasswordProtected;
+    case CompoundFileKind::Compound:
+        return WorkbookStatus::NotAWorkbook;
+    case CompoundFileKind::NotCompound:
+        break;
     }
 
     // No ZIP_CHECKCONS: its header comparisons refuse packages spreadsheet programs
@@ -73,28 +84,38 @@ WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPack
     return WorkbookStatus::Ok;
 }
 
-int64_t ZipPackage::Locate(const std::string& entry) const {
+int64_t ZipPackage::Locate(const std::string& entry) const
+{
     const zip_int64_t exact = zip_name_locate(m_archive, entry.c_str(), 0);
-    if (exact >= 0) return exact;
+    if (exact >= 0)
+        return exact;
     // Part names compare without regard to case.
     return zip_name_locate(m_archive, entry.c_str(), ZIP_FL_NOCASE);
 }
 
-bool ZipPackage::Contains(const std::string& entry) const { return Locate(entry) >= 0; }
+bool ZipPackage::Contains(const std::string& entry) const
+{
+    return Locate(entry) >= 0;
+}
 
-WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink, uint64_t maxBytes) const {
+WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink, uint64_t maxBytes) const
+{
     const int64_t index = Locate(entry);
-    if (index < 0) return WorkbookStatus::Damaged;
+    if (index < 0)
+        return WorkbookStatus::Damaged;
 
     zip_stat_t info;
     zip_stat_init(&info);
-    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &info) != 0) return WorkbookStatus::Damaged;
+    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &info) != 0)
+        return WorkbookStatus::Damaged;
     if ((info.valid & ZIP_STAT_ENCRYPTION_METHOD) && info.encryption_method != ZIP_EM_NONE)
         return WorkbookStatus::PasswordProtected;
-    if ((info.valid & ZIP_STAT_SIZE) && info.size > maxBytes) return WorkbookStatus::TooLarge;
+    if ((info.valid & ZIP_STAT_SIZE) && info.size > maxBytes)
+        return WorkbookStatus::TooLarge;
 
     zip_file_t* file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
-    if (!file) return StatusOfZipError(zip_error_code_zip(zip_get_error(m_archive)));
+    if (!file)
+        return StatusOfZipError(zip_error_code_zip(zip_get_error(m_archive)));
 
     WorkbookStatus status = WorkbookStatus::Ok;
     uint64_t total = 0;
@@ -105,14 +126,16 @@ WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink,
             status = StatusOfZipError(zip_error_code_zip(zip_file_get_error(file)));
             break;
         }
-        if (got == 0) break;
+        if (got == 0)
+            break;
         total += uint64_t(got);
         if (total > maxBytes) {
             status = WorkbookStatus::TooLarge;
             break;
         }
         status = sink(std::string_view(buffer, size_t(got)));
-        if (status != WorkbookStatus::Ok) break;
+        if (status != WorkbookStatus::Ok)
+            break;
     }
     zip_fclose(file);
     return status;

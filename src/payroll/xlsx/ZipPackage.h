@@ -31,11 +31,11 @@ public:
     // first status other than Ok that `sink` returns. TooLarge past `maxBytes`;
     // PasswordProtected for an encrypted entry; Damaged for a missing or corrupt one.
     using ChunkSink = std::function<WorkbookStatus(std::string_view chunk)>;
-    WorkbookStatus Read(const std::string& entry, const ChunkSink& sink,
-                        uint64_t maxBytes = kMaxInflatedPartBytes) const;
+    WorkbookStatus Read(
+        const std::string& entry, const ChunkSink& sink, uint64_t maxBytes = kMaxInflatedPartBytes) const;
 
 private:
-    explicit ZipPackage(zip* archive) : m_archive(archive) {}
+    explicit ZipPackage(zip* archive) : m_archive(archive) { }
     int64_t Locate(const std::string& entry) const;
 
     zip* m_archive;

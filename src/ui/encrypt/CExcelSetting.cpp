@@ -33,7 +33,7 @@ CExcelSetting::~CExcelSetting() = default;
 
 void CExcelSetting::OnOK()
 {
-    const ExcelSettingInput input{
+    const ExcelSettingInput input {
         m_ui->accountColEdit->text().toStdString(),
         m_ui->nameColEdit->text().toStdString(),
         m_ui->amountColEdit->text().toStdString(),

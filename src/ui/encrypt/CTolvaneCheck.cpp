@@ -13,8 +13,7 @@
 
 namespace tolvane {
 
-CTolvaneCheck::CTolvaneCheck(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CTolvaneCheck>())
+CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CTolvaneCheck>())
 {
     m_ui->setupUi(this);
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CTolvaneCheck::OnEncrypt);

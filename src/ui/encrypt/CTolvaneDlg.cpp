@@ -106,7 +106,7 @@ void CTolvaneDlg::OnRunCheck()
 void CTolvaneDlg::OnOpenSource()
 {
     Platform& platform = CurrentPlatform();
-    const Platform::OpenFileRequest request{
+    const Platform::OpenFileRequest request {
         GBK("txt与xls文件|*.txt;*.xls;*xlsx|txt文件|*.txt|excel文件|*.xls;*.xlsx|"),
         std::string(),
     };
@@ -124,7 +124,8 @@ void CTolvaneDlg::OnOpenSource()
 
 void CTolvaneDlg::OnChooseFolder()
 {
-    const std::optional<std::string> folder = CurrentPlatform().ChooseFolder(this, GBK("请选择需要打包的目录："));
+    const std::optional<std::string> folder =
+        CurrentPlatform().ChooseFolder(this, GBK("请选择需要打包的目录："));
     // An empty answer names no folder; taken as is it would put the file in
     // the root folder.
     if (folder && !folder->empty()) {

@@ -45,8 +45,8 @@ struct QtPictureDecoder {
         // The reader may place the frame on a canvas of the logical screen;
         // only the frame's own rectangle is drawn.
         const GifFrame& frame = cut.frame;
-        const QRect area(static_cast<int>(frame.left), static_cast<int>(frame.top), static_cast<int>(frame.width),
-                         static_cast<int>(frame.height));
+        const QRect area(static_cast<int>(frame.left), static_cast<int>(frame.top),
+            static_cast<int>(frame.width), static_cast<int>(frame.height));
         if (image->size() != area.size() && image->rect().contains(area)) {
             *image = image->copy(area);
         }
@@ -62,7 +62,7 @@ struct QtPictureDecoder {
 tolvane::Rgb ToRgb(const QColor& colour)
 {
     return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-            static_cast<std::uint8_t>(colour.blue())};
+        static_cast<std::uint8_t>(colour.blue())};
 }
 
 }  // namespace
@@ -106,7 +106,8 @@ bool CPictureEx::LoadFromMemory(const void* data, std::size_t size)
         return false;
     }
     QtPictureDecoder decoder;
-    auto loaded = tolvane::LoadPicture<QImage>(std::span(static_cast<const std::uint8_t*>(data), size), decoder);
+    auto loaded =
+        tolvane::LoadPicture<QImage>(std::span(static_cast<const std::uint8_t*>(data), size), decoder);
     if (!loaded) {
         return false;
     }
@@ -193,7 +194,7 @@ void CPictureEx::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QSize scaled = m_paintRect.Width() > 0
-                             ? QSize(static_cast<int>(m_paintRect.Width()), static_cast<int>(m_paintRect.Height()))
-                             : QSize();
+        ? QSize(static_cast<int>(m_paintRect.Width()), static_cast<int>(m_paintRect.Height()))
+        : QSize();
     m_canvas.PaintOnto(painter, scaled);
 }

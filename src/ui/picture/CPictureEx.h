@@ -72,6 +72,6 @@ private:
     QColor m_background = Qt::white;
     // Raised by the animation thread after each frame; the GUI thread's
     // timer turns it into a repaint.
-    std::atomic<bool> m_frameDrawn{false};
+    std::atomic<bool> m_frameDrawn {false};
     QTimer m_repaintTimer;
 };

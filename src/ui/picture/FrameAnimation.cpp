@@ -10,7 +10,8 @@ PictureRect FrameRect(const GifFrame& frame)
     // Frame fields come from 16-bit values, so the sums fit.
     const auto left = static_cast<std::int32_t>(frame.left);
     const auto top = static_cast<std::int32_t>(frame.top);
-    return {left, top, left + static_cast<std::int32_t>(frame.width), top + static_cast<std::int32_t>(frame.height)};
+    return {left, top, left + static_cast<std::int32_t>(frame.width),
+        top + static_cast<std::int32_t>(frame.height)};
 }
 
 std::uint32_t DisplayTime(std::uint32_t delay)
@@ -18,7 +19,9 @@ std::uint32_t DisplayTime(std::uint32_t delay)
     return delay < 5 ? 100u : delay * 10u;
 }
 
-FrameAnimation::FrameAnimation(FrameCanvas& canvas, FrameWaiter& waiter) : m_canvas(canvas), m_waiter(waiter) {}
+FrameAnimation::FrameAnimation(FrameCanvas& canvas, FrameWaiter& waiter) : m_canvas(canvas), m_waiter(waiter)
+{
+}
 
 FrameAnimation::~FrameAnimation()
 {

@@ -24,8 +24,8 @@ struct PictureRect {
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 
-    std::int64_t Width() const { return std::int64_t{right} - left; }
-    std::int64_t Height() const { return std::int64_t{bottom} - top; }
+    std::int64_t Width() const { return std::int64_t {right} - left; }
+    std::int64_t Height() const { return std::int64_t {bottom} - top; }
     friend bool operator==(const PictureRect&, const PictureRect&) = default;
 };
 
@@ -105,8 +105,8 @@ private:
     std::vector<GifFrame> m_frames;
     PictureRect m_whole;
     Rgb m_background;
-    std::atomic<bool> m_stopRequested{false};
-    std::atomic<std::uint32_t> m_currentFrame{0};
+    std::atomic<bool> m_stopRequested {false};
+    std::atomic<std::uint32_t> m_currentFrame {0};
     std::thread m_thread;
 };
 

@@ -63,7 +63,7 @@ std::uint32_t GifWalker::Word16At(std::uint64_t offset) const
 {
     const auto low = ByteAt(offset);
     const auto high = ByteAt(offset + 1);
-    return low && high ? std::uint32_t{*low} | (std::uint32_t{*high} << 8) : 0;
+    return low && high ? std::uint32_t {*low} | (std::uint32_t {*high} << 8) : 0;
 }
 
 GifBlockKind GifWalker::KindAt(std::uint64_t offset) const
@@ -104,7 +104,7 @@ std::int64_t GifWalker::SubBlockRunSize(std::uint64_t offset) const
         if (*blockSize == 0) {
             return static_cast<std::int64_t>(position + 1 - offset);
         }
-        position += 1 + std::uint64_t{*blockSize};
+        position += 1 + std::uint64_t {*blockSize};
     }
     return -1;
 }

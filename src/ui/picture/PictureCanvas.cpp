@@ -15,7 +15,10 @@ QRect ToQRect(const PictureRect& rect)
 
 }  // namespace
 
-PictureCanvas::PictureCanvas(std::function<void()> requestRepaint) : m_requestRepaint(std::move(requestRepaint)) {}
+PictureCanvas::PictureCanvas(std::function<void()> requestRepaint)
+    : m_requestRepaint(std::move(requestRepaint))
+{
+}
 
 bool PictureCanvas::Create(int width, int height, const QColor& fill)
 {

@@ -11,16 +11,14 @@
 
 namespace tolvane {
 
-template <class Picture>
-struct LoadedFrame {
+template <class Picture> struct LoadedFrame {
     GifFrame frame;
     Picture picture;
 };
 
 // A picture ready to show: either a still picture or the frames of an
 // animated GIF in file order.
-template <class Picture>
-struct LoadedPicture {
+template <class Picture> struct LoadedPicture {
     bool isGif = false;
     std::int32_t width = 0;
     std::int32_t height = 0;

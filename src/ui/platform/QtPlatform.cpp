@@ -22,8 +22,8 @@ void QtPlatform::ShowMessage(QWidget* owner, const Text& text, const Text& capti
 
 std::optional<std::string> QtPlatform::OpenFile(QWidget* owner, const OpenFileRequest& request)
 {
-    const QString chosen = QFileDialog::getOpenFileName(owner, QString(), PathToQString(request.folder),
-                                                        ToQtFileFilter(request.filter));
+    const QString chosen = QFileDialog::getOpenFileName(
+        owner, QString(), PathToQString(request.folder), ToQtFileFilter(request.filter));
     if (chosen.isEmpty())
         return std::nullopt;
     return PathFromQString(chosen);

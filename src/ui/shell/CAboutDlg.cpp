@@ -7,9 +7,7 @@
 
 namespace tolvane {
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::CAboutDlg>())
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDlg>())
 {
     m_ui->setupUi(this);
     const QIcon icon(ProgramResourcePath(128, "icon"));

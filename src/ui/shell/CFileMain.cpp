@@ -7,9 +7,7 @@
 
 namespace tolvane {
 
-CFileMain::CFileMain(QWidget* parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::CFileMain>())
+CFileMain::CFileMain(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CFileMain>())
 {
     m_ui->setupUi(this);
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CFileMain::OnOpenEncrypt);

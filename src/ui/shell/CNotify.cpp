@@ -8,9 +8,7 @@
 
 namespace tolvane {
 
-CNotify::CNotify(QWidget* parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::CNotify>())
+CNotify::CNotify(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CNotify>())
 {
     m_ui->setupUi(this);
     m_ui->noticeLabel->setText(ToDisplayText(NoticeText()));

@@ -23,14 +23,13 @@ namespace tolvane {
 namespace {
 
 // The banner shows the picture at 420 by 420 inside its area.
-constexpr PictureRect kBannerRect{40, 5, 460, 425};
+constexpr PictureRect kBannerRect {40, 5, 460, 425};
 
 }  // namespace
 
 CTolvaneLogin::CTolvaneLogin(QWidget* parent)
-    : QDialog(parent)
-    , m_unitNumber(ApplicationValues().g_unitNumber)
-    , m_ui(std::make_unique<Ui::CTolvaneLogin>())
+    : QDialog(parent), m_unitNumber(ApplicationValues().g_unitNumber),
+      m_ui(std::make_unique<Ui::CTolvaneLogin>())
 {
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);

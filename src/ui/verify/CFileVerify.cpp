@@ -8,9 +8,7 @@
 
 namespace tolvane {
 
-CFileVerify::CFileVerify(QWidget* parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::CFileVerify>())
+CFileVerify::CFileVerify(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CFileVerify>())
 {
     m_ui->setupUi(this);
     connect(m_ui->openButton, &QPushButton::clicked, this, &CFileVerify::OnOpenFile);

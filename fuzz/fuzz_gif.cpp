@@ -22,7 +22,8 @@ struct CheckingDecoder {
     {
         const uint64_t header = screen.FirstBlockOffset();
         if (cut.bytes.size() < header + 2 || cut.bytes.back() != 0x3B || header > source.size() ||
-            !std::equal(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(header), cut.bytes.begin()) ||
+            !std::equal(
+                source.begin(), source.begin() + static_cast<std::ptrdiff_t>(header), cut.bytes.begin()) ||
             cut.frame.disposal > 7)
             std::abort();
         return ++frames % 3 == 0 ? std::nullopt : std::optional(1);
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (cut != counted || walker.Cursor() > size)
         std::abort();
 
-    CheckingDecoder decoder{bytes};
+    CheckingDecoder decoder {bytes};
     tolvane::LoadPicture<int>(bytes, decoder);
     return 0;
 }

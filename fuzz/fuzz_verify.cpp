@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     const size_t split = std::min(text.find('\n'), text.size());
-    const std::string sealed = tolvane::EncryptedPayrollBytes(text.substr(0, split), text.substr(std::min(split + 1, size)));
+    const std::string sealed =
+        tolvane::EncryptedPayrollBytes(text.substr(0, split), text.substr(std::min(split + 1, size)));
     if (!sealed.empty())
-        tolvane::VerifyEncryptedFile(input.Write(reinterpret_cast<const uint8_t*>(sealed.data()), sealed.size()),
-                                     kUnitNumber, kCode);
+        tolvane::VerifyEncryptedFile(
+            input.Write(reinterpret_cast<const uint8_t*>(sealed.data()), sealed.size()), kUnitNumber, kCode);
     return 0;
 }

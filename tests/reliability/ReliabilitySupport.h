@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "output/LocalClock.h"
+#include "payroll/RunValidation.h"
+#include "payroll/ValidationState.h"
+#include "text/GbkLiteral.h"
+
+namespace tolvane::test {
+
+namespace fs = std::filesystem;
+
+// A folder of its own under the temporary directory, removed with everything
+// in it. Open to every user, so a child process that gave up root can reach it.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tolvane-reliability-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+        fs::permissions(m_path, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        // A folder left read-only by a test must not keep its files.
+        for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
+            if (entry.is_directory(ignored))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(m_path, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const fs::path& Path() const { return m_path; }
+    std::string operator/(std::string_view name) const { return (m_path / name).string(); }
+
+private:
+    fs::path m_path;
+};
+
+inline std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+inline void WriteAll(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every file and folder under `root` with its contents ("/" for a folder),
+// to show that an operation left a folder exactly as it found it.
+inline std::map<std::string, std::string> FolderState(const fs::path& root)
+{
+    std::map<std::string, std::string> state;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).string();
+        state[name] = entry.is_directory() ? "/" : ReadAll(entry.path());
+    }
+    return state;
+}
+
+// A payroll of two records that passes every check, ready to be encrypted
+// to `outPath`; the source it was read from lies in a folder of its own.
+inline ValidationState PassedPayroll(const std::string& outPath)
+{
+    Scratch source;
+    ValidationState check;
+    check.m_srcPath = source / "pay.txt";
+    WriteAll(check.m_srcPath,
+        "6228480012345678~|" + GBK("张三") + "~|1500.00\n6217000012345679~|" + GBK("李四") + "~|2300.5\n");
+    RunValidation(check, ExcelSetting {}, {"6228"});
+    check.m_unitNo = "123461789";
+    check.m_outPath = outPath;
+    const fs::path out(outPath);
+    check.m_outDir = out.parent_path().string() + "/";
+    check.m_outName = out.filename().string();
+    return check;
+}
+
+// 24 December 2025, 10:30:07.042: verification code "04207".
+inline LocalClock FixedClock()
+{
+    LocalClock clock;
+    clock.local.tm_year = 125;
+    clock.local.tm_mon = 11;
+    clock.local.tm_mday = 24;
+    clock.local.tm_hour = 10;
+    clock.local.tm_min = 30;
+    clock.local.tm_sec = 7;
+    clock.millisecond = 42;
+    return clock;
+}
+
+}  // namespace tolvane::test

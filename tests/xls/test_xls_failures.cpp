@@ -108,6 +108,21 @@ std::vector<FailureCase> FailureCases()
                 return d.File("c.xls");
             },
             S::Damaged, true},
+        {"root directory entry with a sibling",
+            [](const TempDir& d) {
+                // The root entry is the first of the first directory sector; give it a left sibling.
+                std::string bytes = ReadRaw(kPayroll);
+                uint16_t shift = 0;
+                uint32_t directorySector = 0;
+                std::memcpy(&shift, &bytes[0x1E], 2);
+                std::memcpy(&directorySector, &bytes[0x30], 4);
+                const size_t root = (size_t(directorySector) + 1) << shift;
+                const uint32_t sibling = 1;
+                std::memcpy(&bytes[root + 0x44], &sibling, 4);
+                WriteRaw(d.File("r.xls"), bytes);
+                return d.File("r.xls");
+            },
+            S::Damaged, true},
         {"Excel 4 workbook",
             [](const TempDir& d) {
                 return InCompound(d, Serialize({Bof(0x0409, 0x0100), {0x000A, {}}}));

@@ -59,6 +59,36 @@ InputPtr FindStream(GsfInfile* root, const char* name)
     return nullptr;
 }
 
+uint32_t ReadLe(const uint8_t* bytes, size_t count)
+{
+    uint32_t value = 0;
+    for (size_t i = count; i-- > 0;)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The root entry of every well-formed compound file has no siblings. libgsf
+// accepts one that has them but never frees the entries it makes for them,
+// so such a file is refused before libgsf sees it.
+bool RootEntryIsAlone(GsfInput* file, uint64_t fileSize)
+{
+    constexpr uint32_t kNoEntry = 0xFFFFFFFF;
+    std::array<uint8_t, 0x34> header {};
+    if (fileSize < header.size() || gsf_input_seek(file, 0, G_SEEK_SET) ||
+        !gsf_input_read(file, header.size(), header.data()))
+        return false;
+    const uint32_t sectorShift = ReadLe(&header[0x1E], 2);
+    const uint32_t firstDirectorySector = ReadLe(&header[0x30], 4);
+    if (sectorShift < 7 || sectorShift > 16)
+        return false;
+    const uint64_t rootOffset = (uint64_t(firstDirectorySector) + 1) << sectorShift;
+    std::array<uint8_t, 0x4C> root {};
+    if (rootOffset + root.size() > fileSize || gsf_input_seek(file, gsf_off_t(rootOffset), G_SEEK_SET) ||
+        !gsf_input_read(file, root.size(), root.data()))
+        return false;
+    return ReadLe(&root[0x44], 4) == kNoEntry && ReadLe(&root[0x48], 4) == kNoEntry;
+}
+
 }  // namespace
 
 WorkbookStatus ReadWorkbookStream(
@@ -84,6 +114,8 @@ WorkbookStatus ReadWorkbookStream(
     if (fileSize < signature.size() || !gsf_input_read(file.get(), signature.size(), signature.data()) ||
         signature != kCompoundSignature)
         return WorkbookStatus::NotAWorkbook;
+    if (!RootEntryIsAlone(file.get(), fileSize))
+        return WorkbookStatus::Damaged;
     if (gsf_input_seek(file.get(), 0, G_SEEK_SET))
         return WorkbookStatus::CannotOpen;
 

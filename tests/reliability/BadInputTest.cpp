@@ -1,0 +1,424 @@
+// A corpus of malformed inputs through each reader of outside bytes, each
+// with the outcome the program defines for it. None may crash, and none may
+// leave a file behind: the folder holding the input, and the working
+// directory, must be exactly as they were.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <vector>
+#include <zip.h>
+
+#include "ReliabilitySupport.h"
+#include "output/EncryptPayroll.h"
+#include "payroll/workbook/SheetSource.h"
+#include "text/FileIo.h"
+#include "text/GbkConvert.h"
+#include "ui/picture/GifWalker.h"
+#include "ui/picture/PictureLoad.h"
+#include "verify/VerifyEncryptedFile.h"
+
+namespace tolvane {
+namespace {
+
+using namespace test;
+
+const std::string kData = TOLVANE_TEST_DATA;
+
+// The inputs of every test, in a folder of their own that lives as long as the run.
+const Scratch& Inputs()
+{
+    static const Scratch inputs;
+    return inputs;
+}
+
+std::string Input(const std::string& name, std::string_view bytes)
+{
+    const std::string path = Inputs() / name;
+    WriteAll(path, bytes);
+    return path;
+}
+
+// Checks that nothing is written beside the inputs, into a folder of the
+// test's own, or in the working directory. Inputs are made before SetUp.
+class LeavesNoFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_inputsBefore = Names(Inputs().Path());
+        m_folderBefore = FolderState(m_folder.Path());
+        m_cwdBefore = Names(fs::current_path());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(Names(Inputs().Path()), m_inputsBefore) << "a reader wrote beside its input";
+        EXPECT_EQ(FolderState(m_folder.Path()), m_folderBefore) << "a reader wrote into a folder it read";
+        EXPECT_EQ(Names(fs::current_path()), m_cwdBefore) << "a reader wrote into the working directory";
+    }
+    static std::vector<std::string> Names(const fs::path& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    Scratch m_folder;
+
+private:
+    std::vector<std::string> m_inputsBefore;
+    std::map<std::string, std::string> m_folderBefore;
+    std::vector<std::string> m_cwdBefore;
+};
+
+// ---------------------------------------------------------------------------
+// Payroll sources through RunValidation.
+
+const Text& SeparatorError()
+{
+    return GBK("分隔符错误!总金额为0");
+}
+
+Text Good(const char* account = "6228480012345678")
+{
+    return Text(account) + "~|" + GBK("张三") + "~|1500.00";
+}
+
+// An .xlsx copy of the payroll fixture whose first sheet inflates to more
+// than a reader accepts, though the file stays small: its part is spaces,
+// which deflate about a thousandfold. Streamed, so the test never holds it.
+std::string ZipBomb(const std::string& path)
+{
+    fs::copy_file(kData + "/xlsx/payroll.xlsx", path, fs::copy_options::overwrite_existing);
+    struct Spaces {
+        uint64_t left = kMaxInflatedPartBytes + 1;  // one byte past the limit
+        static zip_int64_t Read(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+        {
+            auto& self = *static_cast<Spaces*>(state);
+            switch (command) {
+            case ZIP_SOURCE_OPEN:
+            case ZIP_SOURCE_CLOSE:
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_READ: {
+                const uint64_t n = std::min<uint64_t>(length, self.left);
+                std::memset(data, ' ', n);
+                self.left -= n;
+                return zip_int64_t(n);
+            }
+            case ZIP_SOURCE_STAT: {
+                auto* stat = static_cast<zip_stat_t*>(data);
+                zip_stat_init(stat);
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                    ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                return -1;
+            }
+        }
+    } spaces;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (!archive)
+        return {};
+    const zip_int64_t index = zip_name_locate(archive, "xl/worksheets/sheet1.xml", 0);
+    zip_source_t* source = zip_source_function(archive, Spaces::Read, &spaces);
+    if (index < 0 || !source || zip_file_replace(archive, zip_uint64_t(index), source, 0) != 0) {
+        zip_source_free(source);
+        zip_discard(archive);
+        return {};
+    }
+    zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    return zip_close(archive) == 0 ? path : std::string();
+}
+
+struct Outcome {
+    Text errorText;  // what m_errorText must be, or its beginning when `prefixOnly`
+    bool prefixOnly;
+    Text message;  // the message box RunValidation asks for
+};
+
+Outcome Errors(const Text& text)
+{
+    return {text, false, {}};
+}
+
+Outcome ErrorsStartWith(const Text& text)
+{
+    return {text, true, {}};
+}
+
+struct BadSource {
+    const char* name;
+    std::function<std::string()> make;  // writes the input, returns its path
+    Outcome outcome;
+};
+
+// Workbook failures reach the screen as the message and as the only error.
+Outcome Unreadable(const char* utf8)
+{
+    return {Utf8ToGbk(utf8), false, Utf8ToGbk(utf8)};
+}
+
+void PrintTo(const BadSource& source, std::ostream* out)
+{
+    *out << source.name;
+}
+
+class BadSourceTest : public LeavesNoFile, public testing::WithParamInterface<BadSource> {
+protected:
+    void SetUp() override
+    {
+        m_source = GetParam().make();
+        LeavesNoFile::SetUp();
+    }
+    std::string m_source;
+};
+
+TEST_P(BadSourceTest, FailsWithItsMessage)
+{
+    const BadSource& source = GetParam();
+    ValidationState state;
+    state.m_srcPath = m_source;
+    ASSERT_FALSE(state.m_srcPath.empty()) << "the input could not be made";
+    state.m_outName = "I00001234ZIRA241220251030.DAT";
+    ExcelSetting excel;
+    const Text message = RunValidation(state, excel, {"6228"});
+
+    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_EQ(state.m_totalText, "Error");
+    EXPECT_EQ(message, source.outcome.message) << GbkToUtf8(message);
+    const Text& errors = state.m_errorText;
+    const Text& expected = source.outcome.errorText;
+    EXPECT_EQ(source.outcome.prefixOnly ? errors.substr(0, expected.size()) : errors, expected)
+        << GbkToUtf8(errors.substr(0, 200));
+}
+
+std::string AllBytes()
+{
+    std::string bytes;
+    for (int round = 0; round < 16; ++round)
+        for (int b = 0; b < 256; ++b)
+            bytes.push_back(char(b));
+    return bytes;
+}
+
+const BadSource kSources[] = {
+    {"Binary", [] { return Input("binary.txt", AllBytes()); }, Errors(SeparatorError())},
+    {"Empty", [] { return Input("empty.txt", ""); }, Errors(GBK("总金额为0"))},
+    {"OnlyLineBreaks", [] { return Input("breaks.txt", "\n\r\n\n\n"); }, Errors(GBK("总金额为0"))},
+    {"TwoSeparatorsOnly", [] { return Input("two.txt", "~|~|\n~#~#\n"); }, Errors(SeparatorError())},
+    {"ThreeEmptyFields", [] { return Input("three.txt", "~|~|~|\n"); },
+        ErrorsStartWith("[1" + GBK("行][~|~|~|]:\r\n\t账号长度错误!"))},
+    {"LineOfFortyMegabytes", [] { return Input("long.txt", std::string(40 << 20, '7')); },
+        Errors(SeparatorError())},
+    {"AmountOfFortyMegabytes",
+        [] { return Input("amount.txt", Good() + "\n6228480012345679~|x~|" + std::string(40 << 20, '9')); },
+        ErrorsStartWith("[2" + GBK("行][6228480012345679~|x~|9999"))},
+    {"ZeroBytes", [] { return Input("zeros.txt", std::string(64, '\0') + "\n" + Good() + "\n"); },
+        Errors(SeparatorError())},
+    {"ZeroByteInTheAccount",
+        [] {
+            return Input("zero-account.txt",
+                Good("62284800\0"
+                     "12345678") +
+                    "\n");
+        },
+        ErrorsStartWith("[1" + GBK("行][62284800"))},
+    {"InvalidGbkName", [] { return Input("gbk.txt", "6228480012345678~|\xFF\xFF\x80~|abc\n"); },
+        ErrorsStartWith("[1" + GBK("行][") + "6228480012345678~|\xFF\xFF\x80~|abc]:\r\n")},
+    {"TruncatedXlsx",
+        [] {
+            const std::string bytes = *ReadFileBytes(kData + "/xlsx/payroll.xlsx");
+            return Input("cut.xlsx", bytes.substr(0, bytes.size() / 2));
+        },
+        Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
+    {"TruncatedXls",
+        [] {
+            const std::string bytes = *ReadFileBytes(kData + "/xls/payroll.xls");
+            return Input("cut.xls", bytes.substr(0, 1536));
+        },
+        Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
+    {"TextNamedXlsx", [] { return Input("text.xlsx", Good() + "\n"); },
+        Unreadable("所选文件不是Excel工作簿，请选择正确的文件后重试!")},
+    {"TextNamedXls", [] { return Input("text.xls", Good() + "\n"); },
+        Unreadable("所选文件不是Excel工作簿，请选择正确的文件后重试!")},
+    {"PasswordProtected",
+        [] {
+            // An encrypted Office package: a compound file whose first stream is "EncryptionInfo".
+            std::string bytes(512 + 128, '\0');
+            bytes.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+            const std::string name = "EncryptionInfo";
+            for (size_t i = 0; i < name.size(); ++i)
+                bytes[512 + 2 * i] = name[i];
+            bytes[512 + 0x40] = char(2 * (name.size() + 1));
+            bytes[512 + 0x42] = 2;
+            return Input("locked.xlsx", bytes);
+        },
+        Unreadable("Excel文件设置了密码保护，请取消密码后重试!")},
+    {"ZipBomb", [] { return ZipBomb(Inputs().Path() / "bomb.xlsx"); },
+        Unreadable("Excel文件内容过大，超出可处理的范围，请检查文件后重试!")},
+    {"MissingSheet",
+        [] {
+            const std::string path = Inputs().Path() / "nosheet.xlsx";
+            fs::copy_file(kData + "/xlsx/formats.xlsx", path, fs::copy_options::overwrite_existing);
+            return path;
+        },
+        Unreadable("Excel文件中没有名为[Sheet1]的工作表，请检查Excel设置中的工作表名!")},
+    {"XlsRootEntryWithSiblings", [] { return kData + "/reliability/xls_root_with_siblings.xls"; },
+        Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, BadSourceTest, testing::ValuesIn(kSources),
+    [](const testing::TestParamInfo<BadSource>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Encrypted payroll files through VerifyEncryptedFile.
+
+class BadPayrollFile : public LeavesNoFile {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string path = Inputs() / "real.DAT";
+        const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(path), GBK("某某公司"), FixedClock());
+        ASSERT_TRUE(outcome.written);
+        Input("bad.DAT", "");
+        s_real = new std::string(*ReadFileBytes(path));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_real;
+        s_real = nullptr;
+    }
+    static bool Verify(const std::string& bytes)
+    {
+        return VerifyEncryptedFile(Input("bad.DAT", bytes), "123461789", "04207");
+    }
+    static std::string* s_real;
+};
+
+std::string* BadPayrollFile::s_real = nullptr;
+
+TEST_F(BadPayrollFile, TheRealFileVerifies)
+{
+    EXPECT_TRUE(Verify(*s_real));
+}
+
+TEST_F(BadPayrollFile, EveryTruncationFails)
+{
+    for (size_t size = 0; size < s_real->size(); ++size)
+        EXPECT_FALSE(Verify(s_real->substr(0, size))) << "cut to " << size << " bytes";
+}
+
+TEST_F(BadPayrollFile, EveryFlippedBitOfTheFirst64BytesFails)
+{
+    for (size_t at = 0; at < 64 && at < s_real->size(); ++at) {
+        for (const int bit : {0x01, 0x10, 0x80}) {
+            std::string bytes = *s_real;
+            bytes[at] = char(bytes[at] ^ bit);
+            EXPECT_FALSE(Verify(bytes)) << "byte " << at << " bit " << bit;
+        }
+    }
+}
+
+TEST_F(BadPayrollFile, ImpossibleLayoutsFail)
+{
+    std::string pastTheEnd = *s_real;
+    pastTheEnd[0] = char(0xFF);
+    std::string longBody = *s_real;
+    longBody.append(65 << 20, 'x');
+    const std::string cases[] = {
+        pastTheEnd, longBody, std::string(1, '\0'), std::string(33, '\0'), std::string(1 << 20, char(0xFF))};
+    for (const std::string& bytes : cases)
+        EXPECT_FALSE(Verify(bytes)) << bytes.size() << " bytes";
+    EXPECT_FALSE(VerifyEncryptedFile(m_folder.Path().string(), "123461789", "04207")) << "a folder";
+    EXPECT_FALSE(VerifyEncryptedFile(m_folder / "missing.DAT", "123461789", "04207"));
+}
+
+// ---------------------------------------------------------------------------
+// GIFs through the walker and the loader.
+
+struct CountingDecoder {
+    std::optional<int> Decode(std::span<const uint8_t>) const { return 1; }
+    std::optional<int> DecodeFrame(const FrameGif&, const GifScreen&) const { return 1; }
+    static std::pair<int32_t, int32_t> SizeOf(int) { return {1, 1}; }
+};
+
+// Frames the walker counts and cuts, which must agree.
+uint32_t Frames(std::span<const uint8_t> data)
+{
+    const uint32_t counted = CountGifFrames(data);
+    GifWalker walker(data);
+    uint32_t cut = 0;
+    while (walker.CutNextFrame())
+        ++cut;
+    EXPECT_EQ(cut, counted);
+    return counted;
+}
+
+std::vector<uint8_t> Bytes(std::string_view text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+TEST(BadGif, EveryTruncationOfTheBannerKeepsTheFramesBeforeTheCut)
+{
+    const std::string banner = *ReadFileBytes(TOLVANE_ASSETS "/picture/banner.gif");
+    const std::vector<uint8_t> bytes = Bytes(banner);
+    ASSERT_EQ(Frames(bytes), 48u);
+    uint32_t previous = 0;
+    // Every 7th length keeps the run short while still cutting inside every block.
+    for (size_t size = 0; size < bytes.size(); size += 7) {
+        const uint32_t frames = Frames(std::span(bytes).first(size));
+        EXPECT_GE(frames, previous) << size;
+        EXPECT_LE(frames, 48u);
+        previous = frames;
+    }
+}
+
+TEST(BadGif, MalformedStreamsEndTheWalk)
+{
+    const std::string screen("GIF89a\x0A\x00\x08\x00\x80\x00\x00"
+                             "\x00\x00\x00\xFF\xFF\xFF",
+        19);
+    const std::string image("\x2C\x00\x00\x00\x00\x0A\x00\x08\x00\x00\x02\x02\xAA\xBB\x00", 15);
+    const struct {
+        const char* what;
+        std::string bytes;
+        uint32_t frames;
+    } cases[] = {
+        {"signature only", "GIF", 0},
+        {"screen cut short", screen.substr(0, 12), 0},
+        {"colour table cut short", screen.substr(0, 16), 0},
+        {"no blocks", screen, 0},
+        {"sub-blocks run past the end", screen + image + image.substr(0, 12) + "\xFF\x01", 1},
+        {"unknown block after a frame", screen + image + "\x99" + image, 1},
+        {"unknown extension label", screen + "\x21\x42\x00" + image, 0},
+        {"control without a graphic", screen + std::string("\x21\xF9\x04\x00\x04\x00\x00\x00", 8) + ";", 0},
+        {"every size byte 255", screen + "\x21\xFE" + std::string(4096, '\xFF'), 0},
+        {"a hundred thousand frames",
+            [&] {
+                std::string many = screen;
+                for (int i = 0; i < 100000; ++i)
+                    many += image;
+                return many + ";";
+            }(),
+            100000},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = Bytes(c.bytes);
+        EXPECT_EQ(Frames(bytes), c.frames) << c.what;
+        CountingDecoder decoder;
+        const auto loaded = LoadPicture<int>(bytes, decoder);
+        EXPECT_EQ(loaded.has_value(), c.frames > 0) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tolvane

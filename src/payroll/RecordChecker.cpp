@@ -112,16 +112,25 @@ void RecordChecker::Check(std::string_view rawLine, int64_t recordNo, const Text
 
     if (!m_lineErrors.empty()) {
         m_state.m_valid = 0;
-        // Appended piece by piece: the raw line may hold zero bytes.
-        Text& errors = m_state.m_errorText;
-        errors += '[';
-        errors += std::to_string(recordNo);
-        errors += GBK("行][");
-        errors += rawLine;
-        errors += "]:\r\n";
-        errors += m_lineErrors;
+        ListLineErrors(rawLine, recordNo);
     }
     m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, cents);
+}
+
+void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
+{
+    if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
+        ++m_state.m_unlistedErrorLines;
+        return;
+    }
+    // Appended piece by piece: the raw line may hold zero bytes.
+    Text& errors = m_state.m_errorText;
+    errors += '[';
+    errors += std::to_string(recordNo);
+    errors += GBK("行][");
+    errors += rawLine;
+    errors += "]:\r\n";
+    errors += m_lineErrors;
 }
 
 void RecordChecker::CheckAccount(std::string_view rawLine)
@@ -130,9 +139,13 @@ void RecordChecker::CheckAccount(std::string_view rawLine)
     std::erase(m_account, ' ');
 
     if (m_state.m_accountIndex.Remember(m_account, rawLine)) {
-        m_state.m_warningText += GBK("\t账号[");
-        m_state.m_warningText += m_account;
-        m_state.m_warningText += GBK("]重复!\r\n");
+        if (m_state.m_warningText.size() >= kMaxListedMessageBytes)
+            ++m_state.m_unlistedWarnings;
+        else {
+            m_state.m_warningText += GBK("\t账号[");
+            m_state.m_warningText += m_account;
+            m_state.m_warningText += GBK("]重复!\r\n");
+        }
     }
 
     if (m_account.size() < kMinAccountBytes || m_account.size() > kMaxAccountBytes)

@@ -21,6 +21,7 @@ public:
     void Check(std::string_view rawLine, int64_t recordNo, const TextList& fields);
 
 private:
+    void ListLineErrors(std::string_view rawLine, int64_t recordNo);
     void CheckAccount(std::string_view rawLine);
     void CheckName();
     int64_t CheckAmount();

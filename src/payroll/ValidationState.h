@@ -29,6 +29,14 @@ struct ValidationState {
     Text m_unitNo;       // in: the unit number
     Text m_messageText;  // out: the verdict and every message
     Text m_totalText;    // out: the total in yuan, or "Error"
+
+    // Messages beyond what the screen can sensibly list are counted instead
+    // of kept, so a huge broken source cannot exhaust memory.
+    int64_t m_unlistedErrorLines = 0;
+    int64_t m_unlistedWarnings = 0;
 };
+
+// How many bytes of warnings and of record errors are listed at most.
+inline constexpr size_t kMaxListedMessageBytes = 4u << 20;
 
 }  // namespace tolvane

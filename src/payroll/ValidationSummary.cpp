@@ -14,6 +14,8 @@ constexpr int kMaxRecords = 3000;
 
 void ResetResults(ValidationState& state)
 {
+    state.m_unlistedErrorLines = 0;
+    state.m_unlistedWarnings = 0;
     state.m_messageText.clear();
     state.m_recordText.clear();
     state.m_valid = 1;
@@ -38,6 +40,16 @@ Text FormatYuan(int64_t cents)
 
 void SummarizeValidation(ValidationState& state)
 {
+    if (state.m_unlistedWarnings > 0) {
+        state.m_warningText += GBK("\t……另有");
+        state.m_warningText += std::to_string(state.m_unlistedWarnings);
+        state.m_warningText += GBK("个重复账号未列出\r\n");
+    }
+    if (state.m_unlistedErrorLines > 0) {
+        state.m_errorText += GBK("……另有");
+        state.m_errorText += std::to_string(state.m_unlistedErrorLines);
+        state.m_errorText += GBK("行的错误信息未列出\r\n");
+    }
     if (state.m_recordCount > kMaxRecords) {
         state.m_errorText += GBK("总笔数超过3000笔");
         state.m_valid = 0;

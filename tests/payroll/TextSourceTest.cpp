@@ -118,5 +118,25 @@ TEST(TextSource, HugeLinesZeroBytesAndLinesAcrossReadBuffers)
     EXPECT_NE(split.m_errorText.find("~|0]:\r\n"), Text::npos);
 }
 
+TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
+{
+    // Each of these records breaks three rules and duplicates the empty
+    // account; past a few megabytes the rest is counted, not listed.
+    constexpr int kRecords = 200'000;
+    Text source;
+    for (int i = 0; i < kRecords; ++i)
+        source += "~|~|~|\n";
+    const ValidationState state = ValidateText(source);
+
+    EXPECT_LT(state.m_errorText.size(), kMaxListedMessageBytes + 200);
+    EXPECT_LT(state.m_warningText.size(), kMaxListedMessageBytes + 200);
+    EXPECT_GT(state.m_unlistedErrorLines, 0);
+    const Text unlisted =
+        GBK("……另有") + std::to_string(state.m_unlistedErrorLines) + GBK("行的错误信息未列出\r\n");
+    EXPECT_TRUE(state.m_errorText.ends_with(unlisted + GBK("总笔数超过3000笔总金额为0")));
+    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_EQ(state.m_recordText.size(), size_t(kRecords) * 6);  // every record keeps its line
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -39,8 +39,8 @@ enum class Fault {
 };
 
 // One file the program writes: where it goes inside a folder, how it is
-// written, and how many bytes reach the disk before a "full" disk stops it
-// (part-way through this file, after any file written before it).
+// written, and the largest file a "full" disk still takes: smaller than this
+// file, so its write stops part-way, but not than a file written before it.
 struct Writer {
     const char* name;
     const char* file;

@@ -278,6 +278,33 @@ const BadSource kSources[] = {
 INSTANTIATE_TEST_SUITE_P(Sources, BadSourceTest, testing::ValuesIn(kSources),
     [](const testing::TestParamInfo<BadSource>& info) { return std::string(info.param.name); });
 
+// Millions of broken records: the messages stay a few megabytes, the rest is counted.
+class MillionsOfBrokenRecords : public LeavesNoFile {
+protected:
+    void SetUp() override
+    {
+        std::string lines;
+        for (int i = 0; i < 3'000'000; ++i)
+            lines += "~|~|~|\n";
+        m_source = Input("millions.txt", lines);
+        LeavesNoFile::SetUp();
+    }
+    std::string m_source;
+};
+
+TEST_F(MillionsOfBrokenRecords, KeepTheMessagesBounded)
+{
+    ValidationState state;
+    state.m_srcPath = m_source;
+    RunValidation(state, ExcelSetting {}, {});
+    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_LT(state.m_errorText.size(), 16u << 20);
+    EXPECT_LT(state.m_messageText.size(), 32u << 20);
+    const Text& end = GBK("总笔数超过3000笔总金额为0");
+    ASSERT_GE(state.m_errorText.size(), end.size());
+    EXPECT_EQ(state.m_errorText.substr(state.m_errorText.size() - end.size()), end);
+}
+
 // ---------------------------------------------------------------------------
 // Encrypted payroll files through VerifyEncryptedFile.
 

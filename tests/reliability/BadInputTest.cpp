@@ -343,13 +343,13 @@ TEST_F(BadPayrollFile, EveryTruncationFails)
         EXPECT_FALSE(Verify(s_real->substr(0, size))) << "cut to " << size << " bytes";
 }
 
-TEST_F(BadPayrollFile, EveryFlippedBitOfTheFirst64BytesFails)
+TEST_F(BadPayrollFile, EveryAlteredByteOfTheFirst64BytesFails)
 {
     for (size_t at = 0; at < 64 && at < s_real->size(); ++at) {
-        for (const int bit : {0x01, 0x10, 0x80}) {
+        for (const int bit : {0x01, 0x10, 0x80, 0xFF}) {
             std::string bytes = *s_real;
             bytes[at] = char(bytes[at] ^ bit);
-            EXPECT_FALSE(Verify(bytes)) << "byte " << at << " bit " << bit;
+            EXPECT_FALSE(Verify(bytes)) << "byte " << at << " xor " << bit;
         }
     }
 }

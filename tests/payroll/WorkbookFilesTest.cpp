@@ -178,7 +178,8 @@ TEST_P(WorkbookFile, ProtectedAndOversizedWorkbooksSayWhy)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WorkbookFile, ::testing::Values("xlsx", "xls"));
+INSTANTIATE_TEST_SUITE_P(Formats, WorkbookFile, ::testing::Values("xlsx", "xls"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace tolvane

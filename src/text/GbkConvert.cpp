@@ -1,57 +1,10 @@
 #include "text/GbkConvert.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include "text/CharsetConverter.h"
 
 namespace tolvane {
 
 namespace {
-
-// One conversion descriptor per direction and thread, opened on first use.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) { }
-    ~Converter()
-    {
-        if (m_cd != reinterpret_cast<iconv_t>(-1))
-            iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Converts `in`; at each byte that cannot be converted, `onBad` appends a
-    // replacement and returns how many input bytes to skip.
-    template <typename OnBad> std::string Run(std::string_view in, OnBad onBad)
-    {
-        std::string out;
-        if (m_cd == reinterpret_cast<iconv_t>(-1))
-            return out;
-        out.reserve(in.size() * 3 / 2 + 4);
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        char* src = const_cast<char*>(in.data());
-        size_t srcLeft = in.size();
-        char buffer[4096];
-        while (srcLeft > 0) {
-            char* dst = buffer;
-            size_t dstLeft = sizeof buffer;
-            size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-            out.append(buffer, static_cast<size_t>(dst - buffer));
-            if (rc != static_cast<size_t>(-1))
-                continue;
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ or EINVAL (a character cut off at the end): replace and skip.
-            size_t skip = onBad(std::string_view(src, srcLeft), out);
-            src += skip;
-            srcLeft -= skip;
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        }
-        return out;
-    }
-
-private:
-    iconv_t m_cd;
-};
 
 size_t Utf8SequenceLength(std::string_view rest)
 {
@@ -70,8 +23,9 @@ size_t Utf8SequenceLength(std::string_view rest)
 
 std::string GbkToUtf8(std::string_view gbk)
 {
-    thread_local Converter converter("UTF-8", "GBK");
-    return converter.Run(gbk, [](std::string_view, std::string& out) {
+    // One conversion descriptor per direction and thread, opened on first use.
+    thread_local CharsetConverter converter("UTF-8", "GBK");
+    return converter.Convert(gbk, [](std::string_view, std::string& out) {
         out += "\xEF\xBF\xBD";
         return size_t {1};
     });
@@ -79,8 +33,8 @@ std::string GbkToUtf8(std::string_view gbk)
 
 Text Utf8ToGbk(std::string_view utf8)
 {
-    thread_local Converter converter("GBK", "UTF-8");
-    return converter.Run(utf8, [](std::string_view rest, std::string& out) {
+    thread_local CharsetConverter converter("GBK", "UTF-8");
+    return converter.Convert(utf8, [](std::string_view rest, std::string& out) {
         out += '?';
         return Utf8SequenceLength(rest);
     });

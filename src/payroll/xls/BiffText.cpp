@@ -1,8 +1,6 @@
 #include "payroll/xls/BiffText.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <iconv.h>
 
 namespace tolvane::xls {
 
@@ -28,7 +26,6 @@ void AppendCodePoint(char32_t cp, std::string& out)
 }
 
 constexpr char32_t kReplacement = 0xFFFD;
-const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 
 // The iconv name of a code page number as the CODEPAGE record stores it.
 std::string IconvName(uint16_t codePage)
@@ -193,50 +190,29 @@ std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8
 }
 
 CodePageDecoder::CodePageDecoder(uint16_t codePage)
+    : m_converter(std::make_unique<CharsetConverter>("UTF-8", IconvName(codePage).c_str()))
 {
-    iconv_t cd = iconv_open("UTF-8", IconvName(codePage).c_str());
-    if (cd == kNoIconv)  // an unknown code page: Excel's own default is the Western one
-        cd = iconv_open("UTF-8", "CP1252");
-    m_iconv = cd;
-}
-
-CodePageDecoder::~CodePageDecoder()
-{
-    if (static_cast<iconv_t>(m_iconv) != kNoIconv)
-        iconv_close(static_cast<iconv_t>(m_iconv));
+    if (!m_converter->IsOpen())  // an unknown code page: Excel's own default is the Western one
+        m_converter = std::make_unique<CharsetConverter>("UTF-8", "CP1252");
 }
 
 std::string CodePageDecoder::ToUtf8(std::span<const uint8_t> bytes)
 {
-    std::string out;
     if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
         return std::string(bytes.begin(), bytes.end());
-    auto cd = static_cast<iconv_t>(m_iconv);
-    if (cd == kNoIconv) {
+    if (!m_converter->IsOpen()) {
+        std::string out;
         for (uint8_t b : bytes)
             AppendCodePoint(b < 0x80 ? b : kReplacement, out);
         return out;
     }
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
-    size_t srcLeft = bytes.size();
-    char buffer[256];
-    while (srcLeft > 0) {
-        char* dst = buffer;
-        size_t dstLeft = sizeof buffer;
-        size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        int why = rc == static_cast<size_t>(-1) ? errno : 0;
-        out.append(buffer, dst);
-        if (why != 0 && why != E2BIG) {
-            // A byte that starts no character of the code page (or a cut-off
-            // double-byte character at the end): mark it and go on after it.
+    // A byte that starts no character of the code page (or a cut-off
+    // double-byte character at the end) is marked and skipped.
+    return m_converter->Convert(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        [](std::string_view, std::string& out) {
             AppendCodePoint(kReplacement, out);
-            ++src;
-            --srcLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    return out;
+            return size_t {1};
+        });
 }
 
 }  // namespace tolvane::xls

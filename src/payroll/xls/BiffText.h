@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/CharsetConverter.h"
 
 namespace tolvane::xls {
 
@@ -57,14 +61,11 @@ std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8
 class CodePageDecoder {
 public:
     explicit CodePageDecoder(uint16_t codePage);
-    ~CodePageDecoder();
-    CodePageDecoder(const CodePageDecoder&) = delete;
-    CodePageDecoder& operator=(const CodePageDecoder&) = delete;
 
     std::string ToUtf8(std::span<const uint8_t> bytes);
 
 private:
-    void* m_iconv;
+    std::unique_ptr<CharsetConverter> m_converter;
 };
 
 }  // namespace tolvane::xls

@@ -26,8 +26,8 @@ ValidationState LargestPayroll(const std::string& dir)
 
 void BM_EncryptPayroll3000(benchmark::State& state)
 {
-    testing::ScratchFolder folder;
-    const ValidationState check = LargestPayroll(folder.path());
+    TempFolder folder;
+    const ValidationState check = LargestPayroll(folder.Path().string());
     const LocalClock clock = ReadLocalClock();
     for (auto _ : state) {
         EncryptOutcome outcome = EncryptPayroll(check, GBK("测试单位"), clock);
@@ -40,9 +40,9 @@ BENCHMARK(BM_EncryptPayroll3000)->Unit(benchmark::kMillisecond);
 
 void BM_VerifyEncryptedFile3000(benchmark::State& state)
 {
-    testing::ScratchFolder folder;
+    TempFolder folder;
     const EncryptOutcome outcome =
-        EncryptPayroll(LargestPayroll(folder.path()), GBK("测试单位"), ReadLocalClock());
+        EncryptPayroll(LargestPayroll(folder.Path().string()), GBK("测试单位"), ReadLocalClock());
     for (auto _ : state) {
         const bool verified = VerifyEncryptedFile(outcome.datPath, "110060001", outcome.code);
         if (!verified)

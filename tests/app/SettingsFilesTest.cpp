@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../text/TempFolder.h"
+#include "../support/TempFolder.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -14,7 +14,7 @@ class ConfigFileTest : public testing::Test {
 protected:
     ConfigFileTest() { m_cipher.SetKey("mornglade"); }
 
-    std::string Path() const { return m_folder.Path("config.dat"); }
+    std::string Path() const { return m_folder.File("config.dat"); }
     UnitSettings Read() const { return ReadConfigFile(Path(), m_cipher); }
     void WriteRecord(std::string_view record) const
     {
@@ -108,7 +108,7 @@ TEST_F(ConfigFileTest, CutsAnOverlongNameAtACharacter)
 
 TEST_F(ConfigFileTest, AFailedWriteReportsFalseAndLeavesNothing)
 {
-    EXPECT_FALSE(WriteConfigFile(m_folder.Path("missing/config.dat"), m_cipher, {"123456789", "A"}));
+    EXPECT_FALSE(WriteConfigFile(m_folder.File("missing/config.dat"), m_cipher, {"123456789", "A"}));
     EXPECT_FALSE(WriteConfigFile(Path(), TextCipher(), {"123456789", "A"}));
     EXPECT_TRUE(m_folder.Entries().empty());
 }
@@ -130,7 +130,7 @@ TEST_P(BankFileTest, TakesThePrefixesOfTheFirstLine)
     TempFolder folder;
     folder.Write("bank.dat", GetParam().content);
     TextList prefixes {"earlier"};
-    ReadBankFile(folder.Path("bank.dat"), prefixes);
+    ReadBankFile(folder.File("bank.dat"), prefixes);
     TextList expected {"earlier"};
     expected.insert(expected.end(), GetParam().prefixes.begin(), GetParam().prefixes.end());
     EXPECT_EQ(prefixes, expected);
@@ -150,8 +150,8 @@ TEST(BankFile, AMissingFileOrAFolderGivesNoPrefix)
 {
     TempFolder folder;
     TextList prefixes;
-    ReadBankFile(folder.Path("bank.dat"), prefixes);
-    ReadBankFile(folder.Path(""), prefixes);
+    ReadBankFile(folder.File("bank.dat"), prefixes);
+    ReadBankFile(folder.File(""), prefixes);
     EXPECT_TRUE(prefixes.empty());
 }
 

@@ -31,21 +31,21 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::WriteAll(folder / "pay.txt",
+        testing::WriteAll(folder.File("pay.txt"),
             Utf8ToGbk("6222020200112233~|张三~|1500.50\n"
                       "6228480012345678901~|李四~|20\n"));
-        testing::WriteAll(folder / "bad.txt", Utf8ToGbk("6222020200112233~|张三~|-3\n"));
-        testing::WriteAll(folder / "bank.dat", "622202,955880\n");
-        fs::create_directory(folder / "out");
-        testing::WriteAll(folder / "plain", "a regular file");
+        testing::WriteAll(folder.File("bad.txt"), Utf8ToGbk("6222020200112233~|张三~|-3\n"));
+        testing::WriteAll(folder.File("bank.dat"), "622202,955880\n");
+        fs::create_directory(folder.File("out"));
+        testing::WriteAll(folder.File("plain"), "a regular file");
     }
 
     // Runs the tool in the scratch folder; arguments are single words.
     CliRun Cli(const std::string& arguments)
     {
-        const std::string errPath = folder / "stderr.txt";
+        const std::string errPath = folder.File("stderr.txt");
         const std::string command =
-            "cd '" + folder.path() + "' && '" TOLVANE_CLI "' " + arguments + " 2>'" + errPath + "'";
+            "cd '" + folder.Path().string() + "' && '" TOLVANE_CLI "' " + arguments + " 2>'" + errPath + "'";
         CliRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)
@@ -65,10 +65,10 @@ protected:
     size_t FilesIn(const std::string& dir) const
     {
         return static_cast<size_t>(
-            std::distance(fs::directory_iterator(folder / dir), fs::directory_iterator()));
+            std::distance(fs::directory_iterator(folder.File(dir)), fs::directory_iterator()));
     }
 
-    testing::ScratchFolder folder;
+    TempFolder folder;
 };
 
 TEST_F(CliTest, CheckReportsWhatTheCheckScreenShows)
@@ -112,7 +112,7 @@ TEST_F(CliTest, EncryptedFileVerifiesWithTheCodeItPrints)
     EXPECT_EQ(code.size(), 5u);
     EXPECT_TRUE(AllDigits(code)) << code;
     EXPECT_EQ(json["formPath"], datPath.substr(0, datPath.size() - 4) + ".txt");
-    const std::string form = GbkToUtf8(testing::ReadAll(folder / json["formPath"].get<std::string>()));
+    const std::string form = GbkToUtf8(testing::ReadAll(folder.File(json["formPath"].get<std::string>())));
     EXPECT_NE(form.find("测试单位"), std::string::npos);
     EXPECT_NE(form.find(code), std::string::npos);
 
@@ -127,8 +127,8 @@ TEST_F(CliTest, EncryptedFileVerifiesWithTheCodeItPrints)
 
     const CliRun named = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out/ --file-name june.DAT");
     EXPECT_EQ(named.status, 0) << named.err;
-    EXPECT_TRUE(fs::is_regular_file(folder / "out/june.DAT"));
-    EXPECT_TRUE(fs::is_regular_file(folder / "out/june.txt"));
+    EXPECT_TRUE(fs::is_regular_file(folder.File("out/june.DAT")));
+    EXPECT_TRUE(fs::is_regular_file(folder.File("out/june.txt")));
 }
 
 TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
@@ -153,7 +153,7 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
                                                                                         << run.out << run.err;
     }
     EXPECT_EQ(FilesIn("out"), 0u);
-    EXPECT_FALSE(fs::exists(folder / "up.DAT"));
+    EXPECT_FALSE(fs::exists(folder.File("up.DAT")));
 }
 
 TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)

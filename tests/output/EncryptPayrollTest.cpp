@@ -24,19 +24,19 @@ const std::vector<testing::Record> kTwoRecords = {
 
 class EncryptPayrollTest : public ::testing::Test {
 protected:
-    testing::ScratchFolder folder;
+    TempFolder folder;
 };
 
 TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
 {
-    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.path(), "pay.DAT");
+    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
     const EncryptOutcome outcome = EncryptPayroll(check, GBK("测试单位"), testing::FixedClock());
     ASSERT_TRUE(outcome.written) << GbkToUtf8(outcome.error);
     ASSERT_TRUE(outcome.formWritten) << GbkToUtf8(outcome.error);
     EXPECT_TRUE(outcome.error.empty());
     EXPECT_EQ(outcome.code, "04207");
-    EXPECT_EQ(outcome.datPath, folder / "pay.DAT");
-    EXPECT_EQ(outcome.formPath, folder / "pay.txt");
+    EXPECT_EQ(outcome.datPath, folder.File("pay.DAT"));
+    EXPECT_EQ(outcome.formPath, folder.File("pay.txt"));
 
     const std::string file = testing::ReadAll(outcome.datPath);
     ASSERT_GT(file.size(), 33u);
@@ -66,7 +66,7 @@ TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
 
 TEST_F(EncryptPayrollTest, ReplacesAnEarlierFileWithANewCode)
 {
-    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.path(), "pay.DAT");
+    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
     const EncryptOutcome first = EncryptPayroll(check, "", testing::FixedClock(7, 42));
     const std::string firstBytes = testing::ReadAll(first.datPath);
     const EncryptOutcome second = EncryptPayroll(check, "", testing::FixedClock(8, 1));
@@ -77,31 +77,32 @@ TEST_F(EncryptPayrollTest, ReplacesAnEarlierFileWithANewCode)
     // Same unit, count and leading total digits: the body key and so the body are unchanged.
     const size_t n = static_cast<unsigned char>(firstBytes[0]);
     EXPECT_EQ(secondBytes.substr(17 + n), firstBytes.substr(17 + n));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path().string()), fs::directory_iterator()),
         2);  // no temporaries left
 }
 
 TEST_F(EncryptPayrollTest, UnwritableFileHandsOutNoCodeAndNoForm)
 {
-    testing::WriteAll(folder / "plain", "not a folder");
-    fs::create_directory(folder / "folder.DAT");
-    fs::create_directory(folder / "locked");
-    testing::WriteAll(folder / "locked/pay.DAT", "earlier file");
-    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const bool lockedIsWritable = ::access((folder / "locked").c_str(), W_OK) == 0;  // root ignores the bits
+    testing::WriteAll(folder.File("plain"), "not a folder");
+    fs::create_directory(folder.File("folder.DAT"));
+    fs::create_directory(folder.File("locked"));
+    testing::WriteAll(folder.File("locked/pay.DAT"), "earlier file");
+    fs::permissions(folder.File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool lockedIsWritable =
+        ::access((folder.File("locked")).c_str(), W_OK) == 0;  // root ignores the bits
 
     struct Case {
         const char* name;
         std::string dir;
         std::string file;
     } const cases[] = {
-        {"missing folder", folder / "missing", "pay.DAT"},
-        {"under a regular file", folder / "plain", "pay.DAT"},
-        {"path is a folder", folder.path(), "folder.DAT"},
-        {"folder without write permission", folder / "locked", "pay.DAT"},
+        {"missing folder", folder.File("missing"), "pay.DAT"},
+        {"under a regular file", folder.File("plain"), "pay.DAT"},
+        {"path is a folder", folder.Path().string(), "folder.DAT"},
+        {"folder without write permission", folder.File("locked"), "pay.DAT"},
     };
     for (const Case& c : cases) {
-        if (c.dir == folder / "locked" && lockedIsWritable)
+        if (c.dir == folder.File("locked") && lockedIsWritable)
             continue;
         const ValidationState check = PassedPayroll(kTwoRecords, "110060001", c.dir, c.file);
         const EncryptOutcome outcome = EncryptPayroll(check, "", testing::FixedClock());
@@ -112,35 +113,35 @@ TEST_F(EncryptPayrollTest, UnwritableFileHandsOutNoCodeAndNoForm)
         EXPECT_FALSE(fs::exists(outcome.formPath)) << c.name;
     }
     if (!lockedIsWritable) {
-        EXPECT_EQ(testing::ReadAll(folder / "locked/pay.DAT"), "earlier file");
+        EXPECT_EQ(testing::ReadAll(folder.File("locked/pay.DAT")), "earlier file");
     }
-    EXPECT_TRUE(fs::is_directory(folder / "folder.DAT"));
+    EXPECT_TRUE(fs::is_directory(folder.File("folder.DAT")));
 }
 
 TEST_F(EncryptPayrollTest, UnwritableFormKeepsTheFileAndTheCode)
 {
-    fs::create_directory(folder / "pay.txt");
-    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.path(), "pay.DAT");
+    fs::create_directory(folder.File("pay.txt"));
+    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
     const EncryptOutcome outcome = EncryptPayroll(check, "", testing::FixedClock());
     EXPECT_TRUE(outcome.written);
     EXPECT_EQ(outcome.code, "04207");
     EXPECT_FALSE(outcome.formWritten);
-    EXPECT_NE(outcome.error.find(Utf8ToGbk(folder / "pay.txt")), Text::npos);
-    EXPECT_TRUE(fs::is_regular_file(folder / "pay.DAT"));
+    EXPECT_NE(outcome.error.find(Utf8ToGbk(folder.File("pay.txt"))), Text::npos);
+    EXPECT_TRUE(fs::is_regular_file(folder.File("pay.DAT")));
 }
 
 TEST_F(EncryptPayrollTest, RefusesWhatDidNotPass)
 {
-    ValidationState failed = PassedPayroll(kTwoRecords, "110060001", folder.path(), "pay.DAT");
+    ValidationState failed = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
     failed.m_passed = 0;
-    ValidationState empty = PassedPayroll({}, "110060001", folder.path(), "pay.DAT");
+    ValidationState empty = PassedPayroll({}, "110060001", folder.Path().string(), "pay.DAT");
     for (const ValidationState* check : {&failed, &empty}) {
         const EncryptOutcome outcome = EncryptPayroll(*check, "", testing::FixedClock());
         EXPECT_FALSE(outcome.written);
         EXPECT_TRUE(outcome.code.empty());
         EXPECT_FALSE(outcome.error.empty());
     }
-    EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_TRUE(fs::is_empty(folder.Path().string()));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "output/LocalClock.h"
 #include "payroll/ValidationState.h"
 #include "text/Text.h"
@@ -66,32 +67,6 @@ inline LocalClock FixedClock(int second = 7, int millisecond = 42)
     clock.millisecond = millisecond;
     return clock;
 }
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored))
-            std::filesystem::permissions(
-                entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 inline std::string ReadAll(const std::string& path)
 {

@@ -160,7 +160,7 @@ TEST(Summary, YuanTextHasTwoDecimals)
 
 TEST(Summary, ResultsOfAnEarlierRunAreReset)
 {
-    test::ScratchDir dir;
+    TempFolder dir;
     ValidationState state;
     state.m_srcPath = dir.Write("pay.txt", Record(1));
     state.m_recordText = "old";

@@ -6,7 +6,6 @@
 namespace tolvane {
 namespace {
 
-using test::ScratchDir;
 using test::Shown;
 using test::ValidateText;
 
@@ -84,8 +83,8 @@ TEST(TextSource, UpperCaseWorkbookExtensionIsReadAsText)
 
 TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
 {
-    ScratchDir dir;
-    for (const std::string& path : {dir.Path("missing.txt"), dir.Path("")}) {
+    TempFolder dir;
+    for (const std::string& path : {dir.File("missing.txt"), dir.File("")}) {
         ValidationState state;
         state.m_srcPath = path;
         EXPECT_EQ(RunValidation(state, ExcelSetting {}, {}), "");

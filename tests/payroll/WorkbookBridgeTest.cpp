@@ -13,7 +13,6 @@ namespace {
 using test::Cell;
 using test::FakeReaders;
 using test::FakeWorkbook;
-using test::ScratchDir;
 using test::Shown;
 
 TEST(SheetLookup, NamesMatchRegardlessOfLetterCase)
@@ -85,7 +84,7 @@ TEST(WorkbookRows, BecomeSeparatedLinesFromTheConfiguredColumns)
 
 TEST(WorkbookKind, ContentDecidesBeforeTheExtension)
 {
-    ScratchDir dir;
+    TempFolder dir;
     const std::string zip = dir.Write("zip.xls", std::string("PK\3\4rest", 8));
     const std::string compound = dir.Write("cfb.xlsx", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1rest");
     const std::string other = dir.Write("other.xls", "hello");
@@ -93,7 +92,7 @@ TEST(WorkbookKind, ContentDecidesBeforeTheExtension)
     EXPECT_EQ(DetectWorkbookKind(compound, "xlsx"), WorkbookKind::Xls);
     EXPECT_EQ(DetectWorkbookKind(other, "xls"), WorkbookKind::Xls);
     EXPECT_EQ(DetectWorkbookKind(other, "xlsx"), WorkbookKind::Xlsx);
-    EXPECT_EQ(DetectWorkbookKind(dir.Path("missing.xlsx"), "xlsx"), WorkbookKind::Xlsx);
+    EXPECT_EQ(DetectWorkbookKind(dir.File("missing.xlsx"), "xlsx"), WorkbookKind::Xlsx);
 }
 
 FakeWorkbook Payroll()
@@ -106,7 +105,7 @@ FakeWorkbook Payroll()
 
 TEST(WorkbookRoute, ReadsTheSheetInMemoryThroughTheTextRules)
 {
-    ScratchDir dir;
+    TempFolder dir;
     ValidationState state;
     // A UTF-8 byte before the "." must not hide the extension.
     state.m_srcPath = dir.Write("工资.xls", std::string("PK\3\4", 4));
@@ -119,12 +118,12 @@ TEST(WorkbookRoute, ReadsTheSheetInMemoryThroughTheTextRules)
     EXPECT_EQ(Shown(state.m_recordText), "6228480012345678~|张三~|1500.5\r\n6.22848E+15~|李四~|.5\r\n");
     EXPECT_EQ(Shown(state.m_errorText), "[2行][6.22848E+15~#李四~#.5]:\r\n\t账号非数字\r\n");
     EXPECT_EQ(state.m_totalCents, 150100);
-    EXPECT_EQ(dir.FileCount(), 1u) << "nothing written beside the workbook";
+    EXPECT_EQ(dir.Entries().size(), 1u) << "nothing written beside the workbook";
 }
 
 TEST(WorkbookRoute, NoReaderEndsAsAMissingSpreadsheetProgram)
 {
-    ScratchDir dir;
+    TempFolder dir;
     ValidationState state;
     state.m_srcPath = dir.Write("pay.xlsx", "x");
     const Text message = RunValidation(state, ExcelSetting {}, {}, WorkbookReaders {});
@@ -166,7 +165,7 @@ TEST(WorkbookRoute, UnreadableWorkbooksFailWithTheirReason)
         workbook.readStatus = c.read;
         ExcelSetting excel;
         excel.m_sheetName = Utf8ToGbk(c.sheet);
-        ScratchDir dir;
+        TempFolder dir;
         ValidationState state;
         state.m_srcPath = dir.Write("pay.xlsx", "x");
         const Text message = RunValidation(state, excel, {}, FakeReaders(workbook));
@@ -177,7 +176,7 @@ TEST(WorkbookRoute, UnreadableWorkbooksFailWithTheirReason)
         EXPECT_EQ(state.m_recordCount, 0);
         EXPECT_EQ(state.m_recordText, "");
         EXPECT_EQ(state.m_totalText, "Error");
-        EXPECT_EQ(dir.FileCount(), 1u);
+        EXPECT_EQ(dir.Entries().size(), 1u);
     }
 }
 

@@ -10,7 +10,6 @@
 namespace tolvane {
 namespace {
 
-using test::ScratchDir;
 using test::Shown;
 
 // The same payroll workbook saved by each format's writer.
@@ -29,7 +28,7 @@ protected:
     ValidationState Validate(const std::string& bytes, const char* sheetUtf8, Text* message = nullptr,
         const std::string& extension = "")
     {
-        ScratchDir dir;
+        TempFolder dir;
         const auto cwdEntries = EntriesIn(std::filesystem::current_path());
         ValidationState state;
         state.m_srcPath =
@@ -40,7 +39,7 @@ protected:
         const Text shown = RunValidation(state, excel, {"6228"});
         if (message)
             *message = shown;
-        EXPECT_EQ(dir.FileCount(), 1u);
+        EXPECT_EQ(dir.Entries().size(), 1u);
         EXPECT_EQ(EntriesIn(std::filesystem::current_path()), cwdEntries);
         return state;
     }

@@ -37,7 +37,7 @@ const Scratch& Inputs()
 
 std::string Input(const std::string& name, std::string_view bytes)
 {
-    const std::string path = Inputs() / name;
+    const std::string path = Inputs().File(name);
     WriteAll(path, bytes);
     return path;
 }
@@ -312,7 +312,7 @@ class BadPayrollFile : public LeavesNoFile {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string path = Inputs() / "real.DAT";
+        const std::string path = Inputs().File("real.DAT");
         const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(path), GBK("某某公司"), FixedClock());
         ASSERT_TRUE(outcome.written);
         Input("bad.DAT", "");
@@ -365,7 +365,7 @@ TEST_F(BadPayrollFile, ImpossibleLayoutsFail)
     for (const std::string& bytes : cases)
         EXPECT_FALSE(Verify(bytes)) << bytes.size() << " bytes";
     EXPECT_FALSE(VerifyEncryptedFile(m_folder.Path().string(), "123461789", "04207")) << "a folder";
-    EXPECT_FALSE(VerifyEncryptedFile(m_folder / "missing.DAT", "123461789", "04207"));
+    EXPECT_FALSE(VerifyEncryptedFile(m_folder.File("missing.DAT"), "123461789", "04207"));
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "../support/TempFolder.h"
 #include "output/LocalClock.h"
 #include "payroll/RunValidation.h"
 #include "payroll/ValidationState.h"
@@ -17,34 +18,14 @@ namespace tolvane::test {
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the temporary directory, removed with everything
-// in it. Open to every user, so a child process that gave up root can reach it.
-class Scratch {
+// A temporary folder open to every user, so a child process that gave up
+// root can reach it.
+class Scratch : public ::TempFolder {
 public:
     Scratch()
     {
-        std::string pattern = (fs::temp_directory_path() / "tolvane-reliability-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-        fs::permissions(m_path, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+        fs::permissions(Path(), fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
     }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        // A folder left read-only by a test must not keep its files.
-        for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
-            if (entry.is_directory(ignored))
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(m_path, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    const fs::path& Path() const { return m_path; }
-    std::string operator/(std::string_view name) const { return (m_path / name).string(); }
-
-private:
-    fs::path m_path;
 };
 
 inline std::string ReadAll(const fs::path& path)
@@ -78,7 +59,7 @@ inline ValidationState PassedPayroll(const std::string& outPath)
 {
     Scratch source;
     ValidationState check;
-    check.m_srcPath = source / "pay.txt";
+    check.m_srcPath = source.File("pay.txt");
     WriteAll(check.m_srcPath,
         "6228480012345678~|" + GBK("张三") + "~|1500.00\n6217000012345679~|" + GBK("李四") + "~|2300.5\n");
     RunValidation(check, ExcelSetting {}, {"6228"});

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 
 namespace tolvane {
 namespace {
@@ -17,7 +17,7 @@ using namespace std::string_literals;
 TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeavingATempFile)
 {
     TempFolder folder;
-    const std::string path = folder.Path("config.dat");
+    const std::string path = folder.File("config.dat");
 
     EXPECT_FALSE(WriteFileAtomically(path, "first\0bytes"s));
     EXPECT_EQ(folder.Read("config.dat"), "first\0bytes"s);
@@ -40,16 +40,16 @@ TEST(WriteFileAtomically, FailsForAMissingFolderOrAFolderPath)
     TempFolder folder;
     folder.Write("old.dat", "old");
 
-    FileError missing = WriteFileAtomically(folder.Path("no-such-folder/out.dat"), "new");
+    FileError missing = WriteFileAtomically(folder.File("no-such-folder/out.dat"), "new");
     EXPECT_EQ(missing.code, ENOENT);
     EXPECT_FALSE(missing.Describe().empty());
 
-    std::filesystem::create_directory(folder.Path("sub"));
-    EXPECT_EQ(WriteFileAtomically(folder.Path("sub"), "new").code, EISDIR);
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("sub")));
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("sub")));
+    std::filesystem::create_directory(folder.File("sub"));
+    EXPECT_EQ(WriteFileAtomically(folder.File("sub"), "new").code, EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("sub")));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.File("sub")));
 
-    EXPECT_EQ(WriteFileAtomically(folder.Path("old.dat/inner"), "new").code, ENOTDIR);
+    EXPECT_EQ(WriteFileAtomically(folder.File("old.dat/inner"), "new").code, ENOTDIR);
     EXPECT_EQ(WriteFileAtomically("", "new").code, ENOENT);
 
     EXPECT_EQ(folder.Read("old.dat"), "old");
@@ -68,7 +68,7 @@ TEST(WriteFileAtomically, AWriteThatFailsHalfwayKeepsTheOldFile)
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    FileError error = WriteFileAtomically(folder.Path("pay.DAT"), std::string(100000, 'x'));
+    FileError error = WriteFileAtomically(folder.File("pay.DAT"), std::string(100000, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -85,16 +85,16 @@ TEST(ReadFileBytes, ReadsWholeFilesWithinTheCap)
         "789"s);
     folder.Write("empty.bin", "");
 
-    EXPECT_EQ(ReadFileBytes(folder.Path("ten.bin")),
+    EXPECT_EQ(ReadFileBytes(folder.File("ten.bin")),
         "0123\0\x01\xFF"
         "789"s);
-    EXPECT_EQ(ReadFileBytes(folder.Path("ten.bin"), nullptr, 10),
+    EXPECT_EQ(ReadFileBytes(folder.File("ten.bin"), nullptr, 10),
         "0123\0\x01\xFF"
         "789"s);
-    EXPECT_EQ(ReadFileBytes(folder.Path("empty.bin")), "");
+    EXPECT_EQ(ReadFileBytes(folder.File("empty.bin")), "");
 
     FileError error;
-    EXPECT_FALSE(ReadFileBytes(folder.Path("ten.bin"), &error, 9));
+    EXPECT_FALSE(ReadFileBytes(folder.File("ten.bin"), &error, 9));
     EXPECT_EQ(error.code, EFBIG);
 }
 
@@ -106,8 +106,8 @@ TEST(ReadFileBytes, FailsWithTheReason)
         uint64_t maxBytes;
         int code;
     } cases[] = {
-        {folder.Path("missing.dat"), UINT64_MAX, ENOENT},
-        {folder.Path(""), UINT64_MAX, EISDIR},
+        {folder.File("missing.dat"), UINT64_MAX, ENOENT},
+        {folder.File(""), UINT64_MAX, EISDIR},
         // A device without a size is cut off by the cap instead of read forever.
         {"/dev/zero", 100000, EFBIG},
     };
@@ -122,9 +122,9 @@ TEST(CanOpenForReading, HoldsForReadableRegularFilesOnly)
 {
     TempFolder folder;
     folder.Write("pay.txt", "x");
-    EXPECT_TRUE(CanOpenForReading(folder.Path("pay.txt")));
-    EXPECT_FALSE(CanOpenForReading(folder.Path("missing.txt")));
-    EXPECT_FALSE(CanOpenForReading(folder.Path("")));
+    EXPECT_TRUE(CanOpenForReading(folder.File("pay.txt")));
+    EXPECT_FALSE(CanOpenForReading(folder.File("missing.txt")));
+    EXPECT_FALSE(CanOpenForReading(folder.File("")));
 }
 
 }  // namespace

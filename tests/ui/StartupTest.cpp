@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "../text/TempFolder.h"
+#include "../support/TempFolder.h"
 #include "ShellFixture.h"
 #include "app/CTolvaneApp.h"
 #include "app/KeyText.h"
@@ -20,13 +20,13 @@ namespace {
 
 class Startup : public ShellTest {
 protected:
-    std::string Dir() const { return std::filesystem::path(folder.Path("x")).parent_path().string(); }
+    std::string Dir() const { return std::filesystem::path(folder.File("x")).parent_path().string(); }
 
     UnitSettings StoredSettings() const
     {
         TextCipher cipher;
         cipher.SetKey(FixedKeyText());
-        return ReadConfigFile(folder.Path("config.dat"), cipher);
+        return ReadConfigFile(folder.File("config.dat"), cipher);
     }
 
     // Starts the program in the folder and types `number` into the entry
@@ -70,7 +70,7 @@ TEST_F(Startup, EveryWayOfClosingWritesTheSettings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        std::filesystem::remove(folder.Path("config.dat"));
+        std::filesystem::remove(folder.File("config.dat"));
         CTolvaneApp app(Dir());
         ModalScript script;
         script.On<CTolvaneLogin>([&](CTolvaneLogin& login) {
@@ -103,7 +103,7 @@ TEST_F(Startup, ReadsBothFilesAndKeepsTheUnitName)
 {
     TextCipher cipher;
     cipher.SetKey(FixedKeyText());
-    ASSERT_TRUE(WriteConfigFile(folder.Path("config.dat"), cipher, {"123468789", GBK("某某公司")}));
+    ASSERT_TRUE(WriteConfigFile(folder.File("config.dat"), cipher, {"123468789", GBK("某某公司")}));
     folder.Write("bank.dat", "628831, 628832\r\n999\r\n");
 
     CTolvaneApp app(Dir() + "/");
@@ -127,7 +127,7 @@ TEST_F(Startup, SettingsStayInTheStartFolderWhenTheCurrentFolderMoves)
     CTolvaneApp app;
     app.Startup();
     std::filesystem::current_path(
-        std::filesystem::path(elsewhere.Path("x")).parent_path());  // as a file dialog may do
+        std::filesystem::path(elsewhere.File("x")).parent_path());  // as a file dialog may do
     ApplicationValues().g_unitNumber = "123468789";
     app.Shutdown();
     std::filesystem::current_path(before);

@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "../text/TempFolder.h"
+#include "../support/TempFolder.h"
 #include "ShellFixture.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
@@ -24,7 +24,7 @@ protected:
         folder.Write(
             "pay.txt", GBK("6288310000000001~|张三~|1500.00\r\n6288310000000002~|李四~|2300.50\r\n"));
         ValidationState check;
-        check.m_srcPath = folder.Path("pay.txt");
+        check.m_srcPath = folder.File("pay.txt");
         check.m_outPath = datPath;
         check.m_unitNo = "123468789";
         RunValidation(check, ExcelSetting {}, {});
@@ -65,12 +65,12 @@ TEST_F(VerifyScreen, OpenFillsThePathAndCancelEmptiesIt)
     Field("unitNumberEdit").setText("123468789");
     Field("verifyCodeEdit").setText("54321");
 
-    platform.nextFiles = {folder.Path("某.DAT"), std::nullopt};
+    platform.nextFiles = {folder.File("某.DAT"), std::nullopt};
     Click(screen, QStringLiteral("打开"));
     ASSERT_EQ(platform.fileRequests.size(), 1u);
     EXPECT_EQ(platform.fileRequests[0].filter, GBK("文件|*.DAT|"));
-    EXPECT_EQ(Field("filePathEdit").text(), PathToQString(folder.Path("某.DAT")));
-    EXPECT_EQ(screen.m_filePath, folder.Path("某.DAT"));
+    EXPECT_EQ(Field("filePathEdit").text(), PathToQString(folder.File("某.DAT")));
+    EXPECT_EQ(screen.m_filePath, folder.File("某.DAT"));
     EXPECT_TRUE(VerifyButton().isEnabled());
     // What was typed survives the file dialog.
     EXPECT_EQ(Field("unitNumberEdit").text(), "123468789");
@@ -85,7 +85,7 @@ TEST_F(VerifyScreen, OpenFillsThePathAndCancelEmptiesIt)
 
 TEST_F(VerifyScreen, AnswersInAMessageAndStaysOpen)
 {
-    const std::string dat = folder.Path("I00001234ZIRA.DAT");
+    const std::string dat = folder.File("I00001234ZIRA.DAT");
     const Text code = WriteEncryptedFile(dat);
     ASSERT_EQ(code.size(), 5u);
 
@@ -126,7 +126,7 @@ TEST_F(VerifyScreen, AnswersInAMessageAndStaysOpen)
 TEST_F(VerifyScreen, FileThatVanishedFails)
 {
     screen.show();
-    platform.nextFiles = {folder.Path("gone.DAT")};
+    platform.nextFiles = {folder.File("gone.DAT")};
     Click(screen, QStringLiteral("打开"));
     Click(screen, QStringLiteral("验证"));
     ASSERT_EQ(platform.messages.size(), 1u);

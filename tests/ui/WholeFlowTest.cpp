@@ -3,7 +3,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
-#include "../text/TempFolder.h"
+#include "../support/TempFolder.h"
 #include "ShellFixture.h"
 #include "app/CTolvaneApp.h"
 #include "app/KeyText.h"
@@ -23,7 +23,7 @@ using WholeFlow = ShellTest;
 
 std::string FolderOf(const TempFolder& folder)
 {
-    return std::filesystem::path(folder.Path("x")).parent_path().string();
+    return std::filesystem::path(folder.File("x")).parent_path().string();
 }
 
 void Type(QWidget& dialog, const char* field, const QString& text)
@@ -61,7 +61,7 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
     script.On<CFileMain>([](CFileMain& menu) { Click(menu, QStringLiteral("加密")); });
     script.On<CTolvaneDlg>([&](CTolvaneDlg& input) {
         EXPECT_EQ(input.m_unitNumber, "123468789");
-        platform.nextFiles = {work.Path("pay.txt")};
+        platform.nextFiles = {work.File("pay.txt")};
         platform.nextFolders = {FolderOf(out)};
         Type(input, "unitNameEdit", QStringLiteral("某某公司"));
         Click(input, QStringLiteral("打开"));
@@ -106,7 +106,7 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
 
     TextCipher cipher;
     cipher.SetKey(FixedKeyText());
-    const UnitSettings stored = ReadConfigFile(work.Path("config.dat"), cipher);
+    const UnitSettings stored = ReadConfigFile(work.File("config.dat"), cipher);
     EXPECT_EQ(stored.unitNumber, "123468789");
     EXPECT_EQ(stored.unitName, GBK("某某公司"));
 }

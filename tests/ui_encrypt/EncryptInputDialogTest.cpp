@@ -62,7 +62,7 @@ protected:
     AppValues saved;
     ScriptedPlatform platform;
     ScopedPlatform scoped {platform};
-    test::TempFolder folder;
+    TempFolder folder;
 };
 
 TEST_F(EncryptInputDialogTest, ShowsTheMembersAndTheFixedTexts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/TempFolder.h"
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -51,17 +52,5 @@ template <typename T> T* Child(QWidget& parent, const char* name)
     EXPECT_NE(child, nullptr) << name;
     return child;
 }
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 }  // namespace tolvane::test

@@ -21,8 +21,8 @@ protected:
     std::string Written(
         const std::vector<testing::Record>& records, const LocalClock& clock = testing::FixedClock())
     {
-        const EncryptOutcome outcome =
-            EncryptPayroll(testing::PassedPayroll(records, kUnit, folder.path(), "pay.DAT"), "", clock);
+        const EncryptOutcome outcome = EncryptPayroll(
+            testing::PassedPayroll(records, kUnit, folder.Path().string(), "pay.DAT"), "", clock);
         EXPECT_TRUE(outcome.written);
         return outcome.datPath;
     }
@@ -42,12 +42,12 @@ protected:
         bytes += e1;
         bytes.append(d2.begin(), d2.end());
         bytes += e2;
-        const std::string path = folder / "crafted.DAT";
+        const std::string path = folder.File("crafted.DAT");
         testing::WriteAll(path, bytes);
         return path;
     }
 
-    testing::ScratchFolder folder;
+    TempFolder folder;
 };
 
 TEST_F(VerifyTest, WrittenFileVerifiesOnlyWithBothValuesExactlyAsShown)
@@ -97,8 +97,8 @@ TEST_F(VerifyTest, AnyFlippedByteOrTruncationFails)
 
 TEST_F(VerifyTest, UnreadableFileFails)
 {
-    EXPECT_FALSE(VerifyEncryptedFile(folder / "missing.DAT", kUnit, "04207"));
-    EXPECT_FALSE(VerifyEncryptedFile(folder.path(), kUnit, "04207"));
+    EXPECT_FALSE(VerifyEncryptedFile(folder.File("missing.DAT"), kUnit, "04207"));
+    EXPECT_FALSE(VerifyEncryptedFile(folder.Path().string(), kUnit, "04207"));
     EXPECT_FALSE(VerifyEncryptedFile("", kUnit, "04207"));
 }
 

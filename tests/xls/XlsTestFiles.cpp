@@ -91,19 +91,6 @@ Bytes WorkbookStream(const std::vector<Rec>& globals, const std::vector<SheetSpe
     return stream;
 }
 
-TempDir::TempDir()
-{
-    std::random_device random;
-    m_path = std::filesystem::temp_directory_path() / ("tolvane_xls_" + std::to_string(random()));
-    std::filesystem::create_directories(m_path);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
-
 void WriteCompoundFile(const std::string& path, const char* streamName, const Bytes& stream, bool asStorage)
 {
     gsf_init();

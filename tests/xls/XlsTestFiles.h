@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace tolvane::xlstest {
@@ -66,17 +67,6 @@ Bytes SheetName5(std::string_view bytes);   // Excel 95 form, code-page bytes
 // sheets, with the BOUNDSHEET offsets pointing at them.
 Bytes WorkbookStream(
     const std::vector<Rec>& globals, const std::vector<SheetSpec>& sheets, bool biff5 = false);
-
-// A temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Writes a compound file holding one stream (or, with `asStorage`, an empty
 // storage) of the given name.

@@ -49,12 +49,12 @@ Bytes WithSheetOffset(uint32_t offset)
 
 struct FailureCase {
     const char* name;
-    std::function<std::string(const TempDir&)> make;  // writes the file, returns its path
+    std::function<std::string(const TempFolder&)> make;  // writes the file, returns its path
     WorkbookStatus expected;
     bool failsAtOpen;
 };
 
-std::string InCompound(const TempDir& dir, const Bytes& stream, const char* name = "Workbook")
+std::string InCompound(const TempFolder& dir, const Bytes& stream, const char* name = "Workbook")
 {
     std::string path = dir.File("case.xls");
     WriteCompoundFile(path, name, stream);
@@ -65,51 +65,51 @@ std::vector<FailureCase> FailureCases()
 {
     using S = WorkbookStatus;
     return {
-        {"missing file", [](const TempDir& d) { return d.File("none.xls"); }, S::CannotOpen, true},
-        {"folder", [](const TempDir& d) { return d.File(""); }, S::CannotOpen, true},
+        {"missing file", [](const TempFolder& d) { return d.File("none.xls"); }, S::CannotOpen, true},
+        {"folder", [](const TempFolder& d) { return d.File(""); }, S::CannotOpen, true},
         {"empty file",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 WriteRaw(d.File("e.xls"), "");
                 return d.File("e.xls");
             },
             S::NotAWorkbook, true},
         {"text file",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 WriteRaw(d.File("t.xls"), "a~|b~|1.00\n");
                 return d.File("t.xls");
             },
             S::NotAWorkbook, true},
         {"bare workbook stream outside a compound file",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 Bytes stream = WorkbookStream({}, kOneSheet);
                 WriteRaw(d.File("b.xls"), std::string(stream.begin(), stream.end()));
                 return d.File("b.xls");
             },
             S::NotAWorkbook, true},
         {"compound file without a workbook stream",
-            [](const TempDir& d) { return InCompound(d, WorkbookStream({}, kOneSheet), "WordDocument"); },
+            [](const TempFolder& d) { return InCompound(d, WorkbookStream({}, kOneSheet), "WordDocument"); },
             S::NotAWorkbook, true},
         {"workbook as a storage, not a stream",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 WriteCompoundFile(d.File("s.xls"), "Workbook", {}, true);
                 return d.File("s.xls");
             },
             S::NotAWorkbook, true},
         {"compound signature and nothing sensible after it",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 WriteRaw(d.File("g.xls"),
                     std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, 'x'));
                 return d.File("g.xls");
             },
             S::Damaged, true},
         {"compound file cut short",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 WriteRaw(d.File("c.xls"), ReadRaw(kPayroll).substr(0, 2048));
                 return d.File("c.xls");
             },
             S::Damaged, true},
         {"root directory entry with a sibling",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 // The root entry is the first of the first directory sector; give it a left sibling.
                 std::string bytes = ReadRaw(kPayroll);
                 uint16_t shift = 0;
@@ -124,70 +124,70 @@ std::vector<FailureCase> FailureCases()
             },
             S::Damaged, true},
         {"Excel 4 workbook",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 return InCompound(d, Serialize({Bof(0x0409, 0x0100), {0x000A, {}}}));
             },
             S::NotAWorkbook, true},
         {"password protected",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 return InCompound(d, WorkbookStream({{0x002F, Body().U16(1).Raw(Bytes(52, 7))}}, kOneSheet));
             },
             S::PasswordProtected, true},
         {"stream not starting with a BOF record",
-            [](const TempDir& d) { return InCompound(d, Bytes(64, 0x41)); }, S::Damaged, true},
+            [](const TempFolder& d) { return InCompound(d, Bytes(64, 0x41)); }, S::Damaged, true},
         {"globals without their EOF record",
-            [](const TempDir& d) { return InCompound(d, Serialize({Bof(0x0809, 0x0005)})); }, S::Damaged,
+            [](const TempFolder& d) { return InCompound(d, Serialize({Bof(0x0809, 0x0005)})); }, S::Damaged,
             true},
         {"record running past the end of the stream",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 return InCompound(
                     d, Concat(Serialize({Bof(0x0809, 0x0005)}), Body().U16(0x00E0).U16(100).U16(0)));
             },
             S::Damaged, true},
         {"half a record header at the end",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 return InCompound(d, Concat(Serialize({Bof(0x0809, 0x0005)}), Body().U16(0x00E0)));
             },
             S::Damaged, true},
         {"sheet offset outside the stream",
-            [](const TempDir& d) { return InCompound(d, WithSheetOffset(0x7FFFFFF0)); }, S::Damaged, true},
+            [](const TempFolder& d) { return InCompound(d, WithSheetOffset(0x7FFFFFF0)); }, S::Damaged, true},
         {"sheet offset at a record that is no BOF",
-            [](const TempDir& d) { return InCompound(d, WithSheetOffset(4)); }, S::Damaged, false},
+            [](const TempFolder& d) { return InCompound(d, WithSheetOffset(4)); }, S::Damaged, false},
         {"sheet offset at the globals' own BOF",
-            [](const TempDir& d) { return InCompound(d, WithSheetOffset(0)); }, S::Damaged, false},
+            [](const TempFolder& d) { return InCompound(d, WithSheetOffset(0)); }, S::Damaged, false},
         {"sheet without its EOF record",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 Bytes stream = WorkbookStream({}, kOneSheet);
                 stream.resize(stream.size() - 4);
                 return InCompound(d, stream);
             },
             S::Damaged, false},
         {"embedded chart left open at the end of the sheet",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 return InCompound(d, WorkbookStream({}, {{SheetName(u"S"), {Bof(0x0809, 0x0020)}}}));
             },
             S::Damaged, false},
         {"shared string index beyond the table",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 std::vector<Rec> sst {{0x00FC, Body().U32(1).U32(1).U16(1).U8(0).Raw("a")}};
                 return InCompound(d, WorkbookStream(sst, {{SheetName(u"S"), {LabelSst(0, 0, 1)}}}));
             },
             S::Damaged, false},
         {"NUMBER record too short",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 return InCompound(d,
                     WorkbookStream({}, {{SheetName(u"S"), {{0x0203, Body().U16(0).U16(0).U16(0).U32(0)}}}}));
             },
             S::Damaged, false},
         {"MULRK record of a broken length",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 return InCompound(d,
                     WorkbookStream(
                         {}, {{SheetName(u"S"), {{0x00BD, Body().U16(0).U16(0).U16(0).U32(6).U8(0)}}}}));
             },
             S::Damaged, false},
         {"LABEL longer than its record",
-            [](const TempDir& d) {
+            [](const TempFolder& d) {
                 return InCompound(d,
                     WorkbookStream({},
                         {{SheetName(u"S"), {{0x0204, Body().U16(0).U16(0).U16(0).U16(9).U8(0).Raw("ab")}}}}));
@@ -201,7 +201,7 @@ TEST(XlsFailures, EachBadFileGetsItsStatus)
     XlsSource source;
     for (const FailureCase& c : FailureCases()) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TempFolder dir;
         std::string path = c.make(dir);
         // A source that held a good workbook forgets it when the next Open fails.
         ASSERT_EQ(source.Open(kPayroll), WorkbookStatus::Ok);
@@ -237,7 +237,7 @@ TEST(XlsFailures, StreamBeyondTheSizeLimit)
 
 TEST(XlsFailures, StreamNameIgnoresCase)
 {
-    TempDir dir;
+    TempFolder dir;
     ReadResult book = ReadWorkbook(InCompound(dir, WorkbookStream({}, kOneSheet), "WORKBOOK"));
     EXPECT_EQ(book.status, WorkbookStatus::Ok);
     EXPECT_EQ(book.names, (std::vector<std::string> {"S"}));

@@ -33,7 +33,7 @@ Rec FormulaNumber(uint16_t row, uint16_t col, double value, uint16_t xf = 0)
     return {0x0006, Body().U16(row).U16(col).U16(xf).F64(value).U16(0).U32(0).U16(0)};
 }
 
-std::string Write(const TempDir& dir, const Bytes& stream, const char* streamName = "Workbook")
+std::string Write(const TempFolder& dir, const Bytes& stream, const char* streamName = "Workbook")
 {
     std::string path = dir.File("book.xls");
     WriteCompoundFile(path, streamName, stream);
@@ -74,7 +74,7 @@ TEST(XlsRecords, EveryCellRecordOfOneSheet)
         {0x0201, Body().U16(6).U16(0).U16(0)},                // BLANK
         {0x00BE, Body().U16(6).U16(1).U16(0).U16(0).U16(2)},  // MULBLANK
     };
-    TempDir dir;
+    TempFolder dir;
     ReadResult book = ReadWorkbook(Write(dir, WorkbookStream(globals, {{SheetName(u"S"), records}})));
     ASSERT_EQ(book.status, WorkbookStatus::Ok);
     ASSERT_EQ(book.sheets.size(), 1u);
@@ -121,7 +121,7 @@ TEST(XlsRecords, DatesFromFormatRecordsAndTheDateMode)
         std::vector<Rec> records {Number(0, 0, 100, 0), Number(0, 1, 100, 1), Rk(0, 2, (100u << 2) | 2),
             FormulaNumber(0, 3, 100, 2), Number(0, 4, 100, 3), Number(0, 5, 100, 99)};
         records[2].body[4] = 2;  // the RK cell uses XF 2
-        TempDir dir;
+        TempFolder dir;
         ReadResult book = ReadWorkbook(Write(dir, WorkbookStream(globals, {{SheetName(u"D"), records}})));
         ASSERT_EQ(book.status, WorkbookStatus::Ok);
         double day = date1904 ? 100 + 1462 : 100;
@@ -159,7 +159,7 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
             FormulaSpecial(0, 3, 0),
             {0x0207, Body().U16(count).Raw(c.bytes)},
         };
-        TempDir dir;
+        TempFolder dir;
         ReadResult book =
             ReadWorkbook(Write(dir, WorkbookStream(globals, {{SheetName5(c.bytes), records}}, true), "Book"));
         ASSERT_EQ(book.status, WorkbookStatus::Ok) << c.codePage;
@@ -173,7 +173,7 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
 
 TEST(XlsRecords, SheetListKeepsOnlyWorksheetsInOrder)
 {
-    TempDir dir;
+    TempFolder dir;
     std::vector<SheetSpec> sheets {{SheetName(u"工资"), {Number(0, 0, 1)}}, {SheetName(u"Macro"), {}, 1},
         {SheetName(u"Chart"), {}, 2}, {SheetName(u"B"), {Number(1, 1, 2)}}};
     ReadResult book = ReadWorkbook(Write(dir, WorkbookStream({}, sheets)));

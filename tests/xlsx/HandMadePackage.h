@@ -6,20 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace tolvane::test {
-
-// A scratch folder removed with everything in it when the test ends.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Zip entry name -> content.
 using Parts = std::map<std::string, std::string>;

@@ -12,7 +12,6 @@ namespace {
 using Kind = CellValue::Kind;
 using test::MinimalWorkbook;
 using test::ReadFirstSheet;
-using test::TempFolder;
 using test::WorkbookParts;
 
 struct Cell {

@@ -14,7 +14,6 @@ namespace {
 
 using test::MinimalWorkbook;
 using test::Parts;
-using test::TempFolder;
 using test::WriteBytes;
 using test::WriteZip;
 

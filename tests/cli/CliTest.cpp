@@ -31,13 +31,13 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::WriteAll(folder.File("pay.txt"),
+        WriteAll(folder.File("pay.txt"),
             Utf8ToGbk("6222020200112233~|张三~|1500.50\n"
                       "6228480012345678901~|李四~|20\n"));
-        testing::WriteAll(folder.File("bad.txt"), Utf8ToGbk("6222020200112233~|张三~|-3\n"));
-        testing::WriteAll(folder.File("bank.dat"), "622202,955880\n");
+        WriteAll(folder.File("bad.txt"), Utf8ToGbk("6222020200112233~|张三~|-3\n"));
+        WriteAll(folder.File("bank.dat"), "622202,955880\n");
         fs::create_directory(folder.File("out"));
-        testing::WriteAll(folder.File("plain"), "a regular file");
+        WriteAll(folder.File("plain"), "a regular file");
     }
 
     // Runs the tool in the scratch folder; arguments are single words.
@@ -56,7 +56,7 @@ protected:
             run.out.append(buffer, got);
         const int status = ::pclose(pipe);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = testing::ReadAll(errPath);
+        run.err = ReadAll(errPath);
         return run;
     }
 
@@ -112,7 +112,7 @@ TEST_F(CliTest, EncryptedFileVerifiesWithTheCodeItPrints)
     EXPECT_EQ(code.size(), 5u);
     EXPECT_TRUE(AllDigits(code)) << code;
     EXPECT_EQ(json["formPath"], datPath.substr(0, datPath.size() - 4) + ".txt");
-    const std::string form = GbkToUtf8(testing::ReadAll(folder.File(json["formPath"].get<std::string>())));
+    const std::string form = GbkToUtf8(ReadAll(folder.File(json["formPath"].get<std::string>())));
     EXPECT_NE(form.find("测试单位"), std::string::npos);
     EXPECT_NE(form.find(code), std::string::npos);
 

@@ -32,7 +32,7 @@ TextList Rows(const Text& form)
 
 TEST(ApplicationForm, MatchesTheBankFormByteForByte)
 {
-    const std::string expected = testing::ReadAll(TOLVANE_TEST_DATA "/output/form_3000_records.txt");
+    const std::string expected = ReadAll(TOLVANE_TEST_DATA "/output/form_3000_records.txt");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(ApplicationFormText(ExampleValues()), expected);
 }

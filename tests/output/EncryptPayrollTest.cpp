@@ -38,7 +38,7 @@ TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
     EXPECT_EQ(outcome.datPath, folder.File("pay.DAT"));
     EXPECT_EQ(outcome.formPath, folder.File("pay.txt"));
 
-    const std::string file = testing::ReadAll(outcome.datPath);
+    const std::string file = ReadAll(outcome.datPath);
     ASSERT_GT(file.size(), 33u);
     const size_t n = static_cast<unsigned char>(file[0]);
     ASSERT_EQ(n % 16, 0u);
@@ -61,18 +61,18 @@ TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
 
     const Text expectedForm =
         ApplicationFormText(FormValuesFor(check, GBK("测试单位"), "04207", testing::FixedClock()));
-    EXPECT_EQ(testing::ReadAll(outcome.formPath), expectedForm);
+    EXPECT_EQ(ReadAll(outcome.formPath), expectedForm);
 }
 
 TEST_F(EncryptPayrollTest, ReplacesAnEarlierFileWithANewCode)
 {
     const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
     const EncryptOutcome first = EncryptPayroll(check, "", testing::FixedClock(7, 42));
-    const std::string firstBytes = testing::ReadAll(first.datPath);
+    const std::string firstBytes = ReadAll(first.datPath);
     const EncryptOutcome second = EncryptPayroll(check, "", testing::FixedClock(8, 1));
     ASSERT_TRUE(second.written);
     EXPECT_EQ(second.code, "00108");
-    const std::string secondBytes = testing::ReadAll(second.datPath);
+    const std::string secondBytes = ReadAll(second.datPath);
     EXPECT_NE(secondBytes, firstBytes);
     // Same unit, count and leading total digits: the body key and so the body are unchanged.
     const size_t n = static_cast<unsigned char>(firstBytes[0]);
@@ -83,10 +83,10 @@ TEST_F(EncryptPayrollTest, ReplacesAnEarlierFileWithANewCode)
 
 TEST_F(EncryptPayrollTest, UnwritableFileHandsOutNoCodeAndNoForm)
 {
-    testing::WriteAll(folder.File("plain"), "not a folder");
+    WriteAll(folder.File("plain"), "not a folder");
     fs::create_directory(folder.File("folder.DAT"));
     fs::create_directory(folder.File("locked"));
-    testing::WriteAll(folder.File("locked/pay.DAT"), "earlier file");
+    WriteAll(folder.File("locked/pay.DAT"), "earlier file");
     fs::permissions(folder.File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
     const bool lockedIsWritable =
         ::access((folder.File("locked")).c_str(), W_OK) == 0;  // root ignores the bits
@@ -113,7 +113,7 @@ TEST_F(EncryptPayrollTest, UnwritableFileHandsOutNoCodeAndNoForm)
         EXPECT_FALSE(fs::exists(outcome.formPath)) << c.name;
     }
     if (!lockedIsWritable) {
-        EXPECT_EQ(testing::ReadAll(folder.File("locked/pay.DAT")), "earlier file");
+        EXPECT_EQ(ReadAll(folder.File("locked/pay.DAT")), "earlier file");
     }
     EXPECT_TRUE(fs::is_directory(folder.File("folder.DAT")));
 }

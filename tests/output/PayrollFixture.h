@@ -68,15 +68,4 @@ inline LocalClock FixedClock(int second = 7, int millisecond = 42)
     return clock;
 }
 
-inline std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 }  // namespace tolvane::testing

@@ -28,19 +28,6 @@ public:
     }
 };
 
-inline std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void WriteAll(const fs::path& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Every file and folder under `root` with its contents ("/" for a folder),
 // to show that an operation left a folder exactly as it found it.
 inline std::map<std::string, std::string> FolderState(const fs::path& root)

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "FileBytes.h"
 
 // A fresh folder under the system's temporary folder for one test (or one
 // benchmark), removed with everything in it afterwards.
@@ -41,15 +41,11 @@ public:
     std::string Write(std::string_view name, std::string_view bytes) const
     {
         const std::string path = File(name);
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        WriteAll(path, bytes);
         return path;
     }
 
-    std::string Read(std::string_view name) const
-    {
-        std::ifstream in(File(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Read(std::string_view name) const { return ReadAll(File(name)); }
 
     // Names of everything in the folder, sorted: what a test left behind.
     std::vector<std::string> Entries() const

@@ -43,7 +43,7 @@ protected:
         bytes.append(d2.begin(), d2.end());
         bytes += e2;
         const std::string path = folder.File("crafted.DAT");
-        testing::WriteAll(path, bytes);
+        WriteAll(path, bytes);
         return path;
     }
 
@@ -79,19 +79,19 @@ TEST_F(VerifyTest, WrittenFileVerifiesOnlyWithBothValuesExactlyAsShown)
 TEST_F(VerifyTest, AnyFlippedByteOrTruncationFails)
 {
     const std::string path = Written({{"6222020200112233", GBK("张三"), "1500.50", 150050}});
-    const std::string bytes = testing::ReadAll(path);
+    const std::string bytes = ReadAll(path);
     ASSERT_TRUE(VerifyEncryptedFile(path, kUnit, "04207"));
     for (size_t i = 0; i < bytes.size(); ++i) {
         std::string damaged = bytes;
         damaged[i] = static_cast<char>(damaged[i] ^ 0x01);
-        testing::WriteAll(path, damaged);
+        WriteAll(path, damaged);
         EXPECT_FALSE(VerifyEncryptedFile(path, kUnit, "04207")) << "byte " << i;
     }
     for (size_t size = 0; size < bytes.size(); ++size) {
-        testing::WriteAll(path, bytes.substr(0, size));
+        WriteAll(path, bytes.substr(0, size));
         EXPECT_FALSE(VerifyEncryptedFile(path, kUnit, "04207")) << "cut to " << size;
     }
-    testing::WriteAll(path, bytes + "x");
+    WriteAll(path, bytes + "x");
     EXPECT_FALSE(VerifyEncryptedFile(path, kUnit, "04207"));
 }
 

@@ -14,17 +14,6 @@ namespace {
 
 const std::string kPayroll = std::string(TOLVANE_TEST_DATA) + "/xls/payroll.xls";
 
-void WriteRaw(const std::string& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadRaw(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 Bytes Concat(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -69,20 +58,20 @@ std::vector<FailureCase> FailureCases()
         {"folder", [](const TempFolder& d) { return d.File(""); }, S::CannotOpen, true},
         {"empty file",
             [](const TempFolder& d) {
-                WriteRaw(d.File("e.xls"), "");
+                WriteAll(d.File("e.xls"), "");
                 return d.File("e.xls");
             },
             S::NotAWorkbook, true},
         {"text file",
             [](const TempFolder& d) {
-                WriteRaw(d.File("t.xls"), "a~|b~|1.00\n");
+                WriteAll(d.File("t.xls"), "a~|b~|1.00\n");
                 return d.File("t.xls");
             },
             S::NotAWorkbook, true},
         {"bare workbook stream outside a compound file",
             [](const TempFolder& d) {
                 Bytes stream = WorkbookStream({}, kOneSheet);
-                WriteRaw(d.File("b.xls"), std::string(stream.begin(), stream.end()));
+                WriteAll(d.File("b.xls"), std::string(stream.begin(), stream.end()));
                 return d.File("b.xls");
             },
             S::NotAWorkbook, true},
@@ -97,21 +86,21 @@ std::vector<FailureCase> FailureCases()
             S::NotAWorkbook, true},
         {"compound signature and nothing sensible after it",
             [](const TempFolder& d) {
-                WriteRaw(d.File("g.xls"),
+                WriteAll(d.File("g.xls"),
                     std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, 'x'));
                 return d.File("g.xls");
             },
             S::Damaged, true},
         {"compound file cut short",
             [](const TempFolder& d) {
-                WriteRaw(d.File("c.xls"), ReadRaw(kPayroll).substr(0, 2048));
+                WriteAll(d.File("c.xls"), ReadAll(kPayroll).substr(0, 2048));
                 return d.File("c.xls");
             },
             S::Damaged, true},
         {"root directory entry with a sibling",
             [](const TempFolder& d) {
                 // The root entry is the first of the first directory sector; give it a left sibling.
-                std::string bytes = ReadRaw(kPayroll);
+                std::string bytes = ReadAll(kPayroll);
                 uint16_t shift = 0;
                 uint32_t directorySector = 0;
                 std::memcpy(&shift, &bytes[0x1E], 2);
@@ -119,7 +108,7 @@ std::vector<FailureCase> FailureCases()
                 const size_t root = (size_t(directorySector) + 1) << shift;
                 const uint32_t sibling = 1;
                 std::memcpy(&bytes[root + 0x44], &sibling, 4);
-                WriteRaw(d.File("r.xls"), bytes);
+                WriteAll(d.File("r.xls"), bytes);
                 return d.File("r.xls");
             },
             S::Damaged, true},

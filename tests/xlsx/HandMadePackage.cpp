@@ -29,18 +29,6 @@ void WriteZip(const std::string& path, const Parts& parts, const std::string& en
         throw std::runtime_error(zip_strerror(archive));
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 Parts MinimalWorkbook(const WorkbookParts& workbook)
 {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

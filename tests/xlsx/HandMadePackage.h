@@ -17,9 +17,6 @@ using Parts = std::map<std::string, std::string>;
 // Writes `parts` as a deflated zip. `encryptPart`, if named, is stored encrypted.
 void WriteZip(const std::string& path, const Parts& parts, const std::string& encryptPart = {});
 
-void WriteBytes(const std::string& path, const std::string& bytes);
-std::string ReadBytes(const std::string& path);
-
 // The smallest package the reader accepts: one sheet "S" holding `sheetData`
 // (the inside of <sheetData>), with a string table and styles when given.
 struct WorkbookParts {

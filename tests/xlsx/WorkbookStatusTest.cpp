@@ -14,12 +14,11 @@ namespace {
 
 using test::MinimalWorkbook;
 using test::Parts;
-using test::WriteBytes;
 using test::WriteZip;
 
 std::string PayrollBytes()
 {
-    return test::ReadBytes(std::string(TOLVANE_TEST_DATA) + "/xlsx/payroll.xlsx");
+    return ReadAll(std::string(TOLVANE_TEST_DATA) + "/xlsx/payroll.xlsx");
 }
 
 Parts OneCellWorkbook()
@@ -89,11 +88,11 @@ const std::vector<BadFile> kBadFiles = {
     {"MissingFile", [](const std::string&) {}, WorkbookStatus::CannotOpen},
     {"Folder", [](const std::string& path) { std::filesystem::create_directory(path); },
         WorkbookStatus::CannotOpen},
-    {"EmptyFile", [](const std::string& path) { WriteBytes(path, ""); }, WorkbookStatus::NotAWorkbook},
-    {"TextFile", [](const std::string& path) { WriteBytes(path, "6228480012345678~|张三~|1500.00\n"); },
+    {"EmptyFile", [](const std::string& path) { WriteAll(path, ""); }, WorkbookStatus::NotAWorkbook},
+    {"TextFile", [](const std::string& path) { WriteAll(path, "6228480012345678~|张三~|1500.00\n"); },
         WorkbookStatus::NotAWorkbook},
     {"CompoundFileWithoutEncryption",
-        [](const std::string& path) { WriteBytes(path, CompoundFile({"Workbook"})); },
+        [](const std::string& path) { WriteAll(path, CompoundFile({"Workbook"})); },
         WorkbookStatus::NotAWorkbook},
     {"ZipOfSomethingElse",
         [](const std::string& path) {
@@ -111,21 +110,21 @@ const std::vector<BadFile> kBadFiles = {
             WriteZip(path, parts);
         },
         WorkbookStatus::NotAWorkbook},
-    {"TruncatedToTwoBytes", [](const std::string& path) { WriteBytes(path, PayrollBytes().substr(0, 2)); },
+    {"TruncatedToTwoBytes", [](const std::string& path) { WriteAll(path, PayrollBytes().substr(0, 2)); },
         WorkbookStatus::NotAWorkbook},
     {"TruncatedAfterFirstHeader",
-        [](const std::string& path) { WriteBytes(path, PayrollBytes().substr(0, 40)); },
+        [](const std::string& path) { WriteAll(path, PayrollBytes().substr(0, 40)); },
         WorkbookStatus::Damaged},
     {"TruncatedToHalf",
         [](const std::string& path) {
             const std::string bytes = PayrollBytes();
-            WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+            WriteAll(path, bytes.substr(0, bytes.size() / 2));
         },
         WorkbookStatus::Damaged},
     {"LastByteMissing",
         [](const std::string& path) {
             const std::string bytes = PayrollBytes();
-            WriteBytes(path, bytes.substr(0, bytes.size() - 1));
+            WriteAll(path, bytes.substr(0, bytes.size() - 1));
         },
         WorkbookStatus::Damaged},
     {"CorruptedSheetData",
@@ -138,7 +137,7 @@ const std::vector<BadFile> kBadFiles = {
             const size_t extra = uint8_t(bytes[at + 28]) | uint8_t(bytes[at + 29]) << 8;
             for (size_t i = 0; i < 40; ++i)
                 bytes[at + 30 + name.size() + extra + 10 + i] ^= 0x5A;
-            WriteBytes(path, bytes);
+            WriteAll(path, bytes);
         },
         WorkbookStatus::Damaged},
     {"WorkbookPartMissing",
@@ -180,7 +179,7 @@ const std::vector<BadFile> kBadFiles = {
         WorkbookStatus::PasswordProtected},
     {"EncryptedPackage",
         [](const std::string& path) {
-            WriteBytes(path, CompoundFile({"EncryptionInfo", "EncryptedPackage"}));
+            WriteAll(path, CompoundFile({"EncryptionInfo", "EncryptedPackage"}));
         },
         WorkbookStatus::PasswordProtected},
 };
@@ -218,9 +217,9 @@ protected:
         sheet += "</sheetData></worksheet>";
         WriteZip(
             s_folder->File("honest.xlsx"), WithPart(OneCellWorkbook(), "xl/worksheets/sheet1.xml", sheet));
-        std::string lying = test::ReadBytes(s_folder->File("honest.xlsx"));
+        std::string lying = ReadAll(s_folder->File("honest.xlsx"));
         ClaimUncompressedSize(lying, "xl/worksheets/sheet1.xml", 1000);
-        WriteBytes(s_folder->File("lying.xlsx"), lying);
+        WriteAll(s_folder->File("lying.xlsx"), lying);
     }
     static void TearDownTestSuite()
     {

@@ -21,5 +21,8 @@ std::span<const Command> AllCommands();
 std::function<int()> DefineCheck(CLI::App& sub);
 std::function<int()> DefineEncrypt(CLI::App& sub);
 std::function<int()> DefineVerify(CLI::App& sub);
+std::function<int()> DefineShow(CLI::App& sub);
+std::function<int()> DefineCompare(CLI::App& sub);
+std::function<int()> DefineFormPdf(CLI::App& sub);
 
 }  // namespace tolvane::cli

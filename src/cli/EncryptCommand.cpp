@@ -4,6 +4,7 @@
 #include "app/UnitNumber.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/FormPdf.h"
 #include "cli/SourceCheck.h"
 #include "output/EncryptPayroll.h"
 #include "output/LocalClock.h"
@@ -20,6 +21,7 @@ struct EncryptOptions {
     std::string unitName;
     std::string outDir;
     std::string fileName;  // empty: the name the input screen proposes
+    std::string formPdf;   // empty: no PDF of the form
 };
 
 // A name typed for the encrypted file must stay inside --out-dir.
@@ -82,6 +84,11 @@ int Encrypt(const EncryptOptions& options)
         std::cerr << GbkToUtf8(outcome.error) << "\n";
         return kTrouble;
     }
+    // The PDF is made from the form as written, so it prints exactly that text.
+    std::string pdfProblem;
+    const bool wantsPdf = !options.formPdf.empty() && outcome.formWritten;
+    if (wantsPdf)
+        pdfProblem = RenderFormPdf(outcome.formPath, options.formPdf);
     if (options.source.json) {
         nlohmann::ordered_json result = CheckJson(run->state);
         result["written"] = true;
@@ -89,16 +96,26 @@ int Encrypt(const EncryptOptions& options)
         result["formPath"] = outcome.formPath;
         result["formWritten"] = outcome.formWritten;
         result["code"] = outcome.code;
+        if (!options.formPdf.empty()) {
+            result["formPdf"] = options.formPdf;
+            result["formPdfWritten"] = wantsPdf && pdfProblem.empty();
+        }
         PrintJson(result);
     } else {
         PrintCheck(run->state);
         std::cout << "验证码为：" << outcome.code << "\n"
                   << "加密文件：" << outcome.datPath << "\n"
                   << "申请单：" << (outcome.formWritten ? outcome.formPath : "") << "\n";
+        if (wantsPdf && pdfProblem.empty())
+            std::cout << "申请单PDF：" << options.formPdf << "\n";
     }
     // The encrypted file and its code stand; only the form is missing.
     if (!outcome.formWritten) {
         std::cerr << GbkToUtf8(outcome.error) << "\n";
+        return kTrouble;
+    }
+    if (!pdfProblem.empty()) {
+        std::cerr << pdfProblem << "\n";
         return kTrouble;
     }
     return kDone;
@@ -115,6 +132,7 @@ std::function<int()> DefineEncrypt(CLI::App& sub)
     sub.add_option("--out-dir", options->outDir, "Folder for the encrypted file and the form")->required();
     sub.add_option("--file-name", options->fileName,
         "Name of the encrypted file (default: I0000 + unit prefix + ZIRA + time + .DAT)");
+    sub.add_option("--form-pdf", options->formPdf, "Also render the form as a one-page A4 PDF to this file");
     return [options] { return Encrypt(*options); };
 }
 

@@ -31,18 +31,23 @@ void AddSourceOptions(CLI::App& sub, SourceOptions& options)
 {
     sub.add_option("SOURCE", options.source, "Payroll source: a separated text file, .xls or .xlsx")
         ->required();
+    AddWorkbookOptions(sub, options);
+    sub.add_option(
+        "--bank-dat", options.bankDat, "Own-bank prefix file (default: bank.dat here, if present)");
+    sub.add_flag("--json", options.json, "Print one JSON object instead of text");
+}
+
+void AddWorkbookOptions(CLI::App& sub, SourceOptions& options)
+{
     sub.add_option("--sheet", options.sheet, "Workbook sheet holding the payroll")->capture_default_str();
     sub.add_option("--account-col", options.accountCol, "Column of the account (1..255)")
         ->capture_default_str();
     sub.add_option("--name-col", options.nameCol, "Column of the account name (1..255)")
         ->capture_default_str();
     sub.add_option("--amount-col", options.amountCol, "Column of the amount (1..255)")->capture_default_str();
-    sub.add_option(
-        "--bank-dat", options.bankDat, "Own-bank prefix file (default: bank.dat here, if present)");
-    sub.add_flag("--json", options.json, "Print one JSON object instead of text");
 }
 
-std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state)
+std::optional<ExcelSetting> WorkbookSetting(const SourceOptions& options)
 {
     // Checked with the settings screen's own rules and messages.
     ExcelSetting excel;
@@ -52,6 +57,14 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
         std::cerr << OptionOf(problem->field) << ": " << GbkToUtf8(problem->message) << "\n";
         return std::nullopt;
     }
+    return excel;
+}
+
+std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state)
+{
+    const auto excel = WorkbookSetting(options);
+    if (!excel)
+        return std::nullopt;
 
     TextList prefixes;
     if (!options.bankDat.empty()) {
@@ -73,7 +86,7 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
     state.m_srcPath = options.source;
 
     CheckRun run {std::move(state)};
-    const Text message = RunValidation(run.state, excel, prefixes);
+    const Text message = RunValidation(run.state, *excel, prefixes);
     if (!message.empty()) {
         std::cerr << TerminalText(message) << "\n";
         run.workbookFailed = true;

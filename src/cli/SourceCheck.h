@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "payroll/ExcelSetting.h"
 #include "payroll/ValidationState.h"
 
 namespace tolvane::cli {
@@ -23,6 +24,12 @@ struct SourceOptions {
 };
 
 void AddSourceOptions(CLI::App& sub, SourceOptions& options);
+// Only the options that say how a workbook is read (--sheet, the columns).
+void AddWorkbookOptions(CLI::App& sub, SourceOptions& options);
+
+// The workbook setting the options give; empty, with the reason on standard
+// error, when the settings screen would refuse them.
+std::optional<ExcelSetting> WorkbookSetting(const SourceOptions& options);
 
 struct CheckRun {
     ValidationState state;

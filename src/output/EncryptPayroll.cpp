@@ -59,6 +59,7 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
         return outcome;
     }
     outcome.formWritten = true;
+    outcome.formText = form;
     return outcome;
 }
 

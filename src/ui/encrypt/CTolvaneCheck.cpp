@@ -4,11 +4,15 @@
 #include <QScrollBar>
 
 #include "app/AppValues.h"
+#include "compare/RunRecords.h"
+#include "output/FormLayout.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
 #include "text/GbkLiteral.h"
+#include "ui/encrypt/CCompareDialog.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/print/FormPrint.h"
 #include "ui_CTolvaneCheck.h"
 
 namespace tolvane {
@@ -18,6 +22,9 @@ CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_
     m_ui->setupUi(this);
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CTolvaneCheck::OnEncrypt);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->compareButton, &QPushButton::clicked, this, &CTolvaneCheck::OnCompare);
+    connect(m_ui->printButton, &QPushButton::clicked, this, &CTolvaneCheck::OnPrintForm);
+    m_ui->printButton->hide();
 }
 
 CTolvaneCheck::~CTolvaneCheck() = default;
@@ -35,6 +42,8 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
 {
     ShowMembers();
     m_ui->encryptButton->setEnabled(m_passed == 1);
+    // Comparing needs records of this run; a source that failed may still have them.
+    m_ui->compareButton->setEnabled(!m_recordText.empty());
     QDialog::showEvent(event);
 }
 
@@ -71,8 +80,46 @@ void CTolvaneCheck::OnEncrypt()
     QScrollBar* scroll = m_ui->messageEdit->verticalScrollBar();
     scroll->setValue(scroll->maximum());
 
-    if (!outcome.formWritten)
+    if (!outcome.formWritten) {
         platform.ShowMessage(this, outcome.error, GBK("提示"));
+        return;
+    }
+    m_formText = outcome.formText;
+    m_ui->printButton->show();
+}
+
+void CTolvaneCheck::OnCompare()
+{
+    Platform& platform = CurrentPlatform();
+    const auto previous = platform.OpenFile(
+        this, {GBK("上期文件|*.DAT;*.txt;*.xls;*.xlsx|所有文件|*.*|"), m_outDir});
+    if (!previous)
+        return;
+    // An encrypted file opens only with its code; its unit number is this run's.
+    Text code;
+    if (IsEncryptedFileName(*previous)) {
+        const auto typed = platform.AskText(this, GBK("与上期对比"), GBK("上期加密文件验证码："));
+        if (!typed)
+            return;
+        code = *typed;
+    }
+    const RunReading reading = ReadRunRecords(*previous, m_unitNo, code, ApplicationValues().g_excelSetting);
+    if (reading.failure != RunFailure::None) {
+        platform.ShowMessage(this, reading.message, GBK("提示"));
+        return;
+    }
+    CCompareDialog dialog(this);
+    dialog.SetComparison(ComparePayrolls(reading.records, SourceRecords(*this)), kDefaultChangePercent, *previous);
+    dialog.exec();
+}
+
+void CTolvaneCheck::OnPrintForm()
+{
+    if (m_formText.empty())
+        return;
+    const FormLayout layout = LayOutForm(m_formText);
+    CurrentPlatform().PreviewPrint(
+        this, GBK("柜台代发业务申请单"), [&layout](QPagedPaintDevice& device) { PaintForm(device, layout); });
 }
 
 }  // namespace tolvane

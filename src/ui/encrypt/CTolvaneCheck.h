@@ -28,6 +28,11 @@ public:
     Text RunValidation();
 
     void OnEncrypt();
+    // "与上期对比": asks for the previous payroll (an encrypted file or a
+    // source) and shows what changed; it never blocks encryption.
+    void OnCompare();
+    // "打印申请单", once the form is written: its print preview.
+    void OnPrintForm();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,6 +41,7 @@ private:
     void ShowMembers();
 
     std::unique_ptr<Ui::CTolvaneCheck> m_ui;
+    Text m_formText;  // the form written by OnEncrypt, GBK
 };
 
 }  // namespace tolvane

@@ -1,8 +1,10 @@
 #include "ui/verify/CFileVerify.h"
 
+#include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/records/CRecordsDialog.h"
 #include "ui_CFileVerify.h"
 #include "verify/VerifyEncryptedFile.h"
 
@@ -14,6 +16,10 @@ CFileVerify::CFileVerify(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     connect(m_ui->openButton, &QPushButton::clicked, this, &CFileVerify::OnOpenFile);
     connect(m_ui->verifyButton, &QPushButton::clicked, this, &CFileVerify::OnVerify);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->contentsButton, &QPushButton::clicked, this, &CFileVerify::OnShowContents);
+    // The contents belong to the values that verified; a change takes them away.
+    for (QLineEdit* edit : {m_ui->unitNumberEdit, m_ui->verifyCodeEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { m_ui->contentsButton->setEnabled(false); });
 }
 
 CFileVerify::~CFileVerify() = default;
@@ -32,6 +38,7 @@ void CFileVerify::OnOpenFile()
     const auto chosen = CurrentPlatform().OpenFile(this, {GBK("文件|*.DAT|"), std::string()});
     m_filePath = chosen.value_or(std::string());
     m_ui->verifyButton->setEnabled(chosen.has_value());
+    m_ui->contentsButton->setEnabled(false);
     // The typed fields already show what the members hold; only the path is new.
     m_ui->filePathEdit->setText(PathToQString(m_filePath));
 }
@@ -40,7 +47,32 @@ void CFileVerify::OnVerify()
 {
     TakeFields();
     const bool verified = VerifyEncryptedFile(m_filePath, m_unitNumber, m_verifyCode);
+    m_ui->contentsButton->setEnabled(verified);
     CurrentPlatform().ShowMessage(this, verified ? GBK("验证成功") : GBK("验证失败"), GBK("提示"));
+}
+
+void CFileVerify::OnShowContents()
+{
+    TakeFields();
+    // Read again: the file may have changed since it verified, and nothing
+    // of a file that does not verify is ever shown.
+    auto payroll = ReadEncryptedFile(m_filePath, m_unitNumber, m_verifyCode);
+    if (!payroll) {
+        m_ui->contentsButton->setEnabled(false);
+        CurrentPlatform().ShowMessage(this, GBK("验证失败"), GBK("提示"));
+        return;
+    }
+    const PayrollHeader& header = payroll->header;
+    CRecordsDialog dialog(this);
+    dialog.SetSummary({
+        {GBK("代发业务单位编号："), header.unitNumber},
+        {GBK("总笔数："), std::to_string(header.recordCount)},
+        {GBK("总金额："), FormatYuan(header.totalCents)},
+        {GBK("加密日期："), header.date},
+        {GBK("加密文件验证码："), header.code},
+    });
+    dialog.SetRecords(std::move(payroll->records));
+    dialog.exec();
 }
 
 }  // namespace tolvane

@@ -28,6 +28,9 @@ public:
 
     void OnOpenFile();
     void OnVerify();
+    // "查看内容", after a successful verification: the file's header and
+    // records, read again with what the fields hold now.
+    void OnShowContents();
 
 private:
     void TakeFields();

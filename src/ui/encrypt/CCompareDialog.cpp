@@ -1,0 +1,27 @@
+#include "ui/encrypt/CCompareDialog.h"
+
+#include "ui/platform/QtText.h"
+#include "ui_CCompareDialog.h"
+
+namespace tolvane {
+
+CCompareDialog::CCompareDialog(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CCompareDialog>())
+{
+    m_ui->setupUi(this);
+    m_ui->divertedLabel->hide();
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+CCompareDialog::~CCompareDialog() = default;
+
+void CCompareDialog::SetComparison(
+    const PayrollComparison& comparison, int changePercent, const std::string& previousPath)
+{
+    m_ui->previousEdit->setText(PathToQString(previousPath));
+    // A salary sent to another account is the costliest mistake: it gets its
+    // own line above the report, in red.
+    m_ui->divertedLabel->setVisible(!comparison.diverted.empty());
+    m_ui->reportEdit->setPlainText(ToDisplayText(ComparisonReportText(comparison, changePercent)));
+}
+
+}  // namespace tolvane

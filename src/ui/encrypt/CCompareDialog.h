@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "compare/PayrollComparison.h"
+
+namespace Ui {
+class CCompareDialog;
+}
+
+namespace tolvane {
+
+// "与上期对比": what changed from the previous payroll to this one. It only
+// informs; whatever it finds, the check screen's buttons stay as they were.
+class CCompareDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CCompareDialog(QWidget* parent = nullptr);
+    ~CCompareDialog() override;
+
+    void SetComparison(const PayrollComparison& comparison, int changePercent, const std::string& previousPath);
+
+private:
+    std::unique_ptr<Ui::CCompareDialog> m_ui;
+};
+
+}  // namespace tolvane

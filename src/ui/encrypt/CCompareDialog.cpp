@@ -9,6 +9,8 @@ CCompareDialog::CCompareDialog(QWidget* parent) : QDialog(parent), m_ui(std::mak
 {
     m_ui->setupUi(this);
     m_ui->divertedLabel->hide();
+    // The report indents its entries with a tab; a narrow one keeps them readable.
+    m_ui->reportEdit->setTabStopDistance(m_ui->reportEdit->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 

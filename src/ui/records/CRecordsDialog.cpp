@@ -17,7 +17,8 @@ CRecordsDialog::CRecordsDialog(QWidget* parent)
     m_ui->recordTable->setModel(m_model);
     QHeaderView* header = m_ui->recordTable->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
+    // Names vary most in width; the spare room goes to them.
+    header->setSectionResizeMode(RecordTableModel::NameColumn, QHeaderView::Stretch);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -35,7 +36,6 @@ void CRecordsDialog::SetSummary(const std::vector<std::pair<Text, Text>>& fields
 void CRecordsDialog::SetRecords(PayrollRecords records)
 {
     m_model->SetRecords(std::move(records));
-    m_ui->recordTable->resizeColumnsToContents();
 }
 
 }  // namespace tolvane

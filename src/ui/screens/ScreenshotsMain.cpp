@@ -15,16 +15,24 @@
 
 #include "app/AppValues.h"
 #include "app/SettingsFiles.h"
+#include "compare/PayrollComparison.h"
+#include "payroll/PayrollRecord.h"
+#include "payroll/ValidationSummary.h"
+#include "text/FileIo.h"
 #include "text/GbkLiteral.h"
+#include "ui/encrypt/CCompareDialog.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/ScriptedPlatform.h"
+#include "ui/print/FormPrint.h"
+#include "ui/records/CRecordsDialog.h"
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
 #include "ui/shell/CTolvaneLogin.h"
 #include "ui/verify/CFileVerify.h"
+#include "verify/VerifyEncryptedFile.h"
 
 namespace fs = std::filesystem;
 using namespace tolvane;
@@ -155,6 +163,27 @@ int main(int argc, char* argv[])
         Save(check, "check-passed");
         check.OnEncrypt();
         Save(check, "check-encrypted");
+        // The printed form, as a PDF that scripts/screenshots turns into a picture.
+        const fs::path form = fs::path(check.m_outPath).replace_extension(".txt");
+        if (const auto text = ReadFileBytes(form.string())) {
+            const QByteArray pdf = FormPdfBytes(*text);
+            std::ofstream(g_output / "application-form.pdf", std::ios::binary)
+                .write(pdf.constData(), static_cast<std::streamsize>(pdf.size()));
+        }
+
+        // Last month as this month with a salary moved, a name respelt, a raise and a leaver.
+        PayrollRecords last = SourceRecords(check);
+        if (last.size() >= 4) {
+            last[0].account = "6288310000999999";
+            last[1].name = GBK("王晓");
+            last[2].cents = last[2].cents / 2;
+            last[2].amount = FormatYuan(last[2].cents);
+            last.push_back({0, "6222020200778899", GBK("陈静"), "4100.00", 410000});
+        }
+        CCompareDialog compare;
+        compare.SetComparison(ComparePayrolls(last, SourceRecords(check)), kDefaultChangePercent,
+            (work / "I00001234ZIRA250520240930.DAT").string());
+        Save(compare, "compare");
         // The code ends the success message, "加密成功！\r\n验证码为：" + code.
         if (!platform.messages.empty())
             code = QString::fromStdString(GbkToUtf8(platform.messages.back().text)).right(5);
@@ -176,6 +205,15 @@ int main(int argc, char* argv[])
         verify.findChild<QLineEdit*>("verifyCodeEdit")->setText(code);
         verify.OnOpenFile();
         Save(verify, "verify");
+    }
+    if (auto payroll = ReadEncryptedFile(
+            (work / "I00001234ZIRA250620240930.DAT").string(), "123468789", code.toStdString())) {
+        CRecordsDialog contents;
+        contents.SetSummary({{GBK("代发业务单位编号："), payroll->header.unitNumber},
+            {GBK("总笔数："), std::to_string(payroll->header.recordCount)},
+            {GBK("总金额："), FormatYuan(payroll->header.totalCents)}});
+        contents.SetRecords(std::move(payroll->records));
+        Save(contents, "verify-contents");
     }
 
     for (const auto& message : platform.messages)

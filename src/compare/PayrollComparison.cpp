@@ -156,10 +156,13 @@ PayrollComparison ComparePayrolls(const PayrollRecords& previous, const PayrollR
                 result.added.push_back(record);
             continue;
         }
-        AccountChange change {
-            Text(account), before.RecordsAt(*then), after.RecordsAt(now), before.CentsAt(*then), after.CentsAt(now)};
+        const int64_t thenCents = before.CentsAt(*then);
+        const int64_t nowCents = after.CentsAt(now);
         const bool renamed = SortedUnique(before, *then, true) != SortedUnique(after, now, true);
-        const bool amount = AmountChanged(change.previousCents, change.currentCents, changePercent);
+        const bool amount = AmountChanged(thenCents, nowCents, changePercent);
+        if (!renamed && !amount)
+            continue;
+        AccountChange change {Text(account), before.RecordsAt(*then), after.RecordsAt(now), thenCents, nowCents};
         if (renamed)
             result.renamed.push_back(change);
         if (amount)

@@ -1,0 +1,134 @@
+// Reading an encrypted payroll file back and comparing two payrolls, at the
+// largest size a validation lets through (3000 records; target: under 10 ms
+// each), beside the plain verification of one such file for reference.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "../tests/output/PayrollFixture.h"
+#include "compare/PayrollComparison.h"
+#include "compare/RunRecords.h"
+#include "output/EncryptPayroll.h"
+#include "text/FileIo.h"
+#include "text/GbkLiteral.h"
+#include "verify/VerifyEncryptedFile.h"
+
+namespace {
+
+using namespace tolvane;
+
+constexpr int kRecords = 3000;
+
+// This month, or last month with every 30th salary paid to another account,
+// every 20th name spelt otherwise and every 10th amount half as high.
+std::vector<testing::Record> Payroll(bool lastMonth)
+{
+    std::vector<testing::Record> records;
+    for (int i = 0; i < kRecords; ++i) {
+        int64_t cents = (1000 + i) * 100 + 50;
+        if (lastMonth && i % 10 == 0)
+            cents /= 2;
+        const Text name = (lastMonth && i % 20 == 0 ? GBK("李") : GBK("张")) + std::to_string(i);
+        const int account = (lastMonth && i % 30 == 0 ? 20000000 : 10000000) + i;
+        records.push_back({"62220202" + std::to_string(account), name, testing::YuanText(cents), cents});
+    }
+    return records;
+}
+
+struct Files {
+    TempFolder folder;
+    std::string last;
+    std::string current;
+    Text lastCode;
+    Text currentCode;
+    std::string source;  // this month as a source
+
+    Files()
+    {
+        const std::string dir = folder.Path().string();
+        const EncryptOutcome before =
+            EncryptPayroll(testing::PassedPayroll(Payroll(true), "110060001", dir, "last.DAT"), "", ReadLocalClock());
+        const ValidationState now = testing::PassedPayroll(Payroll(false), "110060001", dir, "this.DAT");
+        const EncryptOutcome after = EncryptPayroll(now, "", ReadLocalClock());
+        last = before.datPath;
+        lastCode = before.code;
+        current = after.datPath;
+        currentCode = after.code;
+        source = folder.Write("this.txt", now.m_recordText);
+    }
+};
+
+void BM_VerifyEncryptedFile3000(benchmark::State& state)
+{
+    const Files files;
+    for (auto _ : state) {
+        const bool verified = VerifyEncryptedFile(files.current, "110060001", files.currentCode);
+        if (!verified)
+            state.SkipWithError("the file did not verify");
+        benchmark::DoNotOptimize(verified);
+    }
+}
+BENCHMARK(BM_VerifyEncryptedFile3000)->Unit(benchmark::kMillisecond);
+
+void BM_ShowEncryptedFile3000(benchmark::State& state)
+{
+    const Files files;
+    for (auto _ : state) {
+        auto payroll = ReadEncryptedFile(files.current, "110060001", files.currentCode);
+        if (!payroll || payroll->records.size() != kRecords)
+            state.SkipWithError("the file did not read back");
+        benchmark::DoNotOptimize(payroll);
+    }
+}
+BENCHMARK(BM_ShowEncryptedFile3000)->Unit(benchmark::kMillisecond);
+
+// Both files read, compared and reported, as "compare" does.
+void BM_CompareEncryptedFiles3000(benchmark::State& state)
+{
+    const Files files;
+    for (auto _ : state) {
+        const RunReading last = ReadRunRecords(files.last, "110060001", files.lastCode, ExcelSetting {});
+        const RunReading now = ReadRunRecords(files.current, "110060001", files.currentCode, ExcelSetting {});
+        const PayrollComparison comparison = ComparePayrolls(last.records, now.records);
+        // A moved salary whose name was also respelt is no diversion: its name is new.
+        if (comparison.diverted.size() != kRecords / 30 - kRecords / 60)
+            state.SkipWithError("unexpected findings");
+        Text report = ComparisonReportText(comparison);
+        benchmark::DoNotOptimize(report);
+    }
+}
+BENCHMARK(BM_CompareEncryptedFiles3000)->Unit(benchmark::kMillisecond);
+
+// Last month's encrypted file against this month's source, read through the validation.
+void BM_CompareEncryptedFileWithSource3000(benchmark::State& state)
+{
+    const Files files;
+    for (auto _ : state) {
+        const RunReading last = ReadRunRecords(files.last, "110060001", files.lastCode, ExcelSetting {});
+        const RunReading now = ReadRunRecords(files.source, "", "", ExcelSetting {});
+        const PayrollComparison comparison = ComparePayrolls(last.records, now.records);
+        // Amounts of the moved salaries belong to new accounts.
+        if (comparison.amountChanged.size() != kRecords / 10 - kRecords / 30)
+            state.SkipWithError("unexpected findings");
+        Text report = ComparisonReportText(comparison);
+        benchmark::DoNotOptimize(report);
+    }
+}
+BENCHMARK(BM_CompareEncryptedFileWithSource3000)->Unit(benchmark::kMillisecond);
+
+// The comparison alone, records already in memory.
+void BM_ComparePayrolls3000(benchmark::State& state)
+{
+    const Files files;
+    const RunReading last = ReadRunRecords(files.last, "110060001", files.lastCode, ExcelSetting {});
+    const RunReading now = ReadRunRecords(files.current, "110060001", files.currentCode, ExcelSetting {});
+    for (auto _ : state) {
+        PayrollComparison comparison = ComparePayrolls(last.records, now.records);
+        benchmark::DoNotOptimize(comparison);
+    }
+}
+BENCHMARK(BM_ComparePayrolls3000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

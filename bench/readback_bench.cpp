@@ -11,7 +11,7 @@
 #include "compare/PayrollComparison.h"
 #include "compare/RunRecords.h"
 #include "output/EncryptPayroll.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "text/GbkLiteral.h"
 #include "verify/VerifyEncryptedFile.h"
 

@@ -4,7 +4,7 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/FormPdf.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 
 namespace tolvane::cli {
 

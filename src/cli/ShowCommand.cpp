@@ -6,7 +6,7 @@
 #include "cli/RecordsOutput.h"
 #include "cli/SourceCheck.h"
 #include "payroll/ValidationSummary.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "text/GbkConvert.h"
 #include "verify/VerifyEncryptedFile.h"
 

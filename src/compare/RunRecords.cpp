@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "payroll/RunValidation.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "verify/VerifyEncryptedFile.h"

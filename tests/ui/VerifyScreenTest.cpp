@@ -17,7 +17,7 @@ namespace {
 
 class VerifyScreen : public ShellTest {
 protected:
-    QLineEdit& Field(const char* name) { return *screen.findChild<QLineEdit*>(name); }
+    QLineEdit& Field(const char* name) { return *screen.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QPushButton& VerifyButton() { return *ButtonNamed(screen, QStringLiteral("验证")); }
 
     // Writes a real encrypted payroll file for unit 123468789; returns its code.
@@ -64,8 +64,8 @@ TEST_F(VerifyScreen, OpensEmptyWithVerifyDisabledAndTheRightTexts)
 TEST_F(VerifyScreen, OpenFillsThePathAndCancelEmptiesIt)
 {
     screen.show();
-    Field("unitNumberEdit").setText("123468789");
-    Field("verifyCodeEdit").setText("54321");
+    Field("unitNumberEdit").setText(QStringLiteral("123468789"));
+    Field("verifyCodeEdit").setText(QStringLiteral("54321"));
 
     platform.nextFiles = {folder.File("某.DAT"), std::nullopt};
     Click(screen, QStringLiteral("打开"));
@@ -75,14 +75,14 @@ TEST_F(VerifyScreen, OpenFillsThePathAndCancelEmptiesIt)
     EXPECT_EQ(screen.m_filePath, folder.File("某.DAT"));
     EXPECT_TRUE(VerifyButton().isEnabled());
     // What was typed survives the file dialog.
-    EXPECT_EQ(Field("unitNumberEdit").text(), "123468789");
+    EXPECT_EQ(Field("unitNumberEdit").text(), QStringLiteral("123468789"));
     EXPECT_EQ(screen.m_verifyCode, "54321");
 
     Click(screen, QStringLiteral("打开"));
     EXPECT_TRUE(Field("filePathEdit").text().isEmpty());
     EXPECT_TRUE(screen.m_filePath.empty());
     EXPECT_FALSE(VerifyButton().isEnabled());
-    EXPECT_EQ(Field("verifyCodeEdit").text(), "54321");
+    EXPECT_EQ(Field("verifyCodeEdit").text(), QStringLiteral("54321"));
 }
 
 TEST_F(VerifyScreen, AnswersInAMessageAndStaysOpen)
@@ -145,7 +145,7 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
 
     platform.nextFiles = {dat};
     Click(screen, QStringLiteral("打开"));
-    Field("unitNumberEdit").setText("123468789");
+    Field("unitNumberEdit").setText(QStringLiteral("123468789"));
     Field("verifyCodeEdit").setText(ToQString(code + "0"));
     Click(screen, QStringLiteral("验证"));
     EXPECT_FALSE(contents.isEnabled());
@@ -178,10 +178,10 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
     Click(screen, QStringLiteral("查看内容"));
     EXPECT_TRUE(script.Finished());
 
-    EXPECT_EQ(headings, (std::vector<QString> {"序号", "账号", "户名", "金额"}));
+    EXPECT_EQ(headings, (std::vector<QString> {QStringLiteral("序号"), QStringLiteral("账号"), QStringLiteral("户名"), QStringLiteral("金额")}));
     const std::vector<std::vector<QString>> expected = {
-        {"1", "6288310000000001", "张三", "1500.00"},
-        {"2", "6288310000000002", "李四", "2300.50"},
+        {QStringLiteral("1"), QStringLiteral("6288310000000001"), QStringLiteral("张三"), QStringLiteral("1500.00")},
+        {QStringLiteral("2"), QStringLiteral("6288310000000002"), QStringLiteral("李四"), QStringLiteral("2300.50")},
     };
     EXPECT_EQ(rows, expected);
     ASSERT_EQ(summary.size(), 5u);
@@ -191,9 +191,9 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
     EXPECT_EQ(summary[4], ToQString(code));
 
     // A changed field takes the contents away until the values verify again.
-    Field("unitNumberEdit").setText("123468780");
+    Field("unitNumberEdit").setText(QStringLiteral("123468780"));
     EXPECT_FALSE(contents.isEnabled());
-    Field("unitNumberEdit").setText("123468789");
+    Field("unitNumberEdit").setText(QStringLiteral("123468789"));
     Click(screen, QStringLiteral("验证"));
     EXPECT_TRUE(contents.isEnabled());
 

@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "WidgetTestSupport.h"
-#include "app/AppValues.h"
 #include "text/GbkLiteral.h"
 #include "output/EncryptPayroll.h"
 #include "ui/encrypt/CCompareDialog.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/ScriptedPlatform.h"
+#include "ui/shell/AppValues.h"
 
 namespace tolvane {
 namespace {

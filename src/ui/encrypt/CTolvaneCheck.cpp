@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/AppValues.h"
 #include "compare/RunRecords.h"
 #include "output/FormLayout.h"
 #include "output/EncryptPayroll.h"
@@ -13,6 +12,7 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui/print/FormPrint.h"
+#include "ui/shell/AppValues.h"
 #include "ui_CTolvaneCheck.h"
 
 namespace tolvane {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "ui/print/FormPrint.h"
 
 namespace {
@@ -29,10 +29,9 @@ int main(int argc, char** argv)
     }
     // The form is far below this; anything larger is not a form.
     constexpr uint64_t kMaxFormBytes = 1 << 20;
-    tolvane::FileError error;
-    const auto form = tolvane::ReadFileBytes(argv[1], &error, kMaxFormBytes);
+    const tolvane::Result<std::string> form = tolvane::ReadFileBytes(argv[1], kMaxFormBytes);
     if (!form) {
-        std::cerr << "cannot read the form " << argv[1] << ": " << error.Describe() << "\n";
+        std::cerr << "cannot read the form " << argv[1] << ": " << form.error().Describe() << "\n";
         return 2;
     }
 
@@ -48,9 +47,10 @@ int main(int argc, char** argv)
         std::cerr << "the form could not be rendered\n";
         return 2;
     }
-    if (const tolvane::FileError failed =
-            tolvane::WriteFileAtomically(argv[2], std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())))) {
-        std::cerr << "cannot write " << argv[2] << ": " << failed.Describe() << "\n";
+    if (const tolvane::Result<void> written =
+            tolvane::WriteFileAtomically(argv[2], std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+        !written) {
+        std::cerr << "cannot write " << argv[2] << ": " << written.error().Describe() << "\n";
         return 2;
     }
     return 0;

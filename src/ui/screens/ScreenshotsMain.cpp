@@ -13,12 +13,11 @@
 #include <QLineEdit>
 #include <QPixmap>
 
-#include "app/AppValues.h"
 #include "app/SettingsFiles.h"
 #include "compare/PayrollComparison.h"
 #include "payroll/PayrollRecord.h"
 #include "payroll/ValidationSummary.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CCompareDialog.h"
 #include "ui/encrypt/CExcelSetting.h"
@@ -27,6 +26,7 @@
 #include "ui/platform/ScriptedPlatform.h"
 #include "ui/print/FormPrint.h"
 #include "ui/records/CRecordsDialog.h"
+#include "ui/shell/AppValues.h"
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
@@ -201,8 +201,8 @@ int main(int argc, char* argv[])
         CFileVerify verify;
         platform.nextFiles = {(work / "I00001234ZIRA250620240930.DAT").string()};
         verify.show();
-        verify.findChild<QLineEdit*>("unitNumberEdit")->setText(QStringLiteral("123468789"));
-        verify.findChild<QLineEdit*>("verifyCodeEdit")->setText(code);
+        verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->setText(QStringLiteral("123468789"));
+        verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(code);
         verify.OnOpenFile();
         Save(verify, "verify");
     }

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../tests/output/PayrollFixture.h"
-#include "compare/PayrollComparison.h"
-#include "compare/RunRecords.h"
-#include "output/EncryptPayroll.h"
 #include "file/FileIo.h"
+#include "output/EncryptPayroll.h"
 #include "text/GbkLiteral.h"
 #include "verify/VerifyEncryptedFile.h"
+#include "verify/compare/PayrollComparison.h"
+#include "verify/compare/RunRecords.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ struct Files {
     Files()
     {
         const std::string dir = folder.Path().string();
-        const EncryptOutcome before =
-            EncryptPayroll(testing::PassedPayroll(Payroll(true), "110060001", dir, "last.DAT"), "", ReadLocalClock());
+        const EncryptOutcome before = EncryptPayroll(
+            testing::PassedPayroll(Payroll(true), "110060001", dir, "last.DAT"), "", ReadLocalClock());
         const ValidationState now = testing::PassedPayroll(Payroll(false), "110060001", dir, "this.DAT");
         const EncryptOutcome after = EncryptPayroll(now, "", ReadLocalClock());
         last = before.datPath;

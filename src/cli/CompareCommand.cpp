@@ -5,10 +5,10 @@
 #include "cli/ExitStatus.h"
 #include "cli/RecordsOutput.h"
 #include "cli/SourceCheck.h"
-#include "compare/PayrollComparison.h"
-#include "compare/RunRecords.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkConvert.h"
+#include "verify/compare/PayrollComparison.h"
+#include "verify/compare/RunRecords.h"
 
 namespace tolvane::cli {
 
@@ -49,8 +49,8 @@ nlohmann::ordered_json ComparisonJson(
 {
     nlohmann::ordered_json diverted = nlohmann::ordered_json::array();
     for (const Diversion& diversion : comparison.diverted)
-        diverted.push_back({{"name", GbkToUtf8(diversion.name)}, {"previous", RecordsJson(diversion.previous)},
-            {"current", RecordsJson(diversion.current)}});
+        diverted.push_back({{"name", GbkToUtf8(diversion.name)},
+            {"previous", RecordsJson(diversion.previous)}, {"current", RecordsJson(diversion.current)}});
     nlohmann::ordered_json renamed = nlohmann::ordered_json::array();
     for (const AccountChange& change : comparison.renamed)
         renamed.push_back(ChangeJson(change));
@@ -104,7 +104,8 @@ int Compare(const CompareOptions& options)
         }
     }
 
-    const PayrollComparison comparison = ComparePayrolls(runs[0].records, runs[1].records, options.changePercent);
+    const PayrollComparison comparison =
+        ComparePayrolls(runs[0].records, runs[1].records, options.changePercent);
     if (options.json) {
         PrintJson(ComparisonJson(comparison, runs[0], runs[1]));
     } else {

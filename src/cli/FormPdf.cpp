@@ -35,8 +35,9 @@ std::string FindHelper()
         return {};
     for (const std::string& candidate :
         {folder + "/" + kHelperName, folder + "/../libexec/tolvane/" + kHelperName}) {
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+        struct stat info { };
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return {};

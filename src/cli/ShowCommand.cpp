@@ -5,8 +5,8 @@
 #include "cli/ExitStatus.h"
 #include "cli/RecordsOutput.h"
 #include "cli/SourceCheck.h"
-#include "payroll/ValidationSummary.h"
 #include "file/FileIo.h"
+#include "payroll/ValidationSummary.h"
 #include "text/GbkConvert.h"
 #include "verify/VerifyEncryptedFile.h"
 
@@ -27,7 +27,8 @@ int Show(const ShowOptions& options)
         std::cerr << "cannot read the encrypted file: " << options.path << "\n";
         return kTrouble;
     }
-    const auto payroll = ReadEncryptedFile(options.path, Utf8ToGbk(options.unitNumber), Utf8ToGbk(options.code));
+    const auto payroll =
+        ReadEncryptedFile(options.path, Utf8ToGbk(options.unitNumber), Utf8ToGbk(options.code));
     if (!payroll) {
         if (options.json)
             PrintJson({{"verified", false}});

@@ -11,7 +11,12 @@ namespace tolvane {
 
 namespace {
 
-enum Arm : unsigned { kUp = 1, kDown = 2, kLeft = 4, kRight = 8 };
+enum Arm : unsigned {
+    kUp = 1,
+    kDown = 2,
+    kLeft = 4,
+    kRight = 8
+};
 
 struct BoxPiece {
     char32_t codePoint;
@@ -21,15 +26,28 @@ struct BoxPiece {
 
 // The box-drawing characters of GBK's table (A9A4..A9EF hold these), light and heavy.
 constexpr BoxPiece kBoxPieces[] = {
-    {U'─', kLeft | kRight, false}, {U'━', kLeft | kRight, true}, {U'│', kUp | kDown, false},
-    {U'┃', kUp | kDown, true}, {U'┌', kDown | kRight, false}, {U'┏', kDown | kRight, true},
-    {U'┐', kDown | kLeft, false}, {U'┓', kDown | kLeft, true}, {U'└', kUp | kRight, false},
-    {U'┗', kUp | kRight, true}, {U'┘', kUp | kLeft, false}, {U'┛', kUp | kLeft, true},
-    {U'├', kUp | kDown | kRight, false}, {U'┣', kUp | kDown | kRight, true},
-    {U'┤', kUp | kDown | kLeft, false}, {U'┫', kUp | kDown | kLeft, true},
-    {U'┬', kDown | kLeft | kRight, false}, {U'┳', kDown | kLeft | kRight, true},
-    {U'┴', kUp | kLeft | kRight, false}, {U'┻', kUp | kLeft | kRight, true},
-    {U'┼', kUp | kDown | kLeft | kRight, false}, {U'╋', kUp | kDown | kLeft | kRight, true},
+    {U'─', kLeft | kRight, false},
+    {U'━', kLeft | kRight, true},
+    {U'│', kUp | kDown, false},
+    {U'┃', kUp | kDown, true},
+    {U'┌', kDown | kRight, false},
+    {U'┏', kDown | kRight, true},
+    {U'┐', kDown | kLeft, false},
+    {U'┓', kDown | kLeft, true},
+    {U'└', kUp | kRight, false},
+    {U'┗', kUp | kRight, true},
+    {U'┘', kUp | kLeft, false},
+    {U'┛', kUp | kLeft, true},
+    {U'├', kUp | kDown | kRight, false},
+    {U'┣', kUp | kDown | kRight, true},
+    {U'┤', kUp | kDown | kLeft, false},
+    {U'┫', kUp | kDown | kLeft, true},
+    {U'┬', kDown | kLeft | kRight, false},
+    {U'┳', kDown | kLeft | kRight, true},
+    {U'┴', kUp | kLeft | kRight, false},
+    {U'┻', kUp | kLeft | kRight, true},
+    {U'┼', kUp | kDown | kLeft | kRight, false},
+    {U'╋', kUp | kDown | kLeft | kRight, true},
 };
 
 const BoxPiece* FindBoxPiece(char32_t codePoint)
@@ -120,8 +138,8 @@ FormLayout LayOutForm(std::string_view form)
                 ++i;
                 continue;
             }
-            const bool wide = IsGbkLead(byte) && i + 1 < line.size() &&
-                IsGbkTrail(static_cast<unsigned char>(line[i + 1]));
+            const bool wide =
+                IsGbkLead(byte) && i + 1 < line.size() && IsGbkTrail(static_cast<unsigned char>(line[i + 1]));
             const int cells = wide ? 2 : 1;
             const std::string utf8 = byte < 0x80 ? std::string(1, line[i]) : GbkToUtf8(line.substr(i, cells));
             i += static_cast<size_t>(cells);

@@ -14,8 +14,8 @@ namespace tolvane {
 struct FormGlyph {
     int row = 0;
     int column = 0;
-    int cells = 1;      // 1 or 2
-    std::string utf8;   // the character
+    int cells = 1;     // 1 or 2
+    std::string utf8;  // the character
 };
 
 // A straight line, in half cells across (x) and half rows down (y), so that
@@ -31,8 +31,8 @@ struct FormStroke {
 };
 
 struct FormLayout {
-    int columns = 0;  // cells of the widest row
-    int rows = 0;     // rows up to the last that is not blank
+    int columns = 0;    // cells of the widest row
+    int rows = 0;       // rows up to the last that is not blank
     std::string title;  // UTF-8: the first row, when it draws no box, centred over the box
     int boxLeft = 0;    // the box's extent in half cells, for centring the title
     int boxRight = 0;

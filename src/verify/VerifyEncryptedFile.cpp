@@ -104,7 +104,8 @@ std::optional<BodyTotals> AddUpRecords(std::string_view body, PayrollRecords& re
 
 }  // namespace
 
-std::optional<EncryptedPayroll> ReadEncryptedFile(const ByteInput& file, const Text& unitNumber, const Text& code)
+std::optional<EncryptedPayroll> ReadEncryptedFile(
+    const ByteInput& file, const Text& unitNumber, const Text& code)
 {
     const Result<std::string> contents = ReadFileBytes(file, kMaxFileBytes);
     if (!contents || contents->empty())
@@ -153,7 +154,8 @@ std::optional<EncryptedPayroll> ReadEncryptedFile(const ByteInput& file, const T
         AddUpRecords(std::string_view(bodyText).substr(0, static_cast<size_t>(*bodyLength)), payroll.records);
     if (!totals || totals->count != *recordCount || totals->cents != *totalCents)
         return std::nullopt;
-    payroll.header = {fields[0], static_cast<int>(*recordCount), *totalCents, fields[3], *bodyLength, fields[5]};
+    payroll.header = {
+        fields[0], static_cast<int>(*recordCount), *totalCents, fields[3], *bodyLength, fields[5]};
     return payroll;
 }
 

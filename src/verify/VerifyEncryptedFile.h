@@ -21,7 +21,8 @@ struct EncryptedPayroll {
 // Reads an encrypted payroll file after every check of the verification;
 // empty for a file that does not verify with this unit number and
 // verification code (GBK), so nothing of such a file is ever shown.
-std::optional<EncryptedPayroll> ReadEncryptedFile(const ByteInput& file, const Text& unitNumber, const Text& code);
+std::optional<EncryptedPayroll> ReadEncryptedFile(
+    const ByteInput& file, const Text& unitNumber, const Text& code);
 
 // Checks an encrypted payroll file against the unit number and the
 // verification code typed by the user (GBK). True means "验证成功".

@@ -245,7 +245,8 @@ TEST_F(ReadBackTest, ShowListsTheHeaderAndTheRecordsOnlyOfAFileThatVerifies)
     EXPECT_EQ(json["date"].get<std::string>().size(), 8u);
     ASSERT_EQ(json["records"].size(), 2u);
     EXPECT_EQ(json["records"][0],
-        nlohmann::json::parse(R"({"record":1,"account":"6222020200112233","name":"张三","amount":"1500.50","cents":150050})"));
+        nlohmann::json::parse(
+            R"({"record":1,"account":"6222020200112233","name":"张三","amount":"1500.50","cents":150050})"));
     EXPECT_EQ(json["records"][1]["account"], "6228480012345678901");
 
     const std::string wrongCode = (code[0] == '9' ? "0" : "9") + code.substr(1);
@@ -308,8 +309,8 @@ TEST_F(ReadBackTest, TheFormPrintsOnOneA4PageWithItsValues)
 #ifndef TOLVANE_HAVE_FORM_PDF
     GTEST_SKIP() << "this build has no form printer (the desktop program is not built)";
 #endif
-    const CliRun encrypted =
-        Cli("encrypt pay.txt --unit 110060001 --name 测试单位 --out-dir out --file-name june.DAT --form-pdf june.pdf --json");
+    const CliRun encrypted = Cli("encrypt pay.txt --unit 110060001 --name 测试单位 --out-dir out --file-name "
+                                 "june.DAT --form-pdf june.pdf --json");
     ASSERT_EQ(encrypted.status, 0) << encrypted.err;
     EXPECT_EQ(Json(encrypted)["formPdfWritten"], true);
     const std::string juneCode = Json(encrypted)["code"];
@@ -327,7 +328,8 @@ TEST_F(ReadBackTest, TheFormPrintsOnOneA4PageWithItsValues)
 
     // The picture for a look at the alignment.
     fs::create_directories(TOLVANE_SCREENSHOT_DIR);
-    Poppler("pdftoppm", "-r 110 -png -singlefile '" + pdf + "' '" TOLVANE_SCREENSHOT_DIR "/application-form'");
+    Poppler(
+        "pdftoppm", "-r 110 -png -singlefile '" + pdf + "' '" TOLVANE_SCREENSHOT_DIR "/application-form'");
 
     // A form written earlier prints the same.
     const CliRun again = Cli("form-pdf " + formPath + " earlier.pdf");

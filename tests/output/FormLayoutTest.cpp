@@ -33,8 +33,10 @@ TEST(FormLayout, PutsEachCharacterInItsCellsAsATextScreenDoes)
         {"ASCII one cell, GBK two", Utf8ToGbk("\na中b"), "a@1:0/1 中@1:1/2 b@1:3/1", 2, 4},
         {"spaces of both widths take their cells", Utf8ToGbk("\n 　x"), "x@1:3/1", 2, 4},
         {"a tab moves to the next multiple of eight", Utf8ToGbk("\nab\tc"), "a@1:0/1 b@1:1/1 c@1:8/1", 2, 9},
-        {"a byte that starts no character takes one cell", Text("\n\xFFx"), "\xEF\xBF\xBD@1:0/1 x@1:1/1", 2, 2},
-        {"a lead byte at the end of its row", Text("\nx\x81\r\ny"), "x@1:0/1 \xEF\xBF\xBD@1:1/1 y@2:0/1", 3, 2},
+        {"a byte that starts no character takes one cell", Text("\n\xFFx"), "\xEF\xBF\xBD@1:0/1 x@1:1/1", 2,
+            2},
+        {"a lead byte at the end of its row", Text("\nx\x81\r\ny"), "x@1:0/1 \xEF\xBF\xBD@1:1/1 y@2:0/1", 3,
+            2},
         {"blank rows at the end do not count", Utf8ToGbk("\nab\r\n\t\r\n  \r\n"), "a@1:0/1 b@1:1/1", 2, 2},
     };
     for (const Case& c : cases) {
@@ -57,11 +59,11 @@ TEST(FormLayout, BoxPiecesBecomeWholeLinesAndTheFirstRowTheTitle)
     EXPECT_EQ(heavy.columns, 8);
     // In half cells across and half rows down: the middle of row 1 is 3.
     const std::vector<FormStroke> expected = {
-        {2, 3, 14, 3, true},  // top, through the T
-        {2, 5, 14, 5, true},  // bottom
-        {2, 3, 2, 5, true},   // left
-        {10, 3, 10, 5, true}, // the divider joins top and bottom
-        {14, 3, 14, 5, true}, // right
+        {2, 3, 14, 3, true},   // top, through the T
+        {2, 5, 14, 5, true},   // bottom
+        {2, 3, 2, 5, true},    // left
+        {10, 3, 10, 5, true},  // the divider joins top and bottom
+        {14, 3, 14, 5, true},  // right
     };
     EXPECT_EQ(heavy.strokes, expected);
     EXPECT_EQ(heavy.boxLeft, 2);
@@ -69,7 +71,8 @@ TEST(FormLayout, BoxPiecesBecomeWholeLinesAndTheFirstRowTheTitle)
 
     const FormLayout light = LayOutForm(Utf8ToGbk("\n┌─┐x"));
     ASSERT_EQ(light.strokes.size(), 3u);
-    EXPECT_TRUE(std::none_of(light.strokes.begin(), light.strokes.end(), [](const FormStroke& s) { return s.heavy; }));
+    EXPECT_TRUE(std::none_of(
+        light.strokes.begin(), light.strokes.end(), [](const FormStroke& s) { return s.heavy; }));
     EXPECT_EQ(Glyphs(light), "x@1:6/1");
 }
 

@@ -170,7 +170,8 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
             for (int column = 0; column < model.columnCount(); ++column)
                 rows.back().push_back(model.data(model.index(row, column)).toString());
         }
-        const auto amountAlignment = model.data(model.index(0, RecordTableModel::AmountColumn), Qt::TextAlignmentRole);
+        const auto amountAlignment =
+            model.data(model.index(0, RecordTableModel::AmountColumn), Qt::TextAlignmentRole);
         EXPECT_TRUE(amountAlignment.value<Qt::Alignment>() & Qt::AlignRight);
         dialog.accept();
     });
@@ -178,10 +179,14 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
     Click(screen, QStringLiteral("查看内容"));
     EXPECT_TRUE(script.Finished());
 
-    EXPECT_EQ(headings, (std::vector<QString> {QStringLiteral("序号"), QStringLiteral("账号"), QStringLiteral("户名"), QStringLiteral("金额")}));
+    EXPECT_EQ(headings,
+        (std::vector<QString> {
+            QStringLiteral("序号"), QStringLiteral("账号"), QStringLiteral("户名"), QStringLiteral("金额")}));
     const std::vector<std::vector<QString>> expected = {
-        {QStringLiteral("1"), QStringLiteral("6288310000000001"), QStringLiteral("张三"), QStringLiteral("1500.00")},
-        {QStringLiteral("2"), QStringLiteral("6288310000000002"), QStringLiteral("李四"), QStringLiteral("2300.50")},
+        {QStringLiteral("1"), QStringLiteral("6288310000000001"), QStringLiteral("张三"),
+            QStringLiteral("1500.00")},
+        {QStringLiteral("2"), QStringLiteral("6288310000000002"), QStringLiteral("李四"),
+            QStringLiteral("2300.50")},
     };
     EXPECT_EQ(rows, expected);
     ASSERT_EQ(summary.size(), 5u);

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "WidgetTestSupport.h"
-#include "text/GbkLiteral.h"
 #include "output/EncryptPayroll.h"
+#include "text/GbkLiteral.h"
 #include "ui/encrypt/CCompareDialog.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/platform/QtText.h"
@@ -223,9 +223,11 @@ TEST_F(EncryptCheckDialogTest, CompareWithASourceShowsTheFindingsAndNeverBlocksE
     ASSERT_EQ(platform.fileRequests.size(), 1u);
     EXPECT_EQ(platform.fileRequests[0].filter, GBK("上期文件|*.DAT;*.txt;*.xls;*.xlsx|所有文件|*.*|"));
     EXPECT_TRUE(warned);
-    EXPECT_TRUE(report.contains(QStringLiteral("户名[李四]上期账号[6222000099999999]，本期账号[6222000011112222]")))
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("户名[李四]上期账号[6222000099999999]，本期账号[6222000011112222]")))
         << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("停发账号：\n\t账号[6222000099999999]"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("停发账号：\n\t账号[6222000099999999]")))
+        << report.toStdString();
     EXPECT_TRUE(platform.textLabels.empty());  // a source needs no code
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
@@ -304,7 +306,8 @@ TEST_F(EncryptCheckDialogTest, PrintFormIsOfferedOnceTheFormIsWritten)
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     // One page: the page tree's "/Type /Pages" aside, a single "/Type /Page".
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
-            pdf.count("/Type /Page "), 1);
+            pdf.count("/Type /Page "),
+        1);
 }
 
 TEST_F(EncryptCheckDialogTest, NoPrintWithoutAForm)

@@ -5,12 +5,14 @@
 
 namespace tolvane {
 
-CCompareDialog::CCompareDialog(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CCompareDialog>())
+CCompareDialog::CCompareDialog(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CCompareDialog>())
 {
     m_ui->setupUi(this);
     m_ui->divertedLabel->hide();
     // The report indents its entries with a tab; a narrow one keeps them readable.
-    m_ui->reportEdit->setTabStopDistance(m_ui->reportEdit->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
+    m_ui->reportEdit->setTabStopDistance(
+        m_ui->reportEdit->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "compare/PayrollComparison.h"
+#include "verify/compare/PayrollComparison.h"
 
 namespace Ui {
 class CCompareDialog;
@@ -21,7 +21,8 @@ public:
     explicit CCompareDialog(QWidget* parent = nullptr);
     ~CCompareDialog() override;
 
-    void SetComparison(const PayrollComparison& comparison, int changePercent, const std::string& previousPath);
+    void SetComparison(
+        const PayrollComparison& comparison, int changePercent, const std::string& previousPath);
 
 private:
     std::unique_ptr<Ui::CCompareDialog> m_ui;

@@ -3,9 +3,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "compare/RunRecords.h"
-#include "output/FormLayout.h"
 #include "output/EncryptPayroll.h"
+#include "output/FormLayout.h"
 #include "payroll/RunValidation.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CCompareDialog.h"
@@ -14,6 +13,7 @@
 #include "ui/print/FormPrint.h"
 #include "ui/shell/AppValues.h"
 #include "ui_CTolvaneCheck.h"
+#include "verify/compare/RunRecords.h"
 
 namespace tolvane {
 
@@ -91,8 +91,8 @@ void CTolvaneCheck::OnEncrypt()
 void CTolvaneCheck::OnCompare()
 {
     Platform& platform = CurrentPlatform();
-    const auto previous = platform.OpenFile(
-        this, {GBK("上期文件|*.DAT;*.txt;*.xls;*.xlsx|所有文件|*.*|"), m_outDir});
+    const auto previous =
+        platform.OpenFile(this, {GBK("上期文件|*.DAT;*.txt;*.xls;*.xlsx|所有文件|*.*|"), m_outDir});
     if (!previous)
         return;
     // An encrypted file opens only with its code; its unit number is this run's.
@@ -109,7 +109,8 @@ void CTolvaneCheck::OnCompare()
         return;
     }
     CCompareDialog dialog(this);
-    dialog.SetComparison(ComparePayrolls(reading.records, SourceRecords(*this)), kDefaultChangePercent, *previous);
+    dialog.SetComparison(
+        ComparePayrolls(reading.records, SourceRecords(*this)), kDefaultChangePercent, *previous);
     dialog.exec();
 }
 

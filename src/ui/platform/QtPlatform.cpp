@@ -47,8 +47,8 @@ std::optional<std::string> QtPlatform::ChooseFolder(QWidget* owner, const Text& 
 std::optional<Text> QtPlatform::AskText(QWidget* owner, const Text& caption, const Text& label)
 {
     bool accepted = false;
-    const QString text =
-        QInputDialog::getText(owner, ToQString(caption), ToQString(label), QLineEdit::Normal, QString(), &accepted);
+    const QString text = QInputDialog::getText(
+        owner, ToQString(caption), ToQString(label), QLineEdit::Normal, QString(), &accepted);
     if (!accepted)
         return std::nullopt;
     return FromQString(text);

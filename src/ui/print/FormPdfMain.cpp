@@ -47,8 +47,8 @@ int main(int argc, char** argv)
         std::cerr << "the form could not be rendered\n";
         return 2;
     }
-    if (const tolvane::Result<void> written =
-            tolvane::WriteFileAtomically(argv[2], std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+    if (const tolvane::Result<void> written = tolvane::WriteFileAtomically(
+            argv[2], std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
         !written) {
         std::cerr << "cannot write " << argv[2] << ": " << written.error().Describe() << "\n";
         return 2;

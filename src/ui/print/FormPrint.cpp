@@ -43,8 +43,8 @@ void PaintForm(QPagedPaintDevice& device, const FormLayout& layout)
 
     // The largest cell with which every column and every row fits the page.
     const QRect page = painter.viewport();
-    const double cell = std::min(page.width() / static_cast<double>(layout.columns),
-        page.height() / (layout.rows * kRowInCells));
+    const double cell = std::min(
+        page.width() / static_cast<double>(layout.columns), page.height() / (layout.rows * kRowInCells));
     const double rowHeight = cell * kRowInCells;
     const double left = (page.width() - cell * layout.columns) / 2.0;
     auto x = [&](int halfCells) { return left + halfCells * cell / 2.0; };
@@ -69,7 +69,8 @@ void PaintForm(QPagedPaintDevice& device, const FormLayout& layout)
 
     if (!layout.title.empty()) {
         painter.setFont(FormFont(cell * 2.4, true));
-        const QRectF titleRow(x(layout.boxLeft), 0, (layout.boxRight - layout.boxLeft) * cell / 2.0, rowHeight);
+        const QRectF titleRow(
+            x(layout.boxLeft), 0, (layout.boxRight - layout.boxLeft) * cell / 2.0, rowHeight);
         painter.drawText(titleRow, Qt::AlignCenter, QString::fromStdString(layout.title));
     }
 }

@@ -4,7 +4,7 @@
 
 namespace tolvane {
 
-RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent) { }
 
 void RecordTableModel::SetRecords(PayrollRecords records)
 {

@@ -13,7 +13,13 @@ class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { NumberColumn, AccountColumn, NameColumn, AmountColumn, ColumnCount };
+    enum Column {
+        NumberColumn,
+        AccountColumn,
+        NameColumn,
+        AmountColumn,
+        ColumnCount
+    };
 
     explicit RecordTableModel(QObject* parent = nullptr);
 

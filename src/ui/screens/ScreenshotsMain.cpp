@@ -14,10 +14,9 @@
 #include <QPixmap>
 
 #include "app/SettingsFiles.h"
-#include "compare/PayrollComparison.h"
+#include "file/FileIo.h"
 #include "payroll/PayrollRecord.h"
 #include "payroll/ValidationSummary.h"
-#include "file/FileIo.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CCompareDialog.h"
 #include "ui/encrypt/CExcelSetting.h"
@@ -33,6 +32,7 @@
 #include "ui/shell/CTolvaneLogin.h"
 #include "ui/verify/CFileVerify.h"
 #include "verify/VerifyEncryptedFile.h"
+#include "verify/compare/PayrollComparison.h"
 
 namespace fs = std::filesystem;
 using namespace tolvane;

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "PayrollFixture.h"
-#include "compare/PayrollComparison.h"
-#include "compare/RunRecords.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
+#include "verify/compare/PayrollComparison.h"
+#include "verify/compare/RunRecords.h"
 
 namespace tolvane {
 namespace {
@@ -17,17 +17,15 @@ const Text kUnit = "110060001";
 
 // Last month and this month: one account unchanged, one renamed, one paid far
 // more, one name moved to a new account and one newcomer.
-const char* const kLastMonth =
-    "6222020200000001~|张三~|1000.00\r\n"
-    "6222020200000002~|李四~|2000.00\r\n"
-    "6222020200000003~|王五~|3000.00\r\n"
-    "6222020200000004~|赵六~|1000.00\r\n";
-const char* const kThisMonth =
-    "6222020200000001~|张三~|1000.00\r\n"
-    "6222020200000002~|李思~|2000.00\r\n"
-    "6222020200000003~|王五~|5000.00\r\n"
-    "6222020299999999~|赵六~|1000.00\r\n"
-    "6222020200000005~|钱七~|800.00\r\n";
+const char* const kLastMonth = "6222020200000001~|张三~|1000.00\r\n"
+                               "6222020200000002~|李四~|2000.00\r\n"
+                               "6222020200000003~|王五~|3000.00\r\n"
+                               "6222020200000004~|赵六~|1000.00\r\n";
+const char* const kThisMonth = "6222020200000001~|张三~|1000.00\r\n"
+                               "6222020200000002~|李思~|2000.00\r\n"
+                               "6222020200000003~|王五~|5000.00\r\n"
+                               "6222020299999999~|赵六~|1000.00\r\n"
+                               "6222020200000005~|钱七~|800.00\r\n";
 
 class ComparisonFiles : public ::testing::Test {
 protected:
@@ -92,7 +90,8 @@ TEST_F(ComparisonFiles, SameFindingsFromSourcesAndEncryptedFilesInBothDirections
             for (const Direction& d : directions) {
                 SCOPED_TRACE(std::string(d.what) + (lastEncrypted ? ", last encrypted" : ", last a source") +
                     (thisEncrypted ? ", this encrypted" : ", this a source"));
-                const PayrollComparison result = d.forward ? ComparePayrolls(last, now) : ComparePayrolls(now, last);
+                const PayrollComparison result =
+                    d.forward ? ComparePayrolls(last, now) : ComparePayrolls(now, last);
                 EXPECT_EQ(Accounts(result.added), d.added);
                 EXPECT_EQ(Accounts(result.gone), d.gone);
                 ASSERT_EQ(result.diverted.size(), 1u);
@@ -147,8 +146,15 @@ TEST(EncryptedFileName, IsTheExtensionDatInAnyCase)
         const char* path;
         bool encrypted;
     } const cases[] = {
-        {"I00001100ZIRA.DAT", true}, {"out/pay.dat", true}, {"pay.Dat", true}, {"pay.txt", false},
-        {"pay.xlsx", false}, {"DAT", false}, {".DAT", false}, {"out.DAT/pay.txt", false}, {"payDAT", false},
+        {"I00001100ZIRA.DAT", true},
+        {"out/pay.dat", true},
+        {"pay.Dat", true},
+        {"pay.txt", false},
+        {"pay.xlsx", false},
+        {"DAT", false},
+        {".DAT", false},
+        {"out.DAT/pay.txt", false},
+        {"payDAT", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsEncryptedFileName(c.path), c.encrypted) << c.path;

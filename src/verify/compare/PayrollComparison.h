@@ -35,10 +35,10 @@ struct Diversion {
 // names are compared after trimming; a name held by several accounts, or an
 // account paid several times, is listed with all of its records as it is.
 struct PayrollComparison {
-    std::vector<Diversion> diverted;       // the most telling finding: listed first everywhere
-    PayrollRecords added;                  // records of accounts not paid last time
-    PayrollRecords gone;                   // last time's records of accounts no longer paid
-    std::vector<AccountChange> renamed;    // the names of an account differ
+    std::vector<Diversion> diverted;     // the most telling finding: listed first everywhere
+    PayrollRecords added;                // records of accounts not paid last time
+    PayrollRecords gone;                 // last time's records of accounts no longer paid
+    std::vector<AccountChange> renamed;  // the names of an account differ
     std::vector<AccountChange> amountChanged;
     RunTotals previous;
     RunTotals current;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "compare/PayrollComparison.h"
 #include "text/GbkConvert.h"
+#include "verify/compare/PayrollComparison.h"
 
 namespace tolvane {
 namespace {
@@ -39,8 +39,8 @@ std::string Names(const std::vector<Diversion>& diversions)
 {
     std::string listed;
     for (const Diversion& diversion : diversions)
-        listed += (listed.empty() ? "" : ",") + GbkToUtf8(diversion.name) + ":" + Accounts(diversion.previous) +
-            ">" + Accounts(diversion.current);
+        listed += (listed.empty() ? "" : ",") + GbkToUtf8(diversion.name) + ":" +
+            Accounts(diversion.previous) + ">" + Accounts(diversion.current);
     return listed;
 }
 
@@ -59,39 +59,41 @@ TEST(ComparePayrolls, FindsEachKindOfChangeByAccount)
     } const cases[] = {
         {"unchanged, in another order", Records({{"A", "张三", 1000}, {"B", "李四", 20}}),
             Records({{"B", "李四", 20}, {"A", "张三", 1000}}), 30, "", "", "", "", ""},
-        {"new account", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 1000}, {"B", "李四", 20}}), 30, "", "B", "",
-            "", ""},
-        {"account no longer paid", Records({{"A", "张三", 1000}, {"B", "李四", 20}}), Records({{"A", "张三", 1000}}), 30, "",
-            "", "B", "", ""},
+        {"new account", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 1000}, {"B", "李四", 20}}), 30,
+            "", "B", "", "", ""},
+        {"account no longer paid", Records({{"A", "张三", 1000}, {"B", "李四", 20}}),
+            Records({{"A", "张三", 1000}}), 30, "", "", "B", "", ""},
         {"renamed", Records({{"A", "张三", 1000}}), Records({{"A", "张叁", 1000}}), 30, "", "", "", "A", ""},
-        {"names compared trimmed", Records({{"A", " 张三\t", 1000}}), Records({{"A", "张三", 1000}}), 30, "", "", "", "",
-            ""},
+        {"names compared trimmed", Records({{"A", " 张三\t", 1000}}), Records({{"A", "张三", 1000}}), 30, "",
+            "", "", "", ""},
         {"a name now paid to another account", Records({{"A", "张三", 1000}, {"B", "李四", 20}}),
             Records({{"C", "张三", 1000}, {"B", "李四", 20}}), 30, "张三:A>C", "C", "A", "", ""},
         {"a second payment of a name to a new account", Records({{"A", "张三", 1000}}),
             Records({{"A", "张三", 1000}, {"C", "张三", 1000}}), 30, "张三:A>A,C", "C", "", "", ""},
         {"accounts trading names", Records({{"A", "张三", 1000}, {"B", "李四", 1000}}),
             Records({{"A", "李四", 1000}, {"B", "张三", 1000}}), 30, "李四:B>A,张三:A>B", "", "", "A,B", ""},
-        {"up by exactly the percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 1300}}), 30, "", "", "", "",
-            ""},
-        {"up beyond the percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 1301}}), 30, "", "", "", "",
-            "A"},
-        {"down by exactly the percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 700}}), 30, "", "", "", "",
-            ""},
-        {"down beyond the percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 699}}), 30, "", "", "", "",
-            "A"},
-        {"exactly twice, under a wide percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 2000}}), 150, "",
-            "", "", "", ""},
-        {"more than twice, whatever the percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 2001}}), 150,
-            "", "", "", "", "A"},
-        {"renamed and changed", Records({{"A", "张三", 1000}}), Records({{"A", "王五", 5000}}), 30, "", "", "", "A", "A"},
+        {"up by exactly the percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 1300}}), 30,
+            "", "", "", "", ""},
+        {"up beyond the percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 1301}}), 30, "",
+            "", "", "", "A"},
+        {"down by exactly the percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 700}}), 30,
+            "", "", "", "", ""},
+        {"down beyond the percentage", Records({{"A", "张三", 1000}}), Records({{"A", "张三", 699}}), 30, "",
+            "", "", "", "A"},
+        {"exactly twice, under a wide percentage", Records({{"A", "张三", 1000}}),
+            Records({{"A", "张三", 2000}}), 150, "", "", "", "", ""},
+        {"more than twice, whatever the percentage", Records({{"A", "张三", 1000}}),
+            Records({{"A", "张三", 2001}}), 150, "", "", "", "", "A"},
+        {"renamed and changed", Records({{"A", "张三", 1000}}), Records({{"A", "王五", 5000}}), 30, "", "",
+            "", "A", "A"},
         {"an account paid twice is compared by its sum", Records({{"A", "张三", 500}, {"A", "张三", 500}}),
             Records({{"A", "张三", 1000}}), 30, "", "", "", "", ""},
         {"two people of one name keep their accounts", Records({{"A", "张伟", 1000}, {"B", "张伟", 3000}}),
             Records({{"B", "张伟", 3000}, {"A", "张伟", 1000}}), 30, "", "", "", "", ""},
         {"one of two people of one name leaves", Records({{"A", "张伟", 1000}, {"B", "张伟", 3000}}),
             Records({{"A", "张伟", 1000}}), 30, "", "", "B", "", ""},
-        {"one of two people of one name moves: shown with both", Records({{"A", "张伟", 1000}, {"B", "张伟", 3000}}),
+        {"one of two people of one name moves: shown with both",
+            Records({{"A", "张伟", 1000}, {"B", "张伟", 3000}}),
             Records({{"A", "张伟", 1000}, {"D", "张伟", 3000}}), 30, "张伟:A,B>A,D", "D", "B", "", ""},
         {"nothing before", Records({}), Records({{"A", "张三", 1000}}), 30, "", "A", "", "", ""},
     };
@@ -110,8 +112,8 @@ TEST(ComparePayrolls, FindsEachKindOfChangeByAccount)
 
 TEST(ComparePayrolls, TotalsOfBothRunsAndTheirDifference)
 {
-    const PayrollComparison result = ComparePayrolls(
-        Records({{"A", "张三", 1000}, {"B", "李四", 20}}), Records({{"A", "张三", 1000}}));
+    const PayrollComparison result =
+        ComparePayrolls(Records({{"A", "张三", 1000}, {"B", "李四", 20}}), Records({{"A", "张三", 1000}}));
     EXPECT_EQ(result.previous.count, 2);
     EXPECT_EQ(result.previous.cents, 102000);
     EXPECT_EQ(result.current.count, 1);

@@ -1,9 +1,9 @@
-#include "compare/RunRecords.h"
+#include "verify/compare/RunRecords.h"
 
 #include <algorithm>
 
-#include "payroll/RunValidation.h"
 #include "file/FileIo.h"
+#include "payroll/RunValidation.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "verify/VerifyEncryptedFile.h"
@@ -21,7 +21,8 @@ bool IsEncryptedFileName(const std::string& path)
         [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
 }
 
-RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const Text& code, const ExcelSetting& excel)
+RunReading ReadRunRecords(
+    const std::string& path, const Text& unitNumber, const Text& code, const ExcelSetting& excel)
 {
     RunReading reading;
     if (!CanOpenForReading(path)) {

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <string>
 
-#include "compare/PayrollComparison.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
+#include "verify/compare/PayrollComparison.h"
 
 namespace tolvane {
 
@@ -71,7 +71,8 @@ Text ComparisonReportText(const PayrollComparison& comparison, int changePercent
     const RunTotals& after = comparison.current;
     AddTotals(report, GBK("上期："), std::to_string(before.count), FormatYuan(before.cents));
     AddTotals(report, GBK("本期："), std::to_string(after.count), FormatYuan(after.cents));
-    AddTotals(report, GBK("差额："), Signed(comparison.difference.count), SignedYuan(comparison.difference.cents));
+    AddTotals(
+        report, GBK("差额："), Signed(comparison.difference.count), SignedYuan(comparison.difference.cents));
     if (!comparison.HasFindings()) {
         report += GBK("与上期相比未发现变动。\r\n");
         return report;

@@ -1,4 +1,4 @@
-#include "compare/PayrollComparison.h"
+#include "verify/compare/PayrollComparison.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,7 +107,8 @@ bool AmountChanged(int64_t previous, int64_t current, int changePercent)
     return moved * 100 > before * changePercent || after > before * 2;
 }
 
-std::vector<std::string_view> SortedUnique(const RunIndex& run, const std::vector<size_t>& positions, bool names)
+std::vector<std::string_view> SortedUnique(
+    const RunIndex& run, const std::vector<size_t>& positions, bool names)
 {
     std::vector<std::string_view> values;
     for (size_t i : positions)
@@ -124,7 +125,8 @@ bool PayrollComparison::HasFindings() const
     return !diverted.empty() || !added.empty() || !gone.empty() || !renamed.empty() || !amountChanged.empty();
 }
 
-PayrollComparison ComparePayrolls(const PayrollRecords& previous, const PayrollRecords& current, int changePercent)
+PayrollComparison ComparePayrolls(
+    const PayrollRecords& previous, const PayrollRecords& current, int changePercent)
 {
     const RunIndex before(previous);
     const RunIndex after(current);
@@ -162,7 +164,8 @@ PayrollComparison ComparePayrolls(const PayrollRecords& previous, const PayrollR
         const bool amount = AmountChanged(thenCents, nowCents, changePercent);
         if (!renamed && !amount)
             continue;
-        AccountChange change {Text(account), before.RecordsAt(*then), after.RecordsAt(now), thenCents, nowCents};
+        AccountChange change {
+            Text(account), before.RecordsAt(*then), after.RecordsAt(now), thenCents, nowCents};
         if (renamed)
             result.renamed.push_back(change);
         if (amount)

@@ -109,13 +109,63 @@ void Merge(const Runs& runs, bool horizontal, std::vector<FormStroke>& strokes)
     }
 }
 
+// A box piece where it stands: its row and its extent in half cells.
+struct PlacedPiece {
+    int row;
+    int left;
+    int right;
+    unsigned arms;
+    bool heavy;
+};
+
+// Strokes for the pieces, each arm from the middle of its cells to their
+// edge. A piece also reaches towards a neighbour whose arm points at it (a
+// "┃" over a "┳"), so a line of the box never stops half a row short of the
+// line it meets.
+void DrawPieces(const std::vector<PlacedPiece>& pieces, std::vector<FormStroke>& strokes)
+{
+    std::map<std::pair<int, int>, unsigned> armsAt;    // by row and middle
+    std::map<std::pair<int, int>, unsigned> armsFrom;  // by row and each edge: the arm reaching it
+    for (const PlacedPiece& piece : pieces) {
+        armsAt[{piece.row, (piece.left + piece.right) / 2}] |= piece.arms;
+        if (piece.arms & kLeft)
+            armsFrom[{piece.row, piece.left}] |= kRight;
+        if (piece.arms & kRight)
+            armsFrom[{piece.row, piece.right}] |= kLeft;
+    }
+    auto has = [](const auto& map, std::pair<int, int> key, unsigned arm) {
+        const auto found = map.find(key);
+        return found != map.end() && (found->second & arm) != 0;
+    };
+
+    Runs across;  // by y and weight: spans of x
+    Runs down;    // by x and weight: spans of y
+    for (const PlacedPiece& piece : pieces) {
+        const int middle = (piece.left + piece.right) / 2;
+        const int top = 2 * piece.row;
+        const bool up = (piece.arms & kUp) || has(armsAt, {piece.row - 1, middle}, kDown);
+        const bool downward = (piece.arms & kDown) || has(armsAt, {piece.row + 1, middle}, kUp);
+        const bool left = (piece.arms & kLeft) || has(armsFrom, {piece.row, piece.left}, kLeft);
+        const bool right = (piece.arms & kRight) || has(armsFrom, {piece.row, piece.right}, kRight);
+        if (left)
+            across[{top + 1, piece.heavy}].push_back({piece.left, middle});
+        if (right)
+            across[{top + 1, piece.heavy}].push_back({middle, piece.right});
+        if (up)
+            down[{middle, piece.heavy}].push_back({top, top + 1});
+        if (downward)
+            down[{middle, piece.heavy}].push_back({top + 1, top + 2});
+    }
+    Merge(across, true, strokes);
+    Merge(down, false, strokes);
+}
+
 }  // namespace
 
 FormLayout LayOutForm(std::string_view form)
 {
     FormLayout layout;
-    Runs across;  // by y and weight: spans of x
-    Runs down;    // by x and weight: spans of y
+    std::vector<PlacedPiece> pieces;
     int row = 0;
     size_t start = 0;
     while (start < form.size()) {
@@ -147,18 +197,7 @@ FormLayout LayOutForm(std::string_view form)
 
             if (const BoxPiece* piece = FindBoxPiece(codePoint)) {
                 drawsBox = true;
-                const int left = 2 * column;
-                const int middle = left + cells;
-                const int right = left + 2 * cells;
-                const int top = 2 * row;
-                if (piece->arms & kLeft)
-                    across[{top + 1, piece->heavy}].push_back({left, middle});
-                if (piece->arms & kRight)
-                    across[{top + 1, piece->heavy}].push_back({middle, right});
-                if (piece->arms & kUp)
-                    down[{middle, piece->heavy}].push_back({top, top + 1});
-                if (piece->arms & kDown)
-                    down[{middle, piece->heavy}].push_back({top + 1, top + 2});
+                pieces.push_back({row, 2 * column, 2 * (column + cells), piece->arms, piece->heavy});
                 blank = false;
             } else if (codePoint != U' ' && codePoint != U'　') {
                 glyphs.push_back({row, column, cells, utf8});
@@ -180,8 +219,7 @@ FormLayout LayOutForm(std::string_view form)
         ++row;
     }
 
-    Merge(across, true, layout.strokes);
-    Merge(down, false, layout.strokes);
+    DrawPieces(pieces, layout.strokes);
     layout.boxLeft = 0;
     layout.boxRight = 2 * layout.columns;
     if (!layout.strokes.empty()) {

@@ -76,6 +76,25 @@ TEST(FormLayout, BoxPiecesBecomeWholeLinesAndTheFirstRowTheTitle)
     EXPECT_EQ(Glyphs(light), "x@1:6/1");
 }
 
+TEST(FormLayout, ALineReachesTheLineItMeets)
+{
+    struct Case {
+        const char* what;
+        const char* form;
+        std::vector<FormStroke> strokes;
+    } const cases[] = {
+        // Half rows 2..4 from the bar, 4..6 from the T whose own arm starts at 5.
+        {"a bar over a T with no arm up", "\n┃\n┳━", {{0, 5, 8, 5, true}, {2, 2, 2, 6, true}}},
+        {"a bar after a line with no arm left", "\n━┃", {{0, 3, 6, 3, true}, {6, 2, 6, 4, true}}},
+        {"pieces that point nowhere near stay as they are", "\n┃\n\n━",
+            {{0, 7, 4, 7, true}, {2, 2, 2, 4, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LayOutForm(Utf8ToGbk(c.form)).strokes, c.strokes);
+    }
+}
+
 ApplicationFormValues Values()
 {
     ApplicationFormValues values;

@@ -1,6 +1,6 @@
 // Reading an encrypted payroll file back and comparing two payrolls, at the
-// largest size a validation lets through (3000 records; target: under 10 ms
-// each), beside the plain verification of one such file for reference.
+// largest size a validation lets through (3000 records), beside the plain
+// verification of one such file for reference.
 
 #include <benchmark/benchmark.h>
 

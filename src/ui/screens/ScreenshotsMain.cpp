@@ -209,10 +209,7 @@ int main(int argc, char* argv[])
     if (auto payroll = ReadEncryptedFile(
             (work / "I00001234ZIRA250620240930.DAT").string(), "123468789", code.toStdString())) {
         CRecordsDialog contents;
-        contents.SetSummary({{GBK("代发业务单位编号："), payroll->header.unitNumber},
-            {GBK("总笔数："), std::to_string(payroll->header.recordCount)},
-            {GBK("总金额："), FormatYuan(payroll->header.totalCents)}});
-        contents.SetRecords(std::move(payroll->records));
+        CFileVerify::FillContents(contents, std::move(*payroll));
         Save(contents, "verify-contents");
     }
 

@@ -62,8 +62,14 @@ void CFileVerify::OnShowContents()
         CurrentPlatform().ShowMessage(this, GBK("验证失败"), GBK("提示"));
         return;
     }
-    const PayrollHeader& header = payroll->header;
     CRecordsDialog dialog(this);
+    FillContents(dialog, std::move(*payroll));
+    dialog.exec();
+}
+
+void CFileVerify::FillContents(CRecordsDialog& dialog, EncryptedPayroll payroll)
+{
+    const PayrollHeader& header = payroll.header;
     dialog.SetSummary({
         {GBK("代发业务单位编号："), header.unitNumber},
         {GBK("总笔数："), std::to_string(header.recordCount)},
@@ -71,8 +77,7 @@ void CFileVerify::OnShowContents()
         {GBK("加密日期："), header.date},
         {GBK("加密文件验证码："), header.code},
     });
-    dialog.SetRecords(std::move(payroll->records));
-    dialog.exec();
+    dialog.SetRecords(std::move(payroll.records));
 }
 
 }  // namespace tolvane

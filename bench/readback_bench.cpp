@@ -84,37 +84,43 @@ void BM_ShowEncryptedFile3000(benchmark::State& state)
 }
 BENCHMARK(BM_ShowEncryptedFile3000)->Unit(benchmark::kMillisecond);
 
-// Both files read, compared and reported, as "compare" does.
-void BM_CompareEncryptedFiles3000(benchmark::State& state)
+// Last month's encrypted file read, compared with this month's run and
+// reported, as "compare" does; `expected` checks the findings.
+template <typename Expected>
+void CompareWithLastMonth(benchmark::State& state, const Files& files, const std::string& current,
+    const Text& currentCode, Expected expected)
 {
-    const Files files;
+    const Text currentUnit = currentCode.empty() ? Text() : Text("110060001");
     for (auto _ : state) {
         const RunReading last = ReadRunRecords(files.last, "110060001", files.lastCode, ExcelSetting {});
-        const RunReading now = ReadRunRecords(files.current, "110060001", files.currentCode, ExcelSetting {});
+        const RunReading now = ReadRunRecords(current, currentUnit, currentCode, ExcelSetting {});
         const PayrollComparison comparison = ComparePayrolls(last.records, now.records);
-        // A moved salary whose name was also respelt is no diversion: its name is new.
-        if (comparison.diverted.size() != kRecords / 30 - kRecords / 60)
+        if (!expected(comparison))
             state.SkipWithError("unexpected findings");
         Text report = ComparisonReportText(comparison);
         benchmark::DoNotOptimize(report);
     }
 }
+
+// Against this month's encrypted file.
+void BM_CompareEncryptedFiles3000(benchmark::State& state)
+{
+    const Files files;
+    CompareWithLastMonth(state, files, files.current, files.currentCode, [](const PayrollComparison& c) {
+        // A moved salary whose name was also respelt is no diversion: its name is new.
+        return c.diverted.size() == kRecords / 30 - kRecords / 60;
+    });
+}
 BENCHMARK(BM_CompareEncryptedFiles3000)->Unit(benchmark::kMillisecond);
 
-// Last month's encrypted file against this month's source, read through the validation.
+// Against this month's source, read through the validation.
 void BM_CompareEncryptedFileWithSource3000(benchmark::State& state)
 {
     const Files files;
-    for (auto _ : state) {
-        const RunReading last = ReadRunRecords(files.last, "110060001", files.lastCode, ExcelSetting {});
-        const RunReading now = ReadRunRecords(files.source, "", "", ExcelSetting {});
-        const PayrollComparison comparison = ComparePayrolls(last.records, now.records);
+    CompareWithLastMonth(state, files, files.source, "", [](const PayrollComparison& c) {
         // Amounts of the moved salaries belong to new accounts.
-        if (comparison.amountChanged.size() != kRecords / 10 - kRecords / 30)
-            state.SkipWithError("unexpected findings");
-        Text report = ComparisonReportText(comparison);
-        benchmark::DoNotOptimize(report);
-    }
+        return c.amountChanged.size() == kRecords / 10 - kRecords / 30;
+    });
 }
 BENCHMARK(BM_CompareEncryptedFileWithSource3000)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PayrollFixture.h"
 #include "output/ApplicationForm.h"
 #include "output/FormLayout.h"
 #include "text/GbkConvert.h"
@@ -95,21 +96,6 @@ TEST(FormLayout, ALineReachesTheLineItMeets)
     }
 }
 
-ApplicationFormValues Values()
-{
-    ApplicationFormValues values;
-    values.unitNumber = "110060001";
-    values.unitName = GBK("测试单位");
-    values.fileName = "I00001100ZIRA070320251405.DAT";
-    values.code = "04207";
-    values.recordCount = 3000;
-    values.totalText = "1234.56";
-    values.ownBankCount = 1200;
-    values.otherBankCount = 1800;
-    values.createdAt = "2025-03-07 14:05:07";
-    return values;
-}
-
 bool HasStroke(const FormLayout& layout, const FormStroke& wanted)
 {
     return std::find(layout.strokes.begin(), layout.strokes.end(), wanted) != layout.strokes.end();
@@ -117,7 +103,7 @@ bool HasStroke(const FormLayout& layout, const FormStroke& wanted)
 
 TEST(FormLayout, TheApplicationFormIsOneClosedBoxOfEightyTwoColumns)
 {
-    const FormLayout layout = LayOutForm(ApplicationFormText(Values()));
+    const FormLayout layout = LayOutForm(ApplicationFormText(testing::ExampleFormValues()));
     EXPECT_EQ(layout.title, GbkToUtf8(GBK("Zerv银行柜台代发业务申请单")));
     EXPECT_EQ(layout.rows, 41);
     EXPECT_EQ(layout.columns, 82);
@@ -140,7 +126,7 @@ TEST(FormLayout, TheApplicationFormIsOneClosedBoxOfEightyTwoColumns)
 
 TEST(FormLayout, AValueWiderThanItsCellMovesOnlyItsRowsBorder)
 {
-    ApplicationFormValues values = Values();
+    ApplicationFormValues values = testing::ExampleFormValues();
     values.unitName = GBK("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");  // 60 bytes
     const FormLayout layout = LayOutForm(ApplicationFormText(values));
     EXPECT_EQ(layout.columns, 86);

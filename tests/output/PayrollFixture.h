@@ -1,7 +1,8 @@
 #pragma once
 
 // Small builders shared by the output and verification suites: a passed
-// payroll as validation leaves it, a fixed clock and a scratch folder.
+// payroll as validation leaves it, a fixed clock, the values of a form and a
+// scratch folder.
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include <vector>
 
 #include "../support/TempFolder.h"
+#include "output/ApplicationForm.h"
 #include "output/LocalClock.h"
 #include "payroll/ValidationState.h"
+#include "text/GbkLiteral.h"
 #include "text/Text.h"
 
 namespace tolvane::testing {
@@ -66,6 +69,22 @@ inline LocalClock FixedClock(int second = 7, int millisecond = 42)
     clock.local.tm_sec = second;
     clock.millisecond = millisecond;
     return clock;
+}
+
+// A form's values for 3000 records written at FixedClock().
+inline ApplicationFormValues ExampleFormValues()
+{
+    ApplicationFormValues values;
+    values.unitNumber = "110060001";
+    values.unitName = GBK("测试单位有限公司");
+    values.fileName = "I00001100ZIRA070320251405.DAT";
+    values.code = "04207";
+    values.recordCount = 3000;
+    values.totalText = "1234.56";
+    values.ownBankCount = 1200;
+    values.otherBankCount = 1800;
+    values.createdAt = "2025-03-07 14:05:07";
+    return values;
 }
 
 }  // namespace tolvane::testing

@@ -174,7 +174,7 @@ bool operator==(const SheetCell& a, const SheetCell& b)
 
 std::ostream& operator<<(std::ostream& os, const SheetCell& cell)
 {
-    static const char* const kKinds[] = {"Empty", "Text", "Number", "Boolean", "Error", "Date"};
+    static const char* const kKinds[] = {"Empty", "Text", "Number", "Boolean", "Error", "Date", "Duration"};
     os << "(" << cell.row << "," << cell.col << ") " << kKinds[static_cast<int>(cell.value.kind)];
     if (!cell.value.text.empty())
         os << " \"" << cell.value.text << "\"";

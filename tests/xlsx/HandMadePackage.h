@@ -42,7 +42,7 @@ namespace tolvane {
 inline void PrintTo(WorkbookStatus status, std::ostream* out)
 {
     static const char* const kNames[] = {
-        "Ok", "CannotOpen", "NotAWorkbook", "Damaged", "PasswordProtected", "TooLarge"};
+        "Ok", "CannotOpen", "NotAWorkbook", "Damaged", "PasswordProtected", "TooLarge", "TooOld"};
     *out << kNames[static_cast<int>(status)];
 }
 

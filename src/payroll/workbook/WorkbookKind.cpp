@@ -4,6 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#ifdef TOLVANE_HAVE_XLS
+#include "payroll/xls/BiffRecords.h"
+#endif
 #ifdef TOLVANE_HAVE_XLSX
 #include "payroll/xlsx/CompoundFileProbe.h"
 #endif
@@ -31,6 +34,11 @@ WorkbookKind DetectWorkbookKind(const std::string& path, std::string_view extens
 #endif
         return WorkbookKind::Xls;
     }
+#ifdef TOLVANE_HAVE_XLS
+    // Excel 4.0 and older: the .xls reader tells the user the format is too old.
+    if (xls::IsOldExcelFileStart(std::span<const uint8_t>(head, got)))
+        return WorkbookKind::Xls;
+#endif
     return extension == "xlsx" ? WorkbookKind::Xlsx : WorkbookKind::Xls;
 }
 

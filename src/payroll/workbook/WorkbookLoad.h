@@ -17,6 +17,7 @@ enum class WorkbookFailure {
     Damaged,
     PasswordProtected,
     TooLarge,
+    TooOld,
     NoSuchSheet,
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "payroll/xlsx/CompoundFileProbe.h"
+#include "payroll/xlsx/EncryptedPackage.h"
 
 namespace tolvane {
 
@@ -30,6 +31,22 @@ WorkbookStatus StatusOfZipError(int code)
     }
 }
 
+// The form a part name is looked up by: zip entries written on Windows may use
+// "\\" between folders, and part names do not tell case apart.
+std::string NormalizedPartName(std::string_view name)
+{
+    std::string normal(name);
+    for (char& c : normal) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (normal.starts_with('/'))
+        normal.erase(0, 1);
+    return normal;
+}
+
 bool StartsWithLocalHeader(std::FILE* file)
 {
     std::rewind(file);
@@ -41,8 +58,28 @@ bool StartsWithLocalHeader(std::FILE* file)
 
 ZipPackage::~ZipPackage()
 {
-    zip_discard(m_archive);
-}  // read-only: never writes back
+    if (m_archive)
+        zip_discard(m_archive);  // read-only: never writes back
+}
+
+WorkbookStatus ZipPackage::IndexEntries()
+{
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    if (count < 0)
+        return WorkbookStatus::Damaged;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!name)
+            return WorkbookStatus::Damaged;
+        const std::string normal = NormalizedPartName(name);
+        if (normal.empty() || normal.ends_with('/'))
+            continue;  // folder entries hold no part
+        // Two entries of one name: no reader can tell which is the part.
+        if (!m_entries.emplace(normal, zip_uint64_t(i)).second)
+            return WorkbookStatus::Damaged;
+    }
+    return WorkbookStatus::Ok;
+}
 
 WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPackage>& package)
 {
@@ -55,8 +92,13 @@ WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPack
         return WorkbookStatus::CannotOpen;
 
     switch (ProbeCompoundFile(file.get())) {
-    case CompoundFileKind::EncryptedPackage:
-        return WorkbookStatus::PasswordProtected;
+    case CompoundFileKind::EncryptedPackage: {
+        file.reset();
+        std::vector<uint8_t> decrypted;
+        if (const WorkbookStatus status = DecryptPackageFile(path, decrypted); status != WorkbookStatus::Ok)
+            return status;
+        return OpenBytes(std::move(decrypted), package);
+    }
     case CompoundFileKind::Compound:
         return WorkbookStatus::NotAWorkbook;
     case CompoundFileKind::NotCompound:
@@ -80,17 +122,44 @@ WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPack
             return StatusOfZipError(error);
         }
     }
-    package.reset(new ZipPackage(archive));
+    std::unique_ptr<ZipPackage> opened(new ZipPackage);
+    opened->m_archive = archive;
+    if (const WorkbookStatus status = opened->IndexEntries(); status != WorkbookStatus::Ok)
+        return status;
+    package = std::move(opened);
+    return WorkbookStatus::Ok;
+}
+
+WorkbookStatus ZipPackage::OpenBytes(std::vector<uint8_t> bytes, std::unique_ptr<ZipPackage>& package)
+{
+    package.reset();
+    std::unique_ptr<ZipPackage> opened(new ZipPackage);
+    opened->m_bytes = std::move(bytes);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source =
+        zip_source_buffer_create(opened->m_bytes.data(), opened->m_bytes.size(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        return WorkbookStatus::TooLarge;
+    }
+    opened->m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (!opened->m_archive) {
+        zip_source_free(source);
+        return code == ZIP_ER_NOZIP ? WorkbookStatus::Damaged : StatusOfZipError(code);
+    }
+    if (const WorkbookStatus status = opened->IndexEntries(); status != WorkbookStatus::Ok)
+        return status;
+    package = std::move(opened);
     return WorkbookStatus::Ok;
 }
 
 int64_t ZipPackage::Locate(const std::string& entry) const
 {
-    const zip_int64_t exact = zip_name_locate(m_archive, entry.c_str(), 0);
-    if (exact >= 0)
-        return exact;
-    // Part names compare without regard to case.
-    return zip_name_locate(m_archive, entry.c_str(), ZIP_FL_NOCASE);
+    const auto found = m_entries.find(NormalizedPartName(entry));
+    return found == m_entries.end() ? -1 : int64_t(found->second);
 }
 
 bool ZipPackage::Contains(const std::string& entry) const

@@ -304,8 +304,8 @@ WorkbookStatus DecryptPackage(
     const std::vector<uint8_t>& info, const std::vector<uint8_t>& encrypted, std::vector<uint8_t>& package)
 {
     package.clear();
-    if (info.size() < 8)
-        return WorkbookStatus::Damaged;
+    if (info.size() < 8)  // encrypted, but not saying how
+        return WorkbookStatus::PasswordProtected;
     const uint16_t major = uint16_t(info[0] | info[1] << 8);
     const uint16_t minor = uint16_t(info[2] | info[3] << 8);
     if (major == 4 && minor == 4)
@@ -318,17 +318,19 @@ WorkbookStatus DecryptPackage(
 WorkbookStatus DecryptPackageFile(const std::string& path, std::vector<uint8_t>& package)
 {
     package.clear();
+    // The file names itself encrypted; until its streams tell how, that is
+    // what the user hears, whatever else is wrong with it.
     std::unique_ptr<CompoundStreams> file;
     if (const WorkbookStatus status = CompoundStreams::Open(path, file); status != WorkbookStatus::Ok)
-        return status == WorkbookStatus::NotAWorkbook ? WorkbookStatus::Damaged : status;
+        return status == WorkbookStatus::CannotOpen ? status : WorkbookStatus::PasswordProtected;
     std::vector<uint8_t> info, encrypted;
     WorkbookStatus status = file->Read("EncryptionInfo", info, kMaxInfoBytes);
     if (status == WorkbookStatus::Ok)
         status = file->Read("EncryptedPackage", encrypted, kMaxWorkbookStreamBytes);
-    if (status == WorkbookStatus::NotAWorkbook)
-        return WorkbookStatus::Damaged;  // the probe saw EncryptionInfo, so the package is broken
-    if (status != WorkbookStatus::Ok)
+    if (status == WorkbookStatus::TooLarge)
         return status;
+    if (status != WorkbookStatus::Ok)
+        return WorkbookStatus::PasswordProtected;
     return DecryptPackage(info, encrypted, package);
 }
 

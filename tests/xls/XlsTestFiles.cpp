@@ -149,6 +149,10 @@ SheetCell DateCell(uint32_t row, uint32_t col, double serial)
 {
     return MakeCell(row, col, CellValue::Kind::Date, "", serial);
 }
+SheetCell DurationCell(uint32_t row, uint32_t col, double days)
+{
+    return MakeCell(row, col, CellValue::Kind::Duration, "", days);
+}
 SheetCell BoolCell(uint32_t row, uint32_t col, bool on)
 {
     return MakeCell(row, col, CellValue::Kind::Boolean, "", on ? 1 : 0);

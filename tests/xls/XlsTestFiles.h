@@ -85,6 +85,7 @@ ReadResult ReadWorkbook(const std::string& path);
 SheetCell TextCell(uint32_t row, uint32_t col, std::string text);
 SheetCell NumberCell(uint32_t row, uint32_t col, double number);
 SheetCell DateCell(uint32_t row, uint32_t col, double serial);
+SheetCell DurationCell(uint32_t row, uint32_t col, double days);
 SheetCell BoolCell(uint32_t row, uint32_t col, bool on);
 SheetCell ErrorCell(uint32_t row, uint32_t col, std::string text);
 

@@ -43,7 +43,8 @@ Parts MinimalWorkbook(const WorkbookParts& workbook)
     parts["xl/workbook.xml"] = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><workbookPr " +
         workbook.workbookPr +
         "/><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
-        "</sheets></workbook>";
+        "</sheets>" +
+        workbook.workbookExtensions + "</workbook>";
     std::string rels =
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" Type=\"" +

@@ -24,6 +24,7 @@ struct WorkbookParts {
     std::vector<std::string> sharedStrings = {};  // the inside of each <si>
     std::string styles = {};                      // the inside of <styleSheet>
     std::string workbookPr = {};                  // attributes of <workbookPr>
+    std::string workbookExtensions = {};          // after <sheets> in the workbook part
 };
 Parts MinimalWorkbook(const WorkbookParts& workbook);
 

@@ -75,8 +75,8 @@ TEST(CellText, ValuesReadAsTheRecordFieldsTheyBecome)
         {DateCell(61), CellRole::Plain, "1900/3/1"},
         {DateCell(-1), CellRole::Plain, "-1"},
         // Durations show as elapsed hours, minutes and seconds, in either column.
-        {DurationCell(10.632060185185185), CellRole::Plain, "255:10:07"},
-        {DurationCell(10.632060185185185), CellRole::Amount, "255:10:07"},
+        {DurationCell(10.632060185185185), CellRole::Plain, "255:10:10"},
+        {DurationCell(10.632060185185185), CellRole::Amount, "255:10:10"},
         {DurationCell(0.25), CellRole::Plain, "6:00:00"},
         {DurationCell(0), CellRole::Plain, "0:00:00"},
         {DurationCell(-1.5), CellRole::Plain, "-36:00:00"},

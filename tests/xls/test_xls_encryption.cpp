@@ -63,7 +63,7 @@ TEST_P(XlsEncryptionCases, OpenOnlyWithTheDefaultPassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Xls, XlsEncryptionCases, ::testing::ValuesIn(kCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(XlsEncryption, UnknownEncryptionKeepsThePasswordMessage)
 {

@@ -98,7 +98,7 @@ TEST_P(EncryptedPackages, OpenOnlyWithTheDefaultPassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Xlsx, EncryptedPackages, ::testing::ValuesIn(kCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace tolvane

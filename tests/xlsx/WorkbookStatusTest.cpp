@@ -227,7 +227,7 @@ TEST_P(BadFiles, EndWithAClearStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Xlsx, BadFiles, ::testing::ValuesIn(kBadFiles),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Zip files written on Windows may separate folders with backslashes; the
 // relationships still name the parts with slashes.

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <mutex>
 
+#include "payroll/compound/CompoundFileProbe.h"
+
 namespace tolvane {
 
 namespace {
-
-constexpr std::array<uint8_t, 8> kCompoundSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 struct GObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
@@ -123,9 +123,9 @@ WorkbookStatus CompoundStreams::Open(const std::string& path, std::unique_ptr<Co
         return WorkbookStatus::CannotOpen;
     GsfInput* file = handles->file.get();
 
-    std::array<uint8_t, kCompoundSignature.size()> signature {};
+    std::array<unsigned char, kCompoundFileSignature.size()> signature {};
     if (handles->fileSize < signature.size() || !gsf_input_read(file, signature.size(), signature.data()) ||
-        signature != kCompoundSignature)
+        signature != kCompoundFileSignature)
         return WorkbookStatus::NotAWorkbook;
     if (!RootEntryIsAlone(file, handles->fileSize))
         return WorkbookStatus::Damaged;

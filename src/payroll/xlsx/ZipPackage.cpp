@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "payroll/xlsx/CompoundFileProbe.h"
+#include "payroll/compound/CompoundFileProbe.h"
 #include "payroll/xlsx/EncryptedPackage.h"
 
 namespace tolvane {

@@ -2,6 +2,7 @@
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-utils.h>
 
@@ -103,22 +104,29 @@ struct CompoundStreams::Handles {
 CompoundStreams::CompoundStreams(std::unique_ptr<Handles> handles) : m_handles(std::move(handles)) { }
 CompoundStreams::~CompoundStreams() = default;
 
-WorkbookStatus CompoundStreams::Open(const std::string& path, std::unique_ptr<CompoundStreams>& streams)
+WorkbookStatus CompoundStreams::Open(const ByteInput& input, std::unique_ptr<CompoundStreams>& streams)
 {
     streams.reset();
-    std::error_code ec;
-    // Only a regular file: a folder cannot be read, and a pipe or device could
-    // block for ever.
-    if (!std::filesystem::is_regular_file(path, ec))
-        return WorkbookStatus::CannotOpen;
     auto handles = std::make_unique<Handles>();
-    handles->fileSize = std::filesystem::file_size(path, ec);
-    if (ec)
-        return WorkbookStatus::CannotOpen;
-
     InitGsfOnce();
-    ErrorFree openError;
-    handles->file.reset(gsf_input_stdio_new(path.c_str(), &openError.error));
+    if (input.IsInMemory()) {
+        handles->fileSize = input.Bytes().size();
+        if (handles->fileSize < kCompoundFileSignature.size())
+            return WorkbookStatus::NotAWorkbook;
+        handles->file.reset(gsf_input_memory_new(reinterpret_cast<const guint8*>(input.Bytes().data()),
+            gsf_off_t(handles->fileSize), FALSE));
+    } else {
+        std::error_code ec;
+        // Only a regular file: a folder cannot be read, and a pipe or device could
+        // block for ever.
+        if (!std::filesystem::is_regular_file(input.Name(), ec))
+            return WorkbookStatus::CannotOpen;
+        handles->fileSize = std::filesystem::file_size(input.Name(), ec);
+        if (ec)
+            return WorkbookStatus::CannotOpen;
+        ErrorFree openError;
+        handles->file.reset(gsf_input_stdio_new(input.Name().c_str(), &openError.error));
+    }
     if (!handles->file)
         return WorkbookStatus::CannotOpen;
     GsfInput* file = handles->file.get();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file/FileIo.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace tolvane {
@@ -17,9 +18,10 @@ public:
     CompoundStreams(const CompoundStreams&) = delete;
     CompoundStreams& operator=(const CompoundStreams&) = delete;
 
-    // CannotOpen for a missing or unreadable path or a folder, NotAWorkbook for a
-    // file without the compound-file signature, Damaged for a broken container.
-    static WorkbookStatus Open(const std::string& path, std::unique_ptr<CompoundStreams>& streams);
+    // CannotOpen for a missing or unreadable path or a folder, NotAWorkbook for
+    // bytes without the compound-file signature, Damaged for a broken container.
+    // Bytes in memory must outlive the streams.
+    static WorkbookStatus Open(const ByteInput& input, std::unique_ptr<CompoundStreams>& streams);
 
     // Whether the root holds a stream (not a storage) of this name; names compare
     // without regard to case.

@@ -1,7 +1,6 @@
 #include "payroll/xls/CompoundFile.h"
 
 #include <array>
-#include <fstream>
 #include <memory>
 
 #include "payroll/compound/CompoundStreams.h"
@@ -11,23 +10,23 @@ namespace tolvane::xls {
 namespace {
 
 // Excel 4.0 and older wrote their records straight into the file.
-bool StartsLikeOldExcel(const std::string& path)
+bool StartsLikeOldExcel(const ByteInput& source)
 {
     std::array<uint8_t, 8> head {};
-    std::ifstream file(path, std::ios::binary);
-    file.read(reinterpret_cast<char*>(head.data()), head.size());
-    return file.gcount() == std::streamsize(head.size()) && IsOldExcelFileStart(head);
+    Result<ByteStream> file = source.Open();
+    return file && file->Read(reinterpret_cast<char*>(head.data()), head.size()) == head.size() &&
+        IsOldExcelFileStart(head);
 }
 
 }  // namespace
 
 WorkbookStatus ReadWorkbookStream(
-    const std::string& path, std::vector<uint8_t>& stream, Biff& biff, uint64_t maxBytes)
+    const ByteInput& source, std::vector<uint8_t>& stream, Biff& biff, uint64_t maxBytes)
 {
     stream.clear();
     std::unique_ptr<CompoundStreams> file;
-    if (const WorkbookStatus status = CompoundStreams::Open(path, file); status != WorkbookStatus::Ok) {
-        if (status == WorkbookStatus::NotAWorkbook && StartsLikeOldExcel(path))
+    if (const WorkbookStatus status = CompoundStreams::Open(source, file); status != WorkbookStatus::Ok) {
+        if (status == WorkbookStatus::NotAWorkbook && StartsLikeOldExcel(source))
             return WorkbookStatus::TooOld;
         return status;
     }

@@ -315,13 +315,13 @@ WorkbookStatus DecryptPackage(
     return WorkbookStatus::PasswordProtected;  // extensible encryption, or a version not known here
 }
 
-WorkbookStatus DecryptPackageFile(const std::string& path, std::vector<uint8_t>& package)
+WorkbookStatus DecryptPackageFile(const ByteInput& input, std::vector<uint8_t>& package)
 {
     package.clear();
     // The file names itself encrypted; until its streams tell how, that is
     // what the user hears, whatever else is wrong with it.
     std::unique_ptr<CompoundStreams> file;
-    if (const WorkbookStatus status = CompoundStreams::Open(path, file); status != WorkbookStatus::Ok)
+    if (const WorkbookStatus status = CompoundStreams::Open(input, file); status != WorkbookStatus::Ok)
         return status == WorkbookStatus::CannotOpen ? status : WorkbookStatus::PasswordProtected;
     std::vector<uint8_t> info, encrypted;
     WorkbookStatus status = file->Read("EncryptionInfo", info, kMaxInfoBytes);

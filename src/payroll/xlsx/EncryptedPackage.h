@@ -14,7 +14,7 @@ namespace tolvane {
 // this decrypts those (standard and agile encryption, AES) into `package`.
 // PasswordProtected for any other password or encryption, Damaged for streams
 // that do not hold together.
-WorkbookStatus DecryptPackageFile(const std::string& path, std::vector<uint8_t>& package);
+WorkbookStatus DecryptPackageFile(const ByteInput& input, std::vector<uint8_t>& package);
 
 // The same for the two streams' bytes.
 WorkbookStatus DecryptPackage(

@@ -1,9 +1,7 @@
 #include "payroll/xlsx/ZipPackage.h"
 
-#include <sys/stat.h>
 #include <zip.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "payroll/compound/CompoundFileProbe.h"
@@ -12,10 +10,6 @@
 namespace tolvane {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 WorkbookStatus StatusOfZipError(int code)
 {
@@ -47,11 +41,29 @@ std::string NormalizedPartName(std::string_view name)
     return normal;
 }
 
-bool StartsWithLocalHeader(std::FILE* file)
+bool StartsWithLocalHeader(ByteStream& stream)
 {
-    std::rewind(file);
     char magic[4];
-    return std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+    return stream.Rewind() && stream.Read(magic, 4).value_or(0) == 4 &&
+        std::memcmp(magic, "PK\x03\x04", 4) == 0;
+}
+
+// libzip reads a file by its path, and bytes in memory through a buffer source.
+zip* OpenArchive(const ByteInput& input, int& error)
+{
+    if (!input.IsInMemory())
+        return zip_open(input.Name().c_str(), ZIP_RDONLY, &error);
+    zip_error_t sourceError;
+    zip_error_init(&sourceError);
+    zip_source_t* source =
+        zip_source_buffer_create(input.Bytes().data(), input.Bytes().size(), 0, &sourceError);
+    zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &sourceError) : nullptr;
+    if (!archive) {
+        error = zip_error_code_zip(&sourceError);
+        zip_source_free(source);
+    }
+    zip_error_fini(&sourceError);
+    return archive;
 }
 
 }  // namespace
@@ -81,21 +93,18 @@ WorkbookStatus ZipPackage::IndexEntries()
     return WorkbookStatus::Ok;
 }
 
-WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPackage>& package)
+WorkbookStatus ZipPackage::Open(const ByteInput& input, std::unique_ptr<ZipPackage>& package)
 {
     package.reset();
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return WorkbookStatus::CannotOpen;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // Only a regular file (or bytes in memory): a pipe or device could block for ever.
+    Result<ByteStream> file = input.Open();
+    if (!file || !file->Size())
         return WorkbookStatus::CannotOpen;
 
-    switch (ProbeCompoundFile(file.get())) {
+    switch (ProbeCompoundFile(*file)) {
     case CompoundFileKind::EncryptedPackage: {
-        file.reset();
         std::vector<uint8_t> decrypted;
-        if (const WorkbookStatus status = DecryptPackageFile(path, decrypted); status != WorkbookStatus::Ok)
+        if (const WorkbookStatus status = DecryptPackageFile(input, decrypted); status != WorkbookStatus::Ok)
             return status;
         return OpenBytes(std::move(decrypted), package);
     }
@@ -108,7 +117,7 @@ WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPack
     // No ZIP_CHECKCONS: its header comparisons refuse packages spreadsheet programs
     // open, and every entry is still checked as it is read (CRC, inflated bytes).
     int error = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    zip* archive = OpenArchive(input, error);
     if (!archive) {
         switch (error) {
         case ZIP_ER_OPEN:
@@ -117,7 +126,7 @@ WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPack
             return WorkbookStatus::CannotOpen;
         case ZIP_ER_NOZIP:
             // A zip that lost its end (a broken download) still starts like one.
-            return StartsWithLocalHeader(file.get()) ? WorkbookStatus::Damaged : WorkbookStatus::NotAWorkbook;
+            return StartsWithLocalHeader(*file) ? WorkbookStatus::Damaged : WorkbookStatus::NotAWorkbook;
         default:
             return StatusOfZipError(error);
         }
@@ -135,21 +144,12 @@ WorkbookStatus ZipPackage::OpenBytes(std::vector<uint8_t> bytes, std::unique_ptr
     package.reset();
     std::unique_ptr<ZipPackage> opened(new ZipPackage);
     opened->m_bytes = std::move(bytes);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source =
-        zip_source_buffer_create(opened->m_bytes.data(), opened->m_bytes.size(), 0, &error);
-    if (!source) {
-        zip_error_fini(&error);
-        return WorkbookStatus::TooLarge;
-    }
-    opened->m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    const int code = zip_error_code_zip(&error);
-    zip_error_fini(&error);
-    if (!opened->m_archive) {
-        zip_source_free(source);
-        return code == ZIP_ER_NOZIP ? WorkbookStatus::Damaged : StatusOfZipError(code);
-    }
+    const std::string_view held(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
+    int error = 0;
+    opened->m_archive = OpenArchive(ByteInput::InMemory(held), error);
+    // These bytes came out of an encrypted workbook, so they were meant to be a zip.
+    if (!opened->m_archive)
+        return error == ZIP_ER_NOZIP ? WorkbookStatus::Damaged : StatusOfZipError(error);
     if (const WorkbookStatus status = opened->IndexEntries(); status != WorkbookStatus::Ok)
         return status;
     package = std::move(opened);

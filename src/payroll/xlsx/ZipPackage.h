@@ -27,7 +27,7 @@ public:
     // or that names one part twice. An encrypted workbook (a compound file holding
     // the package encrypted) is opened when it opens with the spreadsheet's built-in
     // password, and is PasswordProtected otherwise.
-    static WorkbookStatus Open(const std::string& path, std::unique_ptr<ZipPackage>& package);
+    static WorkbookStatus Open(const ByteInput& input, std::unique_ptr<ZipPackage>& package);
 
     // The same for a package held in memory.
     static WorkbookStatus OpenBytes(std::vector<uint8_t> bytes, std::unique_ptr<ZipPackage>& package);

@@ -109,11 +109,11 @@ void WriteCompoundFile(const std::string& path, const char* streamName, const By
     g_object_unref(sink);
 }
 
-ReadResult ReadWorkbook(const std::string& path)
+ReadResult ReadWorkbook(const ByteInput& input)
 {
     ReadResult result;
     XlsSource source;
-    result.status = source.Open(path);
+    result.status = source.Open(input);
     if (result.status != WorkbookStatus::Ok)
         return result;
     result.names = source.SheetNames();

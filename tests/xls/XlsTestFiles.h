@@ -79,7 +79,7 @@ struct ReadResult {
     std::vector<std::string> names;
     std::vector<std::vector<SheetCell>> sheets;
 };
-ReadResult ReadWorkbook(const std::string& path);
+ReadResult ReadWorkbook(const ByteInput& input);
 
 // Builders of expected cells.
 SheetCell TextCell(uint32_t row, uint32_t col, std::string text);

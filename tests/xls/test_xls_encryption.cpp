@@ -60,6 +60,10 @@ TEST_P(XlsEncryptionCases, OpenOnlyWithTheDefaultPassword)
         EXPECT_EQ(encrypted.names, plain.names);
         EXPECT_EQ(encrypted.sheets, plain.sheets);
     }
+    const std::string bytes = ReadAll(encryptedPath);
+    const ReadResult fromMemory = ReadWorkbook(ByteInput::InMemory(bytes, "encrypted.xls"));
+    EXPECT_EQ(fromMemory.status, encrypted.status);
+    EXPECT_EQ(fromMemory.sheets, encrypted.sheets);
 }
 
 INSTANTIATE_TEST_SUITE_P(Xls, XlsEncryptionCases, ::testing::ValuesIn(kCases),

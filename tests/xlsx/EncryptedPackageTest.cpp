@@ -86,6 +86,10 @@ TEST_P(EncryptedPackages, OpenOnlyWithTheDefaultPassword)
 
     const test::SheetRead encrypted = test::ReadFirstSheet(encryptedPath);
     ASSERT_EQ(encrypted.status, GetParam().status);
+    const std::string bytes = ReadAll(encryptedPath);
+    const test::SheetRead fromMemory = test::ReadFirstSheet(ByteInput::InMemory(bytes, "encrypted.xlsx"));
+    EXPECT_EQ(fromMemory.status, encrypted.status);
+    EXPECT_EQ(fromMemory.cells.size(), encrypted.cells.size());
     if (GetParam().status == WorkbookStatus::Ok) {
         const test::SheetRead plain = test::ReadFirstSheet(plainPath);
         ASSERT_EQ(plain.status, WorkbookStatus::Ok);

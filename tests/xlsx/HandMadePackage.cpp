@@ -66,11 +66,11 @@ Parts MinimalWorkbook(const WorkbookParts& workbook)
     return parts;
 }
 
-SheetRead ReadFirstSheet(const std::string& path)
+SheetRead ReadFirstSheet(const ByteInput& input)
 {
     SheetRead read;
     auto source = MakeXlsxSource();
-    read.status = source->Open(path);
+    read.status = source->Open(input);
     if (read.status == WorkbookStatus::Ok)
         read.status = source->ReadSheet(0, read.cells);
     return read;

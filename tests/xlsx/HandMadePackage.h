@@ -33,7 +33,7 @@ struct SheetRead {
     WorkbookStatus status = WorkbookStatus::Ok;
     std::vector<SheetCell> cells;
 };
-SheetRead ReadFirstSheet(const std::string& path);
+SheetRead ReadFirstSheet(const ByteInput& input);
 
 }  // namespace tolvane::test
 

@@ -1,10 +1,15 @@
 #include "payroll/RunValidation.h"
 
+#include <optional>
+
 #include "payroll/LineSplitter.h"
 #include "payroll/SeparatedSource.h"
 #include "payroll/ValidationSummary.h"
+#include "payroll/WorkbookSource.h"
 #include "payroll/workbook/ExcelBridge.h"
 #include "payroll/workbook/WorkbookLoad.h"
+#include "text/CharsetConverter.h"
+#include "text/FileIo.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
@@ -49,6 +54,44 @@ Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
     return message;
 }
 
+// A separated text source in whatever encoding it came: GBK and UTF-8 are
+// read line by line; UTF-16, rare and never large, is converted whole.
+void ReadTextSource(ValidationState& state, const TextList& ownBankPrefixes)
+{
+    const SourceEncoding encoding = DetectFileEncoding(state.m_srcPath);
+    state.m_sourceEncoding = encoding;
+    switch (encoding) {
+    case SourceEncoding::Gbk:
+    case SourceEncoding::Workbook: {
+        SeparatedSource source(state, ownBankPrefixes);
+        ReadFileLines(state.m_srcPath, source);
+        return;
+    }
+    case SourceEncoding::Utf8:
+    case SourceEncoding::Utf8WithBom: {
+        SeparatedSource source(state, ownBankPrefixes, true, ByteOrderMarkLength(encoding));
+        ReadFileLines(state.m_srcPath, source);
+        return;
+    }
+    case SourceEncoding::Utf16Le:
+    case SourceEncoding::Utf16Be: {
+        constexpr uint64_t kMostUtf16Bytes = 256ull << 20;
+        const std::optional<std::string> bytes = ReadFileBytes(state.m_srcPath, nullptr, kMostUtf16Bytes);
+        if (!bytes)
+            return;  // read as a file without lines, as any unreadable source
+        CharsetConverter converter("UTF-8", encoding == SourceEncoding::Utf16Le ? "UTF-16LE" : "UTF-16BE");
+        const std::string utf8 = converter.Convert(
+            std::string_view(*bytes).substr(ByteOrderMarkLength(encoding)), [](std::string_view, std::string& out) {
+                out += "\xEF\xBF\xBD";  // a lone surrogate or a cut-off unit
+                return size_t {2};
+            });
+        SeparatedSource source(state, ownBankPrefixes, true);
+        ReadTextLines(utf8, source);
+        return;
+    }
+    }
+}
+
 }  // namespace
 
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes)
@@ -62,17 +105,21 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
     ResetResults(state);
     if (IsWorkbookPath(state.m_srcPath)) {
         state.m_fromExcel = 1;
-        const WorkbookText workbook = LoadWorkbookText(state.m_srcPath, excel, readers);
+        state.m_sourceEncoding = SourceEncoding::Workbook;
+        const WorkbookTable workbook = LoadWorkbookTable(state.m_srcPath, excel, readers);
         if (workbook.failure == WorkbookFailure::NoReader)
             return ReportNoReader(state);
         if (workbook.failure != WorkbookFailure::None)
             return ReportUnreadableWorkbook(
                 state, WorkbookFailureMessage(workbook.failure, excel.m_sheetName));
-        SeparatedSource source(state, ownBankPrefixes);
-        ReadTextLines(workbook.text, source);
+        state.m_records.SetSheetColumns(PayrollColumns(workbook.table, excel));
+        WorkbookSource source(state, ownBankPrefixes);
+        bool reading = true;
+        ForEachPayrollRow(workbook.table, excel, [&](const PayrollRow& row) {
+            reading = reading && source.OnRow(row);
+        });
     } else {
-        SeparatedSource source(state, ownBankPrefixes);
-        ReadFileLines(state.m_srcPath, source);
+        ReadTextSource(state, ownBankPrefixes);
     }
     SummarizeValidation(state);
     return {};

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "text/TextUtils.h"
 
 namespace tolvane {

@@ -1,10 +1,10 @@
 #include "output/EncryptPayroll.h"
 
+#include "file/FileIo.h"
 #include "output/ApplicationForm.h"
 #include "output/ClockText.h"
 #include "output/OutputFileName.h"
 #include "output/PayrollFile.h"
-#include "text/FileIo.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 

@@ -9,7 +9,7 @@
 #include "payroll/workbook/ExcelBridge.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/CharsetConverter.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"

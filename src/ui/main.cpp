@@ -2,8 +2,8 @@
 #include <QFileInfo>
 #include <QIcon>
 
-#include "app/CTolvaneApp.h"
 #include "ui/picture/ProgramResources.h"
+#include "ui/shell/CTolvaneApp.h"
 
 int main(int argc, char* argv[])
 {

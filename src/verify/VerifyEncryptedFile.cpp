@@ -9,7 +9,7 @@
 #include "app/KeyText.h"
 #include "crypto/BlockDigest.h"
 #include "crypto/TextCipher.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "text/TextUtils.h"
 #include "verify/LeadingInteger.h"
 #include "verify/RecordAmount.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "PayrollTestSupport.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -178,7 +178,7 @@ TEST_P(WorkbookFile, ProtectedAndOversizedWorkbooksSayWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookFile, ::testing::Values("xlsx", "xls"),
-    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+    [](const ::testing::TestParamInfo<const char*>& testCase) { return std::string(testCase.param); });
 
 }  // namespace
 }  // namespace tolvane

@@ -203,7 +203,7 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Writers, DiskFault, testing::ValuesIn(kCases),
-    [](const testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
+    [](const testing::TestParamInfo<Case>& testCase) { return CaseName(testCase.param); });
 
 }  // namespace
 }  // namespace tolvane

@@ -42,11 +42,11 @@ TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
     });
     script.On<CFileVerify>([&](CFileVerify& verify) {
         EXPECT_FALSE(menu.isVisible());
-        verify.findChild<QLineEdit*>("unitNumberEdit")->setText("123468789");
+        verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->setText(QStringLiteral("123468789"));
         verify.reject();
     });
     script.On<CFileVerify>([&](CFileVerify& verify) {
-        EXPECT_TRUE(verify.findChild<QLineEdit*>("unitNumberEdit")->text().isEmpty());
+        EXPECT_TRUE(verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text().isEmpty());
         EXPECT_TRUE(verify.m_unitNumber.empty());
         verify.reject();
     });
@@ -80,7 +80,7 @@ TEST_F(MenuScreens, NoticeShowsItsTextAndOffersTheDownloadPage)
     CNotify notice;
     notice.show();
     EXPECT_EQ(notice.windowTitle(), QStringLiteral("提示"));
-    const QString text = notice.findChild<QLabel*>("noticeLabel")->text();
+    const QString text = notice.findChild<QLabel*>(QStringLiteral("noticeLabel"))->text();
     EXPECT_EQ(text, ToQString(NoticeText()));
     EXPECT_TRUE(text.startsWith(QStringLiteral("        我行")));
 

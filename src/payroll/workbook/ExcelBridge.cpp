@@ -10,12 +10,8 @@ namespace tolvane {
 WorkbookReaders WorkbookReaders::Installed()
 {
     WorkbookReaders readers;
-#ifdef TOLVANE_HAVE_XLSX
     readers.makeXlsx = MakeXlsxSource;
-#endif
-#ifdef TOLVANE_HAVE_XLS
     readers.makeXls = MakeXlsSource;
-#endif
     return readers;
 }
 

@@ -9,6 +9,10 @@ namespace tolvane {
 
 // One cell as a workbook stores it. Texts are UTF-8.
 struct CellValue {
+// The enumerators are always written qualified (Kind::Text), yet GCC counts
+// Text as shadowing tolvane::Text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
     enum class Kind {
         Empty,
         Text,
@@ -17,6 +21,7 @@ struct CellValue {
         Error,
         Date
     };
+#pragma GCC diagnostic pop
     Kind kind = Kind::Empty;
     std::string text;   // Text: the string; Error: its display text ("#N/A", "#DIV/0!", ...)
     double number = 0;  // Number and Date (the serial day number); Boolean: 0 or 1

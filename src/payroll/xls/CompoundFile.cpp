@@ -11,11 +11,11 @@
 #include <memory>
 #include <mutex>
 
+#include "payroll/compound/CompoundFileProbe.h"
+
 namespace tolvane::xls {
 
 namespace {
-
-constexpr std::array<uint8_t, 8> kCompoundSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 struct GObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
@@ -110,9 +110,9 @@ WorkbookStatus ReadWorkbookStream(
     if (!file)
         return WorkbookStatus::CannotOpen;
 
-    std::array<uint8_t, kCompoundSignature.size()> signature {};
+    std::array<unsigned char, kCompoundFileSignature.size()> signature {};
     if (fileSize < signature.size() || !gsf_input_read(file.get(), signature.size(), signature.data()) ||
-        signature != kCompoundSignature)
+        signature != kCompoundFileSignature)
         return WorkbookStatus::NotAWorkbook;
     if (!RootEntryIsAlone(file.get(), fileSize))
         return WorkbookStatus::Damaged;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "payroll/xlsx/CompoundFileProbe.h"
+#include "payroll/compound/CompoundFileProbe.h"
 
 namespace tolvane {
 

@@ -3,9 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/AppValues.h"
+#include "file/FileIo.h"
 #include "output/OutputFileName.h"
-#include "text/FileIo.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
@@ -13,6 +12,8 @@
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/RunHidden.h"
+#include "ui/shell/AppValues.h"
 #include "ui_CTolvaneDlg.h"
 
 namespace tolvane {
@@ -87,19 +88,12 @@ void CTolvaneDlg::OnRunCheck()
     ApplicationValues().g_unitName = m_unitName;
 
     auto check = std::make_unique<CTolvaneCheck>(this);
-    // QDialog::hide() would also end this dialog's own exec() once the check
-    // screen returns; hiding the window alone keeps this screen running.
-    QWidget::setVisible(false);
-
     check->m_unitNo = m_unitNumber;
     check->m_srcPath = m_srcPath;
     check->m_outPath = m_outPath;
     check->m_outDir = m_outDir;
     check->m_outName = m_outName;
-    check->RunValidation();
-    check->exec();
-
-    showNormal();
+    RunHidden(*this, *check, [&check] { check->RunValidation(); });
     check.reset();
 }
 

@@ -1,7 +1,7 @@
 #include "ui/shell/CFileMain.h"
 
 #include "ui/encrypt/CTolvaneDlg.h"
-#include "ui/shell/RunHidden.h"
+#include "ui/platform/RunHidden.h"
 #include "ui/verify/CFileVerify.h"
 #include "ui_CFileMain.h"
 

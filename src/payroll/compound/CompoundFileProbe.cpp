@@ -1,4 +1,4 @@
-#include "payroll/xlsx/CompoundFileProbe.h"
+#include "payroll/compound/CompoundFileProbe.h"
 
 #include <cstdint>
 #include <cstring>
@@ -8,7 +8,6 @@ namespace tolvane {
 
 namespace {
 
-constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr size_t kHeaderBytes = 512;
 constexpr size_t kEntryBytes = 128;
 
@@ -33,7 +32,7 @@ CompoundFileKind ProbeCompoundFile(std::FILE* file)
     std::rewind(file);
     unsigned char header[kHeaderBytes];
     if (std::fread(header, 1, sizeof header, file) != sizeof header ||
-        std::memcmp(header, kSignature, sizeof kSignature) != 0)
+        std::memcmp(header, kCompoundFileSignature.data(), kCompoundFileSignature.size()) != 0)
         return CompoundFileKind::NotCompound;
 
     // Directory sectors start on 512- or 4096-byte boundaries and hold 128-byte

@@ -1,4 +1,4 @@
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 
 #include <cerrno>
 #include <csignal>

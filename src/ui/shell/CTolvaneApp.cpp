@@ -1,12 +1,12 @@
-#include "app/CTolvaneApp.h"
+#include "ui/shell/CTolvaneApp.h"
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "app/AppValues.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
+#include "ui/shell/AppValues.h"
 #include "ui/shell/CTolvaneLogin.h"
 
 namespace tolvane {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdio>
 
 namespace tolvane {
+
+// The first eight bytes of every OLE compound file.
+inline constexpr std::array<unsigned char, 8> kCompoundFileSignature = {
+    0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 enum class CompoundFileKind {
     NotCompound,

@@ -1,15 +1,10 @@
 #include "payroll/RunValidation.h"
 
-#include <optional>
-
-#include "payroll/LineSplitter.h"
-#include "payroll/SeparatedSource.h"
+#include "payroll/TextSource.h"
 #include "payroll/ValidationSummary.h"
 #include "payroll/WorkbookSource.h"
 #include "payroll/workbook/ExcelBridge.h"
 #include "payroll/workbook/WorkbookLoad.h"
-#include "text/CharsetConverter.h"
-#include "file/FileIo.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
@@ -54,44 +49,6 @@ Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
     return message;
 }
 
-// A separated text source in whatever encoding it came: GBK and UTF-8 are
-// read line by line; UTF-16, rare and never large, is converted whole.
-void ReadTextSource(ValidationState& state, const TextList& ownBankPrefixes)
-{
-    const SourceEncoding encoding = DetectFileEncoding(state.m_srcPath);
-    state.m_sourceEncoding = encoding;
-    switch (encoding) {
-    case SourceEncoding::Gbk:
-    case SourceEncoding::Workbook: {
-        SeparatedSource source(state, ownBankPrefixes);
-        ReadFileLines(state.m_srcPath, source);
-        return;
-    }
-    case SourceEncoding::Utf8:
-    case SourceEncoding::Utf8WithBom: {
-        SeparatedSource source(state, ownBankPrefixes, true, ByteOrderMarkLength(encoding));
-        ReadFileLines(state.m_srcPath, source);
-        return;
-    }
-    case SourceEncoding::Utf16Le:
-    case SourceEncoding::Utf16Be: {
-        constexpr uint64_t kMostUtf16Bytes = 256ull << 20;
-        const std::optional<std::string> bytes = ReadFileBytes(state.m_srcPath, nullptr, kMostUtf16Bytes);
-        if (!bytes)
-            return;  // read as a file without lines, as any unreadable source
-        CharsetConverter converter("UTF-8", encoding == SourceEncoding::Utf16Le ? "UTF-16LE" : "UTF-16BE");
-        const std::string utf8 = converter.Convert(
-            std::string_view(*bytes).substr(ByteOrderMarkLength(encoding)), [](std::string_view, std::string& out) {
-                out += "\xEF\xBF\xBD";  // a lone surrogate or a cut-off unit
-                return size_t {2};
-            });
-        SeparatedSource source(state, ownBankPrefixes, true);
-        ReadTextLines(utf8, source);
-        return;
-    }
-    }
-}
-
 }  // namespace
 
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes)
@@ -102,11 +59,17 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
     const WorkbookReaders& readers)
 {
+    return RunValidation(state, ByteInput(state.m_srcPath), excel, ownBankPrefixes, readers);
+}
+
+Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSetting& excel,
+    const TextList& ownBankPrefixes, const WorkbookReaders& readers)
+{
     ResetResults(state);
-    if (IsWorkbookPath(state.m_srcPath)) {
+    if (IsWorkbookPath(input.Name())) {
         state.m_fromExcel = 1;
         state.m_sourceEncoding = SourceEncoding::Workbook;
-        const WorkbookTable workbook = LoadWorkbookTable(state.m_srcPath, excel, readers);
+        const WorkbookTable workbook = LoadWorkbookTable(input, excel, readers);
         if (workbook.failure == WorkbookFailure::NoReader)
             return ReportNoReader(state);
         if (workbook.failure != WorkbookFailure::None)
@@ -119,7 +82,7 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
             reading = reading && source.OnRow(row);
         });
     } else {
-        ReadTextSource(state, ownBankPrefixes);
+        ReadTextSource(state, input, ownBankPrefixes);
     }
     SummarizeValidation(state);
     return {};

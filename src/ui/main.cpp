@@ -4,10 +4,12 @@
 
 #include "app/CTolvaneApp.h"
 #include "ui/picture/ProgramResources.h"
+#include "ui/platform/DesktopSetup.h"
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    tolvane::PrepareDesktop(application);
     // Message boxes without a caption of their own show the program's name,
     // which is the name of its executable.
     QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());

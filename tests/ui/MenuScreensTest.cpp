@@ -42,12 +42,15 @@ TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
     });
     script.On<CFileVerify>([&](CFileVerify& verify) {
         EXPECT_FALSE(menu.isVisible());
-        verify.findChild<QLineEdit*>("unitNumberEdit")->setText("123468789");
+        verify.findChild<QLineEdit*>("unitNumberEdit")->setText("999999999");
+        verify.findChild<QLineEdit*>("verifyCodeEdit")->setText("12345");
         verify.reject();
     });
+    // Typed values are gone; the number accepted at the entry screen is back.
     script.On<CFileVerify>([&](CFileVerify& verify) {
-        EXPECT_TRUE(verify.findChild<QLineEdit*>("unitNumberEdit")->text().isEmpty());
-        EXPECT_TRUE(verify.m_unitNumber.empty());
+        EXPECT_EQ(verify.findChild<QLineEdit*>("unitNumberEdit")->text(), QStringLiteral("123468789"));
+        EXPECT_TRUE(verify.findChild<QLineEdit*>("verifyCodeEdit")->text().isEmpty());
+        EXPECT_EQ(verify.m_unitNumber, "123468789");
         verify.reject();
     });
     script.Start();

@@ -18,12 +18,16 @@ namespace tolvane {
 CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CTolvaneCheck>())
 {
     m_ui->setupUi(this);
-    AnswerEnterWithDefaultOnly(*this, *m_ui->encryptButton);
     m_details = new CheckDetails(this);
     m_ui->mainLayout->insertWidget(1, m_details);
+    AnswerEnterWithDefaultOnly(*this, *m_ui->encryptButton);
     // An enlarged window gives its room to the message area.
     m_ui->fieldsLayout->setRowStretch(2, 1);
     m_ui->mainLayout->setStretch(0, 1);
+    SetTabOrder({m_ui->unitNoEdit, m_ui->totalEdit, m_ui->recordCountEdit, m_ui->messageEdit,
+        m_details->findChild<QWidget*>(QStringLiteral("copyCodeButton")),
+        m_details->findChild<QWidget*>(QStringLiteral("openFolderButton")), m_ui->encryptButton,
+        m_ui->cancelButton});
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CTolvaneCheck::OnEncrypt);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

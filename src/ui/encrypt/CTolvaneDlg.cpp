@@ -47,6 +47,8 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     m_runButton = m_ui->runButton;
     m_runButton->setEnabled(false);
     AnswerEnterWithDefaultOnly(*this, *m_runButton);
+    // The tab order follows the layout; typing starts at the unit name.
+    m_ui->unitNameEdit->setFocus();
 
     connect(m_ui->runButton, &QPushButton::clicked, this, &CTolvaneDlg::OnRunCheck);
     connect(m_ui->openButton, &QPushButton::clicked, this, &CTolvaneDlg::OnOpenSource);

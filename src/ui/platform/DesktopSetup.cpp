@@ -24,6 +24,10 @@ void PrepareDesktop(QApplication& application)
     QApplication::installTranslator(new QtChineseTexts(&application));
 
     QApplication::setFont(InterfaceFont());
+    // Fields the clerk cannot change look like it: they take the window's
+    // colour, as the read-only fields of Windows programs do.
+    application.setStyleSheet(QStringLiteral(
+        "QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: palette(window); }"));
     application.installEventFilter(new WindowPlacement(&application));
 }
 
@@ -39,6 +43,16 @@ void AnswerEnterWithDefaultOnly(QDialog& dialog, QPushButton& defaultButton)
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
         button->setAutoDefault(false);
     defaultButton.setDefault(true);
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 }  // namespace tolvane

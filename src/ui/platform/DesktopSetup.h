@@ -1,9 +1,12 @@
 #pragma once
 
+#include <initializer_list>
+
 class QApplication;
 class QDialog;
 class QFont;
 class QPushButton;
+class QWidget;
 
 namespace tolvane {
 
@@ -21,5 +24,8 @@ QFont InterfaceFont();
 // push button answers Space alone. Qt otherwise makes whichever button has
 // the focus the default one, so Enter would run "重置" or "打开".
 void AnswerEnterWithDefaultOnly(QDialog& dialog, QPushButton& defaultButton);
+
+// Tab moves through `widgets` in this order.
+void SetTabOrder(std::initializer_list<QWidget*> widgets);
 
 }  // namespace tolvane

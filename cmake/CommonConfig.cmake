@@ -3,7 +3,12 @@ add_library(tolvane_common INTERFACE)
 target_compile_features(tolvane_common INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-target_compile_options(tolvane_common INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(tolvane_common INTERFACE
+  -Wall -Wextra -Wpedantic
+  -Wcast-qual -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wshadow
+  $<$<BOOL:${TOLVANE_WERROR}>:-Werror>)
+# Every conversion from bytes to QString names its encoding (the core's texts are GBK).
+target_compile_definitions(tolvane_common INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 target_include_directories(tolvane_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 if(TOLVANE_SANITIZE AND TOLVANE_TSAN)

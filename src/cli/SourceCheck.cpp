@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "app/SettingsFiles.h"
+#include "file/FileIo.h"
 #include "payroll/ExcelSetting.h"
 #include "payroll/RunValidation.h"
-#include "text/FileIo.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane::cli {

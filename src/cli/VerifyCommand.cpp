@@ -4,7 +4,7 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/SourceCheck.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "text/GbkConvert.h"
 #include "verify/VerifyEncryptedFile.h"
 

@@ -59,10 +59,16 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
     const WorkbookReaders& readers)
 {
+    return RunValidation(state, ByteInput(state.m_srcPath), excel, ownBankPrefixes, readers);
+}
+
+Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSetting& excel,
+    const TextList& ownBankPrefixes, const WorkbookReaders& readers)
+{
     ResetResults(state);
-    if (IsWorkbookPath(state.m_srcPath)) {
+    if (IsWorkbookPath(input.Name())) {
         state.m_fromExcel = 1;
-        const WorkbookText workbook = LoadWorkbookText(state.m_srcPath, excel, readers);
+        const WorkbookText workbook = LoadWorkbookText(input, excel, readers);
         if (workbook.failure == WorkbookFailure::NoReader)
             return ReportNoReader(state);
         if (workbook.failure != WorkbookFailure::None)
@@ -72,7 +78,7 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
         ReadTextLines(workbook.text, source);
     } else {
         SeparatedSource source(state, ownBankPrefixes);
-        ReadFileLines(state.m_srcPath, source);
+        ReadLines(input, source);
     }
     SummarizeValidation(state);
     return {};

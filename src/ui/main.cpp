@@ -2,9 +2,9 @@
 #include <QFileInfo>
 #include <QIcon>
 
-#include "app/CTolvaneApp.h"
 #include "ui/picture/ProgramResources.h"
 #include "ui/platform/DesktopSetup.h"
+#include "ui/shell/CTolvaneApp.h"
 
 int main(int argc, char* argv[])
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GifBytes.h"
-#include "text/FileIo.h"
+#include "file/FileIo.h"
 #include "ui/picture/GifWalker.h"
 
 using namespace giftest;

@@ -54,11 +54,11 @@ protected:
 
 TEST_F(PictureWidget, ProgramResourcesAreEmbedded)
 {
-    EXPECT_EQ(tolvane::ProgramResourcePath(139, "gif"), ":/gif/139");
-    EXPECT_EQ(tolvane::ProgramResourcePath(128, "ICON"), ":/icon/128");
+    EXPECT_EQ(tolvane::ProgramResourcePath(139, "gif"), QStringLiteral(":/gif/139"));
+    EXPECT_EQ(tolvane::ProgramResourcePath(128, "ICON"), QStringLiteral(":/icon/128"));
     EXPECT_TRUE(tolvane::ProgramResourcePath(128, nullptr).isEmpty());
-    EXPECT_TRUE(QFile::exists(":/gif/139"));
-    const QImage icon(":/icon/128");
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/gif/139")));
+    const QImage icon(QStringLiteral(":/icon/128"));
     EXPECT_EQ(icon.size(), QSize(256, 256));
 }
 

@@ -13,9 +13,9 @@
 #include <zip.h>
 
 #include "ReliabilitySupport.h"
+#include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/workbook/SheetSource.h"
-#include "text/FileIo.h"
 #include "text/GbkConvert.h"
 #include "ui/picture/GifWalker.h"
 #include "ui/picture/PictureLoad.h"
@@ -276,7 +276,7 @@ const BadSource kSources[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, BadSourceTest, testing::ValuesIn(kSources),
-    [](const testing::TestParamInfo<BadSource>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadSource>& testCase) { return std::string(testCase.param.name); });
 
 // Millions of broken records: the messages stay a few megabytes, the rest is counted.
 class MillionsOfBrokenRecords : public LeavesNoFile {

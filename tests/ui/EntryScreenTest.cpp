@@ -19,7 +19,7 @@ using EntryScreen = ShellTest;
 
 QLineEdit& UnitField(CTolvaneLogin& login)
 {
-    return *login.findChild<QLineEdit*>("unitNumberEdit");
+    return *login.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"));
 }
 
 TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
@@ -48,7 +48,7 @@ TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
         platform.messages.clear();
         CTolvaneLogin login;
         login.show();
-        UnitField(login).setText(c.number);
+        UnitField(login).setText(QString::fromLatin1(c.number));
 
         // Whatever screen opens is recorded and closed at once.
         QString opened;
@@ -76,7 +76,7 @@ TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
             ASSERT_EQ(platform.messages.size(), 1u);
             EXPECT_EQ(platform.messages[0].text, UnitNumberErrorText());
             EXPECT_EQ(platform.messages[0].caption, "");
-            EXPECT_EQ(UnitField(login).text(), c.number);
+            EXPECT_EQ(UnitField(login).text(), QString::fromLatin1(c.number));
         } else {
             EXPECT_TRUE(platform.messages.empty());
         }
@@ -88,18 +88,18 @@ TEST_F(EntryScreen, FieldIsPrefilledAndTakesDigitsOnly)
     ApplicationValues().g_unitNumber = "123456789";
     CTolvaneLogin login;
     QLineEdit& field = UnitField(login);
-    EXPECT_EQ(field.text(), "123456789");
+    EXPECT_EQ(field.text(), QStringLiteral("123456789"));
 
     field.clear();
-    QTest::keyClicks(&field, "12a-3 4");
-    EXPECT_EQ(field.text(), "1234");
+    QTest::keyClicks(&field, QStringLiteral("12a-3 4"));
+    EXPECT_EQ(field.text(), QStringLiteral("1234"));
 }
 
 TEST_F(EntryScreen, EnterPressesOkAndAcceptingNeverCloses)
 {
     CTolvaneLogin login;
     login.show();
-    UnitField(login).setText("1");
+    UnitField(login).setText(QStringLiteral("1"));
     QTest::keyClick(&UnitField(login), Qt::Key_Return);
     EXPECT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(login.isVisible());

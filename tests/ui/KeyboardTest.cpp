@@ -47,14 +47,16 @@ std::vector<Screen> Screens()
 // Presses `key` on each push button of the screen in turn (the handlers are
 // cut off, so only the routing of the key is seen) and returns, per focused
 // button, the buttons that clicked.
-std::map<QString, QStringList> ClicksPerFocus(QDialog& screen, Qt::Key key, bool defaultEnabled, const char* defaultName)
+std::map<QString, QStringList> ClicksPerFocus(
+    QDialog& screen, Qt::Key key, bool defaultEnabled, const char* defaultName)
 {
     const QList<QPushButton*> buttons = screen.findChildren<QPushButton*>();
     QStringList clicked;
     for (QPushButton* button : buttons) {
         QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
         button->setEnabled(button->objectName() != QLatin1String(defaultName) || defaultEnabled);
-        QObject::connect(button, &QPushButton::clicked, [&clicked, button] { clicked << button->objectName(); });
+        QObject::connect(
+            button, &QPushButton::clicked, [&clicked, button] { clicked << button->objectName(); });
     }
     std::map<QString, QStringList> result;
     for (QPushButton* button : buttons) {
@@ -78,10 +80,13 @@ TEST_F(Keyboard, OnlyTheDefaultButtonAnswersEnter)
                 auto dialog = screen.make();
                 dialog->show();
                 const QString expected = QString::fromLatin1(screen.defaultButton);
-                for (const auto& [focused, clicked] : ClicksPerFocus(*dialog, key, defaultEnabled, screen.defaultButton)) {
-                    const QStringList want = expected.isEmpty() || !defaultEnabled ? QStringList() : QStringList {expected};
-                    EXPECT_EQ(clicked.join(u' ').toStdString(), want.join(u' ').toStdString()) << screen.name << ", focus on " << focused.toStdString()
-                                             << (defaultEnabled ? "" : ", default disabled");
+                for (const auto& [focused, clicked] :
+                    ClicksPerFocus(*dialog, key, defaultEnabled, screen.defaultButton)) {
+                    const QStringList want =
+                        expected.isEmpty() || !defaultEnabled ? QStringList() : QStringList {expected};
+                    EXPECT_EQ(clicked.join(u' ').toStdString(), want.join(u' ').toStdString())
+                        << screen.name << ", focus on " << focused.toStdString()
+                        << (defaultEnabled ? "" : ", default disabled");
                 }
             }
         }
@@ -93,7 +98,8 @@ TEST_F(Keyboard, SpacePressesTheFocusedButton)
     for (const Screen& screen : Screens()) {
         auto dialog = screen.make();
         dialog->show();
-        for (const auto& [focused, clicked] : ClicksPerFocus(*dialog, Qt::Key_Space, true, screen.defaultButton))
+        for (const auto& [focused, clicked] :
+            ClicksPerFocus(*dialog, Qt::Key_Space, true, screen.defaultButton))
             EXPECT_EQ(clicked.join(u' ').toStdString(), focused.toStdString()) << screen.name;
     }
 }
@@ -101,14 +107,17 @@ TEST_F(Keyboard, SpacePressesTheFocusedButton)
 // Tab walks each screen in the order of its layout, read-only fields included.
 TEST_F(Keyboard, TabFollowsTheLayout)
 {
-    const std::map<std::string, QStringList> orders {
+    const std::map<std::string, std::vector<const char*>> orders {
         {"entry", {"unitNumberEdit", "okButton", "quitButton"}},
-        {"encryption", {"unitNumberEdit", "unitNameEdit", "srcPathEdit", "openButton", "outPathEdit", "saveButton",
-                           "outNameEdit", "runButton", "resetButton", "sampleButton"}},
-        {"check", {"unitNoEdit", "totalEdit", "recordCountEdit", "messageEdit", "copyCodeButton", "openFolderButton",
-                      "encryptButton", "cancelButton"}},
-        {"verification", {"unitNumberEdit", "verifyCodeEdit", "filePathEdit", "openButton", "verifyButton",
-                             "cancelButton"}},
+        {"encryption",
+            {"unitNumberEdit", "unitNameEdit", "srcPathEdit", "openButton", "outPathEdit", "saveButton",
+                "outNameEdit", "runButton", "resetButton", "sampleButton"}},
+        {"check",
+            {"unitNoEdit", "totalEdit", "recordCountEdit", "messageEdit", "copyCodeButton",
+                "openFolderButton", "encryptButton", "cancelButton"}},
+        {"verification",
+            {"unitNumberEdit", "verifyCodeEdit", "filePathEdit", "openButton", "verifyButton",
+                "cancelButton"}},
         {"workbook columns", {"sheetNameEdit", "accountColEdit", "nameColEdit", "amountColEdit", "okButton"}},
     };
     for (const Screen& screen : Screens()) {
@@ -119,21 +128,22 @@ TEST_F(Keyboard, TabFollowsTheLayout)
         dialog->show();
         for (QWidget* widget : dialog->findChildren<QWidget*>())
             widget->setEnabled(true);
-        QWidget* start = dialog->findChild<QWidget*>(order->second.front());
+        QWidget* start = dialog->findChild<QWidget*>(QLatin1String(order->second.front()));
         ASSERT_NE(start, nullptr) << screen.name;
         QStringList walked;
         QWidget* widget = start;
         do {
-            if (widget->isVisibleTo(dialog.get()) && (widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().startsWith(QLatin1String("qt_")))
+            if (widget->isVisibleTo(dialog.get()) && (widget->focusPolicy() & Qt::TabFocus) &&
+                !widget->objectName().startsWith(QLatin1String("qt_")))
                 walked << widget->objectName();
             widget = widget->nextInFocusChain();
         } while (widget != start && walked.size() < 40);
         // Parts that appear only later (the written files of the check
         // screen) are left out until then.
         QStringList expected;
-        for (const QString& name : order->second) {
-            if (dialog->findChild<QWidget*>(name)->isVisibleTo(dialog.get()))
-                expected << name;
+        for (const char* name : order->second) {
+            if (dialog->findChild<QWidget*>(QLatin1String(name))->isVisibleTo(dialog.get()))
+                expected << QLatin1String(name);
         }
         EXPECT_EQ(walked.mid(0, expected.size()).join(u' ').toStdString(), expected.join(u' ').toStdString())
             << screen.name;

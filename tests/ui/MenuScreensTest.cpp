@@ -42,14 +42,14 @@ TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
     });
     script.On<CFileVerify>([&](CFileVerify& verify) {
         EXPECT_FALSE(menu.isVisible());
-        verify.findChild<QLineEdit*>("unitNumberEdit")->setText("999999999");
-        verify.findChild<QLineEdit*>("verifyCodeEdit")->setText("12345");
+        verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->setText(QStringLiteral("999999999"));
+        verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(QStringLiteral("12345"));
         verify.reject();
     });
     // Typed values are gone; the number accepted at the entry screen is back.
     script.On<CFileVerify>([&](CFileVerify& verify) {
-        EXPECT_EQ(verify.findChild<QLineEdit*>("unitNumberEdit")->text(), QStringLiteral("123468789"));
-        EXPECT_TRUE(verify.findChild<QLineEdit*>("verifyCodeEdit")->text().isEmpty());
+        EXPECT_EQ(verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text(), QStringLiteral("123468789"));
+        EXPECT_TRUE(verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->text().isEmpty());
         EXPECT_EQ(verify.m_unitNumber, "123468789");
         verify.reject();
     });
@@ -83,7 +83,7 @@ TEST_F(MenuScreens, NoticeShowsItsTextAndOffersTheDownloadPage)
     CNotify notice;
     notice.show();
     EXPECT_EQ(notice.windowTitle(), QStringLiteral("提示"));
-    const QString text = notice.findChild<QLabel*>("noticeLabel")->text();
+    const QString text = notice.findChild<QLabel*>(QStringLiteral("noticeLabel"))->text();
     EXPECT_EQ(text, ToQString(NoticeText()));
     EXPECT_TRUE(text.startsWith(QStringLiteral("        我行")));
 

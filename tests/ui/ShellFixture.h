@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "app/AppValues.h"
 #include "ui/platform/ScriptedPlatform.h"
+#include "ui/shell/AppValues.h"
 
 namespace tolvane {
 

@@ -6,13 +6,13 @@
 
 #include "../support/TempFolder.h"
 #include "ShellFixture.h"
-#include "app/CTolvaneApp.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/QtText.h"
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
+#include "ui/shell/CTolvaneApp.h"
 #include "ui/shell/CTolvaneLogin.h"
 
 namespace tolvane {
@@ -36,7 +36,8 @@ protected:
         CTolvaneApp app(Dir());
         ModalScript script;
         script.On<CTolvaneLogin>([&](CTolvaneLogin& login) {
-            login.findChild<QLineEdit*>("unitNumberEdit")->setText(number);
+            login.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))
+                ->setText(QString::fromLatin1(number));
             Click(login, QStringLiteral("确定"));
         });
         script.On<Child>([](Child& child) { child.reject(); });
@@ -51,7 +52,7 @@ protected:
         CTolvaneApp app(Dir());
         app.Startup();
         CTolvaneLogin login;
-        return FromQString(login.findChild<QLineEdit*>("unitNumberEdit")->text());
+        return FromQString(login.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text());
     }
 
     TempFolder folder;
@@ -74,7 +75,7 @@ TEST_F(Startup, EveryWayOfClosingWritesTheSettings)
         CTolvaneApp app(Dir());
         ModalScript script;
         script.On<CTolvaneLogin>([&](CTolvaneLogin& login) {
-            EXPECT_TRUE(login.findChild<QLineEdit*>("unitNumberEdit")->text().isEmpty());
+            EXPECT_TRUE(login.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text().isEmpty());
             c.close(login);
         });
         script.Start();

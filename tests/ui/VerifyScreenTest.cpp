@@ -15,7 +15,7 @@ namespace {
 
 class VerifyScreen : public ShellTest {
 protected:
-    QLineEdit& Field(const char* name) { return *screen.findChild<QLineEdit*>(name); }
+    QLineEdit& Field(const char* name) { return *screen.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QPushButton& VerifyButton() { return *ButtonNamed(screen, QStringLiteral("验证")); }
 
     // Writes a real encrypted payroll file for unit 123468789; returns its code.
@@ -62,8 +62,8 @@ TEST_F(VerifyScreen, OpensEmptyWithVerifyDisabledAndTheRightTexts)
 TEST_F(VerifyScreen, OpenFillsThePathAndCancelEmptiesIt)
 {
     screen.show();
-    Field("unitNumberEdit").setText("123468789");
-    Field("verifyCodeEdit").setText("54321");
+    Field("unitNumberEdit").setText(QStringLiteral("123468789"));
+    Field("verifyCodeEdit").setText(QStringLiteral("54321"));
 
     platform.nextFiles = {folder.File("某.DAT"), std::nullopt};
     Click(screen, QStringLiteral("打开"));
@@ -73,14 +73,14 @@ TEST_F(VerifyScreen, OpenFillsThePathAndCancelEmptiesIt)
     EXPECT_EQ(screen.m_filePath, folder.File("某.DAT"));
     EXPECT_TRUE(VerifyButton().isEnabled());
     // What was typed survives the file dialog.
-    EXPECT_EQ(Field("unitNumberEdit").text(), "123468789");
+    EXPECT_EQ(Field("unitNumberEdit").text(), QStringLiteral("123468789"));
     EXPECT_EQ(screen.m_verifyCode, "54321");
 
     Click(screen, QStringLiteral("打开"));
     EXPECT_TRUE(Field("filePathEdit").text().isEmpty());
     EXPECT_TRUE(screen.m_filePath.empty());
     EXPECT_FALSE(VerifyButton().isEnabled());
-    EXPECT_EQ(Field("verifyCodeEdit").text(), "54321");
+    EXPECT_EQ(Field("verifyCodeEdit").text(), QStringLiteral("54321"));
 }
 
 TEST_F(VerifyScreen, AnswersInAMessageAndStaysOpen)
@@ -144,14 +144,14 @@ TEST_F(VerifyScreen, StartsWithTheNumberAndTheFileOfThisRun)
     prefilled.m_unitNumber = "123468789";
     prefilled.m_filePath = dat;
     prefilled.show();
-    const auto field = [&](const char* name) { return prefilled.findChild<QLineEdit*>(name)->text(); };
+    const auto field = [&](const char* name) { return prefilled.findChild<QLineEdit*>(QLatin1String(name))->text(); };
     EXPECT_EQ(field("unitNumberEdit"), QStringLiteral("123468789"));
     EXPECT_EQ(field("filePathEdit"), QString::fromStdString(dat));
     EXPECT_TRUE(field("verifyCodeEdit").isEmpty());
     QPushButton* verify = ButtonNamed(prefilled, QStringLiteral("验证"));
     ASSERT_TRUE(verify->isEnabled());
 
-    prefilled.findChild<QLineEdit*>("verifyCodeEdit")->setText(ToQString(code));
+    prefilled.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(ToQString(code));
     verify->click();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, GBK("验证成功"));

@@ -5,7 +5,6 @@
 
 #include "../support/TempFolder.h"
 #include "ShellFixture.h"
-#include "app/CTolvaneApp.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
 #include "text/GbkLiteral.h"
@@ -13,6 +12,7 @@
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/QtText.h"
 #include "ui/shell/CFileMain.h"
+#include "ui/shell/CTolvaneApp.h"
 #include "ui/shell/CTolvaneLogin.h"
 #include "ui/verify/CFileVerify.h"
 
@@ -28,7 +28,7 @@ std::string FolderOf(const TempFolder& folder)
 
 void Type(QWidget& dialog, const char* field, const QString& text)
 {
-    auto* edit = dialog.findChild<QLineEdit*>(field);
+    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
     ASSERT_NE(edit, nullptr) << field;
     edit->clear();
     // Typed through the input method, the way Chinese text arrives.
@@ -55,7 +55,7 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
     std::string datPath;
     ModalScript script;
     script.On<CTolvaneLogin>([](CTolvaneLogin& login) {
-        Type(login, "unitNumberEdit", "123468789");
+        Type(login, "unitNumberEdit", QStringLiteral("123468789"));
         Click(login, QStringLiteral("确定"));
     });
     script.On<CFileMain>([](CFileMain& menu) { Click(menu, QStringLiteral("加密")); });
@@ -86,7 +86,7 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
     script.On<CFileVerify>([&](CFileVerify& verify) {
         platform.messages.clear();
         platform.nextFiles = {datPath};
-        Type(verify, "unitNumberEdit", "123468789");
+        Type(verify, "unitNumberEdit", QStringLiteral("123468789"));
         Type(verify, "verifyCodeEdit", ToQString(code));
         Click(verify, QStringLiteral("打开"));
         Click(verify, QStringLiteral("验证"));

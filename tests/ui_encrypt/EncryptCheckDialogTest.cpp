@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "WidgetTestSupport.h"
-#include "app/AppValues.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/ScriptedPlatform.h"
+#include "ui/shell/AppValues.h"
 
 namespace tolvane {
 namespace {

@@ -6,13 +6,13 @@
 
 #include "../support/FileBytes.h"
 #include "WidgetTestSupport.h"
-#include "app/AppValues.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/ScriptedPlatform.h"
+#include "ui/shell/AppValues.h"
 
 namespace tolvane {
 namespace {

@@ -151,7 +151,7 @@ TEST_P(SheetCells, ReadAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Xlsx, SheetCells, ::testing::ValuesIn(kSheetCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Some writers put every element under a prefix instead of a default namespace.
 TEST(PrefixedElements, AreMatchedByTheirLocalNames)

@@ -204,7 +204,7 @@ TEST_P(BadFiles, EndWithAClearStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Xlsx, BadFiles, ::testing::ValuesIn(kBadFiles),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Parts that inflate past the limit, whether their headers admit it or not.
 class OversizedPart : public ::testing::Test {

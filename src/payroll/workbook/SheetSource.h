@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "file/FileIo.h"
+
 namespace tolvane {
 
 // One cell as a workbook stores it. Texts are UTF-8.
 struct CellValue {
+// The enumerators are always written qualified (Kind::Text), yet GCC counts
+// Text as shadowing tolvane::Text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
     enum class Kind {
         Empty,
         Text,
@@ -17,6 +23,7 @@ struct CellValue {
         Error,
         Date
     };
+#pragma GCC diagnostic pop
     Kind kind = Kind::Empty;
     std::string text;   // Text: the string; Error: its display text ("#N/A", "#DIV/0!", ...)
     double number = 0;  // Number and Date (the serial day number); Boolean: 0 or 1
@@ -43,7 +50,8 @@ enum class WorkbookStatus {
 class SheetSource {
 public:
     virtual ~SheetSource() = default;
-    virtual WorkbookStatus Open(const std::string& path) = 0;
+    // A file by its path, or a workbook's bytes in memory.
+    virtual WorkbookStatus Open(const ByteInput& workbook) = 0;
     virtual std::vector<std::string> SheetNames() const = 0;  // UTF-8, workbook order
     virtual WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) = 0;
 };

@@ -1,34 +1,24 @@
 #include "payroll/workbook/WorkbookKind.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
-#ifdef TOLVANE_HAVE_XLSX
-#include "payroll/xlsx/CompoundFileProbe.h"
-#endif
+#include "payroll/compound/CompoundFileProbe.h"
 
 namespace tolvane {
 
-WorkbookKind DetectWorkbookKind(const std::string& path, std::string_view extension)
+WorkbookKind DetectWorkbookKind(const ByteInput& workbook, std::string_view extension)
 {
     static constexpr unsigned char kZip[] = {'P', 'K', 3, 4};
-    static constexpr unsigned char kCompoundFile[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    unsigned char head[sizeof kCompoundFile] = {};
-    const size_t got = file ? std::fread(head, 1, sizeof head, file.get()) : 0;
+    Result<ByteStream> stream = workbook.Open();
+    unsigned char head[kCompoundFileSignature.size()] = {};
+    const size_t got = stream ? stream->Read(reinterpret_cast<char*>(head), sizeof head).value_or(0) : 0;
     if (got >= sizeof kZip && std::memcmp(head, kZip, sizeof kZip) == 0)
         return WorkbookKind::Xlsx;
-    if (got >= sizeof kCompoundFile && std::memcmp(head, kCompoundFile, sizeof kCompoundFile) == 0) {
-#ifdef TOLVANE_HAVE_XLSX
+    if (got == sizeof head && std::memcmp(head, kCompoundFileSignature.data(), sizeof head) == 0) {
         // A password-protected .xlsx is a compound file too; its reader knows to say so.
-        if (ProbeCompoundFile(file.get()) == CompoundFileKind::EncryptedPackage)
+        if (ProbeCompoundFile(*stream) == CompoundFileKind::EncryptedPackage)
             return WorkbookKind::Xlsx;
-#endif
         return WorkbookKind::Xls;
     }
     return extension == "xlsx" ? WorkbookKind::Xlsx : WorkbookKind::Xls;

@@ -59,15 +59,15 @@ Text TableToSeparatedText(const CellTable& table, const ExcelSetting& excel)
 }
 
 WorkbookText LoadWorkbookText(
-    const std::string& path, const ExcelSetting& excel, const WorkbookReaders& readers)
+    const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers)
 {
     WorkbookText result;
     ExcelBridge bridge(readers);
-    if (!bridge.Start(path)) {
+    if (!bridge.Start(workbook)) {
         result.failure = WorkbookFailure::NoReader;
         return result;
     }
-    if (const WorkbookStatus opened = bridge.OpenWorkbook(path); opened != WorkbookStatus::Ok) {
+    if (const WorkbookStatus opened = bridge.OpenWorkbook(workbook); opened != WorkbookStatus::Ok) {
         result.failure = FailureOf(opened);
         return result;
     }

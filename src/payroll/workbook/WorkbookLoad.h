@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "file/FileIo.h"
 #include "payroll/ExcelSetting.h"
 #include "payroll/workbook/CellTable.h"
 #include "payroll/workbook/ExcelBridge.h"
@@ -25,10 +26,10 @@ struct WorkbookText {
     Text text;  // "account~#name~#amount\n" per used row
 };
 
-// Reads the payroll sheet of the workbook at `path` and turns its rows into
-// the separated text the text route reads, in memory: nothing is written to disk.
+// Reads the payroll sheet of the workbook and turns its rows into the
+// separated text the text route reads, in memory: nothing is written to disk.
 WorkbookText LoadWorkbookText(
-    const std::string& path, const ExcelSetting& excel, const WorkbookReaders& readers);
+    const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers);
 
 // The rows of a used range as separated text, columns taken as `excel` says.
 // Rows whose account and name are both empty are left out.

@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/AppValues.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
 #include "text/GbkLiteral.h"
@@ -11,6 +10,7 @@
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/shell/AppValues.h"
 #include "ui_CTolvaneCheck.h"
 
 namespace tolvane {

@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <QPushButton>
 
-#include "app/AppValues.h"
+#include "file/FileIo.h"
 #include "output/OutputFileName.h"
-#include "text/FileIo.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
@@ -16,6 +15,8 @@
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/RunHidden.h"
+#include "ui/shell/AppValues.h"
 #include "ui_CTolvaneDlg.h"
 
 namespace tolvane {
@@ -93,19 +94,12 @@ void CTolvaneDlg::OnRunCheck()
     ApplicationValues().g_unitName = m_unitName;
 
     auto check = std::make_unique<CTolvaneCheck>(this);
-    // QDialog::hide() would also end this dialog's own exec() once the check
-    // screen returns; hiding the window alone keeps this screen running.
-    QWidget::setVisible(false);
-
     check->m_unitNo = m_unitNumber;
     check->m_srcPath = m_srcPath;
     check->m_outPath = m_outPath;
     check->m_outDir = m_outDir;
     check->m_outName = m_outName;
-    check->RunValidation();
-    check->exec();
-
-    showNormal();
+    RunHidden(*this, *check, [&check] { check->RunValidation(); });
     check.reset();
 }
 
@@ -169,7 +163,7 @@ void CTolvaneDlg::OnDownloadSample()
     // it finds, so the archive is saved where the clerk chooses and that
     // folder is opened instead.
     Platform& platform = CurrentPlatform();
-    const std::optional<std::string> sample = ReadFileBytes(ApplicationValues().g_workDir + "/demo.zip");
+    const Result<std::string> sample = ReadFileBytes(ApplicationValues().g_workDir + "/demo.zip");
     if (!sample) {
         platform.ShowMessage(this, GBK("未找到代发文件样例（demo.zip），请重新安装本软件。"), GBK("提示"));
         return;
@@ -179,9 +173,10 @@ void CTolvaneDlg::OnDownloadSample()
         platform.SaveFile(this, {GBK("保存代发文件样例及说明文档"), home + "/demo.zip", GBK("zip压缩文件|*.zip|")});
     if (!target)
         return;
-    if (const FileError error = WriteFileAtomically(*target, *sample)) {
+    if (const Result<void> written = WriteFileAtomically(*target, *sample); !written) {
         platform.ShowMessage(this,
-            GBK("代发文件样例保存失败：") + Utf8ToGbk(*target) + "\r\n" + Utf8ToGbk(error.Describe()), GBK("提示"));
+            GBK("代发文件样例保存失败：") + Utf8ToGbk(*target) + "\r\n" + Utf8ToGbk(written.error().Describe()),
+            GBK("提示"));
         return;
     }
     platform.OpenWithDesktop(std::filesystem::path(*target).parent_path().string());

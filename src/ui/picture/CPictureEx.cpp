@@ -99,15 +99,15 @@ bool CPictureEx::LoadFromResource(int id, const char* type)
     return LoadFromMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-bool CPictureEx::LoadFromMemory(const void* data, std::size_t size)
+bool CPictureEx::LoadFromMemory(const void* bytes, std::size_t size)
 {
     ReleasePicture();
-    if (data == nullptr || size == 0) {
+    if (bytes == nullptr || size == 0) {
         return false;
     }
     QtPictureDecoder decoder;
     auto loaded =
-        tolvane::LoadPicture<QImage>(std::span(static_cast<const std::uint8_t*>(data), size), decoder);
+        tolvane::LoadPicture<QImage>(std::span(static_cast<const std::uint8_t*>(bytes), size), decoder);
     if (!loaded) {
         return false;
     }

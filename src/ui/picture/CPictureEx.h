@@ -30,7 +30,7 @@ public:
     bool LoadFromResource(int id, const char* type);
     // Releases what was shown and loads the bytes; true when a picture is
     // ready to show. The bytes are not kept.
-    bool LoadFromMemory(const void* data, std::size_t size);
+    bool LoadFromMemory(const void* bytes, std::size_t size);
 
     // Draws a still picture (true when drawn) or starts the animation of an
     // animated GIF (false). Nothing before a successful load.

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 
-#include "app/AppValues.h"
 #include "app/SettingsFiles.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CExcelSetting.h"
@@ -20,6 +19,7 @@
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/ScriptedPlatform.h"
+#include "ui/shell/AppValues.h"
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
@@ -172,8 +172,8 @@ int main(int argc, char* argv[])
         CFileVerify verify;
         platform.nextFiles = {(work / "I00001234ZIRA250620240930.DAT").string()};
         verify.show();
-        verify.findChild<QLineEdit*>("unitNumberEdit")->setText(QStringLiteral("123468789"));
-        verify.findChild<QLineEdit*>("verifyCodeEdit")->setText(code);
+        verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->setText(QStringLiteral("123468789"));
+        verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(code);
         verify.OnOpenFile();
         Save(verify, "verify");
     }

@@ -6,17 +6,17 @@
 #include <QRegularExpressionValidator>
 
 #include "app/AppSettings.h"
-#include "app/AppValues.h"
 #include "app/UnitNumber.h"
 #include "ui/picture/CPictureEx.h"
 #include "ui/picture/ProgramResources.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/RunHidden.h"
+#include "ui/shell/AppValues.h"
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
-#include "ui/shell/RunHidden.h"
 #include "ui_CTolvaneLogin.h"
 
 namespace tolvane {

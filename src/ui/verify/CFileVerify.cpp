@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/AppValues.h"
+#include "ui/shell/AppValues.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"

@@ -1,4 +1,4 @@
-#include "app/AppValues.h"
+#include "ui/shell/AppValues.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "payroll/xlsx/CompoundFileProbe.h"
+#include "payroll/compound/CompoundFileProbe.h"
 
 #include <cstdint>
 #include <cstring>
@@ -8,7 +8,6 @@ namespace tolvane {
 
 namespace {
 
-constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr size_t kHeaderBytes = 512;
 constexpr size_t kEntryBytes = 128;
 
@@ -28,12 +27,12 @@ bool IsEncryptionInfoEntry(const unsigned char* entry)
 
 }  // namespace
 
-CompoundFileKind ProbeCompoundFile(std::FILE* file)
+CompoundFileKind ProbeCompoundFile(ByteStream& stream)
 {
-    std::rewind(file);
     unsigned char header[kHeaderBytes];
-    if (std::fread(header, 1, sizeof header, file) != sizeof header ||
-        std::memcmp(header, kSignature, sizeof kSignature) != 0)
+    if (!stream.Rewind() ||
+        stream.Read(reinterpret_cast<char*>(header), sizeof header).value_or(0) != sizeof header ||
+        std::memcmp(header, kCompoundFileSignature.data(), kCompoundFileSignature.size()) != 0)
         return CompoundFileKind::NotCompound;
 
     // Directory sectors start on 512- or 4096-byte boundaries and hold 128-byte
@@ -41,7 +40,7 @@ CompoundFileKind ProbeCompoundFile(std::FILE* file)
     // each such slot avoids following sector chains through a possibly broken file.
     std::vector<unsigned char> chunk(kEntryBytes * 512);
     for (;;) {
-        const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+        const size_t got = stream.Read(reinterpret_cast<char*>(chunk.data()), chunk.size()).value_or(0);
         for (size_t at = 0; at + kEntryBytes <= got; at += kEntryBytes) {
             if (IsEncryptionInfoEntry(&chunk[at]))
                 return CompoundFileKind::EncryptedPackage;

@@ -161,6 +161,14 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
         label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
     EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->m_outPath);
 
+    QStringList captions;
+    for (const QLabel* caption : test::Child<QWidget>(*check, "checkDetails")->findChildren<QLabel*>())
+        if (caption->objectName().isEmpty())
+            captions << caption->text();
+    // In the order they were made: the written files' panel comes first.
+    EXPECT_EQ(
+        captions.join(u' ').toStdString(), "验证码： 加密文件： 申请单： 数据文件： 文件编码： 笔数分布：");
+
     Button(*check, "copyCodeButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("04207"));
     Button(*check, "openFolderButton")->click();

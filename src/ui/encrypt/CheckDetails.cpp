@@ -27,9 +27,10 @@ QLabel* SelectableLabel(QWidget* parent)
     return label;
 }
 
-QLabel* Caption(const char* gbk, QWidget* parent)
+// `utf8` is a literal of this source file, which is UTF-8.
+QLabel* Caption(const char* utf8, QWidget* parent)
 {
-    auto* label = new QLabel(ToQString(gbk), parent);
+    auto* label = new QLabel(QString::fromUtf8(utf8), parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return label;
 }

@@ -11,9 +11,12 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 #include "app/SettingsFiles.h"
 #include "file/FileIo.h"
+#include "output/FormLayout.h"
 #include "payroll/PayrollRecord.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
@@ -169,6 +172,17 @@ int main(int argc, char* argv[])
             const QByteArray pdf = FormPdfBytes(*text);
             std::ofstream(g_output / "application-form.pdf", std::ios::binary)
                 .write(pdf.constData(), static_cast<std::streamsize>(pdf.size()));
+
+            // What "打印申请单" opens: the print preview of the same page.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            QPrintPreviewDialog preview(&printer);
+            preview.setWindowTitle(QStringLiteral("柜台代发业务申请单"));
+            const FormLayout layout = LayOutForm(*text);
+            QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                [&layout](QPrinter* target) { PaintForm(*target, layout); });
+            preview.resize(720, 900);
+            Save(preview, "print-preview", 300);
         }
 
         // Last month as this month with a salary moved, a name respelt, a raise and a leaver.

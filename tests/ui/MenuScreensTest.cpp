@@ -14,6 +14,9 @@
 namespace tolvane {
 namespace {
 
+using test::ButtonNamed;
+using test::Click;
+using test::ModalScript;
 using MenuScreens = ShellTest;
 
 TEST_F(MenuScreens, EncryptButtonFollowsTheFlag)
@@ -50,7 +53,6 @@ TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
         EXPECT_TRUE(verify.m_unitNumber.empty());
         verify.reject();
     });
-    script.Start();
     Click(menu, QStringLiteral("加密"));
     EXPECT_TRUE(menu.isVisible());
     Click(menu, QStringLiteral("验证"));
@@ -66,7 +68,6 @@ TEST_F(MenuScreens, MenuClosesByEscapeOnly)
     menu.show();
     ModalScript script;
     script.On<CTolvaneDlg>([](CTolvaneDlg& input) { input.reject(); });
-    script.Start();
     // Enter does not press a function button.
     QTest::keyClick(&menu, Qt::Key_Return);
     EXPECT_TRUE(menu.isVisible());

@@ -20,19 +20,6 @@ Rec BoolErr(uint16_t row, uint16_t col, uint8_t value, bool error)
 {
     return {0x0205, Body().U16(row).U16(col).U16(0).U8(value).U8(error ? 1 : 0)};
 }
-// A FORMULA record whose cached result is a text, an empty text (kind 3), a
-// boolean (1) or an error (2); the expression bytes do not matter here.
-Rec FormulaSpecial(uint16_t row, uint16_t col, uint8_t kind, uint8_t value = 0)
-{
-    return {0x0006,
-        Body().U16(row).U16(col).U16(0).U8(kind).U8(0).U8(value).U8(0).U16(0).U16(0xFFFF).U16(0).U32(0).U16(
-            0)};
-}
-Rec FormulaNumber(uint16_t row, uint16_t col, double value, uint16_t xf = 0)
-{
-    return {0x0006, Body().U16(row).U16(col).U16(xf).F64(value).U16(0).U32(0).U16(0)};
-}
-
 std::string Write(const TempFolder& dir, const Bytes& stream, const char* streamName = "Workbook")
 {
     std::string path = dir.File("book.xls");

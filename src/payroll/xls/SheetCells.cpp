@@ -58,7 +58,8 @@ public:
         if (!std::isfinite(number)) {  // never written by Excel; keep it out of arithmetic
             value.kind = Kind::Error;
             value.text = "#NUM!";
-        } else if (const FormatKind format = xf < m_globals.xfKinds.size() ? m_globals.xfKinds[xf] : FormatKind::Number;
+        } else if (const FormatKind format =
+                       xf < m_globals.xfKinds.size() ? m_globals.xfKinds[xf] : FormatKind::Number;
                    format == FormatKind::Date) {
             value.kind = Kind::Date;
             value.number = m_globals.date1904 ? number + kDays1904To1900 : number;
@@ -156,6 +157,30 @@ void PutInRowMajorOrder(std::vector<SheetCell>& cells)
 
 constexpr size_t kCellHeaderBytes = 6;  // row, column, format index
 
+// Records that hold the value of a cell (or, for the old ones, would).
+bool IsCellRecord(uint16_t type)
+{
+    switch (type) {
+    case rec::kNumber:
+    case rec::kRk:
+    case rec::kMulRk:
+    case rec::kBoolErr:
+    case rec::kLabelSst:
+    case rec::kLabel:
+    case rec::kRString:
+    case rec::kFormula:
+    case rec::kFormulaBiff3:
+    case rec::kFormulaBiff4:
+    case rec::kIntegerBiff2:
+    case rec::kNumberBiff2:
+    case rec::kLabelBiff2:
+    case rec::kBoolErrBiff2:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 double DecodeRk(uint32_t rk)
@@ -206,6 +231,12 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
         }
         if (depth > 1)
             continue;
+
+        // A text result always comes in the STRING record right after its
+        // formula (past shared-formula and array records); another cell first
+        // means the value is lost, and a row would vanish unseen.
+        if (formulaText.pending && IsCellRecord(record.type))
+            return WorkbookStatus::Damaged;
 
         ByteReader body(record.body);
         uint16_t row = body.U16();
@@ -278,7 +309,6 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             std::span<const uint8_t> result = body.Bytes(8);
             if (!body.ok())
                 return WorkbookStatus::Damaged;
-            formulaText = {};
             if (result[6] == 0xFF && result[7] == 0xFF) {
                 switch (result[0]) {
                 case 0:
@@ -290,8 +320,10 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
                 case 2:
                     added = builder.Add(row, col, SheetBuilder::Error(result[2]));
                     break;
+                case 3:
+                    break;  // an empty text
                 default:
-                    break;  // 3: an empty text
+                    return WorkbookStatus::Damaged;  // a result this reader cannot tell
                 }
             } else {
                 ByteReader number(result);
@@ -324,7 +356,7 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             return WorkbookStatus::TooLarge;
         formulaText = {};
     }
-    if (cursor.damaged() || depth > 0)
+    if (cursor.damaged() || depth > 0 || formulaText.pending)
         return WorkbookStatus::Damaged;
     PutInRowMajorOrder(cells);
     return WorkbookStatus::Ok;

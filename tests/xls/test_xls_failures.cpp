@@ -132,9 +132,9 @@ std::vector<FailureCase> FailureCases()
                 return d.File("2.xls");
             },
             S::TooOld, true},
-        {"Excel 2 NUMBER record inside a later worksheet",
+        {"Excel 2 NUMBER record cut short",
             [](const TempFolder& d) {
-                Rec old {0x0003, Body().U16(0).U16(0).U8(0).U8(0).U8(0).F64(5)};
+                Rec old {0x0003, Body().U16(0).U16(0).U8(0).U8(0).U8(0).U32(5)};
                 return InCompound(d, WorkbookStream({}, {{SheetName(u"S"), {old}}}));
             },
             S::Damaged, false},

@@ -167,15 +167,27 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
     }
 }
 
-TEST(XlsRecords, SheetListKeepsOnlyWorksheetsInOrder)
+TEST(XlsRecords, SheetListKeepsWorksheetsAndChartsWithTheirOwnDataInOrder)
 {
+    // A chart that carries its data does so in Excel 2 cell records (three
+    // attribute bytes after row and column); this one has no name either.
+    const std::vector<Rec> chartData {
+        {0x0004, Body().U16(0).U16(1).U8(0).U8(0).U8(0).U8(4).Raw("Dawn")},
+        {0x0003, Body().U16(1).U16(1).U8(0).U8(0).U8(0).F64(0.5)},
+        {0x0002, Body().U16(1).U16(2).U8(0).U8(0).U8(0).U16(7)},
+        {0x0005, Body().U16(1).U16(3).U8(0).U8(0).U8(0).U8(0x07).U8(1)},
+        {0x0004, Body().U16(1).U16(4).U8(0).U8(0).U8(0).U8(0)},
+    };
     TempFolder dir;
     std::vector<SheetSpec> sheets {{SheetName(u"工资"), {Number(0, 0, 1)}}, {SheetName(u"Macro"), {}, 1},
-        {SheetName(u"Chart"), {}, 2}, {SheetName(u"B"), {Number(1, 1, 2)}}};
+        {SheetName(u"Chart"), {}, 2}, {SheetName(u""), chartData, 2}, {SheetName(u"B"), {Number(1, 1, 2)}}};
     ReadResult book = ReadWorkbook(Write(dir, WorkbookStream({}, sheets)));
     ASSERT_EQ(book.status, WorkbookStatus::Ok);
-    EXPECT_EQ(book.names, (std::vector<std::string> {"工资", "B"}));
-    EXPECT_EQ(book.sheets.at(1), (std::vector<SheetCell> {NumberCell(2, 2, 2)}));
+    EXPECT_EQ(book.names, (std::vector<std::string> {"工资", "Sheet4", "B"}));
+    EXPECT_EQ(book.sheets.at(1),
+        (std::vector<SheetCell> {TextCell(1, 2, "Dawn"), NumberCell(2, 2, 0.5), NumberCell(2, 3, 7),
+            ErrorCell(2, 4, "#DIV/0!")}));
+    EXPECT_EQ(book.sheets.at(2), (std::vector<SheetCell> {NumberCell(2, 2, 2)}));
 }
 
 TEST(XlsRecords, CellLimitMakesTheSheetTooLarge)

@@ -97,6 +97,18 @@ public:
         return value;
     }
 
+    // The 8-bit text of an Excel 2 LABEL: the workbook's code page in Excel 95,
+    // Latin-1 in later files, whose code page is UTF-16.
+    std::string OldText(std::span<const uint8_t> bytes)
+    {
+        if (m_globals.biff == Biff::V5)
+            return m_decoder.ToUtf8(bytes);
+        m_units.assign(bytes.begin(), bytes.end());
+        std::string out;
+        AppendUtf16AsUtf8(m_units, out);
+        return out;
+    }
+
     // A text stored in a cell record or a STRING record: a 16-bit count, then
     // 8-bit code-page bytes (Excel 95) or an option byte and characters.
     std::optional<std::string> InlineText(std::span<const std::span<const uint8_t>> pieces, size_t skip)
@@ -156,30 +168,7 @@ void PutInRowMajorOrder(std::vector<SheetCell>& cells)
 }
 
 constexpr size_t kCellHeaderBytes = 6;  // row, column, format index
-
-// Records that hold the value of a cell (or, for the old ones, would).
-bool IsCellRecord(uint16_t type)
-{
-    switch (type) {
-    case rec::kNumber:
-    case rec::kRk:
-    case rec::kMulRk:
-    case rec::kBoolErr:
-    case rec::kLabelSst:
-    case rec::kLabel:
-    case rec::kRString:
-    case rec::kFormula:
-    case rec::kFormulaBiff3:
-    case rec::kFormulaBiff4:
-    case rec::kIntegerBiff2:
-    case rec::kNumberBiff2:
-    case rec::kLabelBiff2:
-    case rec::kBoolErrBiff2:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr uint16_t kNoFormat = 0xFFFF;  // beyond every XF table: a plain number
 
 }  // namespace
 
@@ -206,7 +195,8 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
     {
         ByteReader bof(record.body);
         bof.U16();
-        if (bof.U16() != kBofWorksheet || !bof.ok())
+        // A worksheet, or a chart that holds its own data (the globals list no other kind).
+        if (bof.U16() == kBofGlobals || !bof.ok())
             return WorkbookStatus::Damaged;
     }
 
@@ -346,9 +336,32 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
         case rec::kIntegerBiff2:
         case rec::kNumberBiff2:
         case rec::kLabelBiff2:
-        case rec::kBoolErrBiff2:
-            // A value the reader cannot take apart: leaving it out would lose a row unseen.
-            return WorkbookStatus::Damaged;
+        case rec::kBoolErrBiff2: {
+            // Excel 2 layout, still written for the data of charts: three
+            // attribute bytes where later records have the format index. Their
+            // formats are not in the XF table, so numbers read as plain numbers.
+            ByteReader old(record.body);
+            row = old.U16();
+            col = old.U16();
+            old.Bytes(3);
+            CellValue value;
+            if (record.type == rec::kIntegerBiff2) {
+                value = builder.Number(kNoFormat, old.U16());
+            } else if (record.type == rec::kNumberBiff2) {
+                value = builder.Number(kNoFormat, old.F64());
+            } else if (record.type == rec::kLabelBiff2) {
+                const size_t count = old.U8();
+                value = SheetBuilder::Text(builder.OldText(old.Bytes(count)));
+            } else {
+                const uint8_t flag = old.U8();
+                value = old.U8() ? SheetBuilder::Error(flag) : SheetBuilder::Boolean(flag != 0);
+            }
+            if (!old.ok())
+                return WorkbookStatus::Damaged;
+            if (value.kind != Kind::Text || !value.text.empty())
+                added = builder.Add(row, col, std::move(value));
+            break;
+        }
         default:
             continue;  // records between a formula and its STRING (shared formulas, arrays) keep it pending
         }

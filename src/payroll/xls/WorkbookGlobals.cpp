@@ -135,15 +135,13 @@ WorkbookStatus ReadWorkbookGlobals(
             if (sheet.offset >= stream.size())
                 return WorkbookStatus::Damaged;
             ++sheetEntries;
-            if (sheetKind == kChartKind && SubstreamHoldsCells(stream, sheet.offset)) {
-                // A name is required of every sheet; the spreadsheet's own
-                // default stands in where a writer left it out.
-                if (sheet.name.empty())
-                    sheet.name = "Sheet" + std::to_string(sheetEntries);
+            // A name is required of every sheet; the spreadsheet's own default
+            // stands in where a writer left it out.
+            if (sheet.name.empty())
+                sheet.name = "Sheet" + std::to_string(sheetEntries);
+            if (sheetKind == kWorksheetKind ||
+                (sheetKind == kChartKind && SubstreamHoldsCells(stream, sheet.offset)))
                 out.sheets.push_back(std::move(sheet));
-            } else if (sheetKind == kWorksheetKind) {
-                out.sheets.push_back(std::move(sheet));
-            }
             break;
         }
         case rec::kSst:

@@ -73,7 +73,8 @@ TEST_P(ForeignFixture, OpensAndKeepsEveryCell)
     const FixtureCase& c = GetParam();
     const std::string path = std::string(TOLVANE_TEST_DATA) + "/foreign/" + c.file;
     const std::string extension = path.substr(path.rfind('.') + 1);
-    auto source = DetectWorkbookKind(path, extension) == WorkbookKind::Xlsx ? MakeXlsxSource() : MakeXlsSource();
+    auto source =
+        DetectWorkbookKind(path, extension) == WorkbookKind::Xlsx ? MakeXlsxSource() : MakeXlsSource();
     WorkbookStatus status = source->Open(path);
     std::vector<SheetCell> cells;
     if (status == WorkbookStatus::Ok) {

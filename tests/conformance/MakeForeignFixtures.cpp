@@ -43,9 +43,10 @@ std::vector<Rec> FormulaRecords()
         return Rec {0x0207, Body().U16(static_cast<uint16_t>(text.size())).U8(1).Wide(text)};
     };
     return {LabelWide(0, 0, u"账号"), LabelWide(0, 1, u"户名"), LabelWide(0, 2, u"金额"),
-        LabelWide(1, 0, u"6222020200001234567"), LabelWide(1, 1, u"张三"), as(0x0406, FormulaNumber(1, 2, 1500.5)),
-        as(0x0406, FormulaSpecial(2, 0, 0)), stringResult(u"6222020200007654321"),
-        as(0x0206, FormulaSpecial(2, 1, 0)), stringResult(u"李四"), as(0x0406, FormulaNumber(2, 2, 2000))};
+        LabelWide(1, 0, u"6222020200001234567"), LabelWide(1, 1, u"张三"),
+        as(0x0406, FormulaNumber(1, 2, 1500.5)), as(0x0406, FormulaSpecial(2, 0, 0)),
+        stringResult(u"6222020200007654321"), as(0x0206, FormulaSpecial(2, 1, 0)), stringResult(u"李四"),
+        as(0x0406, FormulaNumber(2, 2, 2000))};
 }
 
 void WriteXls(const std::string& path, const xlstest::Bytes& stream)
@@ -85,7 +86,8 @@ int main(int argc, char** argv)
     WriteXls(folder + "default_password_rc4.xls",
         xlstest::EncryptedWorkbookStream({}, payroll, xlstest::XlsEncryption::Rc4, kDefaultPassword));
     WriteXls(folder + "default_password_cryptoapi.xls",
-        xlstest::EncryptedWorkbookStream({}, payroll, xlstest::XlsEncryption::CryptoApi128, kDefaultPassword));
+        xlstest::EncryptedWorkbookStream(
+            {}, payroll, xlstest::XlsEncryption::CryptoApi128, kDefaultPassword));
     WriteXls(folder + "real_password_rc4.xls",
         xlstest::EncryptedWorkbookStream({}, payroll, xlstest::XlsEncryption::Rc4, "secret"));
     // Excel 4.0: a bare record stream, no compound file.
@@ -97,17 +99,19 @@ int main(int argc, char** argv)
         {0x0003, Body().U16(1).U16(1).U8(0).U8(0).U8(0).F64(0.5)}};
     xlstest::Bytes chart = xlstest::WorkbookStream({}, {{xlstest::SheetName(u""), chartData, 2}});
     const size_t chartBof = chart[20] | chart[21] << 8;  // the BOUNDSHEET offset, after the globals' BOF
-    chart[chartBof + 6] = 0x20;                           // the substream is a chart's
+    chart[chartBof + 6] = 0x20;                          // the substream is a chart's
     WriteXls(folder + "chart_with_data.xls", chart);
 
     WriteXlsx(folder + "empty_shared_string.xlsx",
         {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v/></c>"
          "<c r=\"C1\" t=\"s\"><v>1</v></c></row>",
             {"<t>6222020200001234567</t>", "<t>张三</t>"}});
-    const std::string dateStyles = "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"46\"/></cellXfs>";
-    const std::string extension = "<extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
-                                  "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
-                                  "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>";
+    const std::string dateStyles =
+        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"46\"/></cellXfs>";
+    const std::string extension =
+        "<extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
+        "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+        "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>";
     WriteXlsx(folder + "date1904_with_extension.xlsx",
         {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c><c r=\"B1\" s=\"2\"><v>10.632</v></c></row>", {},
             dateStyles, "date1904=\"1\"", extension});
@@ -135,8 +139,11 @@ int main(int argc, char** argv)
     WriteXlsx(plainPath, {PayrollSheetData(), kPayrollStrings});
     const std::string plain = ReadAll(plainPath);
     std::remove(plainPath.c_str());
-    test::WriteEncryptedWorkbook(folder + "default_password_agile.xlsx", test::EncryptAgile(plain, kDefaultPassword, 1000));
-    test::WriteEncryptedWorkbook(folder + "default_password_standard.xlsx", test::EncryptStandard(plain, kDefaultPassword));
-    test::WriteEncryptedWorkbook(folder + "real_password_agile.xlsx", test::EncryptAgile(plain, "secret", 1000));
+    test::WriteEncryptedWorkbook(
+        folder + "default_password_agile.xlsx", test::EncryptAgile(plain, kDefaultPassword, 1000));
+    test::WriteEncryptedWorkbook(
+        folder + "default_password_standard.xlsx", test::EncryptStandard(plain, kDefaultPassword));
+    test::WriteEncryptedWorkbook(
+        folder + "real_password_agile.xlsx", test::EncryptAgile(plain, "secret", 1000));
     return 0;
 }

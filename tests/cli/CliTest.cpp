@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -38,6 +39,7 @@ protected:
         WriteAll(folder.File("bank.dat"), "622202,955880\n");
         fs::create_directory(folder.File("out"));
         WriteAll(folder.File("plain"), "a regular file");
+        ::mkfifo(folder.File("fifo.txt").c_str(), 0600);
     }
 
     // Runs the tool in the scratch folder; arguments are single words.
@@ -166,6 +168,11 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "check pay.txt --account-col 0",
         "check pay.txt --name-col x",
         "check pay.txt --bank-dat missing.dat",
+        "check pay.txt --bank-dat fifo.txt",
+        "check fifo.txt",
+        "check /dev/zero",
+        "encrypt fifo.txt --unit 110060001 --name x --out-dir out",
+        "verify fifo.txt --unit 110060001 --code 00000",
         "check pay.txt --unknown",
         "verify missing.DAT --unit 110060001 --code 00000",
         "verify pay.txt --unit 110060001",

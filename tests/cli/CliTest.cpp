@@ -147,14 +147,21 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "加密文件写入失败：plain/"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir missing", 2,
             "请检查目录是否存在及是否有写入权限"},
+        {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.DAT", 2,
+            "柜台代发业务申请单与待加密数据文件相同：out/pay.txt"},
+        {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.txt", 2,
+            "加密文件与待加密数据文件相同：out/pay.txt"},
     };
+    // The source in the output folder itself, where the two cases that name it look for it.
+    WriteAll(folder.File("out/pay.txt"), ReadAll(folder.File("pay.txt")));
     for (const Case& c : cases) {
         const CliRun run = Cli(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments;
         EXPECT_NE((c.status == 1 ? run.out : run.err).find(c.shown), std::string::npos) << c.arguments << "\n"
                                                                                         << run.out << run.err;
     }
-    EXPECT_EQ(FilesIn("out"), 0u);
+    EXPECT_EQ(FilesIn("out"), 1u);
+    EXPECT_EQ(ReadAll(folder.File("out/pay.txt")), ReadAll(folder.File("pay.txt")));
     EXPECT_FALSE(fs::exists(folder.File("up.DAT")));
 }
 

@@ -259,7 +259,7 @@ TEST_P(OutputOverTheSource, IsRefusedBeforeAnythingIsWritten)
     check.m_outPath = datPath;
     const auto before = FolderState(folder.Path());
 
-    const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), FixedClock());
+    const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), test::kCodeClock);
 
     EXPECT_FALSE(outcome.written);
     EXPECT_FALSE(outcome.formWritten);

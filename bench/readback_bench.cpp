@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../tests/output/PayrollFixture.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
+#include "support/PassedPayroll.h"
+#include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 #include "verify/VerifyEncryptedFile.h"
 #include "verify/compare/PayrollComparison.h"
@@ -23,16 +24,16 @@ constexpr int kRecords = 3000;
 
 // This month, or last month with every 30th salary paid to another account,
 // every 20th name spelt otherwise and every 10th amount half as high.
-std::vector<testing::Record> Payroll(bool lastMonth)
+std::vector<test::Record> Payroll(bool lastMonth)
 {
-    std::vector<testing::Record> records;
+    std::vector<test::Record> records;
     for (int i = 0; i < kRecords; ++i) {
         int64_t cents = (1000 + i) * 100 + 50;
         if (lastMonth && i % 10 == 0)
             cents /= 2;
         const Text name = (lastMonth && i % 20 == 0 ? GBK("李") : GBK("张")) + std::to_string(i);
         const int account = (lastMonth && i % 30 == 0 ? 20000000 : 10000000) + i;
-        records.push_back({"62220202" + std::to_string(account), name, testing::YuanText(cents), cents});
+        records.push_back({"62220202" + std::to_string(account), name, test::YuanText(cents), cents});
     }
     return records;
 }
@@ -49,8 +50,8 @@ struct Files {
     {
         const std::string dir = folder.Path().string();
         const EncryptOutcome before = EncryptPayroll(
-            testing::PassedPayroll(Payroll(true), "110060001", dir, "last.DAT"), "", ReadLocalClock());
-        const ValidationState now = testing::PassedPayroll(Payroll(false), "110060001", dir, "this.DAT");
+            test::PassedPayroll(Payroll(true), "110060001", dir, "last.DAT"), "", ReadLocalClock());
+        const ValidationState now = test::PassedPayroll(Payroll(false), "110060001", dir, "this.DAT");
         const EncryptOutcome after = EncryptPayroll(now, "", ReadLocalClock());
         last = before.datPath;
         lastCode = before.code;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "PayrollFixture.h"
 #include "output/ApplicationForm.h"
 #include "output/FormLayout.h"
+#include "support/ExampleForm.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 
@@ -103,7 +103,7 @@ bool HasStroke(const FormLayout& layout, const FormStroke& wanted)
 
 TEST(FormLayout, TheApplicationFormIsOneClosedBoxOfEightyTwoColumns)
 {
-    const FormLayout layout = LayOutForm(ApplicationFormText(testing::ExampleFormValues()));
+    const FormLayout layout = LayOutForm(ApplicationFormText(test::ExampleFormValues()));
     EXPECT_EQ(layout.title, GbkToUtf8(GBK("Zerv银行柜台代发业务申请单")));
     EXPECT_EQ(layout.rows, 41);
     EXPECT_EQ(layout.columns, 82);
@@ -126,7 +126,7 @@ TEST(FormLayout, TheApplicationFormIsOneClosedBoxOfEightyTwoColumns)
 
 TEST(FormLayout, AValueWiderThanItsCellMovesOnlyItsRowsBorder)
 {
-    ApplicationFormValues values = testing::ExampleFormValues();
+    ApplicationFormValues values = test::ExampleFormValues();
     values.unitName = GBK("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");  // 60 bytes
     const FormLayout layout = LayOutForm(ApplicationFormText(values));
     EXPECT_EQ(layout.columns, 86);

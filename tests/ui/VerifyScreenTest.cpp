@@ -2,10 +2,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "../support/TempFolder.h"
 #include "ShellFixture.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
+#include "support/FixedClock.h"
+#include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/QtText.h"
 #include "ui/records/CRecordsDialog.h"
@@ -14,6 +15,10 @@
 
 namespace tolvane {
 namespace {
+
+using test::ButtonNamed;
+using test::Click;
+using test::TempFolder;
 
 class VerifyScreen : public ShellTest {
 protected:
@@ -30,11 +35,8 @@ protected:
         check.m_outPath = datPath;
         check.m_unitNo = "123468789";
         RunValidation(check, ExcelSetting {}, {});
-        LocalClock clock;
-        clock.local.tm_year = 124;
-        clock.local.tm_mday = 5;
-        clock.millisecond = 321;
-        const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), clock);
+        const EncryptOutcome outcome =
+            EncryptPayroll(check, GBK("某某公司"), test::ClockAt(2024, 1, 5, 0, 0, 0, 321));
         EXPECT_TRUE(outcome.written) << GbkToUtf8(outcome.error);
         return outcome.code;
     }
@@ -157,7 +159,7 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
     std::vector<std::vector<QString>> rows;
     std::vector<QString> headings;
     std::vector<QString> summary;
-    ModalScript script;
+    test::ModalScript script;
     script.On<CRecordsDialog>([&](CRecordsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("查看内容"));
         for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
@@ -175,7 +177,6 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
         EXPECT_TRUE(amountAlignment.value<Qt::Alignment>() & Qt::AlignRight);
         dialog.accept();
     });
-    script.Start();
     Click(screen, QStringLiteral("查看内容"));
     EXPECT_TRUE(script.Finished());
 

@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "WidgetTestSupport.h"
 #include "output/EncryptPayroll.h"
+#include "support/FixedClock.h"
+#include "support/ModalScript.h"
+#include "support/TempFolder.h"
+#include "support/Widgets.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CCompareDialog.h"
 #include "ui/encrypt/CTolvaneCheck.h"
@@ -19,6 +22,8 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 class EncryptCheckDialogTest : public test::WidgetTest {
 protected:
     void SetUp() override
@@ -26,13 +31,7 @@ protected:
         saved = ApplicationValues();
         ApplicationValues().g_unitName = GBK("某某公司");
         // Second 7, millisecond 42: the code is the milliseconds, then the seconds.
-        platform.clock.local.tm_year = 2024 - 1900;
-        platform.clock.local.tm_mon = 2;
-        platform.clock.local.tm_mday = 5;
-        platform.clock.local.tm_hour = 9;
-        platform.clock.local.tm_min = 7;
-        platform.clock.local.tm_sec = 7;
-        platform.clock.millisecond = 42;
+        platform.clock = test::ClockAt(2024, 3, 5, 9, 7, 7, 42);
     }
     void TearDown() override { ApplicationValues() = saved; }
 
@@ -285,14 +284,12 @@ TEST_F(EncryptCheckDialogTest, CompareWithASourceShowsTheFindingsAndNeverBlocksE
     QString report;
     bool warned = false;
     test::ModalScript script;
-    script.Then([&](QWidget* top) {
-        auto* dialog = qobject_cast<CCompareDialog*>(top);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("与上期对比"));
-        EXPECT_EQ(test::Child<QLineEdit>(*dialog, "previousEdit")->text(), PathToQString(previous));
-        warned = test::Child<QLabel>(*dialog, "divertedLabel")->isVisible();
-        report = test::Child<QPlainTextEdit>(*dialog, "reportEdit")->toPlainText();
-        test::Child<QPushButton>(*dialog, "closeButton")->click();
+    script.On<CCompareDialog>([&](CCompareDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("与上期对比"));
+        EXPECT_EQ(test::Child<QLineEdit>(dialog, "previousEdit")->text(), PathToQString(previous));
+        warned = test::Child<QLabel>(dialog, "divertedLabel")->isVisible();
+        report = test::Child<QPlainTextEdit>(dialog, "reportEdit")->toPlainText();
+        test::Child<QPushButton>(dialog, "closeButton")->click();
     });
     Button(*check, "compareButton")->click();
     EXPECT_TRUE(script.Finished());
@@ -343,12 +340,10 @@ TEST_F(EncryptCheckDialogTest, ComparedEncryptedFileOpensOnlyWithItsCode)
         QString report;
         test::ModalScript script;
         if (c.shown) {
-            script.Then([&](QWidget* top) {
-                auto* dialog = qobject_cast<CCompareDialog*>(top);
-                ASSERT_NE(dialog, nullptr);
-                EXPECT_FALSE(test::Child<QLabel>(*dialog, "divertedLabel")->isVisible());
-                report = test::Child<QPlainTextEdit>(*dialog, "reportEdit")->toPlainText();
-                dialog->accept();
+            script.On<CCompareDialog>([&](CCompareDialog& dialog) {
+                EXPECT_FALSE(test::Child<QLabel>(dialog, "divertedLabel")->isVisible());
+                report = test::Child<QPlainTextEdit>(dialog, "reportEdit")->toPlainText();
+                dialog.accept();
             });
         }
         Button(*check, "compareButton")->click();

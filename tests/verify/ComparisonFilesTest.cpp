@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "PayrollFixture.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
+#include "support/FixedClock.h"
+#include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "verify/compare/PayrollComparison.h"
@@ -32,7 +33,7 @@ protected:
     // The payroll as a source, or encrypted from that source with code 04207.
     std::string Payroll(const std::string& name, const char* records, bool encrypted)
     {
-        const std::string source = folder.Write(name + ".txt", Utf8ToGbk(records));
+        const std::string source = folder.Write(name + "-source.txt", Utf8ToGbk(records));
         if (!encrypted)
             return source;
         ValidationState check;
@@ -41,7 +42,7 @@ protected:
         check.m_outPath = folder.File(name + ".DAT");
         RunValidation(check, ExcelSetting {}, {});
         EXPECT_EQ(check.m_passed, 1);
-        EXPECT_TRUE(EncryptPayroll(check, "", testing::FixedClock()).written);
+        EXPECT_TRUE(EncryptPayroll(check, "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42)).written);
         return check.m_outPath;
     }
 
@@ -68,7 +69,7 @@ protected:
         return listed;
     }
 
-    TempFolder folder;
+    test::TempFolder folder;
 };
 
 TEST_F(ComparisonFiles, SameFindingsFromSourcesAndEncryptedFilesInBothDirections)

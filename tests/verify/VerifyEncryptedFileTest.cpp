@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "PayrollFixture.h"
 #include "app/KeyText.h"
 #include "crypto/BlockDigest.h"
 #include "crypto/TextCipher.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
+#include "support/FixedClock.h"
+#include "support/PassedPayroll.h"
+#include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "verify/VerifyEncryptedFile.h"
@@ -15,16 +17,20 @@
 namespace tolvane {
 namespace {
 
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
+
 const Text kUnit = "110060001";
 
 class VerifyTest : public ::testing::Test {
 protected:
     // Encrypts the records as the encrypt button does and returns the file's path.
-    std::string Written(
-        const std::vector<testing::Record>& records, const LocalClock& clock = testing::FixedClock())
+    std::string Written(const std::vector<test::Record>& records,
+        const LocalClock& clock = test::ClockAt(2025, 3, 7, 14, 5, 7, 42))
     {
-        const EncryptOutcome outcome = EncryptPayroll(
-            testing::PassedPayroll(records, kUnit, folder.Path().string(), "pay.DAT"), "", clock);
+        const EncryptOutcome outcome =
+            EncryptPayroll(test::PassedPayroll(records, kUnit, folder.Path().string(), "pay.DAT"), "", clock);
         EXPECT_TRUE(outcome.written);
         return outcome.datPath;
     }
@@ -185,7 +191,7 @@ TEST_F(VerifyTest, HeaderFieldsThatDoNotFitFail)
 TEST_F(VerifyTest, ReadBackGivesTheHeaderAndExactlyTheRecordsOfTheSource)
 {
     // Through the real validation, so the records are those a clerk's source gives.
-    const std::string source = folder.Write("pay.txt",
+    const std::string source = folder.Write("source.txt",
         GBK("6222020200112233~| 张 三 ~|1500.5\r\n\r\n"
             "12345678901234567890123456~|李四~|0.05\n"
             "6222020200112233~|王五~|50000.00\n"
@@ -196,7 +202,7 @@ TEST_F(VerifyTest, ReadBackGivesTheHeaderAndExactlyTheRecordsOfTheSource)
     check.m_outPath = folder.File("pay.DAT");
     RunValidation(check, ExcelSetting {}, {});
     ASSERT_EQ(check.m_passed, 1) << GbkToUtf8(check.m_messageText);
-    const EncryptOutcome outcome = EncryptPayroll(check, "", testing::FixedClock());
+    const EncryptOutcome outcome = EncryptPayroll(check, "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42));
     ASSERT_TRUE(outcome.written);
 
     const auto payroll = ReadEncryptedFile(outcome.datPath, kUnit, "04207");

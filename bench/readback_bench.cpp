@@ -39,7 +39,7 @@ std::vector<test::Record> Payroll(bool lastMonth)
 }
 
 struct Files {
-    TempFolder folder;
+    test::TempFolder folder;
     std::string last;
     std::string current;
     Text lastCode;
@@ -57,7 +57,7 @@ struct Files {
         lastCode = before.code;
         current = after.datPath;
         currentCode = after.code;
-        source = folder.Write("this.txt", now.m_recordText);
+        source = folder.Write("this-source.txt", now.m_recordText);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/FormPdf.h"
 #include "cli/SourceCheck.h"
+#include "file/SameFile.h"
 #include "output/EncryptPayroll.h"
 #include "output/LocalClock.h"
 #include "output/OutputFileName.h"
@@ -30,6 +31,19 @@ bool IsPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
         name.find('\0') == std::string::npos;
+}
+
+bool SamePath(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    const auto first = std::filesystem::weakly_canonical(a, error);
+    const auto second = std::filesystem::weakly_canonical(b, error);
+    return !error && first == second;
+}
+
+bool PdfWouldReplace(const std::string& pdf, const std::string& source, const std::string& datPath)
+{
+    return WouldReplace(pdf, source) || SamePath(pdf, datPath) || SamePath(pdf, FormPathFor(datPath));
 }
 
 int Encrypt(const EncryptOptions& options)
@@ -69,6 +83,14 @@ int Encrypt(const EncryptOptions& options)
     state.m_outName = options.fileName.empty() ? OutputFileName(unitNumber, clock) : options.fileName;
     state.m_outPath = state.m_outDir + state.m_outName;
 
+    // The PDF goes beside the other files, never over one of them.
+    if (!options.formPdf.empty() &&
+        PdfWouldReplace(options.formPdf, options.source.source, state.m_outPath)) {
+        std::cerr << "--form-pdf must name a file other than the source, the encrypted file and the form: "
+                  << options.formPdf << "\n";
+        return kTrouble;
+    }
+
     const auto run = RunSourceCheck(options.source, std::move(state));
     if (!run)
         return kTrouble;
@@ -85,7 +107,8 @@ int Encrypt(const EncryptOptions& options)
     if (std::filesystem::create_directories(options.outDir, madeError))
         std::cerr << "tolvane-cli: created the folder " << options.outDir << "\n";
     else if (madeError) {
-        std::cerr << "tolvane-cli: cannot create the folder " << options.outDir << ": " << madeError.message() << "\n";
+        std::cerr << "tolvane-cli: cannot create the folder " << options.outDir << ": " << madeError.message()
+                  << "\n";
         return kTrouble;
     }
 
@@ -139,7 +162,9 @@ std::function<int()> DefineEncrypt(CLI::App& sub)
     AddSourceOptions(sub, options->source);
     sub.add_option("--unit", options->unitNumber, "Nine-digit unit number")->required();
     sub.add_option("--name", options->unitName, "Unit name, as printed on the form")->required();
-    sub.add_option("--out-dir", options->outDir, "Folder for the encrypted file and the form (made when missing)")->required();
+    sub.add_option(
+           "--out-dir", options->outDir, "Folder for the encrypted file and the form (made when missing)")
+        ->required();
     sub.add_option("--file-name", options->fileName,
         "Name of the encrypted file (default: I0000 + unit prefix + ZIRA + time + .DAT)");
     sub.add_option("--form-pdf", options->formPdf, "Also render the form as a one-page A4 PDF to this file");

@@ -5,6 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/FormPdf.h"
 #include "file/FileIo.h"
+#include "file/SameFile.h"
 
 namespace tolvane::cli {
 
@@ -26,6 +27,11 @@ std::function<int()> DefineFormPdf(CLI::App& sub)
     return [options] {
         if (!CanOpenForReading(options->form)) {
             std::cerr << "cannot read the form: " << options->form << "\n";
+            return kTrouble;
+        }
+        // The form may be the only copy; its PDF never replaces it.
+        if (WouldReplace(options->pdf, options->form)) {
+            std::cerr << "the PDF must be another file than the form: " << options->pdf << "\n";
             return kTrouble;
         }
         const std::string problem = RenderFormPdf(options->form, options->pdf);

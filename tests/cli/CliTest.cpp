@@ -292,6 +292,7 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "compare pay.txt pay.txt --change-percent -1",
         "form-pdf missing.txt form.pdf",
         "form-pdf pay.txt",
+        "form-pdf pay.txt ./pay.txt",
     };
     for (const char* arguments : cases) {
         const CliRun run = Cli(arguments);

@@ -20,7 +20,7 @@ std::function<int()> DefineCheck(CLI::App& sub)
             PrintCheck(run->state);
         if (run->workbookFailed)
             return kTrouble;
-        return run->state.m_passed == 1 ? kDone : kRefused;
+        return run->state.passed ? kDone : kRefused;
     };
 }
 

@@ -111,20 +111,20 @@ void RecordChecker::Check(std::string_view rawLine, int64_t recordNo, const Text
     const int64_t cents = CheckAmount();
 
     if (!m_lineErrors.empty()) {
-        m_state.m_valid = 0;
+        m_state.valid = false;
         ListLineErrors(rawLine, recordNo);
     }
-    m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, cents);
+    m_state.totalCents = SaturatingAdd(m_state.totalCents, cents);
 }
 
 void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
 {
-    if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
-        ++m_state.m_unlistedErrorLines;
+    if (m_state.errorText.size() >= kMaxListedMessageBytes) {
+        ++m_state.unlistedErrorLines;
         return;
     }
     // Appended piece by piece: the raw line may hold zero bytes.
-    Text& errors = m_state.m_errorText;
+    Text& errors = m_state.errorText;
     errors += '[';
     errors += std::to_string(recordNo);
     errors += GBK("行][");
@@ -138,13 +138,13 @@ void RecordChecker::CheckAccount(std::string_view rawLine)
     TrimText(m_account);
     std::erase(m_account, ' ');
 
-    if (m_state.m_accountIndex.Remember(m_account, rawLine)) {
-        if (m_state.m_warningText.size() >= kMaxListedMessageBytes)
-            ++m_state.m_unlistedWarnings;
+    if (m_state.accountIndex.Remember(m_account, rawLine)) {
+        if (m_state.warningText.size() >= kMaxListedMessageBytes)
+            ++m_state.unlistedWarnings;
         else {
-            m_state.m_warningText += GBK("\t账号[");
-            m_state.m_warningText += m_account;
-            m_state.m_warningText += GBK("]重复!\r\n");
+            m_state.warningText += GBK("\t账号[");
+            m_state.warningText += m_account;
+            m_state.warningText += GBK("]重复!\r\n");
         }
     }
 
@@ -154,15 +154,15 @@ void RecordChecker::CheckAccount(std::string_view rawLine)
         m_lineErrors += GBK("\t账号非数字\r\n");
 
     CountBank();
-    m_state.m_recordText += m_account;
-    m_state.m_recordText += "~|";
+    m_state.recordText += m_account;
+    m_state.recordText += "~|";
 }
 
 void RecordChecker::CountBank()
 {
     const bool own = std::any_of(m_prefixes.begin(), m_prefixes.end(),
         [&](const Text& prefix) { return m_account.starts_with(prefix); });
-    int& count = own ? m_state.m_ownBankCount : m_state.m_otherBankCount;
+    int& count = own ? m_state.ownBankCount : m_state.otherBankCount;
     if (count < std::numeric_limits<int>::max())
         ++count;
 }
@@ -172,15 +172,15 @@ void RecordChecker::CheckName()
     TrimText(m_name);
     if (m_name.size() < kMinNameBytes)
         m_lineErrors += GBK("\t姓名长度错误\r\n");
-    m_state.m_recordText += m_name;
-    m_state.m_recordText += "~|";
+    m_state.recordText += m_name;
+    m_state.recordText += "~|";
 }
 
 int64_t RecordChecker::CheckAmount()
 {
     TrimText(m_amount);
-    m_state.m_recordText += m_amount;
-    m_state.m_recordText += "\r\n";
+    m_state.recordText += m_amount;
+    m_state.recordText += "\r\n";
 
     const AmountReading reading = ReadAmount(m_amount, m_amountParts);
     if (reading.notNumeric) {

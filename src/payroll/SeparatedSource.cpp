@@ -11,7 +11,7 @@ namespace tolvane {
 SeparatedSource::SeparatedSource(ValidationState& state, const TextList& ownBankPrefixes)
     : m_state(state), m_checker(state, ownBankPrefixes)
 {
-    m_state.m_accountIndex.clear();
+    m_state.accountIndex.clear();
 }
 
 void SeparatedSource::OnSourceSize(uint64_t bytes)
@@ -21,8 +21,8 @@ void SeparatedSource::OnSourceSize(uint64_t bytes)
     // over and over. Capped: a huge file of long lines needs no such guess.
     constexpr uint64_t kTypicalLineBytes = 32;
     constexpr uint64_t kMostReserved = 4'000'000;
-    m_state.m_accountIndex.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
-    m_state.m_recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostReserved * 48)));
+    m_state.accountIndex.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
+    m_state.recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostReserved * 48)));
 }
 
 bool SeparatedSource::DetectSeparator(std::string_view line)
@@ -43,14 +43,14 @@ bool SeparatedSource::OnLine(std::string_view line)
     if (line.empty())
         return true;
     if (m_recordNo == 0 && !DetectSeparator(line)) {
-        m_state.m_errorText = GBK("分隔符错误!");
-        m_state.m_valid = 0;
+        m_state.errorText = GBK("分隔符错误!");
+        m_state.valid = false;
         return false;
     }
     ++m_recordNo;
     // The shown count is an int; the record numbers in the messages keep counting past it.
-    if (m_state.m_recordCount < std::numeric_limits<int>::max())
-        ++m_state.m_recordCount;
+    if (m_state.recordCount < std::numeric_limits<int>::max())
+        ++m_state.recordCount;
     m_fields.clear();
     SplitText(line, m_separator, m_fields);
     m_checker.Check(line, m_recordNo, m_fields);

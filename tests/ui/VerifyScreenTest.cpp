@@ -29,9 +29,9 @@ protected:
         folder.Write(
             "pay.txt", GBK("6288310000000001~|张三~|1500.00\r\n6288310000000002~|李四~|2300.50\r\n"));
         ValidationState check;
-        check.m_srcPath = folder.File("pay.txt");
-        check.m_outPath = datPath;
-        check.m_unitNo = "123468789";
+        check.srcPath = folder.File("pay.txt");
+        check.outPath = datPath;
+        check.unitNo = "123468789";
         RunValidation(check, ExcelSetting {}, {});
         const EncryptOutcome outcome =
             EncryptPayroll(check, GBK("某某公司"), test::ClockAt(2024, 1, 5, 0, 0, 0, 321));

@@ -34,9 +34,9 @@ uint32_t ColumnOf(int settingColumn)
 
 Text TableToSeparatedText(const CellTable& table, const ExcelSetting& excel)
 {
-    const uint32_t accountColumn = ColumnOf(excel.m_accountCol);
-    const uint32_t nameColumn = ColumnOf(excel.m_nameCol);
-    const uint32_t amountColumn = ColumnOf(excel.m_amountCol);
+    const uint32_t accountColumn = ColumnOf(excel.accountCol);
+    const uint32_t nameColumn = ColumnOf(excel.nameCol);
+    const uint32_t amountColumn = ColumnOf(excel.amountCol);
     auto text = [](const CellValue* value, CellRole role) {
         return value ? CellToText(*value, role) : Text();
     };
@@ -71,7 +71,7 @@ WorkbookText LoadWorkbookText(
         result.failure = FailureOf(opened);
         return result;
     }
-    if (!bridge.SelectSheet(excel.m_sheetName)) {
+    if (!bridge.SelectSheet(excel.sheetName)) {
         result.failure = WorkbookFailure::NoSuchSheet;
         return result;
     }

@@ -39,11 +39,10 @@ bool IsWorkbookExtension(const std::string& path)
 }  // namespace
 
 CTolvaneDlg::CTolvaneDlg(QWidget* parent)
-    : QDialog(parent), m_unitName(ApplicationValues().g_unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
+    : QDialog(parent), m_unitName(ApplicationValues().unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
 {
     m_ui->setupUi(this);
-    m_runButton = m_ui->runButton;
-    m_runButton->setEnabled(false);
+    m_ui->runButton->setEnabled(false);
 
     connect(m_ui->runButton, &QPushButton::clicked, this, &CTolvaneDlg::OnRunCheck);
     connect(m_ui->openButton, &QPushButton::clicked, this, &CTolvaneDlg::OnOpenSource);
@@ -85,14 +84,14 @@ void CTolvaneDlg::ShowMembers()
 
 void CTolvaneDlg::OnRunCheck()
 {
-    ApplicationValues().g_unitName = m_unitName;
+    ApplicationValues().unitName = m_unitName;
 
     auto check = std::make_unique<CTolvaneCheck>(this);
-    check->m_unitNo = m_unitNumber;
-    check->m_srcPath = m_srcPath;
-    check->m_outPath = m_outPath;
-    check->m_outDir = m_outDir;
-    check->m_outName = m_outName;
+    check->State().unitNo = m_unitNumber;
+    check->State().srcPath = m_srcPath;
+    check->State().outPath = m_outPath;
+    check->State().outDir = m_outDir;
+    check->State().outName = m_outName;
     RunHidden(*this, *check, [&check] { check->RunValidation(); });
     check.reset();
 }
@@ -108,7 +107,7 @@ void CTolvaneDlg::OnOpenSource()
     if (chosen && IsWorkbookExtension(*chosen)) {
         // Shown over this screen, which stays visible; its outcome lives in
         // the setting itself.
-        CExcelSetting settings(ApplicationValues().g_excelSetting, this);
+        CExcelSetting settings(ApplicationValues().excelSetting, this);
         settings.exec();
     }
     // Cancelling forgets a source chosen before.
@@ -134,7 +133,7 @@ void CTolvaneDlg::OnChooseFolder()
 void CTolvaneDlg::OnUnitNameChange()
 {
     const bool sourceReadable = CanOpenForReading(m_srcPath);
-    m_runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
+    m_ui->runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
 }
 
 void CTolvaneDlg::OnFileNameChange()
@@ -153,7 +152,7 @@ void CTolvaneDlg::OnReset()
 
 void CTolvaneDlg::OnDownloadSample()
 {
-    CurrentPlatform().OpenWithDesktop(ApplicationValues().g_workDir + "/demo.zip");
+    CurrentPlatform().OpenWithDesktop(ApplicationValues().workDir + "/demo.zip");
 }
 
 }  // namespace tolvane

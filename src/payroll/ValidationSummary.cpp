@@ -23,6 +23,8 @@ void ResetResults(ValidationState& state)
     state.recordCount = 0;
     state.ownBankCount = 0;
     state.otherBankCount = 0;
+    state.m_records.clear();
+    state.m_sourceEncoding = SourceEncoding::Gbk;
 }
 
 Text FormatYuan(int64_t cents)
@@ -40,6 +42,7 @@ Text FormatYuan(int64_t cents)
 
 void SummarizeValidation(ValidationState& state)
 {
+    state.m_records.Finish();
     if (state.unlistedWarnings > 0) {
         state.warningText += GBK("\t……另有");
         state.warningText += std::to_string(state.unlistedWarnings);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "ui/platform/DesktopSetup.h"
+
 namespace tolvane::test {
 
 void EnsureApplication()
@@ -12,9 +14,10 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "tolvane-test";
     static char* argv[] = {name, nullptr};
-    // Kept for the whole program: the widgets of every test need it.
+    // Kept for the whole program: the widgets of every test need it. Set up
+    // as the program sets itself up, so tests see its screens.
     static QApplication* application = new QApplication(argc, argv);
-    static_cast<void>(application);
+    PrepareDesktop(*application);
 }
 
 QPushButton* ButtonNamed(const QWidget& dialog, const QString& text)

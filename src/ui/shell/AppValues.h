@@ -15,6 +15,7 @@ struct AppValues {
     std::string workDir;        // working directory at start-up, no trailing separator
     TextList ownBankPrefixes;   // from bank.dat
     ExcelSetting excelSetting;  // sheet and columns for workbooks, this run only
+    std::string lastWrittenFile;  // the encrypted file written last in this run, or empty
 };
 
 // The program's one set of values, filled at start-up by CTolvaneApp.

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/SettingsFiles.h"
+#include "cli/InputFile.h"
 #include "file/FileIo.h"
 #include "payroll/ExcelSetting.h"
 #include "payroll/RunValidation.h"
@@ -55,10 +56,8 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
 
     TextList prefixes;
     if (!options.bankDat.empty()) {
-        if (!CanOpenForReading(options.bankDat)) {
-            std::cerr << "cannot read the own-bank prefix file: " << options.bankDat << "\n";
+        if (!CheckInputFile(options.bankDat, "the own-bank prefix file"))
             return std::nullopt;
-        }
         ReadBankFile(options.bankDat, prefixes);
     } else if (CanOpenForReading("bank.dat")) {
         ReadBankFile("bank.dat", prefixes);
@@ -66,10 +65,8 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
 
     // The screens read an unopenable source as an empty one; here it is a
     // mistake in the command line and is said so.
-    if (!CanOpenForReading(options.source)) {
-        std::cerr << "cannot read the payroll source file: " << options.source << "\n";
+    if (!CheckInputFile(options.source, "the payroll source file"))
         return std::nullopt;
-    }
     state.srcPath = options.source;
 
     CheckRun run {std::move(state)};
@@ -79,6 +76,13 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
         run.workbookFailed = true;
     }
     return run;
+}
+
+ExitStatus CheckExitStatus(const CheckRun& run)
+{
+    if (run.workbookFailed)
+        return kTrouble;
+    return run.state.passed ? kDone : kRefused;
 }
 
 nlohmann::ordered_json CheckJson(const ValidationState& state)
@@ -91,7 +95,7 @@ nlohmann::ordered_json CheckJson(const ValidationState& state)
         {"ownBankCount", state.ownBankCount},
         {"otherBankCount", state.otherBankCount},
         {"message", GbkToUtf8(state.messageText)},
-        {"sourceEncoding", SourceEncodingName(state.m_sourceEncoding)},
+        {"sourceEncoding", SourceEncodingName(state.sourceEncoding)},
     };
 }
 
@@ -116,7 +120,7 @@ const char* EncodingLabel(SourceEncoding encoding)
 
 void PrintCheck(const ValidationState& state)
 {
-    std::cout << "源文件编码：" << EncodingLabel(state.m_sourceEncoding) << "\n"
+    std::cout << "源文件编码：" << EncodingLabel(state.sourceEncoding) << "\n"
               << "总金额：" << TerminalText(state.totalText) << "\n"
               << "总笔数：" << state.recordCount << "\n"
               << "验证信息：\n"

@@ -117,8 +117,8 @@ std::optional<uint32_t> NormalizedOffset(std::string_view raw, size_t offset, bo
         return std::nullopt;
     size_t removed = begin;
     if (removeSpaces)
-        removed += static_cast<size_t>(std::count(raw.begin() + static_cast<ptrdiff_t>(begin),
-            raw.begin() + static_cast<ptrdiff_t>(offset), ' '));
+        removed += static_cast<size_t>(std::count(
+            raw.begin() + static_cast<ptrdiff_t>(begin), raw.begin() + static_cast<ptrdiff_t>(offset), ' '));
     return ClampedLength(offset - removed);
 }
 
@@ -127,6 +127,18 @@ std::optional<uint32_t> NormalizedOffset(std::string_view raw, size_t offset, bo
 constexpr uint32_t kMostMarksPerField = 64;
 
 }  // namespace
+
+void RecordChecker::RefuseSeparator()
+{
+    m_state.errorText = GBK("分隔符错误!");
+    m_state.valid = false;
+}
+
+void RecordChecker::CountRecord()
+{
+    if (m_state.recordCount < std::numeric_limits<int>::max())
+        ++m_state.recordCount;
+}
 
 void RecordChecker::Check(std::string_view rawLine, int64_t recordNo, const TextList& fields)
 {
@@ -140,7 +152,7 @@ void RecordChecker::Check(const RecordInput& input)
         return index < fields.size() ? std::string_view(fields[index]) : std::string_view();
     };
     m_lineErrors.clear();
-    RecordEntry& record = m_state.m_records.Add(input.line);
+    RecordEntry& record = m_state.records.Add(input.line);
     record.textOffset = m_state.recordText.size();
     if (!input.sourceMarks.empty())
         AddSourceMarks(input, record);
@@ -172,7 +184,7 @@ void RecordChecker::AddSourceMarks(const RecordInput& input, RecordEntry& record
             mark.length = 0;
         record.problems |= kCellFault;
         record.faultyFields |= static_cast<uint8_t>(1u << static_cast<unsigned>(mark.field));
-        m_state.m_records.AddMark(mark);
+        m_state.records.AddMark(mark);
     }
 }
 
@@ -192,7 +204,7 @@ void RecordChecker::MarkNotNumeric(RecordField field, std::string_view text)
         mark.field = field;
         mark.offset = ClampedLength(begin);
         mark.length = ClampedLength(i - begin);
-        m_state.m_records.AddMark(mark);
+        m_state.records.AddMark(mark);
         ++marked;
     }
 }
@@ -203,7 +215,7 @@ void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
         ++m_state.unlistedErrorLines;
         return;
     }
-    m_state.m_records.AppendNewestErrors(m_state.recordText, m_lineErrors);
+    m_state.records.AppendNewestErrors(m_state.recordText, m_lineErrors);
     // Appended piece by piece: the raw line may hold zero bytes.
     Text& errors = m_state.errorText;
     errors += '[';
@@ -220,9 +232,9 @@ void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
     std::erase(m_account, ' ');
 
     if (const std::optional<int64_t> previous =
-            m_state.accountIndex.Remember(m_account, rawLine, m_state.m_records.NewestIndex())) {
+            m_state.accountIndex.Remember(m_account, rawLine, m_state.records.NewestIndex())) {
         record.problems |= kRepeatedAccount;
-        m_state.m_records.NoteRepeat(static_cast<uint32_t>(*previous));
+        m_state.records.NoteRepeat(static_cast<uint32_t>(*previous));
         if (m_state.warningText.size() >= kMaxListedMessageBytes)
             ++m_state.unlistedWarnings;
         else {

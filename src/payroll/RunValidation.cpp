@@ -68,14 +68,14 @@ Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSe
     ResetResults(state);
     if (IsWorkbookPath(input.Name())) {
         state.fromExcel = true;
-        state.m_sourceEncoding = SourceEncoding::Workbook;
+        state.sourceEncoding = SourceEncoding::Workbook;
         const WorkbookTable workbook = LoadWorkbookTable(input, excel, readers);
         if (workbook.failure == WorkbookFailure::NoReader)
             return ReportNoReader(state);
         if (workbook.failure != WorkbookFailure::None)
             return ReportUnreadableWorkbook(
                 state, WorkbookFailureMessage(workbook.failure, excel.sheetName));
-        state.m_records.SetSheetColumns(PayrollColumns(workbook.table, excel));
+        state.records.SetSheetColumns(PayrollColumns(workbook.table, excel));
         WorkbookSource source(state, ownBankPrefixes);
         bool reading = true;
         ForEachPayrollRow(workbook.table, excel, [&](const PayrollRow& row) {

@@ -1,9 +1,7 @@
 #include "payroll/SeparatedSource.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
 
 namespace tolvane {
@@ -24,7 +22,7 @@ void SeparatedSource::OnSourceSize(uint64_t bytes)
     constexpr uint64_t kMostReserved = 4'000'000;
     m_state.accountIndex.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
     m_state.recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostReserved * 48)));
-    m_state.m_records.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
+    m_state.records.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
 }
 
 bool SeparatedSource::DetectSeparator(std::string_view line)
@@ -57,14 +55,11 @@ bool SeparatedSource::OnLine(std::string_view line)
 bool SeparatedSource::OnGbkLine(std::string_view line)
 {
     if (m_recordNo == 0 && !DetectSeparator(line)) {
-        m_state.errorText = GBK("分隔符错误!");
-        m_state.valid = false;
+        m_checker.RefuseSeparator();
         return false;
     }
     ++m_recordNo;
-    // The shown count is an int; the record numbers in the messages keep counting past it.
-    if (m_state.recordCount < std::numeric_limits<int>::max())
-        ++m_state.recordCount;
+    m_checker.CountRecord();
     m_fields.clear();
     SplitText(line, m_separator, m_fields);
     m_marks.clear();

@@ -34,8 +34,8 @@ struct ValidationState {
 
     // Beside the texts above: each record as the checks saw it, and the
     // encoding the source was read in.
-    RecordResults m_records;
-    SourceEncoding m_sourceEncoding = SourceEncoding::Gbk;
+    RecordResults records;
+    SourceEncoding sourceEncoding = SourceEncoding::Gbk;
 
     // Messages beyond what the screen can sensibly list are counted instead
     // of kept, so a huge broken source cannot exhaust memory.

@@ -23,8 +23,8 @@ void ResetResults(ValidationState& state)
     state.recordCount = 0;
     state.ownBankCount = 0;
     state.otherBankCount = 0;
-    state.m_records.clear();
-    state.m_sourceEncoding = SourceEncoding::Gbk;
+    state.records.clear();
+    state.sourceEncoding = SourceEncoding::Gbk;
 }
 
 Text FormatYuan(int64_t cents)
@@ -42,7 +42,7 @@ Text FormatYuan(int64_t cents)
 
 void SummarizeValidation(ValidationState& state)
 {
-    state.m_records.Finish();
+    state.records.Finish();
     if (state.unlistedWarnings > 0) {
         state.warningText += GBK("\t……另有");
         state.warningText += std::to_string(state.unlistedWarnings);

@@ -45,9 +45,9 @@ TEST(SourceEncoding, EveryEncodingGivesTheSameRecordText)
         EXPECT_EQ(Shown(state.recordText), Shown(expected)) << c.what;
         EXPECT_TRUE(state.passed) << c.what << ": " << Shown(state.messageText);
         EXPECT_EQ(state.totalCents, 152050) << c.what;
-        EXPECT_EQ(state.m_sourceEncoding, c.read) << c.what;
-        ASSERT_EQ(state.m_records.size(), 2u) << c.what;
-        EXPECT_EQ(state.m_records.At(1, state.recordText).line, 3) << c.what;
+        EXPECT_EQ(state.sourceEncoding, c.read) << c.what;
+        ASSERT_EQ(state.records.size(), 2u) << c.what;
+        EXPECT_EQ(state.records.At(1, state.recordText).line, 3) << c.what;
     }
 }
 
@@ -77,7 +77,8 @@ TEST(SourceEncoding, GbkStaysGbkUnlessTheBytesAreUtf8WithCharactersBeyondAscii)
 
 TEST(SourceEncoding, ByteOrderMarkIsNoPartOfTheFirstAccount)
 {
-    const ValidationState state = ValidateText("\xEF\xBB\xBF" "6228480012345678~|zhang~|1\n");
+    const ValidationState state = ValidateText("\xEF\xBB\xBF"
+                                               "6228480012345678~|zhang~|1\n");
     EXPECT_TRUE(state.passed) << Shown(state.messageText);
     EXPECT_EQ(state.recordText, "6228480012345678~|zhang~|1\r\n");
 }
@@ -85,16 +86,16 @@ TEST(SourceEncoding, ByteOrderMarkIsNoPartOfTheFirstAccount)
 // A character GBK cannot hold fails its record and names itself; it never passes as "?".
 TEST(OutsideGbk, TextSourceNamesTheFieldAndTheCharacter)
 {
-    const ValidationState state = ValidateText(
-        "6228480012345678~|李\xF0\xA0\x80\x80~|1500\n"          // U+20000 in the name
-        "622848001234567\xE2\x82\xAC~|王五~|1\n"                // the euro sign is GBK (0x80)
-        "6228480012345670~|赵六~|1~|\xF0\x9F\x98\x80\n");       // the unused fourth field
+    const ValidationState state =
+        ValidateText("6228480012345678~|李\xF0\xA0\x80\x80~|1500\n"     // U+20000 in the name
+                     "622848001234567\xE2\x82\xAC~|王五~|1\n"           // the euro sign is GBK (0x80)
+                     "6228480012345670~|赵六~|1~|\xF0\x9F\x98\x80\n");  // the unused fourth field
     EXPECT_FALSE(state.passed);
     EXPECT_EQ(Shown(state.errorText),
         "[1行][6228480012345678~|李?~|1500]:\r\n\t姓名中的字符[𠀀](U+20000)不能用GBK表示!\r\n"
         "[2行][622848001234567€~|王五~|1]:\r\n\t账号非数字\r\n");
 
-    const RecordResult first = state.m_records.At(0, state.recordText);
+    const RecordResult first = state.records.At(0, state.recordText);
     EXPECT_EQ(first.status, RecordStatus::Error);
     EXPECT_TRUE(first.IsFaulty(RecordField::Name));
     EXPECT_FALSE(first.IsFaulty(RecordField::Account));
@@ -102,14 +103,14 @@ TEST(OutsideGbk, TextSourceNamesTheFieldAndTheCharacter)
     EXPECT_EQ(first.marks[0].kind, RecordMark::Kind::OutsideGbk);
     EXPECT_EQ(first.marks[0].codePoint, U'\U00020000');
     EXPECT_EQ(first.name.substr(first.marks[0].offset, first.marks[0].length), "?");
-    EXPECT_EQ(state.m_records.At(2, state.recordText).status, RecordStatus::Ok);
+    EXPECT_EQ(state.records.At(2, state.recordText).status, RecordStatus::Ok);
 }
 
 TEST(OutsideGbk, PositionFollowsTheTrimmedAccount)
 {
     // Spaces before and inside the account go; the mark still points at its "?".
     const ValidationState state = ValidateText("  6228 4800 1234 56\xF0\xA0\x80\x80 ~|张三~|1\n");
-    const RecordResult record = state.m_records.At(0, state.recordText);
+    const RecordResult record = state.records.At(0, state.recordText);
     EXPECT_EQ(record.account, "62284800123456?");
     ASSERT_FALSE(record.marks.empty());
     EXPECT_EQ(record.marks[0].kind, RecordMark::Kind::OutsideGbk);
@@ -132,13 +133,17 @@ TEST(OutsideGbk, WorkbookCellIsNamedByItsAddress)
 {
     const FakeWorkbook workbook {{{"Sheet1",
         {Cell(3, 2, "6228480012345678"), Cell(3, 3, "张三"), Cell(3, 4, 1500.0),
-            Cell(4, 2, "6228480012345679"), Cell(4, 3, "\xF0\xA0\x80\x80" "明"), Cell(4, 4, 20.0)}}}};
+            Cell(4, 2, "6228480012345679"),
+            Cell(4, 3,
+                "\xF0\xA0\x80\x80"
+                "明"),
+            Cell(4, 4, 20.0)}}}};
     const ValidationState state = ValidateWorkbook(workbook);
     EXPECT_FALSE(state.passed);
-    EXPECT_EQ(state.m_sourceEncoding, SourceEncoding::Workbook);
+    EXPECT_EQ(state.sourceEncoding, SourceEncoding::Workbook);
     EXPECT_EQ(Shown(state.errorText),
         "[2行][6228480012345679~#?明~#20.]:\r\n\t姓名(C4单元格)中的字符[𠀀](U+20000)不能用GBK表示!\r\n");
-    const RecordResult record = state.m_records.At(1, state.recordText);
+    const RecordResult record = state.records.At(1, state.recordText);
     EXPECT_EQ(record.line, 4) << "the sheet row";
     EXPECT_EQ(record.marks.size(), 1u);
 }
@@ -160,13 +165,14 @@ TEST(WorkbookCells, LineBreakOrSeparatorFailsItsRowAndNeverAddsARecord)
                 Cell(2, 1, "6228480012345679"), Cell(2, 2, "王五"), Cell(2, 3, 20.0)}}}};
         const ValidationState state = ValidateWorkbook(workbook);
         EXPECT_FALSE(state.passed) << c.name;
-        ASSERT_EQ(state.m_records.size(), 2u) << c.name;
+        ASSERT_EQ(state.records.size(), 2u) << c.name;
         const std::string errors = Shown(state.errorText);
         EXPECT_EQ(errors.rfind("[1行][6228480012345678~#", 0), 0u) << errors;
         EXPECT_NE(errors.find(std::string("]:\r\n") + c.message), std::string::npos) << errors;
         EXPECT_EQ(errors.find("[2行]"), std::string::npos) << errors;
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << "one header line, one message: " << errors;
-        EXPECT_TRUE(state.m_records.At(0, state.recordText).IsFaulty(RecordField::Name));
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2)
+            << "one header line, one message: " << errors;
+        EXPECT_TRUE(state.records.At(0, state.recordText).IsFaulty(RecordField::Name));
     }
 }
 
@@ -177,7 +183,7 @@ TEST(WorkbookCells, FirstRowWithoutAnAmountIsStillASeparatorError)
             Cell(2, 3, 1500.0)}}}};
     const ValidationState state = ValidateWorkbook(workbook);
     EXPECT_EQ(state.errorText, GBK("分隔符错误!总金额为0"));
-    EXPECT_EQ(state.m_records.size(), 0u);
+    EXPECT_EQ(state.records.size(), 0u);
 }
 
 }  // namespace

@@ -21,9 +21,8 @@ namespace tolvane {
 namespace {
 
 using test::ReadAll;
-using test::WriteAll;
-
 using test::TempFolder;
+using test::WriteAll;
 
 // 5 March 2024, 09:mm:ss.
 LocalClock ClockAt(int minute, int second)

@@ -42,6 +42,18 @@ Rec Number(uint16_t row, uint16_t col, double value, uint16_t xf)
     return {0x0203, Body().U16(row).U16(col).U16(xf).F64(value)};
 }
 
+Rec FormulaSpecial(uint16_t row, uint16_t col, uint8_t kind, uint8_t value)
+{
+    return {0x0006,
+        Body().U16(row).U16(col).U16(0).U8(kind).U8(0).U8(value).U8(0).U16(0).U16(0xFFFF).U16(0).U32(0).U16(
+            0)};
+}
+
+Rec FormulaNumber(uint16_t row, uint16_t col, double value, uint16_t xf)
+{
+    return {0x0006, Body().U16(row).U16(col).U16(xf).F64(value).U16(0).U32(0).U16(0)};
+}
+
 Rec LabelWide(uint16_t row, uint16_t col, std::u16string_view text)
 {
     return {0x0204, Body().U16(row).U16(col).U16(0).U16(static_cast<uint16_t>(text.size())).U8(1).Wide(text)};

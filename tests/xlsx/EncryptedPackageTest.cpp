@@ -16,6 +16,9 @@ using test::ReadAll;
 using test::WriteAll;
 
 using test::EncryptedStreams;
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
 
 const char* const kDefault = "VelvetSweatshop";
 

@@ -15,6 +15,7 @@ namespace {
 using test::TempFolder;
 
 using test::Shown;
+using test::TempFolder;
 
 // A locale whose decimal mark is a comma, in force on this thread while the
 // object lives, as the desktop program's locale is once Qt has taken it from

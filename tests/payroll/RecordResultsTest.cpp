@@ -11,6 +11,7 @@ namespace {
 using test::TempFolder;
 
 using test::Shown;
+using test::TempFolder;
 using test::ValidateText;
 
 // What the record table shows of each record, beside the message area.

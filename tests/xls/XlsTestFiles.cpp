@@ -12,7 +12,7 @@
 
 #include "payroll/xls/XlsSource.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 
 Body& Body::F64(double v)
 {
@@ -174,7 +174,7 @@ SheetCell ErrorCell(uint32_t row, uint32_t col, std::string text)
     return MakeCell(row, col, CellValue::Kind::Error, std::move(text), 0);
 }
 
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test
 
 namespace tolvane {
 

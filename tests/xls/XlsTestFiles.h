@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/TempFolder.h"
 #include "payroll/workbook/SheetSource.h"
+#include "support/TempFolder.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -93,7 +93,7 @@ SheetCell DurationCell(uint32_t row, uint32_t col, double days);
 SheetCell BoolCell(uint32_t row, uint32_t col, bool on);
 SheetCell ErrorCell(uint32_t row, uint32_t col, std::string text);
 
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test
 
 namespace tolvane {
 // Found by argument lookup, so gtest compares and prints whole cell lists.

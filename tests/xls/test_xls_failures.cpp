@@ -9,7 +9,7 @@
 #include "payroll/xls/CompoundFile.h"
 #include "payroll/xls/XlsSource.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 namespace {
 
 const std::string kPayroll = std::string(TOLVANE_TEST_DATA) + "/xls/payroll.xls";
@@ -270,4 +270,4 @@ TEST(XlsFailures, StreamNameIgnoresCase)
 }
 
 }  // namespace
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test

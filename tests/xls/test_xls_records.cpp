@@ -7,7 +7,7 @@
 #include "payroll/xls/SheetCells.h"
 #include "payroll/xls/WorkbookGlobals.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 namespace {
 
 constexpr uint16_t kContinue = 0x003C;
@@ -206,4 +206,4 @@ TEST(XlsRecords, CellLimitMakesTheSheetTooLarge)
 }
 
 }  // namespace
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test

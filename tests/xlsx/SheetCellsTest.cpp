@@ -9,6 +9,7 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
 using Kind = CellValue::Kind;
 using test::MinimalWorkbook;
 using test::ReadFirstSheet;

@@ -37,13 +37,13 @@ protected:
         if (!encrypted)
             return source;
         ValidationState check;
-        check.m_srcPath = source;
-        check.m_unitNo = kUnit;
-        check.m_outPath = folder.File(name + ".DAT");
+        check.srcPath = source;
+        check.unitNo = kUnit;
+        check.outPath = folder.File(name + ".DAT");
         RunValidation(check, ExcelSetting {}, {});
-        EXPECT_EQ(check.m_passed, 1);
+        EXPECT_TRUE(check.passed);
         EXPECT_TRUE(EncryptPayroll(check, "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42)).written);
-        return check.m_outPath;
+        return check.outPath;
     }
 
     PayrollRecords Records(const std::string& path)

@@ -197,11 +197,11 @@ TEST_F(VerifyTest, ReadBackGivesTheHeaderAndExactlyTheRecordsOfTheSource)
             "6222020200112233~|王五~|50000.00\n"
             "1234567890~|赵六~|12"));
     ValidationState check;
-    check.m_srcPath = source;
-    check.m_unitNo = kUnit;
-    check.m_outPath = folder.File("pay.DAT");
+    check.srcPath = source;
+    check.unitNo = kUnit;
+    check.outPath = folder.File("pay.DAT");
     RunValidation(check, ExcelSetting {}, {});
-    ASSERT_EQ(check.m_passed, 1) << GbkToUtf8(check.m_messageText);
+    ASSERT_TRUE(check.passed) << GbkToUtf8(check.messageText);
     const EncryptOutcome outcome = EncryptPayroll(check, "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42));
     ASSERT_TRUE(outcome.written);
 

@@ -83,11 +83,12 @@ LocalClock FixedClock()
 
 void FillCheck(CTolvaneCheck& check, const std::string& source, const fs::path& outDir)
 {
-    check.m_unitNo = "123468789";
-    check.m_srcPath = source;
-    check.m_outDir = outDir.string() + "/";
-    check.m_outName = "I00001234ZIRA250620240930.DAT";
-    check.m_outPath = check.m_outDir + check.m_outName;
+    ValidationState& state = check.State();
+    state.unitNo = "123468789";
+    state.srcPath = source;
+    state.outDir = outDir.string() + "/";
+    state.outName = "I00001234ZIRA250620240930.DAT";
+    state.outPath = state.outDir + state.outName;
     check.RunValidation();
 }
 
@@ -120,10 +121,10 @@ int main(int argc, char* argv[])
     ScopedPlatform installed(platform);
 
     AppValues& values = ApplicationValues();
-    values.g_workDir = work.string();
-    values.g_unitNumber = "123468789";
-    values.g_unitName = GBK("青岚科技有限公司");
-    ReadBankFile(argv[3], values.g_ownBankPrefixes);
+    values.workDir = work.string();
+    values.unitNumber = "123468789";
+    values.unitName = GBK("青岚科技有限公司");
+    ReadBankFile(argv[3], values.ownBankPrefixes);
 
     const std::string goodSource = (demo / "payroll-tilde-bar.txt").string();
     const std::string badSource = (work / "bad.txt").string();
@@ -137,8 +138,8 @@ int main(int argc, char* argv[])
     }
     {
         CFileMain menu;
-        menu.m_encryptEnabled = 1;
-        menu.m_unitNumber = values.g_unitNumber;
+        menu.m_encryptEnabled = true;
+        menu.m_unitNumber = values.unitNumber;
         Save(menu, "menu");
     }
     {
@@ -151,7 +152,7 @@ int main(int argc, char* argv[])
     }
     {
         CTolvaneDlg input;
-        input.m_unitNumber = values.g_unitNumber;
+        input.m_unitNumber = values.unitNumber;
         platform.nextFiles = {goodSource};
         platform.nextFolders = {work.string()};
         input.show();
@@ -167,7 +168,7 @@ int main(int argc, char* argv[])
         check.OnEncrypt();
         Save(check, "check-encrypted");
         // The printed form, as a PDF that scripts/screenshots turns into a picture.
-        const fs::path form = fs::path(check.m_outPath).replace_extension(".txt");
+        const fs::path form = fs::path(check.State().outPath).replace_extension(".txt");
         if (const auto text = ReadFileBytes(form.string())) {
             const QByteArray pdf = FormPdfBytes(*text);
             std::ofstream(g_output / "application-form.pdf", std::ios::binary)
@@ -186,7 +187,7 @@ int main(int argc, char* argv[])
         }
 
         // Last month as this month with a salary moved, a name respelt, a raise and a leaver.
-        PayrollRecords last = SourceRecords(check);
+        PayrollRecords last = SourceRecords(check.State());
         if (last.size() >= 4) {
             last[0].account = "6288310000999999";
             last[1].name = GBK("王晓");
@@ -195,7 +196,7 @@ int main(int argc, char* argv[])
             last.push_back({0, "6222020200778899", GBK("陈静"), "4100.00", 410000});
         }
         CCompareDialog compare;
-        compare.SetComparison(ComparePayrolls(last, SourceRecords(check)), kDefaultChangePercent,
+        compare.SetComparison(ComparePayrolls(last, SourceRecords(check.State())), kDefaultChangePercent,
             (work / "I00001234ZIRA250520240930.DAT").string());
         Save(compare, "compare");
         // The code ends the success message, "加密成功！\r\n验证码为：" + code.
@@ -208,7 +209,7 @@ int main(int argc, char* argv[])
         Save(check, "check-failed");
     }
     {
-        CExcelSetting settings(values.g_excelSetting);
+        CExcelSetting settings(values.excelSetting);
         Save(settings, "excel-setting");
     }
     {

@@ -110,11 +110,8 @@ int Compare(const CompareOptions& options)
         PrintJson(ComparisonJson(comparison, runs[0], runs[1]));
     } else {
         // A source that fails its check is compared all the same; the clerk is told.
-        if (!runs[0].passed)
-            std::cout << "上期文件未通过验证。\n";
-        if (!runs[1].passed)
-            std::cout << "本期文件未通过验证。\n";
-        std::cout << TerminalText(ComparisonReportText(comparison, options.changePercent));
+        std::cout << TerminalText(FailedRunsText(runs[0].passed, runs[1].passed) +
+            ComparisonReportText(comparison, options.changePercent));
     }
     return comparison.HasFindings() ? kRefused : kDone;
 }

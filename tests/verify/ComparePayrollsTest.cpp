@@ -155,5 +155,21 @@ TEST(ComparisonReport, ListsTheTotalsThenEveryFindingDiversionsFirst)
         "与上期相比未发现变动。\r\n");
 }
 
+TEST(ComparisonReport, SaysWhichRunFailedItsCheck)
+{
+    struct Case {
+        bool previousPassed;
+        bool currentPassed;
+        const char* lines;
+    } const cases[] = {
+        {true, true, ""},
+        {false, true, "上期文件未通过验证。\r\n"},
+        {true, false, "本期文件未通过验证。\r\n"},
+        {false, false, "上期文件未通过验证。\r\n本期文件未通过验证。\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GbkToUtf8(FailedRunsText(c.previousPassed, c.currentPassed)), c.lines);
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -18,14 +18,15 @@ CCompareDialog::CCompareDialog(QWidget* parent)
 
 CCompareDialog::~CCompareDialog() = default;
 
-void CCompareDialog::SetComparison(
-    const PayrollComparison& comparison, int changePercent, const std::string& previousPath)
+void CCompareDialog::SetComparison(const PayrollComparison& comparison, int changePercent,
+    const std::string& previousPath, const Text& failedRuns)
 {
     m_ui->previousEdit->setText(PathToQString(previousPath));
     // A salary sent to another account is the costliest mistake: it gets its
     // own line above the report, in red.
     m_ui->divertedLabel->setVisible(!comparison.diverted.empty());
-    m_ui->reportEdit->setPlainText(ToDisplayText(ComparisonReportText(comparison, changePercent)));
+    m_ui->reportEdit->setPlainText(
+        ToDisplayText(failedRuns + ComparisonReportText(comparison, changePercent)));
 }
 
 }  // namespace tolvane

@@ -21,8 +21,9 @@ public:
     explicit CCompareDialog(QWidget* parent = nullptr);
     ~CCompareDialog() override;
 
-    void SetComparison(
-        const PayrollComparison& comparison, int changePercent, const std::string& previousPath);
+    // `failedRuns` (GBK) goes above the report: which run's source failed its check.
+    void SetComparison(const PayrollComparison& comparison, int changePercent,
+        const std::string& previousPath, const Text& failedRuns = {});
 
 private:
     std::unique_ptr<Ui::CCompareDialog> m_ui;

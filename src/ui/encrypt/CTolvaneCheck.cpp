@@ -137,8 +137,8 @@ void CTolvaneCheck::OnCompare()
         return;
     }
     CCompareDialog dialog(this);
-    dialog.SetComparison(
-        ComparePayrolls(reading.records, SourceRecords(m_state)), kDefaultChangePercent, *previous);
+    dialog.SetComparison(ComparePayrolls(reading.records, SourceRecords(m_state)), kDefaultChangePercent,
+        *previous, FailedRunsText(reading.passed, m_state.passed));
     dialog.exec();
 }
 

@@ -121,4 +121,14 @@ Text ComparisonReportText(const PayrollComparison& comparison, int changePercent
     return report;
 }
 
+Text FailedRunsText(bool previousPassed, bool currentPassed)
+{
+    Text lines;
+    if (!previousPassed)
+        lines += GBK("上期文件未通过验证。\r\n");
+    if (!currentPassed)
+        lines += GBK("本期文件未通过验证。\r\n");
+    return lines;
+}
+
 }  // namespace tolvane

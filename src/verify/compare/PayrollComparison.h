@@ -61,4 +61,8 @@ PayrollComparison ComparePayrolls(
 // kind of finding under its heading, name diversions first.
 Text ComparisonReportText(const PayrollComparison& comparison, int changePercent = kDefaultChangePercent);
 
+// The lines that go before the report when a run compared is a source that
+// failed its check (GBK, "\r\n" each); empty when both passed.
+Text FailedRunsText(bool previousPassed, bool currentPassed);
+
 }  // namespace tolvane

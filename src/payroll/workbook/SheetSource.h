@@ -58,6 +58,9 @@ public:
     virtual WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) = 0;
 };
 
+// The readers of .xlsx workbooks (a zip package of XML parts) and of .xls
+// workbooks (BIFF8, and BIFF5 from the Excel 95 era, in a compound file),
+// neither needing a spreadsheet program.
 std::unique_ptr<SheetSource> MakeXlsxSource();
 std::unique_ptr<SheetSource> MakeXlsSource();
 

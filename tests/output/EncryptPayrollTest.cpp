@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "output/EncryptPayroll.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "PlainOpenSsl.h"
 #include "output/ApplicationForm.h"
-#include "output/EncryptPayroll.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"

@@ -3,9 +3,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
 #include <string>
+
+#include <locale.h>
 
 #include "PayrollTestSupport.h"
 

@@ -10,10 +10,11 @@
 #include <cstring>
 #include <functional>
 #include <span>
-#include <sys/stat.h>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "ReliabilitySupport.h"

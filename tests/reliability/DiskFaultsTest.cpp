@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <grp.h>
 #include <optional>
+
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "app/SettingsFiles.h"
 #include "payroll/RunValidation.h"

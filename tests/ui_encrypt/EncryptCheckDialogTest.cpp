@@ -1,11 +1,12 @@
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <filesystem>
-#include <fstream>
 
 #include "support/FixedClock.h"
 #include "support/ModalScript.h"

@@ -1,8 +1,9 @@
+#include <fstream>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <fstream>
 
 #include "support/FileBytes.h"
 #include "support/FixedClock.h"

@@ -1,8 +1,8 @@
 #include "payroll/xlsx/XmlPart.h"
 
-#include <expat.h>
-
 #include <memory>
+
+#include <expat.h>
 
 #include "payroll/xlsx/ZipPackage.h"
 

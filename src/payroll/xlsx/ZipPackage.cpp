@@ -1,8 +1,8 @@
 #include "payroll/xlsx/ZipPackage.h"
 
-#include <zip.h>
-
 #include <cstring>
+
+#include <zip.h>
 
 #include "payroll/compound/CompoundFileProbe.h"
 #include "payroll/xlsx/EncryptedPackage.h"

@@ -1,8 +1,9 @@
 #include "ui/encrypt/CTolvaneDlg.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QLineEdit>
-#include <filesystem>
 #include <QPushButton>
 
 #include "file/FileIo.h"

@@ -1,5 +1,7 @@
 #include "ui/encrypt/CheckDetails.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
@@ -7,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "payroll/ValidationState.h"
 #include "text/GbkLiteral.h"

@@ -1,8 +1,8 @@
 #include "ui/shell/CFileMain.h"
 
-#include "ui/shell/AppValues.h"
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/RunHidden.h"
+#include "ui/shell/AppValues.h"
 #include "ui/verify/CFileVerify.h"
 #include "ui_CFileMain.h"
 

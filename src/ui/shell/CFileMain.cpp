@@ -40,7 +40,7 @@ void CFileMain::OnOpenVerify()
     CFileVerify verify(this);
     // The clerk most often checks the file just written, for the number just accepted.
     verify.m_unitNumber = m_unitNumber;
-    verify.m_filePath = ApplicationValues().lastWrittenFile;
+    verify.m_filePath = ApplicationValues().g_lastWrittenFile;
     RunHidden(*this, verify);
 }
 

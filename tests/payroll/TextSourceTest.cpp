@@ -29,7 +29,7 @@ TEST(TextSource, EitherSeparatorIsFixedByTheFirstRecord)
     };
     for (const auto& c : cases) {
         const ValidationState state = ValidateText(c.source);
-        EXPECT_EQ(state.m_passed, 1) << c.what << ": " << Shown(state.m_messageText);
+        EXPECT_TRUE(state.m_passed) << c.what << ": " << Shown(state.m_messageText);
         EXPECT_EQ(state.m_recordCount, 1) << c.what;
     }
     const ValidationState both = ValidateText("6228480012345678~|" + GBK("张三") + "~#x~|1500\n");
@@ -43,7 +43,7 @@ TEST(TextSource, FirstLineWithoutThreeOrFourFieldsStopsTheReading)
         EXPECT_EQ(state.m_errorText, GBK("分隔符错误!总金额为0")) << first;
         EXPECT_EQ(state.m_messageText, GBK("验证失败！\r\n错误信息：\r\n分隔符错误!总金额为0"));
         EXPECT_EQ(state.m_recordText, "");
-        EXPECT_EQ(state.m_passed, 0);
+        EXPECT_FALSE(state.m_passed);
         EXPECT_EQ(state.m_totalText, "Error");
     }
 }
@@ -78,8 +78,8 @@ TEST(TextSource, CrBeforeLfIsNotPartOfTheLine)
 TEST(TextSource, UpperCaseWorkbookExtensionIsReadAsText)
 {
     const ValidationState state = ValidateText(Good() + "\n", {}, "PAY.XLS");
-    EXPECT_EQ(state.m_fromExcel, 0);
-    EXPECT_EQ(state.m_passed, 1);
+    EXPECT_FALSE(state.m_fromExcel);
+    EXPECT_TRUE(state.m_passed);
 }
 
 TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
@@ -90,7 +90,7 @@ TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
         state.m_srcPath = path;
         EXPECT_EQ(RunValidation(state, ExcelSetting {}, {}), "");
         EXPECT_EQ(state.m_errorText, GBK("总金额为0")) << path;
-        EXPECT_EQ(state.m_passed, 0);
+        EXPECT_FALSE(state.m_passed);
     }
     EXPECT_EQ(ValidateText("\n\n\r\n\n").m_errorText, GBK("总金额为0")) << "a CR LF line is empty too";
 }
@@ -100,7 +100,7 @@ TEST(TextSource, HugeLinesZeroBytesAndLinesAcrossReadBuffers)
     // A 20 MB name passes (names have no upper limit) and crosses many read buffers.
     const Text longName(20 << 20, 'a');
     const ValidationState big = ValidateText(Good() + "\n6228480012345679~|" + longName + "~|100\n");
-    EXPECT_EQ(big.m_passed, 1) << Shown(big.m_errorText.substr(0, 200));
+    EXPECT_TRUE(big.m_passed) << Shown(big.m_errorText.substr(0, 200));
     EXPECT_EQ(big.m_totalCents, 160000);
 
     // Zero bytes are ordinary bytes, in the record text and in the error header alike.
@@ -134,7 +134,7 @@ TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
     const Text unlisted =
         GBK("……另有") + std::to_string(state.m_unlistedErrorLines) + GBK("行的错误信息未列出\r\n");
     EXPECT_TRUE(state.m_errorText.ends_with(unlisted + GBK("总笔数超过3000笔总金额为0")));
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(state.m_recordText.size(), size_t(kRecords) * 6);  // every record keeps its line
 }
 

@@ -198,7 +198,7 @@ TEST_P(BadSourceTest, FailsWithItsMessage)
     ExcelSetting excel;
     const Text message = RunValidation(state, excel, {"6228"});
 
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(state.m_totalText, "Error");
     EXPECT_EQ(message, source.outcome.message) << GbkToUtf8(message);
     const Text& errors = state.m_errorText;
@@ -313,7 +313,7 @@ TEST_F(MillionsOfBrokenRecords, KeepTheMessagesBounded)
     ValidationState state;
     state.m_srcPath = m_source;
     RunValidation(state, ExcelSetting {}, {});
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_LT(state.m_errorText.size(), 16u << 20);
     EXPECT_LT(state.m_messageText.size(), 32u << 20);
     const Text& end = GBK("总笔数超过3000笔总金额为0");
@@ -416,7 +416,7 @@ void ReadAsSource(const std::string& path, const Text& errors, const Text& messa
     ValidationState state;
     state.m_srcPath = path;
     EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}), message) << GbkToUtf8(message);
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(state.m_errorText, errors) << GbkToUtf8(state.m_errorText);
 }
 
@@ -457,7 +457,7 @@ TEST_P(NotAFileTest, IsReadLikeAFileThatCannotBeOpened)
 {
     const auto& [thing, reader] = GetParam();
     // Each case in a folder of its own, since a FIFO must not be read by the leak check.
-    test::TempFolder folder;
+    TempFolder folder;
     const std::string path = folder.File(reader.file);
     ASSERT_TRUE(thing.make(path)) << std::strerror(errno);
     const Result<ByteStream> opened = ByteStream::OpenFile(path);

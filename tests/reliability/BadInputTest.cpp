@@ -263,7 +263,7 @@ const BadSource kSources[] = {
             return Input("old.xls", std::string("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00"
                                                 "\x03\x02\x0E\x00\x00\x00\x00\x00\x00\x00"
                                                 "\x00\x00\x00\x00\x00\x00\xF0\x3F\x0A\x00\x00\x00",
-                                        34));
+                                        32));
         },
         Unreadable("Excel文件格式过旧，无法读取，请用Excel另存为.xls或.xlsx格式后重试!")},
     {"PasswordProtected",

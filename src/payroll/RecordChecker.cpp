@@ -117,6 +117,30 @@ void RecordChecker::Check(std::string_view rawLine, int64_t recordNo, const Text
     m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, cents);
 }
 
+void RecordChecker::RejectLongLine(int64_t recordNo)
+{
+    m_state.m_valid = 0;
+    if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
+        ++m_state.m_unlistedErrorLines;
+        return;
+    }
+    Text& errors = m_state.m_errorText;
+    errors += '[';
+    errors += std::to_string(recordNo);
+    errors += GBK("行]:\r\n\t该行长度超过65536字节!\r\n");
+}
+
+void RecordChecker::KeepRecordText(std::string_view text)
+{
+    // Past the record limit the file cannot be written, so its text is of no more use.
+    if (m_state.m_recordCount > kMaxRecords) {
+        if (m_state.m_recordText.capacity() > 0)
+            Text().swap(m_state.m_recordText);
+        return;
+    }
+    m_state.m_recordText += text;
+}
+
 void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
 {
     if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
@@ -154,8 +178,8 @@ void RecordChecker::CheckAccount(std::string_view rawLine)
         m_lineErrors += GBK("\t账号非数字\r\n");
 
     CountBank();
-    m_state.m_recordText += m_account;
-    m_state.m_recordText += "~|";
+    KeepRecordText(m_account);
+    KeepRecordText("~|");
 }
 
 void RecordChecker::CountBank()
@@ -172,15 +196,15 @@ void RecordChecker::CheckName()
     TrimText(m_name);
     if (m_name.size() < kMinNameBytes)
         m_lineErrors += GBK("\t姓名长度错误\r\n");
-    m_state.m_recordText += m_name;
-    m_state.m_recordText += "~|";
+    KeepRecordText(m_name);
+    KeepRecordText("~|");
 }
 
 int64_t RecordChecker::CheckAmount()
 {
     TrimText(m_amount);
-    m_state.m_recordText += m_amount;
-    m_state.m_recordText += "\r\n";
+    KeepRecordText(m_amount);
+    KeepRecordText("\r\n");
 
     const AmountReading reading = ReadAmount(m_amount, m_amountParts);
     if (reading.notNumeric) {

@@ -19,6 +19,8 @@ public:
     // `fields` holds what the line split into; fields a short line lacks are
     // read as empty texts.
     void Check(std::string_view rawLine, int64_t recordNo, const TextList& fields);
+    // A record whose line was too long to be read: it fails, unread.
+    void RejectLongLine(int64_t recordNo);
 
 private:
     void ListLineErrors(std::string_view rawLine, int64_t recordNo);
@@ -26,6 +28,7 @@ private:
     void CheckName();
     int64_t CheckAmount();
     void CountBank();
+    void KeepRecordText(std::string_view text);
 
     ValidationState& m_state;
     const TextList& m_prefixes;

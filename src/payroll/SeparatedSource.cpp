@@ -22,7 +22,9 @@ void SeparatedSource::OnSourceSize(uint64_t bytes)
     constexpr uint64_t kTypicalLineBytes = 32;
     constexpr uint64_t kMostReserved = 4'000'000;
     m_state.m_accountIndex.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
-    m_state.m_recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostReserved * 48)));
+    // Record text past the record limit is not kept.
+    constexpr uint64_t kMostKeptText = uint64_t(kMaxRecords) * 64;
+    m_state.m_recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostKeptText)));
 }
 
 bool SeparatedSource::DetectSeparator(std::string_view line)
@@ -38,19 +40,31 @@ bool SeparatedSource::DetectSeparator(std::string_view line)
     return false;
 }
 
-bool SeparatedSource::OnLine(std::string_view line)
+void SeparatedSource::CountRecord()
 {
-    if (line.empty())
-        return true;
-    if (m_recordNo == 0 && !DetectSeparator(line)) {
-        m_state.m_errorText = GBK("分隔符错误!");
-        m_state.m_valid = 0;
-        return false;
-    }
     ++m_recordNo;
     // The shown count is an int; the record numbers in the messages keep counting past it.
     if (m_state.m_recordCount < std::numeric_limits<int>::max())
         ++m_state.m_recordCount;
+}
+
+bool SeparatedSource::OnLongLine()
+{
+    CountRecord();
+    m_checker.RejectLongLine(m_recordNo);
+    return true;
+}
+
+bool SeparatedSource::OnLine(std::string_view line)
+{
+    if (line.empty())
+        return true;
+    if (m_separator.empty() && !DetectSeparator(line)) {
+        m_state.m_errorText = GBK("分隔符错误!");
+        m_state.m_valid = 0;
+        return false;
+    }
+    CountRecord();
     m_fields.clear();
     SplitText(line, m_separator, m_fields);
     m_checker.Check(line, m_recordNo, m_fields);

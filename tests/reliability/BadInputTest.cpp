@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -217,10 +220,10 @@ const BadSource kSources[] = {
     {"ThreeEmptyFields", [] { return Input("three.txt", "~|~|~|\n"); },
         ErrorsStartWith("[1" + GBK("行][~|~|~|]:\r\n\t账号长度错误!"))},
     {"LineOfFortyMegabytes", [] { return Input("long.txt", std::string(40 << 20, '7')); },
-        Errors(SeparatorError())},
+        Errors(GBK("[1行]:\r\n\t该行长度超过65536字节!\r\n总金额为0"))},
     {"AmountOfFortyMegabytes",
         [] { return Input("amount.txt", Good() + "\n6228480012345679~|x~|" + std::string(40 << 20, '9')); },
-        ErrorsStartWith("[2" + GBK("行][6228480012345679~|x~|9999"))},
+        Errors(GBK("[2行]:\r\n\t该行长度超过65536字节!\r\n"))},
     {"ZeroBytes", [] { return Input("zeros.txt", std::string(64, '\0') + "\n" + Good() + "\n"); },
         Errors(SeparatorError())},
     {"ZeroByteInTheAccount",
@@ -304,6 +307,109 @@ TEST_F(MillionsOfBrokenRecords, KeepTheMessagesBounded)
     ASSERT_GE(state.m_errorText.size(), end.size());
     EXPECT_EQ(state.m_errorText.substr(state.m_errorText.size() - end.size()), end);
 }
+
+// ---------------------------------------------------------------------------
+// Inputs whose size, or what they claim, must not set the memory or the time
+// they take. Each is made at run time in a folder of its own and measured in
+// a child process; the time bounds are generous guards against a hang or a
+// quadratic walk, not benchmarks.
+
+// Writes `total` bytes to `path` by repeating `unit`, never holding more than a piece.
+bool WriteRepeated(const std::string& path, std::string_view unit, uint64_t total)
+{
+    std::string piece;
+    while (piece.size() < (1u << 20))
+        piece += unit;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = true;
+    for (uint64_t left = total; ok && left > 0;) {
+        const size_t n = size_t(std::min<uint64_t>(left, piece.size()));
+        ok = std::fwrite(piece.data(), 1, n, file) == n;
+        left -= n;
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+// A file of `bytes` that reads as zero bytes, without taking the disk space.
+bool WriteHole(const std::string& path, uint64_t bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool ok = file && ::ftruncate(::fileno(file), off_t(bytes)) == 0;
+    return (file ? std::fclose(file) == 0 : false) && ok;
+}
+
+bool FailsWith(const std::string& source, const Text& errorsEnd)
+{
+    ValidationState state;
+    state.m_srcPath = source;
+    RunValidation(state, ExcelSetting {}, {"6228"});
+    return state.m_passed == 0 && state.m_errorText.ends_with(errorsEnd) && state.m_recordText.empty();
+}
+
+struct BoundedInput {
+    const char* name;
+    std::function<bool(const std::string& folder)> make;  // false when the input could not be made
+    std::function<bool(const std::string& folder)> work;  // true when the outcome is the expected one
+    int64_t maxMegabytes;  // how far the peak resident memory may grow
+    double maxSeconds;
+};
+
+void PrintTo(const BoundedInput& input, std::ostream* out)
+{
+    *out << input.name;
+}
+
+const BoundedInput kBoundedInputs[] = {
+    // Millions of valid records: past the record limit nothing more is kept.
+    {"QuarterGigabyteOfValidRecords",
+        [](const std::string& folder) {
+            return WriteRepeated(folder + "/many.txt", "6228480012345678~|ab~|15\n", 256ull << 20);
+        },
+        [](const std::string& folder) { return FailsWith(folder + "/many.txt", GBK("总笔数超过3000笔")); },
+        300, 60},
+    // Millions of distinct accounts fill the duplicate index to its bound.
+    {"MillionsOfDistinctAccounts",
+        [](const std::string& folder) {
+            std::FILE* file = std::fopen((folder + "/distinct.txt").c_str(), "wb");
+            if (!file)
+                return false;
+            for (uint64_t i = 0; i < 6'000'000; ++i)
+                std::fprintf(file, "62284800%012llu~|ab~|15\n", static_cast<unsigned long long>(i));
+            return std::fclose(file) == 0;
+        },
+        [](const std::string& folder) { return FailsWith(folder + "/distinct.txt", GBK("总笔数超过3000笔")); },
+        300, 60},
+    // One line of a gigabyte that never ends, as a device of zero bytes would give.
+    {"GigabyteLineWithoutLineBreak",
+        [](const std::string& folder) { return WriteHole(folder + "/zeros.txt", 1ull << 30); },
+        [](const std::string& folder) {
+            return FailsWith(folder + "/zeros.txt", GBK("[1行]:\r\n\t该行长度超过65536字节!\r\n总金额为0"));
+        },
+        64, 60},
+};
+
+class BoundedInputTest : public testing::TestWithParam<BoundedInput> { };
+
+TEST_P(BoundedInputTest, StaysWithinItsBounds)
+{
+    const BoundedInput& input = GetParam();
+    const Scratch folder;
+    ASSERT_TRUE(input.make(folder.Path().string())) << "the input could not be made";
+    const std::optional<WorkCost> cost = CostInChild([&] { return input.work(folder.Path().string()); });
+    ASSERT_TRUE(cost) << "the reading died";
+    EXPECT_TRUE(cost->expected);
+    if (kMemoryFiguresHold) {
+        EXPECT_LE(cost->peakGrowthBytes, input.maxMegabytes << 20) << cost->peakGrowthBytes / (1 << 20) << " MB";
+    }
+    EXPECT_LE(cost->seconds, input.maxSeconds);
+    std::printf("[ figures  ] %s: %lld MB, %.2f s\n", input.name,
+        static_cast<long long>(cost->peakGrowthBytes >> 20), cost->seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BoundedInputTest, testing::ValuesIn(kBoundedInputs),
+    [](const testing::TestParamInfo<BoundedInput>& testCase) { return std::string(testCase.param.name); });
 
 // ---------------------------------------------------------------------------
 // Encrypted payroll files through VerifyEncryptedFile.

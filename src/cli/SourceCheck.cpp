@@ -59,9 +59,12 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
             std::cerr << "cannot read the own-bank prefix file: " << options.bankDat << "\n";
             return std::nullopt;
         }
-        ReadBankFile(options.bankDat, prefixes);
-    } else if (CanOpenForReading("bank.dat")) {
-        ReadBankFile("bank.dat", prefixes);
+    }
+    // A missing bank.dat in the working directory gives no prefixes, as in the program.
+    const std::string bankPath = options.bankDat.empty() ? std::string("bank.dat") : options.bankDat;
+    if (ReadBankFile(bankPath, prefixes) == BankFileRead::TooLarge) {
+        std::cerr << GbkToUtf8(BankFileTooLargeText()) << " " << bankPath << "\n";
+        return std::nullopt;
     }
 
     // The screens read an unopenable source as an empty one; here it is a

@@ -184,8 +184,7 @@ void RecordChecker::CheckAccount(std::string_view rawLine)
 
 void RecordChecker::CountBank()
 {
-    const bool own = std::any_of(m_prefixes.begin(), m_prefixes.end(),
-        [&](const Text& prefix) { return m_account.starts_with(prefix); });
+    const bool own = m_prefixes.MatchesStartOf(m_account);
     int& count = own ? m_state.m_ownBankCount : m_state.m_otherBankCount;
     if (count < std::numeric_limits<int>::max())
         ++count;

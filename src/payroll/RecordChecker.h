@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "payroll/PrefixTable.h"
 #include "payroll/ValidationState.h"
 #include "text/Text.h"
 
@@ -31,7 +32,7 @@ private:
     void KeepRecordText(std::string_view text);
 
     ValidationState& m_state;
-    const TextList& m_prefixes;
+    const PrefixTable m_prefixes;
     Text m_account;
     Text m_name;
     Text m_amount;

@@ -158,6 +158,7 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
 
 TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
 {
+    WriteAll(folder.File("huge.dat"), std::string((1 << 20) + 1, '6'));
     const char* const cases[] = {
         "",
         "frobnicate",
@@ -166,6 +167,7 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "check pay.txt --account-col 0",
         "check pay.txt --name-col x",
         "check pay.txt --bank-dat missing.dat",
+        "check pay.txt --bank-dat huge.dat",
         "check pay.txt --unknown",
         "verify missing.DAT --unit 110060001 --code 00000",
         "verify pay.txt --unit 110060001",

@@ -16,6 +16,7 @@
 #include <zip.h>
 
 #include "ReliabilitySupport.h"
+#include "app/SettingsFiles.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/workbook/SheetSource.h"
@@ -388,6 +389,29 @@ const BoundedInput kBoundedInputs[] = {
             return FailsWith(folder + "/zeros.txt", GBK("[1行]:\r\n\t该行长度超过65536字节!\r\n总金额为0"));
         },
         64, 60},
+    // A bank.dat of a gigabyte without a line feed is refused unread.
+    {"GigabyteBankFile", [](const std::string& folder) { return WriteHole(folder + "/bank.dat", 1ull << 30); },
+        [](const std::string& folder) {
+            TextList prefixes;
+            return ReadBankFile(folder + "/bank.dat", prefixes) == BankFileRead::TooLarge && prefixes.empty();
+        },
+        16, 10},
+    // A million prefixes against the most records a file may hold: each account is one search.
+    {"MillionPrefixesAgainstThreeThousandRecords",
+        [](const std::string& folder) {
+            return WriteRepeated(folder + "/pay.txt", "6228480012345678~|ab~|15\n", 3000 * 25);
+        },
+        [](const std::string& folder) {
+            TextList prefixes;
+            for (int i = 0; i < 1'000'000; ++i)
+                prefixes.push_back("9" + std::to_string(i));
+            prefixes.push_back("622848");
+            ValidationState state;
+            state.m_srcPath = folder + "/pay.txt";
+            RunValidation(state, ExcelSetting {}, prefixes);
+            return state.m_passed == 1 && state.m_ownBankCount == 3000;
+        },
+        300, 10},
 };
 
 class BoundedInputTest : public testing::TestWithParam<BoundedInput> { };

@@ -13,12 +13,14 @@ namespace tolvane::cli {
 struct Command {
     const char* name;
     const char* summary;
+    const char* example;  // one typical call, shown by the subcommand's --help
     std::function<std::function<int()>(CLI::App& sub)> define;
 };
 
 std::span<const Command> AllCommands();
 
 std::function<int()> DefineCheck(CLI::App& sub);
+std::function<int()> DefinePreview(CLI::App& sub);
 std::function<int()> DefineEncrypt(CLI::App& sub);
 std::function<int()> DefineVerify(CLI::App& sub);
 

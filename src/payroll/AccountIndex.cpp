@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace tolvane {
 
@@ -66,29 +67,30 @@ void AccountIndex::KeepLine(Entry& entry, std::string_view rawLine)
     entry.lineLength = line ? static_cast<uint32_t>(rawLine.size()) : kNotKept;
 }
 
-bool AccountIndex::Remember(std::string_view account, std::string_view rawLine)
+std::optional<int64_t> AccountIndex::Remember(std::string_view account, std::string_view rawLine, int64_t tag)
 {
     const uint64_t hash = std::hash<std::string_view> {}(account);
     if (!m_slots.empty()) {
         const size_t slot = FindSlot(account, hash);
         if (m_slots[slot] != kFree) {
             KeepLine(m_entries[m_slots[slot]], rawLine);
-            return true;
+            return std::exchange(m_tags[m_slots[slot]], tag);
         }
     }
     if (m_entries.size() >= kMaxAccounts)
-        return false;
+        return std::nullopt;
     const std::optional<uint32_t> key = Keep(account, kMaxBytes);
     if (!key)
-        return false;
+        return std::nullopt;
 
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         Grow(SlotsFor(m_entries.size() + 1));
     const size_t slot = FindSlot(account, hash);
     m_slots[slot] = static_cast<uint32_t>(m_entries.size());
     m_entries.push_back({hash, *key, static_cast<uint32_t>(account.size()), 0, kNotKept});
+    m_tags.push_back(tag);
     KeepLine(m_entries.back(), rawLine);
-    return false;
+    return std::nullopt;
 }
 
 std::optional<std::string_view> AccountIndex::LatestLine(std::string_view account) const
@@ -108,6 +110,7 @@ void AccountIndex::clear()
 {
     m_bytes.clear();
     m_entries.clear();
+    m_tags.clear();
     m_slots.clear();
 }
 
@@ -115,6 +118,7 @@ void AccountIndex::reserve(size_t accounts)
 {
     accounts = std::min(accounts, kMaxAccounts);
     m_entries.reserve(accounts);
+    m_tags.reserve(accounts);
     m_bytes.reserve(std::min(accounts * 48, kMaxKeptLineBytes));
     if (SlotsFor(accounts) > m_slots.size())
         Grow(SlotsFor(accounts));

@@ -24,8 +24,10 @@ public:
     static constexpr size_t kMaxBytes = size_t(48) << 20;
     static constexpr size_t kMaxKeptLineBytes = size_t(16) << 20;
 
-    // Records `rawLine` as the latest line of `account`; true when the account was already there.
-    bool Remember(std::string_view account, std::string_view rawLine);
+    // Records `rawLine` as the latest line of `account`, and `tag` (a record's
+    // number, say) beside it. When the account was already there, gives the
+    // tag of its previous latest line.
+    std::optional<int64_t> Remember(std::string_view account, std::string_view rawLine, int64_t tag = 0);
     // The latest line of `account`; nullopt for an account not indexed, or whose line was not kept.
     std::optional<std::string_view> LatestLine(std::string_view account) const;
 
@@ -55,6 +57,7 @@ private:
 
     std::string m_bytes;
     std::vector<Entry> m_entries;
+    std::vector<int64_t> m_tags;  // per entry; apart, so the entries the look-ups touch stay small
     std::vector<uint32_t> m_slots;  // entry number per slot, or kFree
 };
 

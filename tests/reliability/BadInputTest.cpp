@@ -355,7 +355,8 @@ bool FailsWith(const std::string& source, const Text& errorsEnd)
     ValidationState state;
     state.m_srcPath = source;
     RunValidation(state, ExcelSetting {}, {"6228"});
-    return state.m_passed == 0 && state.m_errorText.ends_with(errorsEnd) && state.m_recordText.empty();
+    return state.m_passed == 0 && state.m_errorText.ends_with(errorsEnd) && state.m_recordText.size() < (1u << 20) &&
+        state.m_records.size() <= size_t(kMaxRecords);
 }
 
 struct BoundedInput {

@@ -142,6 +142,15 @@ std::string ZipBomb(const std::string& path)
     return zip_close(archive) == 0 ? path : std::string();
 }
 
+// The payroll fixture with the four bytes at `field` of its first central
+// directory entry set to 0xFFFFFFFF.
+std::string AllOnesInDirectory(size_t field)
+{
+    std::string bytes = *ReadFileBytes(kData + "/xlsx/payroll.xlsx");
+    bytes.replace(bytes.find("PK\x01\x02") + field, 4, "\xFF\xFF\xFF\xFF");
+    return Input("all-ones-" + std::to_string(field) + ".xlsx", bytes);
+}
+
 struct Outcome {
     Text errorText;  // what m_errorText must be, or its beginning when `prefixOnly`
     bool prefixOnly;
@@ -284,6 +293,13 @@ const BadSource kSources[] = {
             return path;
         },
         Unreadable("Excel文件中没有名为[Sheet1]的工作表，请检查Excel设置中的工作表名!")},
+    // 0xFFFFFFFF in the first central directory entry, with no zip64 field behind it.
+    {"ZipCompressedSizeOfAllOnes", [] { return AllOnesInDirectory(20); },
+        Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
+    {"ZipSizeOfAllOnes", [] { return AllOnesInDirectory(24); },
+        Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
+    {"ZipOffsetOfAllOnes", [] { return AllOnesInDirectory(42); },
+        Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
     {"XlsRootEntryWithSiblings", [] { return kData + "/reliability/xls_root_with_siblings.xls"; },
         Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
 };

@@ -121,9 +121,12 @@ WorkbookStatus ZipPackage::Open(const ByteInput& input, std::unique_ptr<ZipPacka
     if (!archive) {
         switch (error) {
         case ZIP_ER_OPEN:
-        case ZIP_ER_NOENT:
         case ZIP_ER_READ:
             return WorkbookStatus::CannotOpen;
+        case ZIP_ER_NOENT:
+            // The file was opened above; libzip says "no such entry" for a directory
+            // whose sizes or offsets read 0xFFFFFFFF without the zip64 fields they call for.
+            return WorkbookStatus::Damaged;
         case ZIP_ER_NOZIP:
             // A zip that lost its end (a broken download) still starts like one.
             return StartsWithLocalHeader(*file) ? WorkbookStatus::Damaged : WorkbookStatus::NotAWorkbook;

@@ -92,26 +92,40 @@ Text Good(const char* account = "6228480012345678")
     return Text(account) + "~|" + GBK("张三") + "~|1500.00";
 }
 
-// An .xlsx copy of the payroll fixture whose first sheet inflates to more
-// than a reader accepts, though the file stays small: its part is spaces,
-// which deflate about a thousandfold. Streamed, so the test never holds it.
-std::string ZipBomb(const std::string& path)
+// An .xlsx copy of the payroll fixture whose first sheet is `head`, then
+// `count` bytes of `fill`, then `tail`. The fill deflates about a
+// thousandfold, so the file stays small; streamed, so the test never holds it.
+std::string WithStreamedSheet(const std::string& path, std::string head, char fill, uint64_t count, std::string tail)
 {
     fs::copy_file(kData + "/xlsx/payroll.xlsx", path, fs::copy_options::overwrite_existing);
-    struct Spaces {
-        uint64_t left = kMaxInflatedPartBytes + 1;  // one byte past the limit
+    struct Parts {
+        std::string head;
+        char fill;
+        uint64_t count;
+        std::string tail;
+        uint64_t at = 0;
         static zip_int64_t Read(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
         {
-            auto& self = *static_cast<Spaces*>(state);
+            auto& self = *static_cast<Parts*>(state);
             switch (command) {
             case ZIP_SOURCE_OPEN:
+                self.at = 0;
+                return 0;
             case ZIP_SOURCE_CLOSE:
             case ZIP_SOURCE_FREE:
                 return 0;
             case ZIP_SOURCE_READ: {
-                const uint64_t n = std::min<uint64_t>(length, self.left);
-                std::memset(data, ' ', n);
-                self.left -= n;
+                auto* out = static_cast<char*>(data);
+                const uint64_t total = self.head.size() + self.count + self.tail.size();
+                const uint64_t n = std::min<uint64_t>(length, total - self.at);
+                for (uint64_t i = 0; i < n; ++i, ++self.at) {
+                    if (self.at < self.head.size())
+                        out[i] = self.head[self.at];
+                    else if (self.at < self.head.size() + self.count)
+                        out[i] = self.fill;
+                    else
+                        out[i] = self.tail[self.at - self.head.size() - self.count];
+                }
                 return zip_int64_t(n);
             }
             case ZIP_SOURCE_STAT: {
@@ -126,13 +140,13 @@ std::string ZipBomb(const std::string& path)
                 return -1;
             }
         }
-    } spaces;
+    } parts {std::move(head), fill, count, std::move(tail)};
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), 0, &error);
     if (!archive)
         return {};
     const zip_int64_t index = zip_name_locate(archive, "xl/worksheets/sheet1.xml", 0);
-    zip_source_t* source = zip_source_function(archive, Spaces::Read, &spaces);
+    zip_source_t* source = zip_source_function(archive, Parts::Read, &parts);
     if (index < 0 || !source || zip_file_replace(archive, zip_uint64_t(index), source, 0) != 0) {
         zip_source_free(source);
         zip_discard(archive);
@@ -140,6 +154,21 @@ std::string ZipBomb(const std::string& path)
     }
     zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     return zip_close(archive) == 0 ? path : std::string();
+}
+
+// A first sheet that inflates to one byte past what a reader accepts: spaces.
+std::string ZipBomb(const std::string& path)
+{
+    return WithStreamedSheet(path, "", ' ', kMaxInflatedPartBytes + 1, "");
+}
+
+// A first sheet whose one row carries an attribute of `bytes`.
+std::string HugeAttribute(const std::string& path, uint64_t bytes)
+{
+    return WithStreamedSheet(path,
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\" x=\"",
+        'a', bytes, "\"/></sheetData></worksheet>");
 }
 
 // The payroll fixture with the four bytes at `field` of its first central
@@ -415,6 +444,25 @@ const BoundedInput kBoundedInputs[] = {
             return FailsWith(folder + "/zeros.txt", GBK("[1行]:\r\n\t该行长度超过65536字节!\r\n总金额为0"));
         },
         64, 60},
+    // A sheet whose attribute of 200 MiB would be scanned again with every piece.
+    {"XlsxWithAnAttributeOf200MiB",
+        [](const std::string& folder) { return !HugeAttribute(folder + "/attr.xlsx", 200ull << 20).empty(); },
+        [](const std::string& folder) {
+            ValidationState state;
+            state.m_srcPath = folder + "/attr.xlsx";
+            const Text message = RunValidation(state, ExcelSetting {}, {});
+            return message == Utf8ToGbk("Excel文件内容过大，超出可处理的范围，请检查文件后重试!");
+        },
+        256, 5},
+    // An attribute within the bound is read, in far less than the bound on time.
+    {"XlsxWithAnAttributeOf8MiB",
+        [](const std::string& folder) { return !HugeAttribute(folder + "/attr8.xlsx", 8ull << 20).empty(); },
+        [](const std::string& folder) {
+            ValidationState state;
+            state.m_srcPath = folder + "/attr8.xlsx";
+            return RunValidation(state, ExcelSetting {}, {}).empty();
+        },
+        256, 5},
     // A bank.dat of a gigabyte without a line feed is refused unread.
     {"GigabyteBankFile", [](const std::string& folder) { return WriteHole(folder + "/bank.dat", 1ull << 30); },
         [](const std::string& folder) {

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <cstring>
+#include <vector>
 
 #include "payroll/compound/CompoundFileProbe.h"
 #include "payroll/xlsx/EncryptedPackage.h"
@@ -191,9 +192,10 @@ WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink,
 
     WorkbookStatus status = WorkbookStatus::Ok;
     uint64_t total = 0;
-    char buffer[64 * 1024];
+    // Large pieces: the XML parser rescans an unfinished token with each one.
+    std::vector<char> buffer(4 << 20);
     for (;;) {
-        const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
         if (got < 0) {
             status = StatusOfZipError(zip_error_code_zip(zip_file_get_error(file)));
             break;
@@ -205,7 +207,7 @@ WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink,
             status = WorkbookStatus::TooLarge;
             break;
         }
-        status = sink(std::string_view(buffer, size_t(got)));
+        status = sink(std::string_view(buffer.data(), size_t(got)));
         if (status != WorkbookStatus::Ok)
             break;
     }

@@ -41,6 +41,13 @@ public:
     // A record whose line was too long to be read: it fails, unread.
     void RejectLongLine(int64_t recordNo);
 
+    // The first line splits by neither separator: the reading stops there
+    // with that one error.
+    void RefuseSeparator();
+    // One more record in the shown count, which is an int; the record
+    // numbers in the messages keep counting past it.
+    void CountRecord();
+
 private:
     void ListLineErrors(std::string_view rawLine, int64_t recordNo);
     void CheckAccount(std::string_view rawLine, RecordEntry& record);

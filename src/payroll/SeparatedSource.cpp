@@ -1,9 +1,7 @@
 #include "payroll/SeparatedSource.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
 
 namespace tolvane {
@@ -47,9 +45,7 @@ bool SeparatedSource::DetectSeparator(std::string_view line)
 void SeparatedSource::CountRecord()
 {
     ++m_recordNo;
-    // The shown count is an int; the record numbers in the messages keep counting past it.
-    if (m_state.m_recordCount < std::numeric_limits<int>::max())
-        ++m_state.m_recordCount;
+    m_checker.CountRecord();
 }
 
 bool SeparatedSource::OnLongLine()
@@ -77,8 +73,7 @@ bool SeparatedSource::OnLine(std::string_view line)
 bool SeparatedSource::OnGbkLine(std::string_view line)
 {
     if (m_separator.empty() && !DetectSeparator(line)) {
-        m_state.m_errorText = GBK("分隔符错误!");
-        m_state.m_valid = 0;
+        m_checker.RefuseSeparator();
         return false;
     }
     CountRecord();

@@ -17,6 +17,7 @@
 #include <vector>
 #include <zip.h>
 
+#include "../xls/XlsTestFiles.h"
 #include "ReliabilitySupport.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
@@ -164,6 +165,73 @@ std::string WithStreamedSheet(const std::string& path, std::string head, char fi
 std::string ZipBomb(const std::string& path)
 {
     return WithStreamedSheet(path, "", ' ', kMaxInflatedPartBytes + 1, "");
+}
+
+// An .xlsx copy of the payroll fixture whose first sheet has `cells` cells
+// that all refer to one shared string of `bytes`.
+std::string OneSharedStringEverywhere(const std::string& path, size_t bytes, int cells)
+{
+    fs::copy_file(kData + "/xlsx/payroll.xlsx", path, fs::copy_options::overwrite_existing);
+    const std::string strings = "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/"
+                                "spreadsheetml/2006/main\" count=\"1\" uniqueCount=\"1\"><si><t>" +
+        std::string(bytes, 'x') + "</t></si></sst>";
+    std::string sheet = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                        "spreadsheetml/2006/main\"><sheetData>";
+    for (int row = 1; row <= cells; ++row)
+        sheet += "<row r=\"" + std::to_string(row) + "\"><c r=\"B" + std::to_string(row) + "\" t=\"s\"><v>0</v></c></row>";
+    sheet += "</sheetData></worksheet>";
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (!archive)
+        return {};
+    bool ok = true;
+    const std::pair<const char*, const std::string*> parts[] = {
+        {"xl/sharedStrings.xml", &strings}, {"xl/worksheets/sheet1.xml", &sheet}};
+    for (const auto& [name, bytesOfPart] : parts) {
+        const zip_int64_t index = zip_name_locate(archive, name, 0);
+        zip_source_t* source = zip_source_buffer(archive, bytesOfPart->data(), bytesOfPart->size(), 0);
+        if (index < 0 || !source || zip_file_replace(archive, zip_uint64_t(index), source, 0) != 0) {
+            zip_source_free(source);
+            ok = false;
+        }
+    }
+    if (!ok) {
+        zip_discard(archive);
+        return {};
+    }
+    return zip_close(archive) == 0 ? path : std::string();
+}
+
+// An .xls whose one shared string of `characters` (8-bit, so continued over
+// several records) fills column A of `cells` rows.
+std::string OneSharedStringEverywhereXls(const std::string& path, size_t characters, int cells)
+{
+    using test::Body;
+    using test::Rec;
+    constexpr size_t kMostBody = 8224;
+    std::vector<Rec> globals;
+    Body sst;
+    sst.U32(uint32_t(cells)).U32(1).U16(uint16_t(characters)).U8(0);
+    size_t left = characters;
+    size_t take = std::min(left, kMostBody - sst.bytes().size());
+    globals.push_back({0x00FC, sst.Raw(std::string(take, 'x'))});
+    for (left -= take; left > 0; left -= take) {
+        take = std::min(left, kMostBody - 1);
+        globals.push_back({0x003C, Body().U8(0).Raw(std::string(take, 'x'))});  // CONTINUE
+    }
+    std::vector<Rec> records;
+    for (int row = 0; row < cells; ++row)
+        records.push_back(test::LabelSst(uint16_t(row), 0, 0));
+    test::WriteCompoundFile(path, "Workbook", test::WorkbookStream(globals, {{test::SheetName(u"Sheet1"), records}}));
+    return path;
+}
+
+bool IsTooLarge(const std::string& workbook)
+{
+    ValidationState state;
+    state.m_srcPath = workbook;
+    return RunValidation(state, ExcelSetting {}, {}) ==
+        Utf8ToGbk("Excel文件内容过大，超出可处理的范围，请检查文件后重试!");
 }
 
 // A first sheet whose one row carries an attribute of `bytes`.
@@ -464,6 +532,33 @@ const BoundedInput kBoundedInputs[] = {
         [](const std::string& folder) {
             ValidationState state;
             state.m_srcPath = folder + "/attr8.xlsx";
+            return RunValidation(state, ExcelSetting {}, {}).empty();
+        },
+        256, 5},
+    // One shared string copied into every cell that refers to it.
+    {"XlsxWithA4MiBStringIn6000Cells",
+        [](const std::string& folder) {
+            return !OneSharedStringEverywhere(folder + "/shared.xlsx", 4 << 20, 6000).empty();
+        },
+        [](const std::string& folder) { return IsTooLarge(folder + "/shared.xlsx"); }, 256, 5},
+    {"XlsxWithA256KiBStringIn6000Cells",
+        [](const std::string& folder) {
+            return !OneSharedStringEverywhere(folder + "/shared256.xlsx", 256 << 10, 6000).empty();
+        },
+        [](const std::string& folder) { return IsTooLarge(folder + "/shared256.xlsx"); }, 256, 5},
+    {"XlsWithA32767CharacterStringIn60000Cells",
+        [](const std::string& folder) {
+            return !OneSharedStringEverywhereXls(folder + "/shared.xls", 32767, 60000).empty();
+        },
+        [](const std::string& folder) { return IsTooLarge(folder + "/shared.xls"); }, 256, 5},
+    // Within the bound on text the same string is read as usual.
+    {"XlsWithA32767CharacterStringIn100Cells",
+        [](const std::string& folder) {
+            return !OneSharedStringEverywhereXls(folder + "/shared100.xls", 32767, 100).empty();
+        },
+        [](const std::string& folder) {
+            ValidationState state;
+            state.m_srcPath = folder + "/shared100.xls";
             return RunValidation(state, ExcelSetting {}, {}).empty();
         },
         256, 5},

@@ -85,13 +85,13 @@ ExitStatus CheckExitStatus(const CheckRun& run)
 {
     if (run.workbookFailed)
         return kTrouble;
-    return run.state.m_passed == 1 ? kDone : kRefused;
+    return run.state.m_passed ? kDone : kRefused;
 }
 
 nlohmann::ordered_json CheckJson(const ValidationState& state)
 {
     return {
-        {"passed", state.m_passed == 1},
+        {"passed", state.m_passed},
         {"recordCount", state.m_recordCount},
         {"totalText", GbkToUtf8(state.m_totalText)},
         {"totalCents", state.m_totalCents},

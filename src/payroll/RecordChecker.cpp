@@ -131,7 +131,7 @@ constexpr uint32_t kMostMarksPerField = 64;
 void RecordChecker::RefuseSeparator()
 {
     m_state.m_errorText = GBK("分隔符错误!");
-    m_state.m_valid = 0;
+    m_state.m_valid = false;
 }
 
 void RecordChecker::CountRecord()
@@ -171,7 +171,7 @@ void RecordChecker::Check(const RecordInput& input)
     CheckAmount(record);
 
     if (record.problems & ~kRepeatedAccount) {
-        m_state.m_valid = 0;
+        m_state.m_valid = false;
         ListLineErrors(input.rawLine, input.recordNo);
     }
     m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, record.cents);
@@ -217,7 +217,7 @@ void RecordChecker::MarkNotNumeric(RecordField field, std::string_view text)
 
 void RecordChecker::RejectLongLine(int64_t recordNo)
 {
-    m_state.m_valid = 0;
+    m_state.m_valid = false;
     if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
         ++m_state.m_unlistedErrorLines;
         return;

@@ -141,7 +141,7 @@ TEST_F(EncryptPayrollTest, UnwritableFormKeepsTheFileAndTheCode)
 TEST_F(EncryptPayrollTest, RefusesWhatDidNotPass)
 {
     ValidationState failed = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
-    failed.m_passed = 0;
+    failed.m_passed = false;
     ValidationState empty = PassedPayroll({}, "110060001", folder.Path().string(), "pay.DAT");
     for (const ValidationState* check : {&failed, &empty}) {
         const EncryptOutcome outcome = EncryptPayroll(*check, "", kClock);

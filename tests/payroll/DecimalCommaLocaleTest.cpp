@@ -12,6 +12,8 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 using test::Shown;
 using test::TempFolder;
 

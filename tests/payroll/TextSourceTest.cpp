@@ -30,7 +30,7 @@ TEST(TextSource, EitherSeparatorIsFixedByTheFirstRecord)
     };
     for (const auto& c : cases) {
         const ValidationState state = ValidateText(c.source);
-        EXPECT_EQ(state.m_passed, 1) << c.what << ": " << Shown(state.m_messageText);
+        EXPECT_TRUE(state.m_passed) << c.what << ": " << Shown(state.m_messageText);
         EXPECT_EQ(state.m_recordCount, 1) << c.what;
     }
     const ValidationState both = ValidateText("6228480012345678~|" + GBK("张三") + "~#x~|1500\n");
@@ -44,7 +44,7 @@ TEST(TextSource, FirstLineWithoutThreeOrFourFieldsStopsTheReading)
         EXPECT_EQ(state.m_errorText, GBK("分隔符错误!总金额为0")) << first;
         EXPECT_EQ(state.m_messageText, GBK("验证失败！\r\n错误信息：\r\n分隔符错误!总金额为0"));
         EXPECT_EQ(state.m_recordText, "");
-        EXPECT_EQ(state.m_passed, 0);
+        EXPECT_FALSE(state.m_passed);
         EXPECT_EQ(state.m_totalText, "Error");
     }
 }
@@ -79,8 +79,8 @@ TEST(TextSource, CrBeforeLfIsNotPartOfTheLine)
 TEST(TextSource, UpperCaseWorkbookExtensionIsReadAsText)
 {
     const ValidationState state = ValidateText(Good() + "\n", {}, "PAY.XLS");
-    EXPECT_EQ(state.m_fromExcel, 0);
-    EXPECT_EQ(state.m_passed, 1);
+    EXPECT_FALSE(state.m_fromExcel);
+    EXPECT_TRUE(state.m_passed);
 }
 
 TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
@@ -91,7 +91,7 @@ TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
         state.m_srcPath = path;
         EXPECT_EQ(RunValidation(state, ExcelSetting {}, {}), "");
         EXPECT_EQ(state.m_errorText, GBK("总金额为0")) << path;
-        EXPECT_EQ(state.m_passed, 0);
+        EXPECT_FALSE(state.m_passed);
     }
     EXPECT_EQ(ValidateText("\n\n\r\n\n").m_errorText, GBK("总金额为0")) << "a CR LF line is empty too";
 }
@@ -126,7 +126,7 @@ TEST(TextSource, LinesUpToTheBoundAreReadAndLongerOnesFailUnread)
         const ValidationState state = ValidateText(c.source);
         EXPECT_EQ(state.m_errorText, c.errors) << c.what;
         EXPECT_EQ(state.m_recordCount, c.errors.empty() ? 3 : 0) << c.what;
-        EXPECT_EQ(state.m_passed, c.errors.empty() ? 1 : 0) << c.what;
+        EXPECT_EQ(state.m_passed, c.errors.empty()) << c.what;
         EXPECT_GE(state.m_totalCents, 300000) << c.what;  // the records beside it count
     }
 
@@ -164,7 +164,7 @@ TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
     const Text unlisted =
         GBK("……另有") + std::to_string(state.m_unlistedErrorLines) + GBK("行的错误信息未列出\r\n");
     EXPECT_TRUE(state.m_errorText.ends_with(unlisted + GBK("总笔数超过3000笔总金额为0")));
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     // Past the record limit it could never be written, so only the records within it are kept.
     EXPECT_LE(state.m_recordText.size(), size_t(kMaxRecords + 1) * 6);
     EXPECT_LE(state.m_records.size(), size_t(kMaxRecords));

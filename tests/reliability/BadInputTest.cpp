@@ -305,7 +305,7 @@ TEST_P(BadSourceTest, FailsWithItsMessage)
     ExcelSetting excel;
     const Text message = RunValidation(state, excel, {"6228"});
 
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(state.m_totalText, "Error");
     EXPECT_EQ(message, source.outcome.message) << GbkToUtf8(message);
     const Text& errors = state.m_errorText;
@@ -427,7 +427,7 @@ TEST_F(MillionsOfBrokenRecords, KeepTheMessagesBounded)
     ValidationState state;
     state.m_srcPath = m_source;
     RunValidation(state, ExcelSetting {}, {});
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_LT(state.m_errorText.size(), 16u << 20);
     EXPECT_LT(state.m_messageText.size(), 32u << 20);
     const Text& end = GBK("总笔数超过3000笔总金额为0");
@@ -472,7 +472,7 @@ bool FailsWith(const std::string& source, const Text& errorsEnd)
     ValidationState state;
     state.m_srcPath = source;
     RunValidation(state, ExcelSetting {}, {"6228"});
-    return state.m_passed == 0 && state.m_errorText.ends_with(errorsEnd) && state.m_recordText.size() < (1u << 20) &&
+    return !state.m_passed && state.m_errorText.ends_with(errorsEnd) && state.m_recordText.size() < (1u << 20) &&
         state.m_records.size() <= size_t(kMaxRecords);
 }
 
@@ -582,7 +582,7 @@ const BoundedInput kBoundedInputs[] = {
             ValidationState state;
             state.m_srcPath = folder + "/pay.txt";
             RunValidation(state, ExcelSetting {}, prefixes);
-            return state.m_passed == 1 && state.m_ownBankCount == 3000;
+            return state.m_passed && state.m_ownBankCount == 3000;
         },
         300, 10},
 };
@@ -703,7 +703,7 @@ void ReadAsSource(const std::string& path, const Text& errors, const Text& messa
     ValidationState state;
     state.m_srcPath = path;
     EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}), message) << GbkToUtf8(message);
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(state.m_errorText, errors) << GbkToUtf8(state.m_errorText);
 }
 
@@ -744,7 +744,7 @@ TEST_P(NotAFileTest, IsReadLikeAFileThatCannotBeOpened)
 {
     const auto& [thing, reader] = GetParam();
     // Each case in a folder of its own, since a FIFO must not be read by the leak check.
-    test::TempFolder folder;
+    TempFolder folder;
     const std::string path = folder.File(reader.file);
     ASSERT_TRUE(thing.make(path)) << std::strerror(errno);
     const Result<ByteStream> opened = ByteStream::OpenFile(path);

@@ -23,7 +23,7 @@ void CFileMain::showEvent(QShowEvent* event)
     // appears, not again when it comes back from a function.
     if (!m_opened) {
         m_opened = true;
-        m_ui->encryptButton->setEnabled(m_encryptEnabled != 0);
+        m_ui->encryptButton->setEnabled(m_encryptEnabled);
     }
     QDialog::showEvent(event);
 }

@@ -46,4 +46,8 @@ struct ValidationState {
 // How many bytes of warnings and of record errors are listed at most.
 inline constexpr size_t kMaxListedMessageBytes = 4u << 20;
 
+// The most records a file may hold; past it the file fails and its record
+// text, which can no longer be written, is not kept.
+inline constexpr int kMaxRecords = 3000;
+
 }  // namespace tolvane

@@ -6,12 +6,6 @@
 
 namespace tolvane {
 
-namespace {
-
-constexpr int kMaxRecords = 3000;
-
-}  // namespace
-
 void ResetResults(ValidationState& state)
 {
     state.m_unlistedErrorLines = 0;

@@ -251,6 +251,7 @@ TEST_F(CliTest, EachSubcommandsHelpGivesAnExample)
 
 TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
 {
+    WriteAll(folder.File("huge.dat"), std::string((1 << 20) + 1, '6'));
     const char* const cases[] = {
         "",
         "frobnicate",
@@ -259,6 +260,7 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "check pay.txt --account-col 0",
         "check pay.txt --name-col x",
         "check pay.txt --bank-dat missing.dat",
+        "check pay.txt --bank-dat huge.dat",
         "check pay.txt --bank-dat fifo.txt",
         "check fifo.txt",
         "check /dev/zero",

@@ -76,15 +76,16 @@ int Encrypt(const EncryptOptions& options)
     // One clock reading names the file and dates its header, code and form.
     const LocalClock clock = ReadLocalClock();
     ValidationState state;
-    state.unitNo = unitNumber;
-    state.outDir = options.outDir;
-    if (state.outDir.empty() || state.outDir.back() != '/')
-        state.outDir += '/';
-    state.outName = options.fileName.empty() ? OutputFileName(unitNumber, clock) : options.fileName;
-    state.outPath = state.outDir + state.outName;
+    state.m_unitNo = unitNumber;
+    state.m_outDir = options.outDir;
+    if (state.m_outDir.empty() || state.m_outDir.back() != '/')
+        state.m_outDir += '/';
+    state.m_outName = options.fileName.empty() ? OutputFileName(unitNumber, clock) : options.fileName;
+    state.m_outPath = state.m_outDir + state.m_outName;
 
     // The PDF goes beside the other files, never over one of them.
-    if (!options.formPdf.empty() && PdfWouldReplace(options.formPdf, options.source.source, state.outPath)) {
+    if (!options.formPdf.empty() &&
+        PdfWouldReplace(options.formPdf, options.source.source, state.m_outPath)) {
         std::cerr << "--form-pdf must name a file other than the source, the encrypted file and the form: "
                   << options.formPdf << "\n";
         return kTrouble;
@@ -93,7 +94,7 @@ int Encrypt(const EncryptOptions& options)
     const auto run = RunSourceCheck(options.source, std::move(state));
     if (!run)
         return kTrouble;
-    if (!run->state.passed) {
+    if (!run->state.m_passed) {
         if (options.source.json)
             PrintJson(CheckJson(run->state));
         else

@@ -1,13 +1,13 @@
 #include "cli/FormPdf.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstring>
 
 extern char** environ;
 

@@ -40,12 +40,12 @@ PayrollRecords SourceRecords(const ValidationState& state)
 {
     // A validation keeps each record's fields and amount; only a state made
     // without one (a record text alone) is split here.
-    if (state.records.empty())
-        return RecordsOfRecordText(state.recordText);
+    if (state.m_records.empty())
+        return RecordsOfRecordText(state.m_recordText);
     PayrollRecords records;
-    records.reserve(state.records.size());
-    for (size_t i = 0; i < state.records.size(); ++i) {
-        const RecordResult result = state.records.At(i, state.recordText);
+    records.reserve(state.m_records.size());
+    for (size_t i = 0; i < state.m_records.size(); ++i) {
+        const RecordResult result = state.m_records.At(i, state.m_recordText);
         records.push_back(
             {result.record, Text(result.account), Text(result.name), Text(result.amount), result.cents});
     }

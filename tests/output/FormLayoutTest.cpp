@@ -1,9 +1,10 @@
+#include "output/FormLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "output/ApplicationForm.h"
-#include "output/FormLayout.h"
 #include "support/ExampleForm.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"

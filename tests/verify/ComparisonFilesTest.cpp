@@ -37,13 +37,13 @@ protected:
         if (!encrypted)
             return source;
         ValidationState check;
-        check.srcPath = source;
-        check.unitNo = kUnit;
-        check.outPath = folder.File(name + ".DAT");
+        check.m_srcPath = source;
+        check.m_unitNo = kUnit;
+        check.m_outPath = folder.File(name + ".DAT");
         RunValidation(check, ExcelSetting {}, {});
-        EXPECT_TRUE(check.passed);
+        EXPECT_TRUE(check.m_passed);
         EXPECT_TRUE(EncryptPayroll(check, "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42)).written);
-        return check.outPath;
+        return check.m_outPath;
     }
 
     PayrollRecords Records(const std::string& path)

@@ -1,3 +1,5 @@
+#include "verify/VerifyEncryptedFile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
-#include "verify/VerifyEncryptedFile.h"
 
 namespace tolvane {
 namespace {
@@ -197,11 +198,11 @@ TEST_F(VerifyTest, ReadBackGivesTheHeaderAndExactlyTheRecordsOfTheSource)
             "6222020200112233~|王五~|50000.00\n"
             "1234567890~|赵六~|12"));
     ValidationState check;
-    check.srcPath = source;
-    check.unitNo = kUnit;
-    check.outPath = folder.File("pay.DAT");
+    check.m_srcPath = source;
+    check.m_unitNo = kUnit;
+    check.m_outPath = folder.File("pay.DAT");
     RunValidation(check, ExcelSetting {}, {});
-    ASSERT_TRUE(check.passed) << GbkToUtf8(check.messageText);
+    ASSERT_TRUE(check.m_passed) << GbkToUtf8(check.m_messageText);
     const EncryptOutcome outcome = EncryptPayroll(check, "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42));
     ASSERT_TRUE(outcome.written);
 

@@ -44,7 +44,7 @@ CTolvaneCheck::~CTolvaneCheck() = default;
 Text CTolvaneCheck::RunValidation()
 {
     const AppValues& app = ApplicationValues();
-    Text message = tolvane::RunValidation(m_state, app.excelSetting, app.ownBankPrefixes);
+    Text message = tolvane::RunValidation(m_state, app.g_excelSetting, app.g_ownBankPrefixes);
     if (!message.empty())
         CurrentPlatform().ShowMessage(this, message, GBK("提示"));
     return message;
@@ -58,9 +58,9 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
         m_shown = true;
         ShowMembers();
         m_details->ShowSource(m_state, SourceEncodingName());
-        m_ui->encryptButton->setEnabled(m_state.passed);
+        m_ui->encryptButton->setEnabled(m_state.m_passed);
         // Comparing needs records of this run; a source that failed may still have them.
-        m_ui->compareButton->setEnabled(!m_state.recordText.empty());
+        m_ui->compareButton->setEnabled(!m_state.m_recordText.empty());
     }
     QDialog::showEvent(event);
 }
@@ -74,21 +74,21 @@ Text CTolvaneCheck::SourceEncodingName() const
 
 void CTolvaneCheck::ShowMembers()
 {
-    m_ui->unitNoEdit->setText(ToQString(m_state.unitNo));
-    m_ui->totalEdit->setText(ToQString(m_state.totalText));
-    m_ui->recordCountEdit->setText(QString::number(m_state.recordCount));
-    m_ui->messageEdit->setPlainText(ToDisplayText(m_state.messageText));
+    m_ui->unitNoEdit->setText(ToQString(m_state.m_unitNo));
+    m_ui->totalEdit->setText(ToQString(m_state.m_totalText));
+    m_ui->recordCountEdit->setText(QString::number(m_state.m_recordCount));
+    m_ui->messageEdit->setPlainText(ToDisplayText(m_state.m_messageText));
 }
 
 void CTolvaneCheck::OnEncrypt()
 {
     // The button is disabled for a failed check and after one encryption;
     // the guard keeps a stray activation from writing anything.
-    if (!m_state.passed || !m_ui->encryptButton->isEnabled())
+    if (!m_state.m_passed || !m_ui->encryptButton->isEnabled())
         return;
 
     Platform& platform = CurrentPlatform();
-    const EncryptOutcome outcome = EncryptPayroll(m_state, ApplicationValues().unitName, platform.Now());
+    const EncryptOutcome outcome = EncryptPayroll(m_state, ApplicationValues().g_unitName, platform.Now());
     if (!outcome.written) {
         // Nothing is on disk, so there is no code to hand to the bank; the
         // user may free the folder and press "执行加密" again.
@@ -96,9 +96,9 @@ void CTolvaneCheck::OnEncrypt()
         return;
     }
 
-    ApplicationValues().lastWrittenFile = outcome.datPath;
+    ApplicationValues().g_lastWrittenFile = outcome.datPath;
     platform.ShowMessage(this, GBK("加密成功！\r\n验证码为：") + outcome.code, GBK("提示"));
-    m_state.messageText += GBK("\r\n验证码为：") + outcome.code;
+    m_state.m_messageText += GBK("\r\n验证码为：") + outcome.code;
     m_ui->cancelButton->setText(QStringLiteral("返回"));
     m_ui->encryptButton->setEnabled(false);
     ShowMembers();
@@ -119,7 +119,7 @@ void CTolvaneCheck::OnCompare()
 {
     Platform& platform = CurrentPlatform();
     const auto previous =
-        platform.OpenFile(this, {GBK("上期文件|*.DAT;*.txt;*.xls;*.xlsx|所有文件|*.*|"), m_state.outDir});
+        platform.OpenFile(this, {GBK("上期文件|*.DAT;*.txt;*.xls;*.xlsx|所有文件|*.*|"), m_state.m_outDir});
     if (!previous)
         return;
     // An encrypted file opens only with its code; its unit number is this run's.
@@ -131,14 +131,14 @@ void CTolvaneCheck::OnCompare()
         code = *typed;
     }
     const RunReading reading =
-        ReadRunRecords(*previous, m_state.unitNo, code, ApplicationValues().excelSetting);
+        ReadRunRecords(*previous, m_state.m_unitNo, code, ApplicationValues().g_excelSetting);
     if (reading.failure != RunFailure::None) {
         platform.ShowMessage(this, reading.message, GBK("提示"));
         return;
     }
     CCompareDialog dialog(this);
     dialog.SetComparison(ComparePayrolls(reading.records, SourceRecords(m_state)), kDefaultChangePercent,
-        *previous, FailedRunsText(reading.passed, m_state.passed));
+        *previous, FailedRunsText(reading.passed, m_state.m_passed));
     dialog.exec();
 }
 

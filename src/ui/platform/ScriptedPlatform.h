@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QPdfWriter>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPdfWriter>
 
 #include "ui/platform/Platform.h"
 

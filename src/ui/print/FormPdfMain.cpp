@@ -2,9 +2,10 @@
 // one-page A4 PDF. The command-line tool runs it, so that only this small
 // program, not every run of the tool, loads Qt's painting and fonts.
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <iostream>
+
+#include <QGuiApplication>
 
 #include "file/FileIo.h"
 #include "ui/print/FormPrint.h"

@@ -1,5 +1,7 @@
 #include "ui/print/FormPrint.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QFont>
 #include <QPageLayout>
@@ -8,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
-#include <algorithm>
 
 namespace tolvane {
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <QDialog>
 
 #include "payroll/PayrollRecord.h"
 #include "text/Text.h"

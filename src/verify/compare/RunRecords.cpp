@@ -43,7 +43,7 @@ RunReading ReadRunRecords(
     }
 
     ValidationState state;
-    state.srcPath = path;
+    state.m_srcPath = path;
     const Text message = RunValidation(state, excel, {});
     if (!message.empty()) {
         reading.failure = RunFailure::Workbook;
@@ -51,7 +51,7 @@ RunReading ReadRunRecords(
         return reading;
     }
     reading.records = SourceRecords(state);
-    reading.passed = state.passed;
+    reading.passed = state.m_passed;
     return reading;
 }
 

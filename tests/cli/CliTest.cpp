@@ -8,11 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "PayrollFixture.h"
+#include "support/PassedPayroll.h"
+#include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane {
 namespace {
+
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,8 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 using test::Cell;
 using test::FakeReaders;
 using test::FakeWorkbook;

@@ -322,7 +322,7 @@ protected:
     static void SetUpTestSuite()
     {
         const std::string path = Inputs().File("real.DAT");
-        const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(path), GBK("某某公司"), FixedClock());
+        const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(path), GBK("某某公司"), test::kCodeClock);
         ASSERT_TRUE(outcome.written);
         Input("bad.DAT", "");
         s_real = new std::string(*ReadFileBytes(path));

@@ -58,7 +58,7 @@ Report WriteConfig(const std::string& path)
 
 Report Encrypt(const std::string& datPath)
 {
-    const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), FixedClock());
+    const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), test::kCodeClock);
     return {outcome.written, outcome.formWritten, outcome.code, outcome.error};
 }
 

@@ -13,6 +13,7 @@ namespace tolvane {
 namespace {
 
 using test::Shown;
+using test::TempFolder;
 
 // A locale whose decimal mark is a comma, in force on this thread while the
 // object lives, as the desktop program's locale is once Qt has taken it from

@@ -9,6 +9,7 @@ namespace tolvane {
 namespace {
 
 using test::Shown;
+using test::TempFolder;
 using test::ValidateText;
 
 // What the record table shows of each record, beside the message area.

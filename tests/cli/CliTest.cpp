@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -43,6 +44,7 @@ protected:
         WriteAll(folder.File("bank.dat"), "622202,955880\n");
         fs::create_directory(folder.File("out"));
         WriteAll(folder.File("plain"), "a regular file");
+        ::mkfifo(folder.File("fifo.txt").c_str(), 0600);
     }
 
     // Runs the tool in the scratch folder; arguments are single words.
@@ -206,14 +208,21 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
         {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name ../up.DAT", 2, "--file-name"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "cannot create the folder plain:"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain/sub", 2, "cannot create the folder plain/sub"},
+        {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.DAT", 2,
+            "柜台代发业务申请单与待加密数据文件相同：out/pay.txt"},
+        {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.txt", 2,
+            "加密文件与待加密数据文件相同：out/pay.txt"},
     };
+    // The source in the output folder itself, where the two cases that name it look for it.
+    WriteAll(folder.File("out/pay.txt"), ReadAll(folder.File("pay.txt")));
     for (const Case& c : cases) {
         const CliRun run = Cli(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments;
         EXPECT_NE((c.status == 1 ? run.out : run.err).find(c.shown), std::string::npos) << c.arguments << "\n"
                                                                                         << run.out << run.err;
     }
-    EXPECT_EQ(FilesIn("out"), 0u);
+    EXPECT_EQ(FilesIn("out"), 1u);
+    EXPECT_EQ(ReadAll(folder.File("out/pay.txt")), ReadAll(folder.File("pay.txt")));
     EXPECT_FALSE(fs::exists(folder.File("up.DAT")));
 }
 
@@ -251,6 +260,11 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "check pay.txt --account-col 0",
         "check pay.txt --name-col x",
         "check pay.txt --bank-dat missing.dat",
+        "check pay.txt --bank-dat fifo.txt",
+        "check fifo.txt",
+        "check /dev/zero",
+        "encrypt fifo.txt --unit 110060001 --name x --out-dir out",
+        "verify fifo.txt --unit 110060001 --code 00000",
         "check pay.txt --unknown",
         "preview missing.txt",
         "preview pay.txt --amount-col 256",

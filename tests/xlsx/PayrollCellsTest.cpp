@@ -11,6 +11,8 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 std::string Row(int row, const std::string& account, const std::string& name, const std::string& amount)
 {
     const std::string r = std::to_string(row);

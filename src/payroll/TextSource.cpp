@@ -76,7 +76,7 @@ void ReadUtf16Lines(const ByteInput& input, bool littleEndian, LineSink& sink)
 void ReadTextSource(ValidationState& state, const ByteInput& input, const TextList& ownBankPrefixes)
 {
     const SourceEncoding encoding = DetectSourceEncoding(input);
-    state.sourceEncoding = encoding;
+    state.m_sourceEncoding = encoding;
     switch (encoding) {
     case SourceEncoding::Gbk:
     case SourceEncoding::Workbook: {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "payroll/ValidationState.h"
 
@@ -15,8 +16,8 @@ class CheckDetails;
 
 // "加密验证": shows the outcome of checking one payroll source and, when it
 // passed, writes the encrypted payroll file. One object per press of
-// "执行验证"; the opener fills the inputs of State() (unitNo, srcPath,
-// outPath, outDir, outName), calls RunValidation and then runs the dialog.
+// "执行验证"; the opener fills the inputs of State() (m_unitNo, m_srcPath,
+// m_outPath, m_outDir, m_outName), calls RunValidation and then runs the dialog.
 class CTolvaneCheck : public QDialog {
     Q_OBJECT
 

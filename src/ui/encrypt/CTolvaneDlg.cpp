@@ -1,8 +1,9 @@
 #include "ui/encrypt/CTolvaneDlg.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QLineEdit>
-#include <filesystem>
 #include <QPushButton>
 
 #include "file/FileIo.h"
@@ -42,7 +43,7 @@ bool IsWorkbookExtension(const std::string& path)
 }  // namespace
 
 CTolvaneDlg::CTolvaneDlg(QWidget* parent)
-    : QDialog(parent), m_unitName(ApplicationValues().unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
+    : QDialog(parent), m_unitName(ApplicationValues().g_unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
 {
     m_ui->setupUi(this);
     m_ui->runButton->setEnabled(false);
@@ -90,14 +91,14 @@ void CTolvaneDlg::ShowMembers()
 
 void CTolvaneDlg::OnRunCheck()
 {
-    ApplicationValues().unitName = m_unitName;
+    ApplicationValues().g_unitName = m_unitName;
 
     auto check = std::make_unique<CTolvaneCheck>(this);
-    check->State().unitNo = m_unitNumber;
-    check->State().srcPath = m_srcPath;
-    check->State().outPath = m_outPath;
-    check->State().outDir = m_outDir;
-    check->State().outName = m_outName;
+    check->State().m_unitNo = m_unitNumber;
+    check->State().m_srcPath = m_srcPath;
+    check->State().m_outPath = m_outPath;
+    check->State().m_outDir = m_outDir;
+    check->State().m_outName = m_outName;
     RunHidden(*this, *check, [&check] { check->RunValidation(); });
     check.reset();
 }
@@ -113,7 +114,7 @@ void CTolvaneDlg::OnOpenSource()
     if (chosen && IsWorkbookExtension(*chosen)) {
         // Shown over this screen, which stays visible; its outcome lives in
         // the setting itself.
-        CExcelSetting settings(ApplicationValues().excelSetting, this);
+        CExcelSetting settings(ApplicationValues().g_excelSetting, this);
         settings.exec();
     }
     // Cancelling forgets a source chosen before.
@@ -162,7 +163,7 @@ void CTolvaneDlg::OnDownloadSample()
     // it finds, so the archive is saved where the clerk chooses and that
     // folder is opened instead.
     Platform& platform = CurrentPlatform();
-    const Result<std::string> sample = ReadFileBytes(ApplicationValues().workDir + "/demo.zip");
+    const Result<std::string> sample = ReadFileBytes(ApplicationValues().g_workDir + "/demo.zip");
     if (!sample) {
         platform.ShowMessage(this, GBK("未找到代发文件样例（demo.zip），请重新安装本软件。"), GBK("提示"));
         return;

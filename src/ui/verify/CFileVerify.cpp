@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "ui/shell/AppValues.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/shell/AppValues.h"
 #include "ui_CFileVerify.h"
 #include "verify/VerifyEncryptedFile.h"
 
@@ -51,7 +51,7 @@ void CFileVerify::OnOpenFile()
 {
     TakeFields();
     // The dialog starts where the last encrypted file of this run was written.
-    const std::string& last = ApplicationValues().lastWrittenFile;
+    const std::string& last = ApplicationValues().g_lastWrittenFile;
     const std::string folder = last.empty() ? std::string() : std::filesystem::path(last).parent_path().string();
     const auto chosen = CurrentPlatform().OpenFile(this, {GBK("文件|*.DAT|"), folder});
     m_filePath = chosen.value_or(std::string());

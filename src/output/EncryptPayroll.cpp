@@ -1,6 +1,6 @@
 #include "output/EncryptPayroll.h"
 
-#include "file/FileIo.h"
+#include "file/FilePair.h"
 #include "file/SameFile.h"
 #include "output/ApplicationForm.h"
 #include "output/ClockText.h"
@@ -61,23 +61,23 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
         outcome.error = GBK("加密失败，请核对代发业务单位编号后重试！");
         return outcome;
     }
-    // Written through a temporary file: a failed write leaves any earlier
-    // file of that name as it was, and hands out no code.
-    if (const Result<void> written = WriteFileAtomically(check.m_outPath, bytes); !written) {
-        outcome.error = WriteFailure(GBK("加密文件"), check.m_outPath);
-        outcome.cause = written.error();
-        return outcome;
-    }
-    outcome.written = true;
-    outcome.code = code;
-
     const Text form = ApplicationFormText(FormValuesFor(check, unitName, code, clock));
-    if (const Result<void> written = WriteFileAtomically(outcome.formPath, form); !written) {
-        outcome.error = WriteFailure(GBK("柜台代发业务申请单"), outcome.formPath);
-        outcome.cause = written.error();
-        return outcome;
+
+    // Both files are written in full before either replaces anything, and an
+    // earlier form goes before the new encrypted file arrives, so a form
+    // never stands beside a file whose code it does not hold. A failure
+    // before that leaves any earlier pair as it was and hands out no code.
+    const PairWrite written = ReplaceFilePair(outcome.datPath, bytes, outcome.formPath, form);
+    if (!written.status) {
+        const bool aboutForm = written.failedPath == outcome.formPath;
+        outcome.error =
+            WriteFailure(aboutForm ? GBK("柜台代发业务申请单") : GBK("加密文件"), written.failedPath);
+        outcome.cause = written.status.error();
     }
-    outcome.formWritten = true;
+    outcome.written = written.mainPlaced;
+    outcome.formWritten = written.companionPlaced;
+    if (outcome.written)
+        outcome.code = code;
     return outcome;
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "../support/FileStepFault.h"
 #include "PayrollFixture.h"
 #include "PlainOpenSsl.h"
 #include "output/ApplicationForm.h"
@@ -118,16 +120,28 @@ TEST_F(EncryptPayrollTest, UnwritableFileHandsOutNoCodeAndNoForm)
     EXPECT_TRUE(fs::is_directory(folder.File("folder.DAT")));
 }
 
-TEST_F(EncryptPayrollTest, UnwritableFormKeepsTheFileAndTheCode)
+TEST_F(EncryptPayrollTest, UnwritableFormWritesNeitherFile)
 {
     fs::create_directory(folder.File("pay.txt"));
+    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
+    const EncryptOutcome outcome = EncryptPayroll(check, "", testing::FixedClock());
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.code, "");
+    EXPECT_FALSE(outcome.formWritten);
+    EXPECT_NE(outcome.error.find(Utf8ToGbk(folder.File("pay.txt"))), Text::npos);
+    EXPECT_FALSE(fs::exists(folder.File("pay.DAT")));
+}
+
+TEST_F(EncryptPayrollTest, FormFailingAfterTheFileKeepsTheFileAndTheCode)
+{
+    const FileStepFault fault(tolvane::FileStep::PuttingInPlace, folder.File("pay.txt"), EIO);
     const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
     const EncryptOutcome outcome = EncryptPayroll(check, "", testing::FixedClock());
     EXPECT_TRUE(outcome.written);
     EXPECT_EQ(outcome.code, "04207");
     EXPECT_FALSE(outcome.formWritten);
     EXPECT_NE(outcome.error.find(Utf8ToGbk(folder.File("pay.txt"))), Text::npos);
-    EXPECT_TRUE(fs::is_regular_file(folder.File("pay.DAT")));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string> {"pay.DAT"});
 }
 
 TEST_F(EncryptPayrollTest, RefusesWhatDidNotPass)

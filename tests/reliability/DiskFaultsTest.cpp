@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +18,11 @@
 #include "ReliabilitySupport.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
+#include "file/FileSteps.h"
+#include "file/FolderLock.h"
 #include "output/EncryptPayroll.h"
 #include "text/GbkConvert.h"
+#include "verify/VerifyEncryptedFile.h"
 
 namespace tolvane {
 namespace {
@@ -167,19 +173,10 @@ TEST_P(DiskFault, LeavesNoPartialFileAndKeepsTheEarlierOne)
         GTEST_SKIP() << "running as root without the right to switch to the user nobody";
     ASSERT_TRUE(report) << "the writer's child process did not finish";
 
-    auto after = FolderState(root.Path());
-    if (&writer == &kForm) {
-        // The encrypted file stands and keeps its code; only its form failed.
-        const fs::path dat = fs::path(path).replace_extension(".DAT");
-        ASSERT_EQ(after.count(fs::relative(dat, root.Path()).string()), 1u);
-        after.erase(fs::relative(dat, root.Path()).string());
-        EXPECT_TRUE(report->written);
-        EXPECT_EQ(report->code, "04207");
-    } else {
-        EXPECT_FALSE(report->written);
-        EXPECT_EQ(report->code, "");
-    }
-    EXPECT_EQ(after, before) << "a file was left behind or an earlier one changed";
+    // A form that cannot be written keeps its encrypted file from being put in place too.
+    EXPECT_FALSE(report->written);
+    EXPECT_EQ(report->code, "");
+    EXPECT_EQ(FolderState(root.Path()), before) << "a file was left behind or an earlier one changed";
     EXPECT_FALSE(report->formWritten);
     if (&writer == &kConfig) {
         EXPECT_EQ(report->error, "");  // the program says nothing about its settings file
@@ -204,6 +201,121 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Writers, DiskFault, testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<Case>& testCase) { return CaseName(testCase.param); });
+
+// ---------------------------------------------------------------------------
+// A writer killed at any step of its work. Each run forks a child that
+// encrypts over an earlier pair and stops itself at one step of the file
+// layer; while it is stopped the folder's lock must be held, and once it is
+// killed no form may stand beside an encrypted file its code does not
+// verify. The next run must then leave the pair and nothing else.
+
+const char* StepName(FileStep step)
+{
+    switch (step) {
+    case FileStep::Locked:
+        return "Locked";
+    case FileStep::WritingTemp:
+        return "WritingTemp";
+    case FileStep::TempWritten:
+        return "TempWritten";
+    case FileStep::RemovingOld:
+        return "RemovingOld";
+    case FileStep::PuttingInPlace:
+        return "PuttingInPlace";
+    case FileStep::InPlace:
+        return "InPlace";
+    }
+    return "?";
+}
+
+LocalClock ClockWithCode(int second, int millisecond)
+{
+    LocalClock clock = FixedClock();
+    clock.local.tm_sec = second;
+    clock.millisecond = millisecond;
+    return clock;
+}
+
+// The earlier pair's code, the killed writer's and the next run's.
+const Text kCodes[] = {"04207", "09913", "00521"};
+
+// Whether the form at `formPath`, if there is one, holds a code that verifies `datPath`.
+void ExpectMatchingPair(const std::string& datPath, const std::string& formPath)
+{
+    if (!fs::exists(formPath))
+        return;
+    ASSERT_TRUE(fs::exists(datPath)) << "a form without its encrypted file";
+    const std::string form = ReadAll(formPath);
+    const auto code = std::find_if(std::begin(kCodes), std::end(kCodes),
+        [&](const Text& c) { return form.find(c) != std::string::npos; });
+    ASSERT_NE(code, std::end(kCodes)) << "a form without a known code";
+    EXPECT_TRUE(VerifyEncryptedFile(datPath, "123461789", *code)) << "the form's code " << *code;
+}
+
+TEST(KilledWriter, LeavesNoFormBesideAFileItDoesNotVerifyAndTheNextRunCleansUp)
+{
+    std::vector<std::string> stops;
+    for (int stopAt = 1;; ++stopAt) {
+        Scratch folder;
+        const std::string datPath = folder.File("pay.DAT");
+        const std::string formPath = folder.File("pay.txt");
+        ASSERT_TRUE(EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), FixedClock()).formWritten);
+
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            int reached = 0;
+            SetFileStepHook([&](FileStep step, const std::string& path) {
+                if (++reached == stopAt) {
+                    const std::string name =
+                        std::string(StepName(step)) + " " + fs::path(path).filename().string();
+                    if (::write(channel[1], name.data(), name.size()) != ssize_t(name.size()))
+                        ::_exit(4);
+                    ::close(channel[1]);
+                    ::raise(SIGSTOP);
+                }
+                return 0;
+            });
+            const EncryptOutcome outcome =
+                EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), ClockWithCode(13, 99));
+            ::_exit(outcome.formWritten ? 0 : 5);
+        }
+        ::close(channel[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        if (WIFEXITED(status)) {
+            ::close(channel[0]);
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer failed after " << stopAt - 1 << " steps";
+            break;
+        }
+        ASSERT_TRUE(WIFSTOPPED(status));
+        std::string step(256, '\0');
+        step.resize(size_t(std::max<ssize_t>(0, ::read(channel[0], step.data(), step.size()))));
+        ::close(channel[0]);
+        stops.push_back(step);
+        SCOPED_TRACE("killed at " + step);
+
+        const int lock = ::open(folder.File(kFolderLockName).c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(lock, 0) << "no lock file";
+        EXPECT_NE(::flock(lock, LOCK_EX | LOCK_NB), 0) << "a second writer could start now";
+        ::close(lock);
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        ExpectMatchingPair(datPath, formPath);
+        const EncryptOutcome next =
+            EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), ClockWithCode(21, 5));
+        EXPECT_TRUE(next.formWritten) << GbkToUtf8(next.error);
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string> {"pay.DAT", "pay.txt"}));
+        EXPECT_TRUE(VerifyEncryptedFile(datPath, "123461789", "00521"));
+    }
+    // Both temporary files, the removal of the earlier form and both renames were among the stops.
+    EXPECT_NE(std::find(stops.begin(), stops.end(), "TempWritten pay.txt"), stops.end());
+    EXPECT_NE(std::find(stops.begin(), stops.end(), "RemovingOld pay.txt"), stops.end());
+    EXPECT_NE(std::find(stops.begin(), stops.end(), "InPlace pay.DAT"), stops.end());
+}
 
 // ---------------------------------------------------------------------------
 // Outputs named so that one of them would be the payroll source itself: the

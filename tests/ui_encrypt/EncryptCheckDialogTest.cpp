@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "../support/FileStepFault.h"
 #include "WidgetTestSupport.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CTolvaneCheck.h"
@@ -155,7 +157,8 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
     EXPECT_EQ(label("codeLabel")->text(), QStringLiteral("04207"));
     EXPECT_TRUE(label("codeLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->m_outPath));
-    EXPECT_EQ(label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
+    EXPECT_EQ(
+        label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
     EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->m_outPath);
 
     Button(*check, "copyCodeButton")->click();
@@ -189,8 +192,8 @@ TEST_F(EncryptCheckDialogTest, MessageAreaGrowsWithTheWindow)
 TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
 {
     auto check = PassedCheck(folder.Path().string());
-    // A folder where the form should go makes its write fail.
-    std::filesystem::create_directory(folder.File("I00001234ZIRA050320240907.txt"));
+    // The form's rename fails once the encrypted file stands.
+    const FileStepFault fault(FileStep::PuttingInPlace, folder.File("I00001234ZIRA050320240907.txt"), EIO);
     check->show();
     Button(*check, "encryptButton")->click();
 

@@ -78,6 +78,13 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
     return run;
 }
 
+ExitStatus CheckExitStatus(const CheckRun& run)
+{
+    if (run.workbookFailed)
+        return kTrouble;
+    return run.state.m_passed == 1 ? kDone : kRefused;
+}
+
 nlohmann::ordered_json CheckJson(const ValidationState& state)
 {
     return {

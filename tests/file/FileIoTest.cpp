@@ -9,11 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
 using namespace std::string_literals;
 
 TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeavingATempFile)

@@ -329,7 +329,7 @@ protected:
     static void SetUpTestSuite()
     {
         const std::string path = Inputs().File("real.DAT");
-        const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(path), GBK("某某公司"), FixedClock());
+        const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(path), GBK("某某公司"), test::kCodeClock);
         ASSERT_TRUE(outcome.written);
         Input("bad.DAT", "");
         s_real = new std::string(*ReadFileBytes(path));
@@ -457,7 +457,7 @@ TEST_P(NotAFileTest, IsReadLikeAFileThatCannotBeOpened)
 {
     const auto& [thing, reader] = GetParam();
     // Each case in a folder of its own, since a FIFO must not be read by the leak check.
-    ::TempFolder folder;
+    test::TempFolder folder;
     const std::string path = folder.File(reader.file);
     ASSERT_TRUE(thing.make(path)) << std::strerror(errno);
     const Result<ByteStream> opened = ByteStream::OpenFile(path);

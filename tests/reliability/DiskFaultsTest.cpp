@@ -64,7 +64,7 @@ Report WriteConfig(const std::string& path)
 
 Report Encrypt(const std::string& datPath)
 {
-    const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), FixedClock());
+    const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), test::kCodeClock);
     return {outcome.written, outcome.formWritten, outcome.code, outcome.error};
 }
 
@@ -230,10 +230,7 @@ const char* StepName(FileStep step)
 
 LocalClock ClockWithCode(int second, int millisecond)
 {
-    LocalClock clock = FixedClock();
-    clock.local.tm_sec = second;
-    clock.millisecond = millisecond;
-    return clock;
+    return ClockAt(2025, 12, 24, 10, 30, second, millisecond);
 }
 
 // The earlier pair's code, the killed writer's and the next run's.
@@ -259,7 +256,7 @@ TEST(KilledWriter, LeavesNoFormBesideAFileItDoesNotVerifyAndTheNextRunCleansUp)
         Scratch folder;
         const std::string datPath = folder.File("pay.DAT");
         const std::string formPath = folder.File("pay.txt");
-        ASSERT_TRUE(EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), FixedClock()).formWritten);
+        ASSERT_TRUE(EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), kCodeClock).formWritten);
 
         int channel[2];
         ASSERT_EQ(::pipe(channel), 0);
@@ -371,7 +368,7 @@ TEST_P(OutputOverTheSource, IsRefusedBeforeAnythingIsWritten)
     check.m_outPath = datPath;
     const auto before = FolderState(folder.Path());
 
-    const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), FixedClock());
+    const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), test::kCodeClock);
 
     EXPECT_FALSE(outcome.written);
     EXPECT_FALSE(outcome.formWritten);

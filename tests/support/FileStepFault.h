@@ -4,6 +4,8 @@
 
 #include "file/FileSteps.h"
 
+namespace tolvane::test {
+
 // Makes one step of the file layer fail with `code` for the file at `path`
 // while it lives: the way to reach a failure that a real disk gives only
 // rarely, such as a rename that fails after the first file is in place.
@@ -20,3 +22,5 @@ public:
     FileStepFault(const FileStepFault&) = delete;
     FileStepFault& operator=(const FileStepFault&) = delete;
 };
+
+}  // namespace tolvane::test

@@ -1,5 +1,6 @@
 #include "output/EncryptPayroll.h"
 
+#include "app/PayrollFileLimits.h"
 #include "file/FilePair.h"
 #include "file/SameFile.h"
 #include "output/ApplicationForm.h"
@@ -45,6 +46,12 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
     }
     if (WouldReplace(outcome.formPath, check.m_srcPath)) {
         outcome.error = ReplacesSource(GBK("柜台代发业务申请单"), outcome.formPath);
+        return outcome;
+    }
+
+    // A file the verification would refuse to read is not written at all.
+    if (check.m_recordText.size() > kMaxRecordTextBytes) {
+        outcome.error = GBK("待加密数据过大，不能加密！");
         return outcome;
     }
 

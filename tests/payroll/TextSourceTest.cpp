@@ -97,9 +97,10 @@ TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
 
 TEST(TextSource, HugeLinesZeroBytesAndLinesAcrossReadBuffers)
 {
-    // A 20 MB name passes (names have no upper limit) and crosses many read buffers.
-    const Text longName(20 << 20, 'a');
-    const ValidationState big = ValidateText(Good() + "\n6228480012345679~|" + longName + "~|100\n");
+    // A 20 MB amount of leading zeros passes and crosses many read buffers.
+    const Text longAmount = Text(20 << 20, '0') + "100";
+    const ValidationState big =
+        ValidateText(Good() + "\n6228480012345679~|" + GBK("李四") + "~|" + longAmount + "\n");
     EXPECT_EQ(big.m_passed, 1) << Shown(big.m_errorText.substr(0, 200));
     EXPECT_EQ(big.m_totalCents, 160000);
 

@@ -18,6 +18,7 @@
 
 #include "ReliabilitySupport.h"
 #include "app/KeyText.h"
+#include "app/PayrollFileLimits.h"
 #include "app/SettingsFiles.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
@@ -228,6 +229,10 @@ const BadSource kSources[] = {
     {"AmountOfFortyMegabytes",
         [] { return Input("amount.txt", Good() + "\n6228480012345679~|x~|" + std::string(40 << 20, '9')); },
         ErrorsStartWith("[2" + GBK("行][6228480012345679~|x~|9999"))},
+    {"NameLongerThanAnyBankHolds",
+        [] { return Input("name.txt", "6228480012345678~|" + std::string(201, 'n') + "~|1500.00\n"); },
+        ErrorsStartWith("[1" + GBK("行][6228480012345678~|") + std::string(201, 'n') +
+            GBK("~|1500.00]:\r\n\t姓名长度错误\r\n"))},
     {"ZeroBytes", [] { return Input("zeros.txt", std::string(64, '\0') + "\n" + Good() + "\n"); },
         Errors(SeparatorError())},
     {"ZeroByteInTheAccount",
@@ -259,10 +264,11 @@ const BadSource kSources[] = {
     {"Excel4Worksheet",
         [] {
             // BOF of an Excel 4.0 worksheet, one NUMBER record, EOF: no compound file around them.
-            return Input("old.xls", std::string("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00"
-                                                "\x03\x02\x0E\x00\x00\x00\x00\x00\x00\x00"
-                                                "\x00\x00\x00\x00\x00\x00\xF0\x3F\x0A\x00\x00\x00",
-                                        34));
+            return Input("old.xls",
+                std::string("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00"
+                            "\x03\x02\x0E\x00\x00\x00\x00\x00\x00\x00"
+                            "\x00\x00\x00\x00\x00\x00\xF0\x3F\x0A\x00\x00\x00",
+                    34));
         },
         Unreadable("Excel文件格式过旧，无法读取，请用Excel另存为.xls或.xlsx格式后重试!")},
     {"PasswordProtected",
@@ -323,6 +329,41 @@ TEST_F(MillionsOfBrokenRecords, KeepTheMessagesBounded)
 
 // ---------------------------------------------------------------------------
 // Encrypted payroll files through VerifyEncryptedFile.
+
+// One limit for both directions: a record text the writer takes is one the
+// verifier reads. 1024 records whose amounts carry leading zeros fill it to
+// the byte; one zero more and nothing is written.
+TEST(LargestPayroll, TheWriterTakesWhatTheVerifierReadsAndNoMore)
+{
+    constexpr size_t kRecords = 1024;
+    const Text head = "6228480012345678~|" + GBK("张三") + "~|";
+    const size_t amountBytes = kMaxRecordTextBytes / kRecords - head.size() - 2;  // "\r\n" ends each one
+    const Text amount = std::string(amountBytes - 4, '0') + "1.00";
+    for (const size_t extra : {size_t {0}, size_t {1}}) {
+        SCOPED_TRACE(extra);
+        Scratch folder;
+        std::string source;
+        for (size_t i = 0; i < kRecords; ++i)
+            source += head + (i == 0 ? std::string(extra, '0') : std::string()) + amount + "\n";
+        ValidationState check;
+        check.m_srcPath = folder.Write("source.txt", source);
+        RunValidation(check, ExcelSetting {}, {});
+        ASSERT_EQ(check.m_passed, 1);
+        ASSERT_EQ(check.m_recordText.size(), kMaxRecordTextBytes + extra);
+        check.m_unitNo = "123461789";
+        check.m_outPath = folder.File("pay.DAT");
+
+        const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), kCodeClock);
+        EXPECT_EQ(outcome.written, extra == 0) << GbkToUtf8(outcome.error);
+        if (extra == 0) {
+            EXPECT_LE(fs::file_size(outcome.datPath), kMaxPayrollFileBytes);
+            EXPECT_TRUE(VerifyEncryptedFile(outcome.datPath, "123461789", outcome.code));
+        } else {
+            EXPECT_EQ(outcome.error, GBK("待加密数据过大，不能加密！"));
+            EXPECT_EQ(folder.Entries(), std::vector<std::string> {"source.txt"});
+        }
+    }
+}
 
 class BadPayrollFile : public LeavesNoFile {
 protected:

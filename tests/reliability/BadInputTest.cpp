@@ -20,6 +20,7 @@
 #include "app/KeyText.h"
 #include "app/PayrollFileLimits.h"
 #include "app/SettingsFiles.h"
+#include "app/UnitNumber.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/workbook/SheetSource.h"
@@ -423,6 +424,22 @@ TEST_F(BadPayrollFile, ImpossibleLayoutsFail)
         EXPECT_FALSE(Verify(bytes)) << bytes.size() << " bytes";
     EXPECT_FALSE(VerifyEncryptedFile(m_folder.Path().string(), "123461789", "04207")) << "a folder";
     EXPECT_FALSE(VerifyEncryptedFile(m_folder.File("missing.DAT"), "123461789", "04207"));
+}
+
+// ---------------------------------------------------------------------------
+// Unit numbers typed outside the entry screen, whose field takes digits only:
+// any other byte would go unexamined into the file name and the header,
+// where a "|" splits the header so that the file never verifies.
+
+TEST(BadUnitNumber, OnlyDigitsAreTaken)
+{
+    EXPECT_TRUE(IsTypableUnitNumber("123461789"));
+    const std::string cases[] = {"12|46abcd", "1234 6789", "-12346789", "12346789\n", Utf8ToGbk("1234６789"),
+        std::string("1234\0"
+                    "6789",
+            9)};
+    for (const std::string& text : cases)
+        EXPECT_FALSE(IsTypableUnitNumber(text)) << text;
 }
 
 // ---------------------------------------------------------------------------

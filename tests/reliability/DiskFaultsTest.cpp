@@ -12,6 +12,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -313,6 +314,73 @@ TEST(KilledWriter, LeavesNoFormBesideAFileItDoesNotVerifyAndTheNextRunCleansUp)
     EXPECT_NE(std::find(stops.begin(), stops.end(), "RemovingOld pay.txt"), stops.end());
     EXPECT_NE(std::find(stops.begin(), stops.end(), "InPlace pay.DAT"), stops.end());
 }
+
+// ---------------------------------------------------------------------------
+// The permissions of what is written: a new file's come from the umask, an
+// earlier regular file keeps its own, and a link at the path hands on
+// nothing of its target's, least of all a set-user-ID bit.
+
+struct ModeCase {
+    const char* name;
+    mode_t umask;
+    // Puts whatever stands at `folder/pay.DAT` before the write.
+    void (*place)(const fs::path& folder);
+    mode_t expected;  // of pay.DAT afterwards
+};
+
+const ModeCase kModes[] = {
+    {"NewFileUnderUmask022", 022, [](const fs::path&) {}, 0644},
+    {"NewFileUnderUmask077", 077, [](const fs::path&) {}, 0600},
+    {"EarlierFileKeepsItsMode", 022,
+        [](const fs::path& folder) {
+            WriteAll(folder / "pay.DAT", "earlier");
+            fs::permissions(folder / "pay.DAT", fs::perms(0640));
+        },
+        0640},
+    {"EarlierSetUserIdFileLosesTheBit", 022,
+        [](const fs::path& folder) {
+            WriteAll(folder / "pay.DAT", "earlier");
+            ::chmod((folder / "pay.DAT").c_str(), 04755);
+        },
+        0755},
+    {"LinkToASetUserIdProgram", 022,
+        [](const fs::path& folder) {
+            WriteAll(folder / "program", "#!/bin/sh\n");
+            ::chmod((folder / "program").c_str(), 04755);
+            fs::create_symlink("program", folder / "pay.DAT");
+        },
+        0644},
+};
+
+class FileMode : public testing::TestWithParam<ModeCase> { };
+
+TEST_P(FileMode, ComesFromTheUmaskOrTheEarlierFileItself)
+{
+    const ModeCase& c = GetParam();
+    Scratch folder;
+    c.place(folder.Path());
+    const mode_t saved = ::umask(c.umask);
+    const EncryptOutcome outcome =
+        EncryptPayroll(PassedPayroll(folder.File("pay.DAT")), GBK("某某公司"), kCodeClock);
+    ::umask(saved);
+    ASSERT_TRUE(outcome.formWritten) << GbkToUtf8(outcome.error);
+
+    struct stat dat { };
+    ASSERT_EQ(::lstat(folder.File("pay.DAT").c_str(), &dat), 0);
+    EXPECT_TRUE(S_ISREG(dat.st_mode)) << "a link at the path is replaced, not written through";
+    EXPECT_EQ(dat.st_mode & 07777, c.expected);
+    struct stat form { };
+    ASSERT_EQ(::stat(folder.File("pay.txt").c_str(), &form), 0);
+    EXPECT_EQ(form.st_mode & 07777, 0666 & ~c.umask);
+    struct stat program { };
+    if (::stat(folder.File("program").c_str(), &program) == 0) {
+        EXPECT_EQ(program.st_mode & 07777, 04755u);
+        EXPECT_EQ(folder.Read("program"), "#!/bin/sh\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FileMode, testing::ValuesIn(kModes),
+    [](const testing::TestParamInfo<ModeCase>& testCase) { return std::string(testCase.param.name); });
 
 // ---------------------------------------------------------------------------
 // Outputs named so that one of them would be the payroll source itself: the

@@ -1,5 +1,7 @@
 #include "output/EncryptPayroll.h"
 
+#include <cerrno>
+
 #include "app/PayrollFileLimits.h"
 #include "file/FilePair.h"
 #include "file/SameFile.h"
@@ -14,9 +16,20 @@ namespace tolvane {
 
 namespace {
 
-Text WriteFailure(const Text& what, const std::string& path)
+// The reason is told where the system gives one the user can act on other
+// than by checking the folder.
+Text WriteFailure(const Text& what, const std::string& path, const Error& cause)
 {
-    return what + GBK("写入失败：") + Utf8ToGbk(path) + GBK("，请检查目录是否存在及是否有写入权限！");
+    const Text head = what + GBK("写入失败：") + Utf8ToGbk(path);
+    switch (cause.code) {
+    case ENOSPC:
+    case EDQUOT:
+        return head + GBK("，磁盘空间不足，请清理磁盘后重试！");
+    case ENAMETOOLONG:
+        return head + GBK("，文件名过长，请缩短加密后数据文件名！");
+    default:
+        return head + GBK("，请检查目录是否存在及是否有写入权限！");
+    }
 }
 
 // The form and the encrypted file go where the user says, but never over the
@@ -77,8 +90,8 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
     const PairWrite written = ReplaceFilePair(outcome.datPath, bytes, outcome.formPath, form);
     if (!written.status) {
         const bool aboutForm = written.failedPath == outcome.formPath;
-        outcome.error =
-            WriteFailure(aboutForm ? GBK("柜台代发业务申请单") : GBK("加密文件"), written.failedPath);
+        outcome.error = WriteFailure(aboutForm ? GBK("柜台代发业务申请单") : GBK("加密文件"),
+            written.failedPath, written.status.error());
         outcome.cause = written.status.error();
     }
     outcome.written = written.mainPlaced;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
@@ -22,6 +23,7 @@
 #include "file/FileSteps.h"
 #include "file/FolderLock.h"
 #include "output/EncryptPayroll.h"
+#include "support/FileStepFault.h"
 #include "text/GbkConvert.h"
 #include "verify/VerifyEncryptedFile.h"
 
@@ -381,6 +383,65 @@ TEST_P(FileMode, ComesFromTheUmaskOrTheEarlierFileItself)
 
 INSTANTIATE_TEST_SUITE_P(Writes, FileMode, testing::ValuesIn(kModes),
     [](const testing::TestParamInfo<ModeCase>& testCase) { return std::string(testCase.param.name); });
+
+// ---------------------------------------------------------------------------
+// Why a write failed, in words the user can act on: a full disk or quota, a
+// name too long for the file system, and otherwise the folder or its rights.
+// The longest legal name must not fail for the temporary file's sake.
+
+struct WhyCase {
+    const char* name;
+    std::string datName;  // inside the test's folder
+    FileStep failingStep;
+    const char* failingFile;  // where the step fails, or nullptr for no injected fault
+    int code;
+    const char* said;  // the whole message after the path; nullptr when both files are written
+    const char* about;
+};
+
+const WhyCase kWhy[] = {
+    {"DiskFull", "pay.DAT", FileStep::WritingTemp, "pay.DAT", ENOSPC, "，磁盘空间不足，请清理磁盘后重试！",
+        "加密文件"},
+    {"QuotaExceededByTheForm", "pay.DAT", FileStep::WritingTemp, "pay.txt", EDQUOT,
+        "，磁盘空间不足，请清理磁盘后重试！", "柜台代发业务申请单"},
+    {"DeviceError", "pay.DAT", FileStep::WritingTemp, "pay.DAT", EIO,
+        "，请检查目录是否存在及是否有写入权限！", "加密文件"},
+    {"MissingFolder", "missing/pay.DAT", FileStep::Locked, nullptr, 0,
+        "，请检查目录是否存在及是否有写入权限！", "加密文件"},
+    {"NameTooLong", std::string(252, 'n') + ".DAT", FileStep::Locked, nullptr, 0,
+        "，文件名过长，请缩短加密后数据文件名！", "加密文件"},
+    // Without an extension the form's name is four bytes longer.
+    {"FormNameTooLong", std::string(253, 'n'), FileStep::Locked, nullptr, 0,
+        "，文件名过长，请缩短加密后数据文件名！", "柜台代发业务申请单"},
+    {"LongestLegalName", std::string(251, 'n') + ".DAT", FileStep::Locked, nullptr, 0, nullptr, nullptr},
+};
+
+class WriteFailureMessage : public testing::TestWithParam<WhyCase> { };
+
+TEST_P(WriteFailureMessage, SaysWhy)
+{
+    const WhyCase& c = GetParam();
+    Scratch folder;
+    const std::string datPath = folder.File(c.datName);
+    std::optional<FileStepFault> fault;
+    if (c.failingFile)
+        fault.emplace(c.failingStep, folder.File(c.failingFile), c.code);
+    const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), kCodeClock);
+    fault.reset();
+
+    if (!c.said) {
+        EXPECT_TRUE(outcome.formWritten) << GbkToUtf8(outcome.error);
+        EXPECT_TRUE(VerifyEncryptedFile(datPath, "123461789", outcome.code));
+        return;
+    }
+    EXPECT_FALSE(outcome.written);
+    const std::string failedPath = std::string(c.about) == "加密文件" ? outcome.datPath : outcome.formPath;
+    EXPECT_EQ(GbkToUtf8(outcome.error), c.about + std::string("写入失败：") + failedPath + c.said);
+    EXPECT_TRUE(folder.Entries().empty()) << "a file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFailureMessage, testing::ValuesIn(kWhy),
+    [](const testing::TestParamInfo<WhyCase>& testCase) { return std::string(testCase.param.name); });
 
 // ---------------------------------------------------------------------------
 // Outputs named so that one of them would be the payroll source itself: the

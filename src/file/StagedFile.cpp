@@ -183,6 +183,9 @@ Result<void> CheckReplaceable(const std::string& path)
     }
     if (S_ISDIR(info.st_mode))
         return WriteError(EISDIR);
+    // A FIFO or a device node is not ours to replace by a file.
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+        return Error {ErrorKind::NotAFile};
     return {};
 }
 

@@ -45,8 +45,9 @@ void RemoveStaleStagedFiles(const std::string& folder);
 void SyncFolder(const std::string& folder);
 
 // Why a file cannot be written at `path`, found before anything is written:
-// EISDIR for a folder, and what looking the path up says (ENAMETOOLONG,
-// ENOTDIR, EACCES, ...). Success for a missing file or one that may be replaced.
+// EISDIR for a folder, NotAFile for a FIFO, a device or a socket, and what
+// looking the path up says (ENAMETOOLONG, ENOTDIR, EACCES, ...). Success for
+// a missing file, a regular file or a link, which are replaced.
 [[nodiscard]] Result<void> CheckReplaceable(const std::string& path);
 
 }  // namespace tolvane

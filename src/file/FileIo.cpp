@@ -192,8 +192,8 @@ Result<void> WriteFileAtomically(const std::string& path, std::string_view bytes
         return lock.Status();
     if (lock.Held())
         RemoveStaleStagedFiles(folder);
-    if (const int code = ReachFileStep(FileStep::Locked, path))
-        return Error {ErrorKind::Write, code};
+    if (Result<void> reached = ReachFileStep(FileStep::Locked, path); !reached)
+        return reached;
     StagedFile file;
     if (Result<void> written = file.Write(path, bytes); !written)
         return written;

@@ -20,13 +20,6 @@ PairWrite Failed(const std::string& path, Result<void> status)
     return result;
 }
 
-Result<void> Reach(FileStep step, const std::string& path)
-{
-    if (const int code = ReachFileStep(step, path))
-        return Error {ErrorKind::Write, code};
-    return {};
-}
-
 }  // namespace
 
 PairWrite ReplaceFilePair(const std::string& mainPath, std::string_view mainBytes,
@@ -42,7 +35,7 @@ PairWrite ReplaceFilePair(const std::string& mainPath, std::string_view mainByte
         return Failed(mainPath, lock.Status());
     if (lock.Held())
         RemoveStaleStagedFiles(folder);
-    if (Result<void> reached = Reach(FileStep::Locked, mainPath); !reached)
+    if (Result<void> reached = ReachFileStep(FileStep::Locked, mainPath); !reached)
         return Failed(mainPath, std::move(reached));
 
     StagedFile main;
@@ -54,7 +47,7 @@ PairWrite ReplaceFilePair(const std::string& mainPath, std::string_view mainByte
 
     // From here on the earlier pair goes: its companion first, so that it
     // never stands beside the new main file.
-    if (Result<void> reached = Reach(FileStep::RemovingOld, companionPath); !reached)
+    if (Result<void> reached = ReachFileStep(FileStep::RemovingOld, companionPath); !reached)
         return Failed(companionPath, std::move(reached));
     if (::unlink(companionPath.c_str()) != 0 && errno != ENOENT)
         return Failed(companionPath, Error {ErrorKind::Write, errno});

@@ -19,10 +19,12 @@ void SetFileStepHook(FileStepHook hook)
     Hook() = std::move(hook);
 }
 
-int ReachFileStep(FileStep step, const std::string& path)
+Result<void> ReachFileStep(FileStep step, const std::string& path)
 {
     const FileStepHook& hook = Hook();
-    return hook ? hook(step, path) : 0;
+    if (const int code = hook ? hook(step, path) : 0)
+        return Error {ErrorKind::Write, code};
+    return {};
 }
 
 }  // namespace tolvane

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "base/Result.h"
+
 namespace tolvane {
 
 // The points at which a replacing write can be cut off: a crash or a kill
@@ -22,7 +24,7 @@ enum class FileStep {
 using FileStepHook = std::function<int(FileStep step, const std::string& path)>;
 void SetFileStepHook(FileStepHook hook);
 
-// Runs the hook, if any; the errno it asks for, or 0.
-int ReachFileStep(FileStep step, const std::string& path);
+// Runs the hook, if any: a Write failure with the errno it asks for, or success.
+[[nodiscard]] Result<void> ReachFileStep(FileStep step, const std::string& path);
 
 }  // namespace tolvane

@@ -47,14 +47,6 @@ Error WriteError(int code)
     return {ErrorKind::Write, code};
 }
 
-// The errno a test hook asks for at `step`, as a failure.
-Result<void> Reach(FileStep step, const std::string& path)
-{
-    if (const int code = ReachFileStep(step, path))
-        return WriteError(code);
-    return {};
-}
-
 Result<void> WriteAll(int fd, std::string_view bytes)
 {
     const char* data = bytes.data();
@@ -105,7 +97,7 @@ Result<void> StagedFile::Write(const std::string& path, std::string_view bytes)
     if (::lstat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode))
         ::fchmod(fd, earlier.st_mode & 0777);
 
-    Result<void> written = Reach(FileStep::WritingTemp, path);
+    Result<void> written = ReachFileStep(FileStep::WritingTemp, path);
     if (written)
         written = WriteAll(fd, bytes);
     if (written && ::fsync(fd) != 0)
@@ -113,7 +105,7 @@ Result<void> StagedFile::Write(const std::string& path, std::string_view bytes)
     if (::close(fd) != 0 && written)
         written = WriteError(errno);
     if (written)
-        written = Reach(FileStep::TempWritten, path);
+        written = ReachFileStep(FileStep::TempWritten, path);
     if (!written) {
         ::unlink(m_tempPath.c_str());
         m_tempPath.clear();
@@ -125,12 +117,12 @@ Result<void> StagedFile::PutInPlace()
 {
     if (m_tempPath.empty())
         return WriteError(ENOENT);
-    if (Result<void> reached = Reach(FileStep::PuttingInPlace, m_path); !reached)
+    if (Result<void> reached = ReachFileStep(FileStep::PuttingInPlace, m_path); !reached)
         return reached;
     if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
         return WriteError(errno);
     m_tempPath.clear();
-    return Reach(FileStep::InPlace, m_path);
+    return ReachFileStep(FileStep::InPlace, m_path);
 }
 
 bool IsStagedFileName(std::string_view name)

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "file/StagedFile.h"

@@ -1,17 +1,17 @@
 #include "file/FileIo.h"
 
-#include "file/FileSteps.h"
-#include "file/FolderLock.h"
-#include "file/FolderOf.h"
-#include "file/StagedFile.h"
-
+#include <algorithm>
 #include <cerrno>
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <utility>
+#include "file/FileSteps.h"
+#include "file/FolderLock.h"
+#include "file/FolderOf.h"
+#include "file/StagedFile.h"
 
 namespace tolvane {
 

@@ -1,6 +1,7 @@
 #include "file/FilePair.h"
 
 #include <cerrno>
+
 #include <unistd.h>
 
 #include "file/FileSteps.h"

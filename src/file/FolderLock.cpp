@@ -1,6 +1,7 @@
 #include "file/FolderLock.h"
 
 #include <cerrno>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

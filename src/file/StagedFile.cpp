@@ -1,6 +1,7 @@
 #include "file/StagedFile.h"
 
 #include <cerrno>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>

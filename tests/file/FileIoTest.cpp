@@ -1,14 +1,15 @@
 #include "file/FileIo.h"
-#include "file/FolderLock.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
+#include "file/FolderLock.h"
 #include "support/TempFolder.h"
 
 namespace tolvane {

@@ -1,14 +1,15 @@
+#include "output/EncryptPayroll.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <unistd.h>
-
 #include <filesystem>
 
-#include "support/FileStepFault.h"
+#include <unistd.h>
+
 #include "PlainOpenSsl.h"
 #include "output/ApplicationForm.h"
-#include "output/EncryptPayroll.h"
+#include "support/FileStepFault.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
@@ -155,7 +156,7 @@ TEST_F(EncryptPayrollTest, FormFailingAfterTheFileKeepsTheFileAndTheCode)
 TEST_F(EncryptPayrollTest, RefusesWhatDidNotPass)
 {
     ValidationState failed = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
-    failed.m_passed = 0;
+    failed.m_passed = false;
     ValidationState empty = PassedPayroll({}, "110060001", folder.Path().string(), "pay.DAT");
     for (const ValidationState* check : {&failed, &empty}) {
         const EncryptOutcome outcome = EncryptPayroll(*check, "", kClock);

@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <optional>
+
 #include <fcntl.h>
 #include <grp.h>
-#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -503,7 +504,7 @@ TEST_P(OutputOverTheSource, IsRefusedBeforeAnythingIsWritten)
     ValidationState check;
     check.m_srcPath = source;
     RunValidation(check, ExcelSetting {}, {"6228"});
-    ASSERT_EQ(check.m_passed, 1);
+    ASSERT_TRUE(check.m_passed);
     check.m_unitNo = "123461789";
     check.m_outPath = datPath;
     const auto before = FolderState(folder.Path());

@@ -1,19 +1,21 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "support/Widgets.h"
-
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
 #include "ui/platform/QtText.h"
 
 namespace tolvane {
 namespace {
+
+using test::EnsureApplication;
 
 TEST(FileFilter, KeepsEntriesAndPatternsInQtForm)
 {

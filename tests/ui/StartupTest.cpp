@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+
 #include <sys/stat.h>
 
 #include <QLineEdit>

@@ -1,12 +1,13 @@
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 
 #include "support/FileStepFault.h"
 #include "support/FixedClock.h"
@@ -39,18 +40,18 @@ protected:
     std::unique_ptr<CTolvaneCheck> PassedCheck(const std::string& outDir)
     {
         auto check = std::make_unique<CTolvaneCheck>();
-        check->m_unitNo = "123461234";
-        check->m_outDir = outDir + "/";
-        check->m_outName = "I00001234ZIRA050320240907.DAT";
-        check->m_outPath = check->m_outDir + check->m_outName;
-        check->m_recordText = GBK("6222000011112222~|张三~|100\r\n6222000011112222~|李四~|250\r\n");
-        check->m_valid = 1;
-        check->m_passed = 1;
-        check->m_totalCents = 350;
-        check->m_totalText = "3.50";
-        check->m_recordCount = 2;
-        check->m_ownBankCount = 2;
-        check->m_messageText = GBK("验证通过！\r\n警告信息：\r\n账号重复\r\n");
+        check->State().m_unitNo = "123461234";
+        check->State().m_outDir = outDir + "/";
+        check->State().m_outName = "I00001234ZIRA050320240907.DAT";
+        check->State().m_outPath = check->State().m_outDir + check->State().m_outName;
+        check->State().m_recordText = GBK("6222000011112222~|张三~|100\r\n6222000011112222~|李四~|250\r\n");
+        check->State().m_valid = true;
+        check->State().m_passed = true;
+        check->State().m_totalCents = 350;
+        check->State().m_totalText = "3.50";
+        check->State().m_recordCount = 2;
+        check->State().m_ownBankCount = 2;
+        check->State().m_messageText = GBK("验证通过！\r\n警告信息：\r\n账号重复\r\n");
         return check;
     }
 
@@ -73,7 +74,7 @@ protected:
 TEST_F(EncryptCheckDialogTest, ShowsTheResultsOfAPassedCheck)
 {
     auto check = PassedCheck(folder.Path().string());
-    check->m_messageText += "line\rwith a lone CR\r\n";
+    check->State().m_messageText += "line\rwith a lone CR\r\n";
     check->show();
     EXPECT_EQ(check->windowTitle(), QStringLiteral("加密验证"));
     EXPECT_EQ(test::Child<QLineEdit>(*check, "unitNoEdit")->text(), QStringLiteral("123461234"));
@@ -94,20 +95,20 @@ TEST_F(EncryptCheckDialogTest, ShowsTheResultsOfAPassedCheck)
 TEST_F(EncryptCheckDialogTest, EncryptWritesTheFileAndShowsTheCodeOnce)
 {
     auto check = PassedCheck(folder.Path().string());
-    const Text before = check->m_messageText;
+    const Text before = check->State().m_messageText;
     check->show();
     Button(*check, "encryptButton")->click();
 
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, GBK("加密成功！\r\n验证码为：04207"));
     EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
-    EXPECT_EQ(check->m_messageText, before + GBK("\r\n验证码为：04207"));
+    EXPECT_EQ(check->State().m_messageText, before + GBK("\r\n验证码为：04207"));
     EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("账号重复\n\n验证码为：04207")));
     EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("返回"));
     EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
     EXPECT_TRUE(check->isVisible());
 
-    const std::filesystem::path dat(check->m_outPath);
+    const std::filesystem::path dat(check->State().m_outPath);
     EXPECT_GT(std::filesystem::file_size(dat), 33u);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dat).replace_extension(".txt")));
 
@@ -142,9 +143,9 @@ TEST_F(EncryptCheckDialogTest, EncryptButtonStaysOffWhenTheWindowComesBack)
 TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
 {
     auto check = PassedCheck(folder.Path().string());
-    check->m_srcPath = folder.File("工资.txt");
-    check->m_ownBankCount = 1;
-    check->m_otherBankCount = 1;
+    check->State().m_srcPath = folder.File("工资.txt");
+    check->State().m_ownBankCount = 1;
+    check->State().m_otherBankCount = 1;
     check->show();
     const auto label = [&](const char* name) { return test::Child<QLabel>(*check, name); };
     EXPECT_EQ(label("sourceLabel")->text(), QString::fromStdString(folder.File("工资.txt")));
@@ -155,10 +156,10 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
     EXPECT_TRUE(test::Child<QWidget>(*check, "writtenPanel")->isVisible());
     EXPECT_EQ(label("codeLabel")->text(), QStringLiteral("04207"));
     EXPECT_TRUE(label("codeLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->m_outPath));
+    EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->State().m_outPath));
     EXPECT_EQ(
         label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
-    EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->m_outPath);
+    EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->State().m_outPath);
 
     Button(*check, "copyCodeButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("04207"));
@@ -169,7 +170,7 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
 TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
 {
     auto check = PassedCheck(folder.Path().string());
-    check->m_passed = 0;
+    check->State().m_passed = false;
     check->show();
     EXPECT_FALSE(test::Child<QLabel>(*check, "banksLabel")->isVisible());
     EXPECT_EQ(test::Child<QLabel>(*check, "sourceLabel")->text(), QStringLiteral("（未选择）"));
@@ -192,7 +193,8 @@ TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
 {
     auto check = PassedCheck(folder.Path().string());
     // The form's rename fails once the encrypted file stands.
-    const test::FileStepFault fault(FileStep::PuttingInPlace, folder.File("I00001234ZIRA050320240907.txt"), EIO);
+    const test::FileStepFault fault(
+        FileStep::PuttingInPlace, folder.File("I00001234ZIRA050320240907.txt"), EIO);
     check->show();
     Button(*check, "encryptButton")->click();
 
@@ -208,15 +210,15 @@ TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
 TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
 {
     auto check = PassedCheck(folder.File("missing"));
-    const Text before = check->m_messageText;
+    const Text before = check->State().m_messageText;
     check->show();
     Button(*check, "encryptButton")->click();
 
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
-    EXPECT_NE(platform.messages[0].text.find(Utf8ToGbk(check->m_outPath)), Text::npos);
+    EXPECT_NE(platform.messages[0].text.find(Utf8ToGbk(check->State().m_outPath)), Text::npos);
     EXPECT_EQ(platform.messages[0].text.find(GBK("验证码")), Text::npos);
-    EXPECT_EQ(check->m_messageText, before);
+    EXPECT_EQ(check->State().m_messageText, before);
     EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
     EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("取消加密"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
@@ -230,10 +232,10 @@ TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
 TEST_F(EncryptCheckDialogTest, FailedCheckCannotBeEncrypted)
 {
     auto check = std::make_unique<CTolvaneCheck>();
-    check->m_unitNo = "123461234";
-    check->m_outPath = folder.File("out.DAT");
-    check->m_srcPath = folder.File("blank.txt");
-    std::ofstream(check->m_srcPath) << "\r\n\r\n";
+    check->State().m_unitNo = "123461234";
+    check->State().m_outPath = folder.File("out.DAT");
+    check->State().m_srcPath = folder.File("blank.txt");
+    std::ofstream(check->State().m_srcPath) << "\r\n\r\n";
 
     EXPECT_EQ(check->RunValidation(), Text());
     EXPECT_TRUE(platform.messages.empty());
@@ -245,14 +247,14 @@ TEST_F(EncryptCheckDialogTest, FailedCheckCannotBeEncrypted)
     EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("总金额为0")));
 
     check->OnEncrypt();
-    EXPECT_FALSE(std::filesystem::exists(check->m_outPath));
+    EXPECT_FALSE(std::filesystem::exists(check->State().m_outPath));
 }
 
 TEST_F(EncryptCheckDialogTest, WorkbookThatCannotBeReadIsToldBeforeTheScreenOpens)
 {
     auto check = std::make_unique<CTolvaneCheck>();
-    check->m_srcPath = folder.File("pay.xls");
-    std::ofstream(check->m_srcPath) << "not a workbook";
+    check->State().m_srcPath = folder.File("pay.xls");
+    std::ofstream(check->State().m_srcPath) << "not a workbook";
 
     const Text message = check->RunValidation();
     EXPECT_FALSE(message.empty());

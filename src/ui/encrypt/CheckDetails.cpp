@@ -1,5 +1,7 @@
 #include "ui/encrypt/CheckDetails.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
@@ -7,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "payroll/ValidationState.h"
 #include "text/GbkLiteral.h"
@@ -106,7 +107,7 @@ void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding
     m_encodingCaption->setVisible(hasEncoding);
 
     // The split is meaningful only for records that passed every rule.
-    const bool passed = check.m_passed == 1;
+    const bool passed = check.m_passed;
     m_banks->setText(passed ? ToQString(GBK("本行 ") + std::to_string(check.m_ownBankCount) + GBK(" 笔，他行 ") +
                                   std::to_string(check.m_otherBankCount) + GBK(" 笔"))
                             : QString());

@@ -72,11 +72,12 @@ LocalClock FixedClock()
 
 void FillCheck(CTolvaneCheck& check, const std::string& source, const fs::path& outDir)
 {
-    check.m_unitNo = "123468789";
-    check.m_srcPath = source;
-    check.m_outDir = outDir.string() + "/";
-    check.m_outName = "I00001234ZIRA250620240930.DAT";
-    check.m_outPath = check.m_outDir + check.m_outName;
+    ValidationState& state = check.State();
+    state.m_unitNo = "123468789";
+    state.m_srcPath = source;
+    state.m_outDir = outDir.string() + "/";
+    state.m_outName = "I00001234ZIRA250620240930.DAT";
+    state.m_outPath = state.m_outDir + state.m_outName;
     check.RunValidation();
 }
 
@@ -126,7 +127,7 @@ int main(int argc, char* argv[])
     }
     {
         CFileMain menu;
-        menu.m_encryptEnabled = 1;
+        menu.m_encryptEnabled = true;
         menu.m_unitNumber = values.g_unitNumber;
         Save(menu, "menu");
     }

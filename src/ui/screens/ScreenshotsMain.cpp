@@ -4,7 +4,6 @@
 // The screens run against a scripted desktop and a fixed clock, fed with the
 // sample payroll sources of demo.zip.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 #include <QPixmap>
 
 #include "app/SettingsFiles.h"
+#include "file/FileIo.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
@@ -117,9 +117,12 @@ int main(int argc, char* argv[])
 
     const std::string goodSource = (demo / "payroll-tilde-bar.txt").string();
     const std::string badSource = (work / "bad.txt").string();
-    std::ofstream(badSource, std::ios::binary)
-        << GBK("6288310000102345~|张伟~|5230.00\r\n62883100~|王~|5230.005\r\n"
-               "6288310000102345~|李娜~|-20\r\n6214 9600 0045 8821~|刘洋~|3980.00\r\n");
+    if (!WriteFileAtomically(badSource,
+            GBK("6288310000102345~|张伟~|5230.00\r\n62883100~|王~|5230.005\r\n"
+                "6288310000102345~|李娜~|-20\r\n6214 9600 0045 8821~|刘洋~|3980.00\r\n"))) {
+        std::cerr << "cannot write " << badSource << "\n";
+        return 1;
+    }
 
     {
         CTolvaneLogin login;
@@ -164,6 +167,16 @@ int main(int argc, char* argv[])
         CTolvaneCheck check;
         FillCheck(check, badSource, work);
         Save(check, "check-failed");
+    }
+    {
+        // A UTF-8 source, as many payroll systems write it, with a name GBK cannot hold.
+        const std::string utf8Source = (work / "utf8.txt").string();
+        std::ofstream(utf8Source, std::ios::binary) << "\xEF\xBB\xBF"
+                                                       "6288310000102345~|张伟~|5230.00\r\n"
+                                                       "6288310000102346~|李\xF0\xA0\x80\x80~|3980.00\r\n";
+        CTolvaneCheck check;
+        FillCheck(check, utf8Source, work);
+        Save(check, "check-utf8-outside-gbk");
     }
     {
         CExcelSetting settings(values.g_excelSetting);

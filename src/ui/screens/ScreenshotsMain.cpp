@@ -4,6 +4,7 @@
 // The screens run against a scripted desktop and a fixed clock, fed with the
 // sample payroll sources of demo.zip.
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include <QApplication>

@@ -32,7 +32,7 @@ void DecryptRecordText(benchmark::State& state)
 {
     tolvane::TextCipher cipher;
     cipher.SetKey("mornglade");
-    const std::string enciphered = cipher.Encrypt(RecordText(static_cast<size_t>(state.range(0))));
+    const std::string enciphered = *cipher.Encrypt(RecordText(static_cast<size_t>(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(cipher.Decrypt(enciphered));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * enciphered.size()));

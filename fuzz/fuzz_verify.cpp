@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <string>
 
-#include "FuzzFile.h"
 #include "output/PayrollFile.h"
 #include "verify/VerifyEncryptedFile.h"
 
@@ -19,15 +18,14 @@ constexpr const char* kCode = "04207";
 // every record rule are reached with contents the fuzzer chooses.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const FuzzInputFile input(".DAT");
-    tolvane::VerifyEncryptedFile(input.Write(data, size), kUnitNumber, kCode);
-
     const std::string text(reinterpret_cast<const char*>(data), size);
+    static_cast<void>(tolvane::VerifyEncryptedFile(tolvane::ByteInput::InMemory(text), kUnitNumber, kCode));
+
     const size_t split = std::min(text.find('\n'), text.size());
     const std::string sealed =
         tolvane::EncryptedPayrollBytes(text.substr(0, split), text.substr(std::min(split + 1, size)));
     if (!sealed.empty())
-        tolvane::VerifyEncryptedFile(
-            input.Write(reinterpret_cast<const uint8_t*>(sealed.data()), sealed.size()), kUnitNumber, kCode);
+        static_cast<void>(
+            tolvane::VerifyEncryptedFile(tolvane::ByteInput::InMemory(sealed), kUnitNumber, kCode));
     return 0;
 }

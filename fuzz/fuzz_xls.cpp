@@ -2,7 +2,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const FuzzInputFile input(".xls");
-    FuzzWorkbook(*tolvane::MakeXlsSource(), input.Write(data, size), size);
+    FuzzWorkbook(*tolvane::MakeXlsSource(), FuzzBytes(data, size), "fuzz.xls");
     return 0;
 }

@@ -2,7 +2,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const FuzzInputFile input(".xlsx");
-    FuzzWorkbook(*tolvane::MakeXlsxSource(), input.Write(data, size), size);
+    FuzzWorkbook(*tolvane::MakeXlsxSource(), FuzzBytes(data, size), "fuzz.xlsx");
     return 0;
 }

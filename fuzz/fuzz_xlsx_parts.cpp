@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 #include <zip.h>
@@ -22,28 +24,46 @@ constexpr const char* kPartNames[] = {
 };
 constexpr std::string_view kPartBreak = "\n====\n";
 
-// Stores the parts uncompressed in a zip at `path`; false when libzip refuses.
-bool WritePackage(const std::string& path, const std::vector<std::string_view>& parts)
+// The parts stored uncompressed in a zip made in memory; nothing when libzip refuses.
+std::optional<std::string> PackParts(const std::vector<std::string_view>& parts)
 {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (size_t i = 0; i < parts.size(); ++i) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    if (!buffer)
+        return std::nullopt;
+    // The buffer outlives the archive, which writes the package into it on closing.
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+    bool packed = archive != nullptr;
+    for (size_t i = 0; packed && i < parts.size(); ++i) {
         zip_source_t* source = zip_source_buffer(archive, parts[i].data(), parts[i].size(), 0);
         const zip_int64_t index =
             source ? zip_file_add(archive, kPartNames[i], source, ZIP_FL_OVERWRITE) : -1;
         if (index < 0) {
             zip_source_free(source);
-            zip_discard(archive);
-            return false;
+            packed = false;
+        } else {
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
         }
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
-    if (zip_close(archive) == 0)
-        return true;
-    zip_discard(archive);
-    return false;
+    if (archive && (!packed || zip_close(archive) != 0)) {
+        zip_discard(archive);
+        packed = false;
+    }
+    std::optional<std::string> package;
+    if (packed && zip_source_open(buffer) == 0) {
+        zip_stat_t info;
+        if (zip_source_stat(buffer, &info) == 0 && (info.valid & ZIP_STAT_SIZE)) {
+            std::string bytes(info.size, '\0');
+            if (zip_source_read(buffer, bytes.data(), bytes.size()) == zip_int64_t(bytes.size()))
+                package = std::move(bytes);
+        }
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    return package;
 }
 
 }  // namespace
@@ -53,7 +73,6 @@ bool WritePackage(const std::string& path, const std::vector<std::string_view>& 
 // the fuzzer change the XML the reader parses.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const FuzzInputFile input(".xlsx");
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> parts;
     for (size_t start = 0; start <= text.size() && parts.size() < std::size(kPartNames);) {
@@ -61,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parts.push_back(text.substr(start, end - start));
         start = end + kPartBreak.size();
     }
-    if (WritePackage(input.Path(), parts))
-        FuzzWorkbook(*tolvane::MakeXlsxSource(), input.Path(), size);
+    if (const std::optional<std::string> package = PackParts(parts))
+        FuzzWorkbook(*tolvane::MakeXlsxSource(), *package, "fuzz.xlsx");
     return 0;
 }

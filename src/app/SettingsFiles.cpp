@@ -1,8 +1,5 @@
 #include "app/SettingsFiles.h"
 
-#include <fstream>
-
-#include "file/FileIo.h"
 #include "text/TextUtils.h"
 
 namespace tolvane {
@@ -38,15 +35,18 @@ std::string_view CutAtCharacter(std::string_view text, size_t limit)
 
 }  // namespace
 
-UnitSettings ReadConfigFile(const std::string& path, const TextCipher& cipher)
+UnitSettings ReadConfigFile(const ByteInput& config, const TextCipher& cipher)
 {
     UnitSettings settings;
-    auto bytes = ReadFileBytes(path, nullptr, kMaxConfigBytes);
+    const Result<std::string> bytes = ReadFileBytes(config, kMaxConfigBytes);
     if (!bytes || bytes->empty())
+        return settings;
+    const Result<std::string> record = cipher.Decrypt(*bytes);
+    if (!record)
         return settings;
 
     TextList pieces;
-    SplitText(cipher.Decrypt(*bytes), kFieldSeparator, pieces);
+    SplitText(*record, kFieldSeparator, pieces);
     if (pieces.size() > 0)
         settings.unitNumber = UpToFirstZero(pieces[0]);
     if (pieces.size() > 1)
@@ -54,24 +54,45 @@ UnitSettings ReadConfigFile(const std::string& path, const TextCipher& cipher)
     return settings;
 }
 
-bool WriteConfigFile(const std::string& path, const TextCipher& cipher, const UnitSettings& settings)
+Result<std::string> ConfigFileBytes(const TextCipher& cipher, const UnitSettings& settings)
 {
     Text record = settings.unitNumber + Text(kFieldSeparator) + settings.unitName;
     // An over-long name is cut rather than written into a file the reader refuses.
-    const std::string cipherText = cipher.Encrypt(CutAtCharacter(record, kMaxRecordBytes));
-    if (cipherText.empty())
-        return false;
-    return !WriteFileAtomically(path, cipherText);
+    return cipher.Encrypt(CutAtCharacter(record, kMaxRecordBytes));
 }
 
-void ReadBankFile(const std::string& path, TextList& prefixes)
+Result<void> WriteConfigFile(const std::string& path, const TextCipher& cipher, const UnitSettings& settings)
 {
-    std::ifstream in(path, std::ios::binary);
-    Text line;
-    if (!in || !std::getline(in, line))
+    const Result<std::string> bytes = ConfigFileBytes(cipher, settings);
+    if (!bytes)
+        return bytes.error();
+    return WriteFileAtomically(path, *bytes);
+}
+
+void ReadBankFile(const ByteInput& bank, TextList& prefixes)
+{
+    Result<ByteStream> stream = bank.Open();
+    if (!stream)
         return;
-    // getline stops at a line feed; a CR right before it belongs to a CRLF line end.
-    if (!in.eof() && !line.empty() && line.back() == '\r')
+    // Only the first line counts, so the reading stops at its line feed.
+    Text line;
+    bool ended = false;
+    char buffer[4096];
+    while (!ended) {
+        const Result<size_t> got = stream->Read(buffer, sizeof buffer);
+        if (!got)
+            return;
+        if (*got == 0)
+            break;
+        const std::string_view piece(buffer, *got);
+        const size_t feed = piece.find('\n');
+        ended = feed != std::string_view::npos;
+        line.append(piece.substr(0, feed));
+    }
+    if (line.empty() && !ended)
+        return;
+    // A CR right before the line feed belongs to a CRLF line end.
+    if (ended && !line.empty() && line.back() == '\r')
         line.pop_back();
     SplitText(line, ",", prefixes);
 }

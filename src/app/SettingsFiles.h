@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "base/Result.h"
 #include "crypto/TextCipher.h"
+#include "file/FileIo.h"
 #include "text/Text.h"
 
 namespace tolvane {
@@ -14,13 +16,17 @@ struct UnitSettings {
 
 // config.dat: the record "%s-|-%s" enciphered. A missing, unreadable or empty
 // file gives two empty values; no message.
-UnitSettings ReadConfigFile(const std::string& path, const TextCipher& cipher);
+UnitSettings ReadConfigFile(const ByteInput& config, const TextCipher& cipher);
 
-// Replaces config.dat atomically; a failure is silent, as the program wants.
-// Returns false when the file could not be written, for the tests.
-bool WriteConfigFile(const std::string& path, const TextCipher& cipher, const UnitSettings& settings);
+// What config.dat holds for `settings`.
+[[nodiscard]] Result<std::string> ConfigFileBytes(const TextCipher& cipher, const UnitSettings& settings);
+
+// Replaces config.dat atomically. The program says nothing when this fails;
+// the result tells the tests and the command-line tool why.
+[[nodiscard]] Result<void> WriteConfigFile(
+    const std::string& path, const TextCipher& cipher, const UnitSettings& settings);
 
 // bank.dat: the prefixes of the first line, split at ","; appended to `prefixes`.
-void ReadBankFile(const std::string& path, TextList& prefixes);
+void ReadBankFile(const ByteInput& bank, TextList& prefixes);
 
 }  // namespace tolvane

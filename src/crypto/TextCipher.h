@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
+
 namespace tolvane {
 
 // AES-128-CBC over whole texts with an all-zero IV and zero-byte padding.
@@ -12,10 +14,12 @@ public:
     void SetKey(std::string_view keyText);
 
     // Pads with zero bytes to a multiple of 16 (none when already a multiple).
-    std::string Encrypt(std::string_view plain) const;
+    // Fails (ErrorKind::Cipher) without a key or when the library refuses.
+    [[nodiscard]] Result<std::string> Encrypt(std::string_view plain) const;
 
-    // Returns exactly as many bytes as given; padding is not removed.
-    std::string Decrypt(std::string_view cipher) const;
+    // Returns exactly as many bytes as given; padding is not removed. Fails as
+    // Encrypt does.
+    [[nodiscard]] Result<std::string> Decrypt(std::string_view cipher) const;
 
 private:
     std::string m_key;  // 32 bytes once SetKey has run

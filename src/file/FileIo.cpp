@@ -1,17 +1,14 @@
 #include "file/FileIo.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tolvane {
+#include <algorithm>
+#include <utility>
 
-std::string FileError::Describe() const
-{
-    return std::strerror(code);
-}
+namespace tolvane {
 
 namespace {
 
@@ -26,97 +23,173 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return m_fd; }
-    int release()
-    {
-        int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
 };
 
-void SetError(FileError* error, int code)
+Error ReadError(int code)
 {
-    if (error)
-        error->code = code;
+    return {ErrorKind::Read, code};
+}
+
+Error TooLarge()
+{
+    return {ErrorKind::TooLarge, EFBIG};
 }
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::string& path, FileError* error, uint64_t maxBytes)
+Result<ByteStream> ByteStream::OpenFile(const std::string& path)
 {
-    SetError(error, 0);
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        SetError(error, errno);
-        return std::nullopt;
-    }
+    if (fd.get() < 0)
+        return ReadError(errno);
     struct stat info { };
-    if (::fstat(fd.get(), &info) != 0) {
-        SetError(error, errno);
-        return std::nullopt;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        SetError(error, EISDIR);
-        return std::nullopt;
-    }
-    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > maxBytes) {
-        SetError(error, EFBIG);
-        return std::nullopt;
-    }
-    std::string bytes;
+    if (::fstat(fd.get(), &info) != 0)
+        return ReadError(errno);
+    if (S_ISDIR(info.st_mode))
+        return ReadError(EISDIR);
+    ByteStream stream;
     if (S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            SetError(error, errno);
-            return std::nullopt;
-        }
+        stream.m_size = static_cast<uint64_t>(info.st_size);
+    stream.m_fd = fd.release();
+    return stream;
+}
+
+ByteStream ByteStream::OverBytes(std::string_view bytes)
+{
+    ByteStream stream;
+    stream.m_bytes = bytes;
+    stream.m_size = bytes.size();
+    return stream;
+}
+
+ByteStream::ByteStream(ByteStream&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_bytes(other.m_bytes), m_at(other.m_at), m_size(other.m_size)
+{
+}
+
+ByteStream& ByteStream::operator=(ByteStream&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_bytes = other.m_bytes;
+        m_at = other.m_at;
+        m_size = other.m_size;
+    }
+    return *this;
+}
+
+ByteStream::~ByteStream()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Result<size_t> ByteStream::Read(char* into, size_t size)
+{
+    if (m_fd < 0) {
+        const size_t got = std::min(size, m_bytes.size() - m_at);
+        std::copy_n(m_bytes.data() + m_at, got, into);
+        m_at += got;
+        return got;
+    }
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(m_fd, into + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return ReadError(errno);
         if (got == 0)
             break;
-        if (bytes.size() + static_cast<size_t>(got) > maxBytes) {
-            SetError(error, EFBIG);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<size_t>(got));
+        done += static_cast<size_t>(got);
     }
-    return bytes;
+    return done;
+}
+
+Result<std::string> ByteStream::ReadRest(uint64_t maxBytes)
+{
+    if (m_size && *m_size > maxBytes)
+        return TooLarge();
+    std::string bytes;
+    if (m_size)
+        bytes.reserve(static_cast<size_t>(*m_size));
+    char buffer[65536];
+    for (;;) {
+        const Result<size_t> got = Read(buffer, sizeof buffer);
+        if (!got)
+            return got.error();
+        if (*got == 0)
+            return bytes;
+        // A device without a size is cut off by the cap instead of read for ever.
+        if (bytes.size() + *got > maxBytes)
+            return TooLarge();
+        bytes.append(buffer, *got);
+    }
+}
+
+bool ByteStream::Rewind()
+{
+    if (m_fd < 0) {
+        m_at = 0;
+        return true;
+    }
+    return ::lseek(m_fd, 0, SEEK_SET) == 0;
+}
+
+ByteInput ByteInput::InMemory(std::string_view bytes, std::string name)
+{
+    ByteInput input(std::move(name));
+    input.m_bytes = bytes;
+    input.m_inMemory = true;
+    return input;
+}
+
+Result<ByteStream> ByteInput::Open() const
+{
+    if (m_inMemory)
+        return ByteStream::OverBytes(m_bytes);
+    return ByteStream::OpenFile(m_name);
+}
+
+Result<std::string> ReadFileBytes(const ByteInput& input, uint64_t maxBytes)
+{
+    Result<ByteStream> stream = input.Open();
+    if (!stream)
+        return stream.error();
+    return stream->ReadRest(maxBytes);
 }
 
 bool CanOpenForReading(const std::string& path)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
-    struct stat info { };
-    return ::fstat(fd.get(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return ByteStream::OpenFile(path).has_value();
 }
 
-FileError WriteFileAtomically(const std::string& path, std::string_view bytes)
+Result<void> WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
+    auto failure = [](int code) { return Error {ErrorKind::Write, code}; };
     if (path.empty())
-        return {ENOENT};
+        return failure(ENOENT);
     struct stat target { };
     if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
-        return {EISDIR};
+        return failure(EISDIR);
 
     std::string temp = path + ".XXXXXX";
     FileDescriptor fd(::mkstemp(temp.data()));
     if (fd.get() < 0)
-        return {errno};
+        return failure(errno);
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     bool existed = ::stat(path.c_str(), &target) == 0;
     ::fchmod(fd.get(), existed ? (target.st_mode & 07777) : 0644);
 
     auto fail = [&](int code) {
         ::unlink(temp.c_str());
-        return FileError {code};
+        return failure(code);
     };
     const char* data = bytes.data();
     size_t left = bytes.size();

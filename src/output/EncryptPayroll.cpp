@@ -46,16 +46,18 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
     }
     // Written through a temporary file: a failed write leaves any earlier
     // file of that name as it was, and hands out no code.
-    if (WriteFileAtomically(check.m_outPath, bytes)) {
+    if (const Result<void> written = WriteFileAtomically(check.m_outPath, bytes); !written) {
         outcome.error = WriteFailure(GBK("加密文件"), check.m_outPath);
+        outcome.cause = written.error();
         return outcome;
     }
     outcome.written = true;
     outcome.code = code;
 
     const Text form = ApplicationFormText(FormValuesFor(check, unitName, code, clock));
-    if (WriteFileAtomically(outcome.formPath, form)) {
+    if (const Result<void> written = WriteFileAtomically(outcome.formPath, form); !written) {
         outcome.error = WriteFailure(GBK("柜台代发业务申请单"), outcome.formPath);
+        outcome.cause = written.error();
         return outcome;
     }
     outcome.formWritten = true;

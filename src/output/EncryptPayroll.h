@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "base/Result.h"
 #include "output/LocalClock.h"
 #include "payroll/ValidationState.h"
 #include "text/Text.h"
@@ -14,13 +16,15 @@ struct EncryptOutcome {
     std::string datPath;
     std::string formPath;
     bool formWritten = false;
-    Text error;  // GBK message for the user when a file could not be written
+    Text error;                  // GBK message for the user when a file could not be written
+    std::optional<Error> cause;  // the system's reason behind a file that could not be written
 };
 
 // The work of "执行加密": writes the encrypted payroll file for a passed
 // validation, makes its verification code and writes the counter application
 // form beside it. `unitName` is GBK. Nothing is reported as success that is
 // not on disk.
-EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName, const LocalClock& clock);
+[[nodiscard]] EncryptOutcome EncryptPayroll(
+    const ValidationState& check, const Text& unitName, const LocalClock& clock);
 
 }  // namespace tolvane

@@ -30,13 +30,15 @@ std::string EncryptedPayrollBytes(const Text& headerText, const Text& recordText
 {
     TextCipher cipher;
     cipher.SetKey(FixedKeyText());
-    const std::string header = cipher.Encrypt(headerText);
+    const Result<std::string> sealedHeader = cipher.Encrypt(headerText);
     // The body is keyed by the header text itself, so whoever reads the header
     // holds the key of the body.
     cipher.SetKey(headerText);
-    const std::string body = cipher.Encrypt(recordText);
-    if (header.empty() || header.size() > 0xFF || (body.empty() && !recordText.empty()))
+    const Result<std::string> sealedBody = cipher.Encrypt(recordText);
+    if (!sealedHeader || !sealedBody || sealedHeader->empty() || sealedHeader->size() > 0xFF)
         return {};
+    const std::string& header = *sealedHeader;
+    const std::string& body = *sealedBody;
 
     const Digest headerDigest = ComputeDigest(header);
     const Digest bodyDigest = ComputeDigest(body);

@@ -1,9 +1,5 @@
 #include "payroll/LineSplitter.h"
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <sys/stat.h>
 #include <vector>
 
 namespace tolvane {
@@ -50,41 +46,31 @@ bool LineSplitter::Finish()
     return !m_stopped;
 }
 
-void ReadFileLines(const std::string& path, LineSink& sink)
+void ReadLines(const ByteInput& source, LineSink& sink)
 {
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    Result<ByteStream> stream = source.Open();
+    if (!stream)
         return;
-    struct stat info { };
-    if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
-        return;
-    if (S_ISREG(info.st_mode))
-        sink.OnSourceSize(static_cast<uint64_t>(info.st_size));
+    if (const auto size = stream->Size())
+        sink.OnSourceSize(*size);
 
     LineSplitter splitter(sink);
     std::vector<char> buffer(1 << 20);
     for (;;) {
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
-        if (got > 0 && !splitter.Feed(std::string_view(buffer.data(), got)))
-            return;
-        if (got < buffer.size()) {
-            if (std::ferror(file.get()))
-                return;  // a line cut short by a failing device is not handed on
+        const Result<size_t> got = stream->Read(buffer.data(), buffer.size());
+        if (!got)
+            return;  // a line cut short by a failing device is not handed on
+        if (*got == 0)
             break;
-        }
+        if (!splitter.Feed(std::string_view(buffer.data(), *got)))
+            return;
     }
     splitter.Finish();
 }
 
 void ReadTextLines(std::string_view text, LineSink& sink)
 {
-    sink.OnSourceSize(text.size());
-    LineSplitter splitter(sink);
-    if (splitter.Feed(text))
-        splitter.Finish();
+    ReadLines(ByteInput::InMemory(text), sink);
 }
 
 }  // namespace tolvane

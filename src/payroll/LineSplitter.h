@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "file/FileIo.h"
+
 namespace tolvane {
 
 // Receives the lines of a source one at a time; returning false stops the reading.
@@ -36,11 +38,11 @@ private:
     bool m_stopped = false;
 };
 
-// Feeds the whole file at `path` through the splitter, piece by piece, so a
-// source of any size needs only a bounded buffer besides its longest line.
-// A path that is missing, a folder or unreadable gives no lines; a read
-// error ends the lines where it happens.
-void ReadFileLines(const std::string& path, LineSink& sink);
+// Feeds the whole source through the splitter, piece by piece, so a source
+// of any size needs only a bounded buffer besides its longest line. A path
+// that is missing, a folder or unreadable gives no lines; a read error ends
+// the lines where it happens.
+void ReadLines(const ByteInput& source, LineSink& sink);
 
 // The same for a text already in memory.
 void ReadTextLines(std::string_view text, LineSink& sink);

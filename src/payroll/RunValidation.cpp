@@ -56,27 +56,28 @@ Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
 
 // A separated text source in whatever encoding it came: GBK and UTF-8 are
 // read line by line; UTF-16, rare and never large, is converted whole.
-void ReadTextSource(ValidationState& state, const TextList& ownBankPrefixes)
+void ReadTextSource(ValidationState& state, const ByteInput& input, const TextList& ownBankPrefixes)
 {
-    const SourceEncoding encoding = DetectFileEncoding(state.m_srcPath);
+    const SourceEncoding encoding
+        = input.IsInMemory() ? DetectTextEncoding(input.Bytes()) : DetectFileEncoding(input.Name());
     state.m_sourceEncoding = encoding;
     switch (encoding) {
     case SourceEncoding::Gbk:
     case SourceEncoding::Workbook: {
         SeparatedSource source(state, ownBankPrefixes);
-        ReadFileLines(state.m_srcPath, source);
+        ReadLines(input, source);
         return;
     }
     case SourceEncoding::Utf8:
     case SourceEncoding::Utf8WithBom: {
         SeparatedSource source(state, ownBankPrefixes, true, ByteOrderMarkLength(encoding));
-        ReadFileLines(state.m_srcPath, source);
+        ReadLines(input, source);
         return;
     }
     case SourceEncoding::Utf16Le:
     case SourceEncoding::Utf16Be: {
         constexpr uint64_t kMostUtf16Bytes = 256ull << 20;
-        const std::optional<std::string> bytes = ReadFileBytes(state.m_srcPath, nullptr, kMostUtf16Bytes);
+        const Result<std::string> bytes = ReadFileBytes(input, kMostUtf16Bytes);
         if (!bytes)
             return;  // read as a file without lines, as any unreadable source
         CharsetConverter converter("UTF-8", encoding == SourceEncoding::Utf16Le ? "UTF-16LE" : "UTF-16BE");
@@ -102,11 +103,17 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
     const WorkbookReaders& readers)
 {
+    return RunValidation(state, ByteInput(state.m_srcPath), excel, ownBankPrefixes, readers);
+}
+
+Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSetting& excel,
+    const TextList& ownBankPrefixes, const WorkbookReaders& readers)
+{
     ResetResults(state);
-    if (IsWorkbookPath(state.m_srcPath)) {
+    if (IsWorkbookPath(input.Name())) {
         state.m_fromExcel = 1;
         state.m_sourceEncoding = SourceEncoding::Workbook;
-        const WorkbookTable workbook = LoadWorkbookTable(state.m_srcPath, excel, readers);
+        const WorkbookTable workbook = LoadWorkbookTable(input, excel, readers);
         if (workbook.failure == WorkbookFailure::NoReader)
             return ReportNoReader(state);
         if (workbook.failure != WorkbookFailure::None)
@@ -119,7 +126,7 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
             reading = reading && source.OnRow(row);
         });
     } else {
-        ReadTextSource(state, ownBankPrefixes);
+        ReadTextSource(state, input, ownBankPrefixes);
     }
     SummarizeValidation(state);
     return {};

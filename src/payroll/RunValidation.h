@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file/FileIo.h"
 #include "payroll/ExcelSetting.h"
 #include "payroll/ValidationState.h"
 #include "text/Text.h"
@@ -17,5 +18,10 @@ struct WorkbookReaders;
 // The same with the given workbook readers instead of the built-in ones.
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
     const WorkbookReaders& readers);
+
+// The same for a source given as `input` rather than by state.m_srcPath; its
+// name's extension tells a workbook from a text.
+Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSetting& excel,
+    const TextList& ownBankPrefixes, const WorkbookReaders& readers);
 
 }  // namespace tolvane

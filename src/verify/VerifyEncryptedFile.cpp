@@ -99,12 +99,12 @@ std::optional<BodyTotals> AddUpRecords(std::string_view body)
 
 }  // namespace
 
-bool VerifyEncryptedFile(const std::string& path, const Text& unitNumber, const Text& code)
+bool VerifyEncryptedFile(const ByteInput& file, const Text& unitNumber, const Text& code)
 {
-    const auto file = ReadFileBytes(path, nullptr, kMaxFileBytes);
-    if (!file || file->empty())
+    const Result<std::string> contents = ReadFileBytes(file, kMaxFileBytes);
+    if (!contents || contents->empty())
         return false;
-    const std::string_view bytes = *file;
+    const std::string_view bytes = *contents;
 
     const size_t headerSize = static_cast<uint8_t>(bytes[0]);
     const size_t bodyDigestAt = 1 + kDigestSize + headerSize;
@@ -119,7 +119,10 @@ bool VerifyEncryptedFile(const std::string& path, const Text& unitNumber, const 
 
     TextCipher cipher;
     cipher.SetKey(FixedKeyText());
-    Text headerText = cipher.Decrypt(header);
+    Result<Text> decipheredHeader = cipher.Decrypt(header);
+    if (!decipheredHeader)
+        return false;
+    Text& headerText = *decipheredHeader;
     headerText.resize(std::min(headerText.size(), headerText.find('\0')));
 
     TextList fields;
@@ -133,7 +136,10 @@ bool VerifyEncryptedFile(const std::string& path, const Text& unitNumber, const 
         return false;
 
     cipher.SetKey(headerText);
-    const std::string bodyText = cipher.Decrypt(body);
+    const Result<std::string> decipheredBody = cipher.Decrypt(body);
+    if (!decipheredBody)
+        return false;
+    const std::string& bodyText = *decipheredBody;
     if (*bodyLength < 0 || static_cast<uint64_t>(*bodyLength) > bodyText.size())
         return false;
 

@@ -18,7 +18,7 @@ protected:
     UnitSettings Read() const { return ReadConfigFile(Path(), m_cipher); }
     void WriteRecord(std::string_view record) const
     {
-        m_folder.Write("config.dat", m_cipher.Encrypt(record));
+        m_folder.Write("config.dat", *m_cipher.Encrypt(record));
     }
 
     TempFolder m_folder;
@@ -82,7 +82,7 @@ TEST_F(ConfigFileTest, AMissingEmptyOrDamagedFileGivesWhatItHolds)
     EXPECT_NO_FATAL_FAILURE(Read());
 
     // Longer than any file we write: treated as damaged.
-    std::string tooLong = m_cipher.Encrypt("123456789-|-" + std::string(1100, 'N'));
+    std::string tooLong = *m_cipher.Encrypt("123456789-|-" + std::string(1100, 'N'));
     m_folder.Write("config.dat", tooLong);
     EXPECT_EQ(Read().unitNumber, "");
     EXPECT_EQ(Read().unitName, "");

@@ -57,7 +57,7 @@ TEST(TextCipher, PadsToWholeBlocksAndDeciphersWithThePaddingKept)
     } cases[] = {{0, 0}, {1, 16}, {15, 16}, {16, 16}, {17, 32}, {32, 32}, {33, 48}, {1000, 1008}};
     for (const auto& c : cases) {
         const std::string plain = SampleText(c.plain);
-        const std::string enciphered = cipher.Encrypt(plain);
+        const std::string enciphered = *cipher.Encrypt(plain);
         EXPECT_EQ(enciphered.size(), c.cipher) << "length " << c.plain;
         std::string padded = plain;
         padded.resize(c.cipher, '\0');
@@ -69,12 +69,12 @@ TEST(TextCipher, IsDeterministicFromAFreshZeroVector)
 {
     const TextCipher cipher = KeyedCipher("mornglade");
     const std::string text = "123456789~|00001~|2500\r\nmore records follow";
-    const std::string first = cipher.Encrypt(text);
+    const std::string first = *cipher.Encrypt(text);
     EXPECT_EQ(cipher.Encrypt(text), first);
     EXPECT_EQ(KeyedCipher("mornglade").Encrypt(text), first);
 
     // Texts that share their first block share the first cipher block, and only it.
-    const std::string other = cipher.Encrypt(text.substr(0, 16) + "something else entirely");
+    const std::string other = *cipher.Encrypt(text.substr(0, 16) + "something else entirely");
     EXPECT_EQ(other.substr(0, 16), first.substr(0, 16));
     EXPECT_NE(other.substr(16, 16), first.substr(16, 16));
 }
@@ -102,8 +102,8 @@ TEST(TextCipher, OnlyTheFirstSixteenKeyBytesCount)
 TEST(TextCipher, AWrongKeyGivesBytesOfTheSameLength)
 {
     const std::string plain = SampleText(48);
-    const std::string enciphered = KeyedCipher("mornglade").Encrypt(plain);
-    const std::string wrong = KeyedCipher("mornglade!").Decrypt(enciphered);
+    const std::string enciphered = *KeyedCipher("mornglade").Encrypt(plain);
+    const std::string wrong = *KeyedCipher("mornglade!").Decrypt(enciphered);
     EXPECT_EQ(wrong.size(), plain.size());
     EXPECT_NE(wrong, plain);
 }
@@ -133,7 +133,7 @@ TEST(TextCipher, PassesAFinalPartialBlockThroughUnchanged)
 {
     const TextCipher cipher = KeyedCipher("mornglade");
     const std::string plain = SampleText(32);
-    const std::string enciphered = cipher.Encrypt(plain);
+    const std::string enciphered = *cipher.Encrypt(plain);
     for (size_t extra : {1u, 8u, 15u}) {
         // Exactly sized on the heap, so a read past the end would be caught.
         const std::string trailing = SampleText(extra);
@@ -147,12 +147,16 @@ TEST(TextCipher, PassesAFinalPartialBlockThroughUnchanged)
     }
 }
 
-TEST(TextCipher, AnUnkeyedCipherGivesNothing)
+TEST(TextCipher, AnUnkeyedCipherFailsWhereAKeyedOneEnciphersNothing)
 {
     const TextCipher cipher;
-    EXPECT_EQ(cipher.Encrypt("text"), "");
-    EXPECT_EQ(cipher.Decrypt(std::string(16, 'x')), "");
-    EXPECT_EQ(cipher.Decrypt("short"), "");
+    for (const Result<std::string>& result :
+        {cipher.Encrypt("text"), cipher.Decrypt(std::string(16, 'x')), cipher.Decrypt("short")}) {
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().kind, ErrorKind::Cipher);
+    }
+    EXPECT_EQ(KeyedCipher("mornglade").Encrypt(""), "");
+    EXPECT_EQ(KeyedCipher("mornglade").Decrypt(""), "");
 }
 
 TEST(TextCipher, RekeyingReplacesTheKey)

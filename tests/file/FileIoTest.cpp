@@ -19,11 +19,11 @@ TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeavingATempFile)
     TempFolder folder;
     const std::string path = folder.File("config.dat");
 
-    EXPECT_FALSE(WriteFileAtomically(path, "first\0bytes"s));
+    EXPECT_TRUE(WriteFileAtomically(path, "first\0bytes"s));
     EXPECT_EQ(folder.Read("config.dat"), "first\0bytes"s);
 
     ::chmod(path.c_str(), 0600);
-    EXPECT_FALSE(WriteFileAtomically(path, "second"));
+    EXPECT_TRUE(WriteFileAtomically(path, "second"));
     EXPECT_EQ(folder.Read("config.dat"), "second");
     EXPECT_EQ(folder.Entries(), std::vector<std::string> {"config.dat"});
 
@@ -31,7 +31,7 @@ TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeavingATempFile)
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "the replaced file's permissions are kept";
 
-    EXPECT_FALSE(WriteFileAtomically(path, ""));
+    EXPECT_TRUE(WriteFileAtomically(path, ""));
     EXPECT_EQ(folder.Read("config.dat"), "");
 }
 
@@ -40,17 +40,19 @@ TEST(WriteFileAtomically, FailsForAMissingFolderOrAFolderPath)
     TempFolder folder;
     folder.Write("old.dat", "old");
 
-    FileError missing = WriteFileAtomically(folder.File("no-such-folder/out.dat"), "new");
-    EXPECT_EQ(missing.code, ENOENT);
-    EXPECT_FALSE(missing.Describe().empty());
+    const Result<void> missing = WriteFileAtomically(folder.File("no-such-folder/out.dat"), "new");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, ErrorKind::Write);
+    EXPECT_EQ(missing.error().code, ENOENT);
+    EXPECT_FALSE(missing.error().Describe().empty());
 
     std::filesystem::create_directory(folder.File("sub"));
-    EXPECT_EQ(WriteFileAtomically(folder.File("sub"), "new").code, EISDIR);
+    EXPECT_EQ(WriteFileAtomically(folder.File("sub"), "new").error().code, EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("sub")));
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("sub")));
 
-    EXPECT_EQ(WriteFileAtomically(folder.File("old.dat/inner"), "new").code, ENOTDIR);
-    EXPECT_EQ(WriteFileAtomically("", "new").code, ENOENT);
+    EXPECT_EQ(WriteFileAtomically(folder.File("old.dat/inner"), "new").error().code, ENOTDIR);
+    EXPECT_EQ(WriteFileAtomically("", "new").error().code, ENOENT);
 
     EXPECT_EQ(folder.Read("old.dat"), "old");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string> {"old.dat", "sub"}));
@@ -68,11 +70,12 @@ TEST(WriteFileAtomically, AWriteThatFailsHalfwayKeepsTheOldFile)
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    FileError error = WriteFileAtomically(folder.File("pay.DAT"), std::string(100000, 'x'));
+    const Result<void> written = WriteFileAtomically(folder.File("pay.DAT"), std::string(100000, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(error.code, EFBIG);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().code, EFBIG);
     EXPECT_EQ(folder.Read("pay.DAT"), "old content");
     EXPECT_EQ(folder.Entries(), std::vector<std::string> {"pay.DAT"});
 }
@@ -88,14 +91,15 @@ TEST(ReadFileBytes, ReadsWholeFilesWithinTheCap)
     EXPECT_EQ(ReadFileBytes(folder.File("ten.bin")),
         "0123\0\x01\xFF"
         "789"s);
-    EXPECT_EQ(ReadFileBytes(folder.File("ten.bin"), nullptr, 10),
+    EXPECT_EQ(ReadFileBytes(folder.File("ten.bin"), 10),
         "0123\0\x01\xFF"
         "789"s);
     EXPECT_EQ(ReadFileBytes(folder.File("empty.bin")), "");
 
-    FileError error;
-    EXPECT_FALSE(ReadFileBytes(folder.File("ten.bin"), &error, 9));
-    EXPECT_EQ(error.code, EFBIG);
+    const Result<std::string> tooLong = ReadFileBytes(folder.File("ten.bin"), 9);
+    ASSERT_FALSE(tooLong);
+    EXPECT_EQ(tooLong.error().kind, ErrorKind::TooLarge);
+    EXPECT_EQ(tooLong.error().code, EFBIG);
 }
 
 TEST(ReadFileBytes, FailsWithTheReason)
@@ -112,9 +116,36 @@ TEST(ReadFileBytes, FailsWithTheReason)
         {"/dev/zero", 100000, EFBIG},
     };
     for (const auto& c : cases) {
-        FileError error;
-        EXPECT_FALSE(ReadFileBytes(c.path, &error, c.maxBytes)) << c.path;
-        EXPECT_EQ(error.code, c.code) << c.path;
+        const Result<std::string> bytes = ReadFileBytes(c.path, c.maxBytes);
+        ASSERT_FALSE(bytes) << c.path;
+        EXPECT_EQ(bytes.error().code, c.code) << c.path;
+    }
+}
+
+TEST(ByteStream, AFileAndTheSameBytesInMemoryReadAlike)
+{
+    TempFolder folder;
+    const std::string bytes = "line one\r\n\0second"s + std::string(70000, 'x');
+    const std::string path = folder.Write("source.txt", bytes);
+    const ByteInput inputs[] = {ByteInput(path), ByteInput::InMemory(bytes, "source.txt")};
+    for (const ByteInput& input : inputs) {
+        SCOPED_TRACE(input.IsInMemory() ? "memory" : "file");
+        EXPECT_EQ(input.Name().substr(input.Name().size() - 10), "source.txt");
+        Result<ByteStream> stream = input.Open();
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(stream->Size(), bytes.size());
+
+        char head[10];
+        EXPECT_EQ(stream->Read(head, sizeof head), sizeof head);
+        EXPECT_EQ(std::string(head, sizeof head), bytes.substr(0, 10));
+        EXPECT_EQ(stream->ReadRest(), bytes.substr(10));
+        EXPECT_EQ(stream->Read(head, sizeof head), 0u) << "at the end";
+
+        ASSERT_TRUE(stream->Rewind());
+        const Result<std::string> capped = stream->ReadRest(bytes.size() - 1);
+        ASSERT_FALSE(capped);
+        EXPECT_EQ(capped.error().kind, ErrorKind::TooLarge);
+        EXPECT_EQ(ReadFileBytes(input), bytes);
     }
 }
 

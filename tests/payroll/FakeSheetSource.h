@@ -20,7 +20,7 @@ class FakeSheetSource final : public SheetSource {
 public:
     explicit FakeSheetSource(FakeWorkbook workbook) : m_workbook(std::move(workbook)) { }
 
-    WorkbookStatus Open(const std::string&) override
+    WorkbookStatus Open(const ByteInput&) override
     {
         m_open = m_workbook.openStatus == WorkbookStatus::Ok;
         return m_workbook.openStatus;

@@ -5,6 +5,7 @@
 
 #include "PayrollTestSupport.h"
 #include "file/FileIo.h"
+#include "payroll/workbook/ExcelBridge.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -72,6 +73,22 @@ TEST_P(WorkbookFile, Sheet1RowsBecomeRecordsFromTheUsedRange)
     EXPECT_EQ(state.m_totalCents, 292436);
     EXPECT_EQ(state.m_ownBankCount, 3);
     EXPECT_EQ(state.m_passed, 0);
+}
+
+TEST_P(WorkbookFile, ReadsTheSameFromMemoryAsFromTheFile)
+{
+    const ValidationState fromFile = Validate(m_bytes, "sheet1");
+    ValidationState fromMemory;
+    fromMemory.m_srcPath = std::string("pay.") + GetParam();
+    ExcelSetting excel;
+    excel.m_sheetName = "sheet1";
+    EXPECT_EQ(RunValidation(fromMemory, ByteInput::InMemory(m_bytes, fromMemory.m_srcPath), excel, {"6228"},
+                  WorkbookReaders::Installed()),
+        "");
+    EXPECT_EQ(fromMemory.m_fromExcel, 1);
+    EXPECT_EQ(fromMemory.m_recordText, fromFile.m_recordText);
+    EXPECT_EQ(fromMemory.m_errorText, fromFile.m_errorText);
+    EXPECT_EQ(fromMemory.m_totalCents, fromFile.m_totalCents);
 }
 
 TEST_P(WorkbookFile, SheetChosenByNameWithItsOwnUsedRange)

@@ -53,7 +53,7 @@ Report WriteConfig(const std::string& path)
     TextCipher cipher;
     cipher.SetKey(FixedKeyText());
     // A long name, so the full disk stops the write in the middle of the file.
-    return {WriteConfigFile(path, cipher, {"123461789", std::string(300, 'n')}), false, {}, {}};
+    return {WriteConfigFile(path, cipher, {"123461789", std::string(300, 'n')}).has_value(), false, {}, {}};
 }
 
 Report Encrypt(const std::string& datPath)

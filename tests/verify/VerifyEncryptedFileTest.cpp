@@ -32,9 +32,9 @@ protected:
     {
         TextCipher cipher;
         cipher.SetKey(FixedKeyText());
-        const std::string e1 = cipher.Encrypt(header);
+        const std::string e1 = *cipher.Encrypt(header);
         cipher.SetKey(header);
-        const std::string e2 = cipher.Encrypt(body);
+        const std::string e2 = *cipher.Encrypt(body);
         const Digest d1 = ComputeDigest(e1);
         const Digest d2 = ComputeDigest(e2);
         std::string bytes(1, static_cast<char>(e1.size()));
@@ -58,6 +58,9 @@ TEST_F(VerifyTest, WrittenFileVerifiesOnlyWithBothValuesExactlyAsShown)
         {"6222020200112233", GBK("王五"), "50000.00", 5000000},
     });
     EXPECT_TRUE(VerifyEncryptedFile(path, kUnit, "04207"));
+    const std::string bytes = folder.Read(std::filesystem::path(path).filename().string());
+    EXPECT_TRUE(VerifyEncryptedFile(ByteInput::InMemory(bytes), kUnit, "04207"))
+        << "the same bytes in memory";
 
     struct Case {
         const char* unit;

@@ -27,11 +27,11 @@ bool IsEncryptionInfoEntry(const unsigned char* entry)
 
 }  // namespace
 
-CompoundFileKind ProbeCompoundFile(std::FILE* file)
+CompoundFileKind ProbeCompoundFile(ByteStream& stream)
 {
-    std::rewind(file);
     unsigned char header[kHeaderBytes];
-    if (std::fread(header, 1, sizeof header, file) != sizeof header ||
+    if (!stream.Rewind() ||
+        stream.Read(reinterpret_cast<char*>(header), sizeof header).value_or(0) != sizeof header ||
         std::memcmp(header, kCompoundFileSignature.data(), kCompoundFileSignature.size()) != 0)
         return CompoundFileKind::NotCompound;
 
@@ -40,7 +40,7 @@ CompoundFileKind ProbeCompoundFile(std::FILE* file)
     // each such slot avoids following sector chains through a possibly broken file.
     std::vector<unsigned char> chunk(kEntryBytes * 512);
     for (;;) {
-        const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+        const size_t got = stream.Read(reinterpret_cast<char*>(chunk.data()), chunk.size()).value_or(0);
         for (size_t at = 0; at + kEntryBytes <= got; at += kEntryBytes) {
             if (IsEncryptionInfoEntry(&chunk[at]))
                 return CompoundFileKind::EncryptedPackage;

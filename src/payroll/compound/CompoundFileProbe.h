@@ -1,7 +1,8 @@
 #pragma once
 
 #include <array>
-#include <cstdio>
+
+#include "file/FileIo.h"
 
 namespace tolvane {
 
@@ -17,7 +18,7 @@ enum class CompoundFileKind {
 
 // Tells an OLE compound file from a zip by its signature, and an encrypted
 // Office package (a compound file with an "EncryptionInfo" stream) from other
-// compound files such as .xls. Reads `file` from its start.
-CompoundFileKind ProbeCompoundFile(std::FILE* file);
+// compound files such as .xls. Reads `stream` from its start.
+CompoundFileKind ProbeCompoundFile(ByteStream& stream);
 
 }  // namespace tolvane

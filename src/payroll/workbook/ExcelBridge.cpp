@@ -22,21 +22,21 @@ ExcelBridge::~ExcelBridge()
     Quit();
 }
 
-bool ExcelBridge::Start(const std::string& path)
+bool ExcelBridge::Start(const ByteInput& workbook)
 {
     // The path is UTF-8; the name split reads GBK, where a UTF-8 byte could hide the ".".
-    const Text extension = SplitFileName(Utf8ToGbk(path)).extension;
-    const auto& make =
-        DetectWorkbookKind(path, extension) == WorkbookKind::Xlsx ? m_readers.makeXlsx : m_readers.makeXls;
+    const Text extension = SplitFileName(Utf8ToGbk(workbook.Name())).extension;
+    const auto& make = DetectWorkbookKind(workbook, extension) == WorkbookKind::Xlsx ? m_readers.makeXlsx
+                                                                                     : m_readers.makeXls;
     m_source = make ? make() : nullptr;
     return m_source != nullptr;
 }
 
-WorkbookStatus ExcelBridge::OpenWorkbook(const std::string& path)
+WorkbookStatus ExcelBridge::OpenWorkbook(const ByteInput& workbook)
 {
     if (!m_source)
         return WorkbookStatus::CannotOpen;
-    const WorkbookStatus status = m_source->Open(path);
+    const WorkbookStatus status = m_source->Open(workbook);
     m_open = status == WorkbookStatus::Ok;
     return status;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "file/FileIo.h"
 #include "payroll/workbook/CellTable.h"
 #include "payroll/workbook/SheetSource.h"
 #include "text/Text.h"
@@ -33,9 +34,9 @@ public:
     ExcelBridge(const ExcelBridge&) = delete;
     ExcelBridge& operator=(const ExcelBridge&) = delete;
 
-    // Makes the reader the workbook at `path` needs; false when this build has none.
-    bool Start(const std::string& path);
-    WorkbookStatus OpenWorkbook(const std::string& path);
+    // Makes the reader the workbook needs; false when this build has none.
+    bool Start(const ByteInput& workbook);
+    WorkbookStatus OpenWorkbook(const ByteInput& workbook);
     // Picks the sheet called `gbkName`, letter case aside; false when there is none.
     bool SelectSheet(const Text& gbkName);
     // The used range of the selected sheet.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "file/FileIo.h"
+
 namespace tolvane {
 
 // One cell as a workbook stores it. Texts are UTF-8.
@@ -48,7 +50,8 @@ enum class WorkbookStatus {
 class SheetSource {
 public:
     virtual ~SheetSource() = default;
-    virtual WorkbookStatus Open(const std::string& path) = 0;
+    // A file by its path, or a workbook's bytes in memory.
+    virtual WorkbookStatus Open(const ByteInput& workbook) = 0;
     virtual std::vector<std::string> SheetNames() const = 0;  // UTF-8, workbook order
     virtual WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) = 0;
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "file/FileIo.h"
+
 namespace tolvane {
 
 enum class WorkbookKind {
@@ -11,9 +13,10 @@ enum class WorkbookKind {
 };
 
 // Which reader a workbook needs, told by its first bytes (a zip package is
-// .xlsx, a compound file is .xls unless it is an encrypted .xlsx package), so a workbook saved under the other
-// extension still opens. Anything else, or a file that cannot be read, goes
-// by the extension ("xlsx" or "xls") and its reader reports what is wrong.
-WorkbookKind DetectWorkbookKind(const std::string& path, std::string_view extension);
+// .xlsx, a compound file is .xls unless it is an encrypted .xlsx package), so
+// a workbook saved under the other extension still opens. Anything else, or a
+// file that cannot be read, goes by the extension ("xlsx" or "xls") and its
+// reader reports what is wrong.
+WorkbookKind DetectWorkbookKind(const ByteInput& workbook, std::string_view extension);
 
 }  // namespace tolvane

@@ -101,15 +101,15 @@ void ForEachPayrollRow(
     });
 }
 
-WorkbookTable LoadWorkbookTable(const std::string& path, const ExcelSetting& excel, const WorkbookReaders& readers)
+WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers)
 {
     WorkbookTable result;
     ExcelBridge bridge(readers);
-    if (!bridge.Start(path)) {
+    if (!bridge.Start(workbook)) {
         result.failure = WorkbookFailure::NoReader;
         return result;
     }
-    if (const WorkbookStatus opened = bridge.OpenWorkbook(path); opened != WorkbookStatus::Ok) {
+    if (const WorkbookStatus opened = bridge.OpenWorkbook(workbook); opened != WorkbookStatus::Ok) {
         result.failure = FailureOf(opened);
         return result;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file/FileIo.h"
 #include "payroll/ExcelSetting.h"
 #include "payroll/RecordResults.h"
 #include "payroll/workbook/CellTable.h"
@@ -29,9 +30,9 @@ struct WorkbookTable {
     CellTable table;
 };
 
-// Reads the used range of the payroll sheet of the workbook at `path`, in
-// memory: nothing is written to disk.
-WorkbookTable LoadWorkbookTable(const std::string& path, const ExcelSetting& excel, const WorkbookReaders& readers);
+// Reads the used range of the payroll sheet of the workbook, in memory:
+// nothing is written to disk.
+WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers);
 
 // One row of the payroll: the account, name and amount cells as GBK texts,
 // each kept apart, and what in them cannot go into a record (characters GBK

@@ -2,6 +2,7 @@
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-utils.h>
 
@@ -92,21 +93,29 @@ bool RootEntryIsAlone(GsfInput* file, uint64_t fileSize)
 }  // namespace
 
 WorkbookStatus ReadWorkbookStream(
-    const std::string& path, std::vector<uint8_t>& stream, Biff& biff, uint64_t maxBytes)
+    const ByteInput& source, std::vector<uint8_t>& stream, Biff& biff, uint64_t maxBytes)
 {
     stream.clear();
-    std::error_code ec;
-    // Only a regular file: a folder cannot be read, and a pipe or device could
-    // block for ever.
-    if (!std::filesystem::is_regular_file(path, ec))
-        return WorkbookStatus::CannotOpen;
-    uint64_t fileSize = std::filesystem::file_size(path, ec);
-    if (ec)
-        return WorkbookStatus::CannotOpen;
-
+    uint64_t fileSize = source.Bytes().size();
     InitGsfOnce();
-    ErrorFree openError;
-    InputPtr file(gsf_input_stdio_new(path.c_str(), &openError.error));
+    InputPtr file;
+    if (source.IsInMemory()) {
+        if (fileSize < kCompoundFileSignature.size())
+            return WorkbookStatus::NotAWorkbook;
+        file.reset(gsf_input_memory_new(
+            reinterpret_cast<const guint8*>(source.Bytes().data()), gsf_off_t(fileSize), FALSE));
+    } else {
+        std::error_code ec;
+        // Only a regular file: a folder cannot be read, and a pipe or device could
+        // block for ever.
+        if (!std::filesystem::is_regular_file(source.Name(), ec))
+            return WorkbookStatus::CannotOpen;
+        fileSize = std::filesystem::file_size(source.Name(), ec);
+        if (ec)
+            return WorkbookStatus::CannotOpen;
+        ErrorFree openError;
+        file.reset(gsf_input_stdio_new(source.Name().c_str(), &openError.error));
+    }
     if (!file)
         return WorkbookStatus::CannotOpen;
 

@@ -10,10 +10,9 @@
 namespace tolvane::xls {
 
 // Copies the workbook stream ("Workbook", or "Book" as Excel 95 names it)
-// out of the compound file at `path`; `biff` tells which name was found.
-// The file is closed again before this returns. A stream beyond `maxBytes`
-// is TooLarge.
-WorkbookStatus ReadWorkbookStream(const std::string& path, std::vector<uint8_t>& stream, Biff& biff,
+// out of the compound file; `biff` tells which name was found. A file is
+// closed again before this returns. A stream beyond `maxBytes` is TooLarge.
+WorkbookStatus ReadWorkbookStream(const ByteInput& source, std::vector<uint8_t>& stream, Biff& biff,
     uint64_t maxBytes = kMaxWorkbookStreamBytes);
 
 }  // namespace tolvane::xls

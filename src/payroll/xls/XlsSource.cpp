@@ -17,11 +17,11 @@ struct XlsSource::State {
 XlsSource::XlsSource() : m_state(std::make_unique<State>()) { }
 XlsSource::~XlsSource() = default;
 
-WorkbookStatus XlsSource::Open(const std::string& path)
+WorkbookStatus XlsSource::Open(const ByteInput& workbook)
 {
     *m_state = State {};
     xls::Biff biff = xls::Biff::V8;
-    WorkbookStatus status = xls::ReadWorkbookStream(path, m_state->stream, biff);
+    WorkbookStatus status = xls::ReadWorkbookStream(workbook, m_state->stream, biff);
     if (status == WorkbookStatus::Ok)
         status = xls::ReadWorkbookGlobals(m_state->stream, biff, m_state->globals);
     if (status != WorkbookStatus::Ok) {

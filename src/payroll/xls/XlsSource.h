@@ -11,7 +11,7 @@ public:
     XlsSource();
     ~XlsSource() override;
 
-    WorkbookStatus Open(const std::string& path) override;
+    WorkbookStatus Open(const ByteInput& workbook) override;
     std::vector<std::string> SheetNames() const override;
     WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) override;
 

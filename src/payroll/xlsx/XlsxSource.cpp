@@ -54,9 +54,9 @@ struct XlsxSource::State {
     CellStyles styles;
     bool date1904 = false;
 
-    WorkbookStatus Load(const std::string& path)
+    WorkbookStatus Load(const ByteInput& input)
     {
-        if (const WorkbookStatus status = ZipPackage::Open(path, package); status != WorkbookStatus::Ok)
+        if (const WorkbookStatus status = ZipPackage::Open(input, package); status != WorkbookStatus::Ok)
             return status;
 
         std::string workbookPart;
@@ -95,10 +95,10 @@ struct XlsxSource::State {
 XlsxSource::XlsxSource() = default;
 XlsxSource::~XlsxSource() = default;
 
-WorkbookStatus XlsxSource::Open(const std::string& path)
+WorkbookStatus XlsxSource::Open(const ByteInput& workbook)
 {
     m_state = std::make_unique<State>();
-    const WorkbookStatus status = m_state->Load(path);
+    const WorkbookStatus status = m_state->Load(workbook);
     if (status != WorkbookStatus::Ok)
         m_state.reset();
     return status;

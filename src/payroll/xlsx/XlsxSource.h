@@ -10,7 +10,7 @@ public:
     XlsxSource();
     ~XlsxSource() override;
 
-    WorkbookStatus Open(const std::string& path) override;
+    WorkbookStatus Open(const ByteInput& workbook) override;
     std::vector<std::string> SheetNames() const override;
     WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) override;
 

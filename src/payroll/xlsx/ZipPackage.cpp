@@ -1,9 +1,7 @@
 #include "payroll/xlsx/ZipPackage.h"
 
-#include <sys/stat.h>
 #include <zip.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "payroll/compound/CompoundFileProbe.h"
@@ -11,10 +9,6 @@
 namespace tolvane {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 WorkbookStatus StatusOfZipError(int code)
 {
@@ -30,11 +24,29 @@ WorkbookStatus StatusOfZipError(int code)
     }
 }
 
-bool StartsWithLocalHeader(std::FILE* file)
+bool StartsWithLocalHeader(ByteStream& stream)
 {
-    std::rewind(file);
     char magic[4];
-    return std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+    return stream.Rewind() && stream.Read(magic, 4).value_or(0) == 4 &&
+        std::memcmp(magic, "PK\x03\x04", 4) == 0;
+}
+
+// libzip reads a file by its path, and bytes in memory through a buffer source.
+zip* OpenArchive(const ByteInput& input, int& error)
+{
+    if (!input.IsInMemory())
+        return zip_open(input.Name().c_str(), ZIP_RDONLY, &error);
+    zip_error_t sourceError;
+    zip_error_init(&sourceError);
+    zip_source_t* source =
+        zip_source_buffer_create(input.Bytes().data(), input.Bytes().size(), 0, &sourceError);
+    zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &sourceError) : nullptr;
+    if (!archive) {
+        error = zip_error_code_zip(&sourceError);
+        zip_source_free(source);
+    }
+    zip_error_fini(&sourceError);
+    return archive;
 }
 
 }  // namespace
@@ -44,17 +56,15 @@ ZipPackage::~ZipPackage()
     zip_discard(m_archive);
 }  // read-only: never writes back
 
-WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPackage>& package)
+WorkbookStatus ZipPackage::Open(const ByteInput& input, std::unique_ptr<ZipPackage>& package)
 {
     package.reset();
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return WorkbookStatus::CannotOpen;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // Only a regular file (or bytes in memory): a pipe or device could block for ever.
+    Result<ByteStream> file = input.Open();
+    if (!file || !file->Size())
         return WorkbookStatus::CannotOpen;
 
-    switch (ProbeCompoundFile(file.get())) {
+    switch (ProbeCompoundFile(*file)) {
     case CompoundFileKind::EncryptedPackage:
         return WorkbookStatus::PasswordProtected;
     case CompoundFileKind::Compound:
@@ -66,7 +76,7 @@ WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPack
     // No ZIP_CHECKCONS: its header comparisons refuse packages spreadsheet programs
     // open, and every entry is still checked as it is read (CRC, inflated bytes).
     int error = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    zip* archive = OpenArchive(input, error);
     if (!archive) {
         switch (error) {
         case ZIP_ER_OPEN:
@@ -75,7 +85,7 @@ WorkbookStatus ZipPackage::Open(const std::string& path, std::unique_ptr<ZipPack
             return WorkbookStatus::CannotOpen;
         case ZIP_ER_NOZIP:
             // A zip that lost its end (a broken download) still starts like one.
-            return StartsWithLocalHeader(file.get()) ? WorkbookStatus::Damaged : WorkbookStatus::NotAWorkbook;
+            return StartsWithLocalHeader(*file) ? WorkbookStatus::Damaged : WorkbookStatus::NotAWorkbook;
         default:
             return StatusOfZipError(error);
         }

@@ -23,7 +23,7 @@ public:
     // CannotOpen for a missing or unreadable path or a folder, PasswordProtected for an
     // encrypted workbook (a compound file holding EncryptionInfo), NotAWorkbook for
     // anything that is not a zip, Damaged for a zip whose directory cannot be read.
-    static WorkbookStatus Open(const std::string& path, std::unique_ptr<ZipPackage>& package);
+    static WorkbookStatus Open(const ByteInput& input, std::unique_ptr<ZipPackage>& package);
 
     bool Contains(const std::string& entry) const;
 

@@ -67,7 +67,8 @@ void CTolvaneApp::RunEntryScreen()
 void CTolvaneApp::Shutdown()
 {
     const AppValues& values = ApplicationValues();
-    WriteConfigFile(m_configPath, m_cipher, {values.g_unitNumber, values.g_unitName});
+    // Whether it was written or not, the program ends without a word.
+    static_cast<void>(WriteConfigFile(m_configPath, m_cipher, {values.g_unitNumber, values.g_unitName}));
 }
 
 }  // namespace tolvane

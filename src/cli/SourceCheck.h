@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "payroll/ControlTotals.h"
 #include "payroll/ValidationState.h"
 
 namespace tolvane::cli {
@@ -20,13 +21,19 @@ struct SourceOptions {
     std::string amountCol = "3";
     std::string bankDat;  // empty: bank.dat of the working directory, if any
     bool json = false;
+    std::string expectCount;  // empty: not compared
+    std::string expectTotal;  // yuan; empty: not compared
 };
 
 void AddSourceOptions(CLI::App& sub, SourceOptions& options);
+// --expect-count and --expect-total, for the commands that decide a file passes.
+void AddControlOptions(CLI::App& sub, SourceOptions& options);
 
 struct CheckRun {
     ValidationState state;
     bool workbookFailed = false;  // its message is already on standard error
+    ControlCheck control;         // against --expect-count and --expect-total
+    bool Passed() const { return state.m_passed == 1 && control.matches; }
 };
 
 // Validates `state` (its input members set, m_srcPath from the options).
@@ -38,6 +45,9 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
 // encoding the source was read in.
 nlohmann::ordered_json CheckJson(const ValidationState& state);
 void PrintCheck(const ValidationState& state);
+// The same, with the outcome of the control totals when they were given.
+nlohmann::ordered_json CheckJson(const CheckRun& run);
+void PrintCheck(const CheckRun& run);
 
 // The encoding as the text output names it, UTF-8.
 const char* EncodingLabel(SourceEncoding encoding);

@@ -20,12 +20,39 @@ endif()
 if(TARGET tolvane)
   install(PROGRAMS ${TOLVANE_INSTALL_ASSETS}/tolvane-desktop DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${TOLVANE_INSTALL_ASSETS}/tolvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  file(GLOB tolvane_icons ${PROJECT_SOURCE_DIR}/assets/picture/*.png)
-  list(GET tolvane_icons 0 tolvane_icon)
-  if(tolvane_icon)
-    install(FILES ${tolvane_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps
-            RENAME tolvane.png)
-  endif()
+  # Each icon under the size it really has.
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/picture/icon.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME tolvane.png)
+  foreach(size 16 24 32 48 64 128)
+    install(FILES ${PROJECT_SOURCE_DIR}/assets/picture/icon-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tolvane.png)
+  endforeach()
+endif()
+
+# Debian's documentation: the copyright file as it is, the changelog and the
+# manual pages compressed the way Debian keeps them (gzip -9n: no name, no
+# time stamp, so rebuilds give the same bytes).
+set(TOLVANE_DOC ${TOLVANE_INSTALL_ASSETS}/doc)
+install(FILES ${TOLVANE_DOC}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane)
+find_program(TOLVANE_GZIP gzip)
+if(TOLVANE_GZIP)
+  set(tolvane_compressed)
+  foreach(doc changelog tolvane.1 tolvane-cli.1)
+    set(out ${PROJECT_BINARY_DIR}/doc/${doc}.gz)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+      COMMAND ${TOLVANE_GZIP} -9n -c ${TOLVANE_DOC}/${doc} > ${out}
+      DEPENDS ${TOLVANE_DOC}/${doc} VERBATIM)
+    list(APPEND tolvane_compressed ${out})
+  endforeach()
+  add_custom_target(tolvane_docs ALL DEPENDS ${tolvane_compressed})
+  install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane)
+  install(FILES ${PROJECT_BINARY_DIR}/doc/tolvane.1.gz ${PROJECT_BINARY_DIR}/doc/tolvane-cli.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The launcher shares the program's page.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/doc)
+  file(CREATE_LINK tolvane.1.gz ${PROJECT_BINARY_DIR}/doc/tolvane-desktop.1.gz SYMBOLIC)
+  install(FILES ${PROJECT_BINARY_DIR}/doc/tolvane-desktop.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -43,7 +70,8 @@ set(CPACK_STRIP_FILES ON)
 # Library dependencies come from the binaries themselves; the CJK font is
 # what makes the screens readable.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei")
+# The interface font and Qt's own Chinese texts are part of how the screens look.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
 

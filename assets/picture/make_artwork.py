@@ -19,6 +19,7 @@ SCALE = 2  # drawn at twice the size, then reduced, for smooth edges
 FRAMES = 48
 DELAY = 4  # hundredths; players show such short delays for 100 ms
 TRANSPARENT = 255
+ICON_SIZES = (16, 24, 32, 48, 64, 128)  # installed beside the 256 pixel icon
 
 FONT_DIR = "/usr/share/fonts/opentype/noto"
 BOLD = os.path.join(FONT_DIR, "NotoSansCJK-Bold.ttc")
@@ -67,7 +68,7 @@ def background():
 
 def draw_title(draw):
     draw.text((SIZE * SCALE // 2, 52 * SCALE), "Zerv银行", font=font(BOLD, 46), fill=GOLD, anchor="mm")
-    draw.text((SIZE * SCALE // 2, 96 * SCALE), "工资代发 · 加密传输", font=font(REGULAR, 18), fill=PAPER,
+    draw.text((SIZE * SCALE // 2, 96 * SCALE), "代发工资数据加密软件", font=font(REGULAR, 18), fill=PAPER,
               anchor="mm")
 
 
@@ -123,37 +124,22 @@ def draw_padlock(draw, closed):
     draw.rectangle(s(cx - 3, body_top + 24, cx + 3, body_top + 40), fill=(30, 40, 56))
 
 
-def draw_progress(draw, done, sealed):
-    x0, y0, x1, y1 = 60, 360, 360, 376
-    draw.rounded_rectangle(s(x0, y0, x1, y1), radius=8 * SCALE, fill=(8, 28, 56), outline=STEEL, width=SCALE)
-    fill_to = x0 + 3 + (x1 - x0 - 6) * done
-    if fill_to > x0 + 8:
-        draw.rounded_rectangle(s(x0 + 3, y0 + 3, fill_to, y1 - 3), radius=5 * SCALE, fill=GREEN if sealed else GOLD)
-    label = "已加密  ✓" if sealed else "正在加密…"
-    draw.text(s(210, 395), label, font=font(BOLD, 16), fill=GREEN if sealed else PAPER, anchor="mm")
+def draw_caption(draw):
+    """What the program does, in the order a clerk meets it."""
+    draw.line(s(60, 362, 360, 362), fill=STEEL, width=SCALE)
+    draw.text(s(210, 388), "校验工资数据 · 生成加密文件 · 核对验证码", font=font(REGULAR, 15), fill=PAPER,
+              anchor="mm")
 
 
-def coin_path(t):
-    """From the banknotes on the left in an arc into the file's slot."""
-    x = 96 + (268 - 96) * t
-    y = 214 - 40 * math.sin(math.pi * t) + (146 - 214) * t
-    return x, y
+COIN_CENTRE = (96, 196)  # above the banknotes
 
 
 def draw_frame(base, index):
+    """The only motion: a coin turning slowly above the banknotes, a sign of
+    the salaries the program looks after, not of work under way."""
     image = base.copy()
     draw = ImageDraw.Draw(image)
-    phase = index / FRAMES
-    # Coins fly during the first two thirds, then the lock shuts and the
-    # file is sealed.
-    for k in range(3):
-        t = (phase * 1.5 - k / 3) * 1.5
-        if 0 <= t <= 1:
-            x, y = coin_path(t)
-            draw_coin(draw, x, y, 15, t * 3)
-    closed = ease((index - 30) / 8)
-    draw_padlock(draw, closed)
-    draw_progress(draw, min(1.0, (index + 1) / 38), index >= 38)
+    draw_coin(draw, *COIN_CENTRE, 20, 2 * index / FRAMES)
     return image.resize((SIZE, SIZE), Image.LANCZOS)
 
 
@@ -163,6 +149,8 @@ def banner_frames():
     draw_title(draw)
     draw_notes(draw)
     draw_document(draw)
+    draw_padlock(draw, 1.0)
+    draw_caption(draw)
     return [draw_frame(base, i) for i in range(FRAMES)]
 
 
@@ -257,6 +245,11 @@ def write_icon(path):
     draw.ellipse((172 * k, 186 * k, 188 * k, 202 * k), fill=(30, 40, 56, 255))
     draw.rectangle((177 * k, 196 * k, 183 * k, 216 * k), fill=(30, 40, 56, 255))
     image.resize((256, 256), Image.LANCZOS).save(path, optimize=True)
+    # The desktop picks the size it needs; each is reduced from the large
+    # drawing rather than from the 256 pixel one.
+    stem, ext = os.path.splitext(path)
+    for size in ICON_SIZES:
+        image.resize((size, size), Image.LANCZOS).save(f"{stem}-{size}{ext}", optimize=True)
 
 
 def main():

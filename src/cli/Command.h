@@ -13,6 +13,7 @@ namespace tolvane::cli {
 struct Command {
     const char* name;
     const char* summary;
+    const char* example;  // one typical call, shown by the subcommand's --help
     std::function<std::function<int()>(CLI::App& sub)> define;
 };
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -77,6 +78,15 @@ int Encrypt(const EncryptOptions& options)
         return run->workbookFailed ? kTrouble : kRefused;
     }
 
+    // As build tools do, a missing output folder is made, and the user told.
+    std::error_code madeError;
+    if (std::filesystem::create_directories(options.outDir, madeError))
+        std::cerr << "tolvane-cli: created the folder " << options.outDir << "\n";
+    else if (madeError) {
+        std::cerr << "tolvane-cli: cannot create the folder " << options.outDir << ": " << madeError.message() << "\n";
+        return kTrouble;
+    }
+
     const EncryptOutcome outcome = EncryptPayroll(run->state, Utf8ToGbk(options.unitName), clock);
     if (!outcome.written) {
         std::cerr << GbkToUtf8(outcome.error) << "\n";
@@ -113,7 +123,7 @@ std::function<int()> DefineEncrypt(CLI::App& sub)
     AddControlOptions(sub, options->source);
     sub.add_option("--unit", options->unitNumber, "Nine-digit unit number")->required();
     sub.add_option("--name", options->unitName, "Unit name, as printed on the form")->required();
-    sub.add_option("--out-dir", options->outDir, "Folder for the encrypted file and the form")->required();
+    sub.add_option("--out-dir", options->outDir, "Folder for the encrypted file and the form (made when missing)")->required();
     sub.add_option("--file-name", options->fileName,
         "Name of the encrypted file (default: I0000 + unit prefix + ZIRA + time + .DAT)");
     return [options] { return Encrypt(*options); };

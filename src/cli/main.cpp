@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     std::vector<std::pair<CLI::App*, std::function<int()>>> actions;
     for (const Command& command : AllCommands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.summary);
-        sub->footer(kExitStatusHelp);
+        sub->footer(std::string("Example:\n  ") + command.example + "\n\n" + kExitStatusHelp);
         actions.emplace_back(sub, command.define(*sub));
     }
 

@@ -1,15 +1,10 @@
 #include "payroll/RunValidation.h"
 
-#include <optional>
-
-#include "payroll/LineSplitter.h"
-#include "payroll/SeparatedSource.h"
+#include "payroll/TextSource.h"
 #include "payroll/ValidationSummary.h"
 #include "payroll/WorkbookSource.h"
 #include "payroll/workbook/ExcelBridge.h"
 #include "payroll/workbook/WorkbookLoad.h"
-#include "text/CharsetConverter.h"
-#include "file/FileIo.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
@@ -52,45 +47,6 @@ Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
     state.m_messageText += GBK("错误信息：\r\n");
     state.m_messageText += message;
     return message;
-}
-
-// A separated text source in whatever encoding it came: GBK and UTF-8 are
-// read line by line; UTF-16, rare and never large, is converted whole.
-void ReadTextSource(ValidationState& state, const ByteInput& input, const TextList& ownBankPrefixes)
-{
-    const SourceEncoding encoding
-        = input.IsInMemory() ? DetectTextEncoding(input.Bytes()) : DetectFileEncoding(input.Name());
-    state.m_sourceEncoding = encoding;
-    switch (encoding) {
-    case SourceEncoding::Gbk:
-    case SourceEncoding::Workbook: {
-        SeparatedSource source(state, ownBankPrefixes);
-        ReadLines(input, source);
-        return;
-    }
-    case SourceEncoding::Utf8:
-    case SourceEncoding::Utf8WithBom: {
-        SeparatedSource source(state, ownBankPrefixes, true, ByteOrderMarkLength(encoding));
-        ReadLines(input, source);
-        return;
-    }
-    case SourceEncoding::Utf16Le:
-    case SourceEncoding::Utf16Be: {
-        constexpr uint64_t kMostUtf16Bytes = 256ull << 20;
-        const Result<std::string> bytes = ReadFileBytes(input, kMostUtf16Bytes);
-        if (!bytes)
-            return;  // read as a file without lines, as any unreadable source
-        CharsetConverter converter("UTF-8", encoding == SourceEncoding::Utf16Le ? "UTF-16LE" : "UTF-16BE");
-        const std::string utf8 = converter.Convert(
-            std::string_view(*bytes).substr(ByteOrderMarkLength(encoding)), [](std::string_view, std::string& out) {
-                out += "\xEF\xBF\xBD";  // a lone surrogate or a cut-off unit
-                return size_t {2};
-            });
-        SeparatedSource source(state, ownBankPrefixes, true);
-        ReadTextLines(utf8, source);
-        return;
-    }
-    }
 }
 
 }  // namespace

@@ -1,11 +1,5 @@
 #include "text/SourceEncoding.h"
 
-#include <cstdio>
-#include <memory>
-#include <vector>
-
-#include "text/Utf8.h"
-
 namespace tolvane {
 
 namespace {
@@ -73,35 +67,24 @@ SourceEncoding DetectTextEncoding(std::string_view bytes)
     return ByContent(scanner);
 }
 
-SourceEncoding DetectFileEncoding(const std::string& path)
+bool EncodingDetector::Feed(std::string_view piece)
 {
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return SourceEncoding::Gbk;
-    std::vector<char> buffer(1 << 16);
-    Utf8Scanner scanner;
-    bool first = true;
-    for (;;) {
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
-        const std::string_view piece(buffer.data(), got);
-        if (first) {
-            first = false;
-            bool marked;
-            const SourceEncoding mark = ByMark(piece, marked);
-            if (marked)
-                return mark;
-        }
-        scanner.Feed(piece);
-        // GBK text with any Chinese in it stops being UTF-8 within its first characters.
-        if (!scanner.StillValid() || got < buffer.size())
-            break;
+    if (m_marked)
+        return false;
+    if (m_first && !piece.empty()) {
+        m_first = false;
+        m_mark = ByMark(piece, m_marked);
+        if (m_marked)
+            return false;
     }
-    if (std::ferror(file.get()))
-        return SourceEncoding::Gbk;
-    return ByContent(scanner);
+    m_scanner.Feed(piece);
+    // GBK text with any Chinese in it stops being UTF-8 within its first characters.
+    return m_scanner.StillValid();
+}
+
+SourceEncoding EncodingDetector::Encoding() const
+{
+    return m_marked ? m_mark : ByContent(m_scanner);
 }
 
 }  // namespace tolvane

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Utf8.h"
+
 namespace tolvane {
 
 // The character encoding a payroll source was read in. Every rule works on
@@ -25,11 +27,23 @@ size_t ByteOrderMarkLength(SourceEncoding encoding);
 
 // The encoding of a separated text source: a UTF-8 byte-order mark, or text
 // that is well-formed UTF-8 and holds characters beyond ASCII, is UTF-8; a
-// UTF-16 byte-order mark is UTF-16; everything else is GBK. Reads the file
-// only as far as it takes to decide; a file that cannot be read is GBK.
-SourceEncoding DetectFileEncoding(const std::string& path);
-
-// The same for bytes in memory.
+// UTF-16 byte-order mark is UTF-16; everything else is GBK.
 SourceEncoding DetectTextEncoding(std::string_view bytes);
+
+// The same for a source that arrives in pieces, so a large one is read only
+// as far as it takes to decide.
+class EncodingDetector {
+public:
+    // False once the encoding is decided and more bytes cannot change it.
+    bool Feed(std::string_view piece);
+    // After the last piece, or once Feed returned false.
+    SourceEncoding Encoding() const;
+
+private:
+    bool m_first = true;
+    bool m_marked = false;
+    SourceEncoding m_mark = SourceEncoding::Gbk;
+    Utf8Scanner m_scanner;
+};
 
 }  // namespace tolvane

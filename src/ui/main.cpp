@@ -3,11 +3,13 @@
 #include <QIcon>
 
 #include "ui/picture/ProgramResources.h"
+#include "ui/platform/DesktopSetup.h"
 #include "ui/shell/CTolvaneApp.h"
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    tolvane::PrepareDesktop(application);
     // Message boxes without a caption of their own show the program's name,
     // which is the name of its executable.
     QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());

@@ -187,9 +187,8 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
         {"encrypt pay.txt --unit 11006000 --name x --out-dir out", 2, "代发业务单位编号有误，请核对后录入！"},
         {"encrypt bad.txt --unit 110060001 --name x --out-dir out", 1, "验证失败！"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name ../up.DAT", 2, "--file-name"},
-        {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "加密文件写入失败：plain/"},
-        {"encrypt pay.txt --unit 110060001 --name x --out-dir missing", 2,
-            "请检查目录是否存在及是否有写入权限"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "cannot create the folder plain:"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir plain/sub", 2, "cannot create the folder plain/sub"},
     };
     for (const Case& c : cases) {
         const CliRun run = Cli(c.arguments);
@@ -199,6 +198,30 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
     }
     EXPECT_EQ(FilesIn("out"), 0u);
     EXPECT_FALSE(fs::exists(folder.File("up.DAT")));
+}
+
+// A missing output folder is made, with every folder above it, and said.
+TEST_F(CliTest, EncryptMakesTheOutputFolder)
+{
+    const CliRun run = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name june.DAT");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("created the folder new/june"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(folder.File("new/june/june.DAT")));
+    const CliRun again = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name july.DAT");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    // A refused source makes no folder.
+    EXPECT_EQ(Cli("encrypt bad.txt --unit 110060001 --name x --out-dir never").status, 1);
+    EXPECT_FALSE(fs::exists(folder.File("never")));
+}
+
+TEST_F(CliTest, EachSubcommandsHelpGivesAnExample)
+{
+    for (const char* sub : {"check", "encrypt", "verify"}) {
+        const CliRun help = Cli(std::string(sub) + " --help");
+        EXPECT_EQ(help.status, 0) << sub;
+        EXPECT_NE(help.out.find(std::string("Example:\n  tolvane-cli ") + sub + " "), std::string::npos) << help.out;
+    }
 }
 
 TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)

@@ -42,12 +42,15 @@ TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
     });
     script.On<CFileVerify>([&](CFileVerify& verify) {
         EXPECT_FALSE(menu.isVisible());
-        verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->setText(QStringLiteral("123468789"));
+        verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->setText(QStringLiteral("999999999"));
+        verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(QStringLiteral("12345"));
         verify.reject();
     });
+    // Typed values are gone; the number accepted at the entry screen is back.
     script.On<CFileVerify>([&](CFileVerify& verify) {
-        EXPECT_TRUE(verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text().isEmpty());
-        EXPECT_TRUE(verify.m_unitNumber.empty());
+        EXPECT_EQ(verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text(), QStringLiteral("123468789"));
+        EXPECT_TRUE(verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->text().isEmpty());
+        EXPECT_EQ(verify.m_unitNumber, "123468789");
         verify.reject();
     });
     script.Start();

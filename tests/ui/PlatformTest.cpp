@@ -1,4 +1,11 @@
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
 
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
@@ -36,6 +43,48 @@ TEST(QtText, GbkSurvivesTheWidgetBoundary)
 {
     const Text name = GBK("某某公司");
     EXPECT_EQ(FromQString(ToQString(name)), name);
+}
+
+// Each dialog appears centred on its owner, or on the screen when it has
+// none; a box raised by a screen that was never shown lands on that
+// screen's opener. Once placed, a window stays where the user put it.
+TEST(WindowPlacement, CentresDialogsOnTheirOwner)
+{
+    EnsureApplication();
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QDialog entry;
+    entry.resize(300, 200);
+    entry.show();
+    EXPECT_LE((entry.geometry().center() - screenCentre).manhattanLength(), 2);
+
+    entry.move(entry.pos() + QPoint(-40, 25));
+    QApplication::processEvents();
+    const QPoint ownerCentre = entry.geometry().center();
+    QDialog nested(&entry);
+    nested.resize(180, 120);
+    entry.hide();  // an opener steps aside while its child runs
+    nested.show();
+    EXPECT_LE((nested.geometry().center() - ownerCentre).manhattanLength(), 2);
+
+    QDialog neverShown(&nested);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), QStringLiteral("一条较长的提示信息"),
+        QMessageBox::Ok, &neverShown);
+    box.show();
+    EXPECT_LE((box.geometry().center() - nested.geometry().center()).manhattanLength(), 2);
+
+    nested.hide();
+    nested.move(nested.pos() + QPoint(30, 30));
+    const QPoint moved = nested.pos();
+    nested.show();
+    EXPECT_EQ(nested.pos(), moved);
+}
+
+TEST(QtTexts, QtsOwnDialogsSpeakChinese)
+{
+    EnsureApplication();
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(QApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
 }
 
 }  // namespace

@@ -12,13 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/platform/DesktopSetup.h"
+
 // One QApplication for the whole test program.
 inline void EnsureApplication()
 {
     static int argc = 1;
     static char name[] = "tolvane";
     static char* argv[] = {name, nullptr};
-    static auto* application = new QApplication(argc, argv);
+    // Set up as the program sets itself up, so tests see its screens.
+    static auto* application = [] {
+        auto* made = new QApplication(argc, argv);
+        tolvane::PrepareDesktop(*made);
+        return made;
+    }();
     (void)application;
 }
 

@@ -133,5 +133,33 @@ TEST_F(VerifyScreen, FileThatVanishedFails)
     EXPECT_EQ(platform.messages[0].text, GBK("验证失败"));
 }
 
+// Opened after an encryption of this run, the screen has the number and the
+// file already, and its file dialog starts in that file's folder.
+TEST_F(VerifyScreen, StartsWithTheNumberAndTheFileOfThisRun)
+{
+    const std::string dat = folder.File("I00001234ZIRA050120240000.DAT");
+    const Text code = WriteEncryptedFile(dat);
+    ApplicationValues().g_lastWrittenFile = dat;
+    CFileVerify prefilled;
+    prefilled.m_unitNumber = "123468789";
+    prefilled.m_filePath = dat;
+    prefilled.show();
+    const auto field = [&](const char* name) { return prefilled.findChild<QLineEdit*>(QLatin1String(name))->text(); };
+    EXPECT_EQ(field("unitNumberEdit"), QStringLiteral("123468789"));
+    EXPECT_EQ(field("filePathEdit"), QString::fromStdString(dat));
+    EXPECT_TRUE(field("verifyCodeEdit").isEmpty());
+    QPushButton* verify = ButtonNamed(prefilled, QStringLiteral("验证"));
+    ASSERT_TRUE(verify->isEnabled());
+
+    prefilled.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(ToQString(code));
+    verify->click();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, GBK("验证成功"));
+
+    Click(prefilled, QStringLiteral("打开"));
+    ASSERT_EQ(platform.fileRequests.size(), 1u);
+    EXPECT_EQ(platform.fileRequests[0].folder, folder.Path().string());
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -115,6 +118,72 @@ TEST_F(EncryptCheckDialogTest, EncryptWritesTheFileAndShowsTheCodeOnce)
 
     Button(*check, "cancelButton")->click();
     EXPECT_FALSE(check->isVisible());
+}
+
+// Minimising and restoring the window shows it again; "执行加密" must not
+// come back, or a second .DAT would replace the one whose code was shown.
+TEST_F(EncryptCheckDialogTest, EncryptButtonStaysOffWhenTheWindowComesBack)
+{
+    auto check = PassedCheck(folder.Path().string());
+    check->show();
+    Button(*check, "encryptButton")->click();
+    check->showMinimized();
+    check->hide();
+    check->showNormal();
+    EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
+    EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("返回"));
+    EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("验证码为：04207")));
+}
+
+// Under the figures: the source checked and, for a passed file, the split
+// between own-bank and other-bank records; after encryption the code, large
+// and copyable, both files written and their folder.
+TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
+{
+    auto check = PassedCheck(folder.Path().string());
+    check->m_srcPath = folder.File("工资.txt");
+    check->m_ownBankCount = 1;
+    check->m_otherBankCount = 1;
+    check->show();
+    const auto label = [&](const char* name) { return test::Child<QLabel>(*check, name); };
+    EXPECT_EQ(label("sourceLabel")->text(), QString::fromStdString(folder.File("工资.txt")));
+    EXPECT_EQ(label("banksLabel")->text(), QStringLiteral("本行 1 笔，他行 1 笔"));
+    EXPECT_FALSE(test::Child<QWidget>(*check, "writtenPanel")->isVisible());
+
+    Button(*check, "encryptButton")->click();
+    EXPECT_TRUE(test::Child<QWidget>(*check, "writtenPanel")->isVisible());
+    EXPECT_EQ(label("codeLabel")->text(), QStringLiteral("04207"));
+    EXPECT_TRUE(label("codeLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->m_outPath));
+    EXPECT_EQ(label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
+    EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->m_outPath);
+
+    Button(*check, "copyCodeButton")->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("04207"));
+    Button(*check, "openFolderButton")->click();
+    EXPECT_EQ(platform.opened, (std::vector<std::string> {folder.Path().string()}));
+}
+
+TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
+{
+    auto check = PassedCheck(folder.Path().string());
+    check->m_passed = 0;
+    check->show();
+    EXPECT_FALSE(test::Child<QLabel>(*check, "banksLabel")->isVisible());
+    EXPECT_EQ(test::Child<QLabel>(*check, "sourceLabel")->text(), QStringLiteral("（未选择）"));
+}
+
+// The window can be enlarged, and the message area takes the room.
+TEST_F(EncryptCheckDialogTest, MessageAreaGrowsWithTheWindow)
+{
+    auto check = PassedCheck(folder.Path().string());
+    check->show();
+    QPlainTextEdit* messages = test::Child<QPlainTextEdit>(*check, "messageEdit");
+    const QSize before = messages->size();
+    check->resize(check->width() + 200, check->height() + 150);
+    QApplication::processEvents();
+    EXPECT_GE(messages->width(), before.width() + 150);
+    EXPECT_GE(messages->height(), before.height() + 120);
 }
 
 TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)

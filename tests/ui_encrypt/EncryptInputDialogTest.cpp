@@ -1,8 +1,10 @@
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
 
+#include "../support/FileBytes.h"
 #include "WidgetTestSupport.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CExcelSetting.h"
@@ -305,12 +307,56 @@ TEST_F(EncryptInputDialogTest, OnlyAWorkbookSourceOpensTheColumnSettings)
     }
 }
 
-TEST_F(EncryptInputDialogTest, SampleButtonOpensTheArchiveInTheWorkingFolder)
+// The sample archive of the working folder is saved where the clerk chooses
+// (the dialog proposes the home folder) and that folder is opened.
+TEST_F(EncryptInputDialogTest, SampleButtonSavesTheArchiveAndOpensItsFolder)
 {
-    ApplicationValues().g_workDir = "/opt/tolvane";
+    const std::filesystem::path work = folder.Path() / "work";
+    const std::filesystem::path chosen = folder.Path() / "chosen";
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(chosen);
+    WriteAll(work / "demo.zip", std::string("PK\x03\x04 sample\0bytes", 17));
+    ApplicationValues().g_workDir = work.string();
     auto dialog = OpenScreen();
-    test::Child<QPushButton>(*dialog, "sampleButton")->click();
-    EXPECT_EQ(platform.opened, (std::vector<std::string> {"/opt/tolvane/demo.zip"}));
+    QPushButton* sample = test::Child<QPushButton>(*dialog, "sampleButton");
+
+    platform.nextSaves = {std::nullopt, (chosen / "样例.zip").string()};
+    sample->click();  // cancelled: nothing written, nothing opened
+    EXPECT_TRUE(platform.opened.empty());
+    sample->click();
+    ASSERT_EQ(platform.saveRequests.size(), 2u);
+    EXPECT_EQ(platform.saveRequests[0].initialPath, QDir::homePath().toStdString() + "/demo.zip");
+    EXPECT_EQ(ReadAll(chosen / "样例.zip"), ReadAll(work / "demo.zip"));
+    EXPECT_EQ(platform.opened, (std::vector<std::string> {chosen.string()}));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(EncryptInputDialogTest, SampleButtonTellsWhenTheArchiveCannotBeSaved)
+{
+    const std::filesystem::path work = folder.Path();
+    struct Case {
+        bool archivePresent;
+        std::string target;
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {false, (work / "out.zip").string(), "未找到代发文件样例"},
+        {true, (work / "no-such-folder" / "out.zip").string(), "代发文件样例保存失败："},
+    };
+    ApplicationValues().g_workDir = work.string();
+    for (const Case& c : cases) {
+        std::filesystem::remove(work / "demo.zip");
+        if (c.archivePresent)
+            WriteAll(work / "demo.zip", "PK");
+        platform.messages.clear();
+        platform.nextSaves = {c.target};
+        auto dialog = OpenScreen();
+        test::Child<QPushButton>(*dialog, "sampleButton")->click();
+        ASSERT_EQ(platform.messages.size(), 1u) << c.target;
+        EXPECT_EQ(platform.messages[0].text.rfind(Utf8ToGbk(c.messageStart), 0), 0u) << c.target;
+        EXPECT_TRUE(platform.opened.empty());
+        EXPECT_FALSE(std::filesystem::exists(c.target));
+    }
 }
 
 // "执行验证" hides the screen, runs the check screen over it with the inputs

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <random>
 
+#include "ui/platform/DesktopSetup.h"
+
 namespace tolvane::test {
 
 void EnsureApplication()
@@ -16,7 +18,8 @@ void EnsureApplication()
     static char* argv[] = {name, nullptr};
     // Kept for the whole program: widgets of every test need it.
     static QApplication* application = new QApplication(argc, argv);
-    (void)application;
+    // Set up as the program sets itself up, so tests see its screens.
+    PrepareDesktop(*application);
 }
 
 void TypeText(QWidget* widget, const QString& text)

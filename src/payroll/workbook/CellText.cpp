@@ -144,6 +144,20 @@ Text FormatDateSerial(double serial)
     return text;
 }
 
+Text FormatDuration(double days)
+{
+    constexpr double kSecondsPerDay = 24 * 60 * 60;
+    // Beyond this many days the seconds no longer fit the count.
+    if (!std::isfinite(days) || std::fabs(days) >= 1e12)
+        return FormatGeneralNumber(days);
+    const int64_t seconds = std::llround(std::fabs(days) * kSecondsPerDay);
+    Text text = days < 0 && seconds != 0 ? "-" : "";
+    char clock[16];
+    std::snprintf(clock, sizeof clock, ":%02d:%02d", static_cast<int>(seconds / 60 % 60),
+        static_cast<int>(seconds % 60));
+    return text + std::to_string(seconds / 3600) + clock;
+}
+
 Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible>* unconvertible)
 {
     switch (value.kind) {
@@ -176,6 +190,9 @@ Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible
     case CellValue::Kind::Date:
         // A date never reads as an amount: its serial number would pass as yuan.
         return FormatDateSerial(value.number);
+    case CellValue::Kind::Duration:
+        // Nor does a duration: 10.5 days is no amount of yuan.
+        return FormatDuration(value.number);
     }
     return {};
 }

@@ -36,4 +36,8 @@ Text FormatGeneralNumber(double number);
 // " h:mm" when it holds a time of day.
 Text FormatDateSerial(double serial);
 
+// A span of days as an elapsed-time format shows it: whole hours, minutes and
+// seconds, "255:10:07", rounded to the second.
+Text FormatDuration(double days);
+
 }  // namespace tolvane

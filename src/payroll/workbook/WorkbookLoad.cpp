@@ -25,6 +25,8 @@ WorkbookFailure FailureOf(WorkbookStatus status)
         return WorkbookFailure::PasswordProtected;
     case WorkbookStatus::TooLarge:
         return WorkbookFailure::TooLarge;
+    case WorkbookStatus::TooOld:
+        return WorkbookFailure::TooOld;
     }
     return WorkbookFailure::Damaged;
 }

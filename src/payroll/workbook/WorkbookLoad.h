@@ -22,6 +22,7 @@ enum class WorkbookFailure {
     Damaged,
     PasswordProtected,
     TooLarge,
+    TooOld,
     NoSuchSheet,
 };
 

@@ -6,6 +6,8 @@
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
 #include "text/GbkLiteral.h"
+#include "ui/encrypt/CheckDetails.h"
+#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui/shell/AppValues.h"
@@ -16,6 +18,16 @@ namespace tolvane {
 CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CTolvaneCheck>())
 {
     m_ui->setupUi(this);
+    m_details = new CheckDetails(this);
+    m_ui->mainLayout->insertWidget(1, m_details);
+    AnswerEnterWithDefaultOnly(*this, *m_ui->encryptButton);
+    // An enlarged window gives its room to the message area.
+    m_ui->fieldsLayout->setRowStretch(2, 1);
+    m_ui->mainLayout->setStretch(0, 1);
+    SetTabOrder({m_ui->unitNoEdit, m_ui->totalEdit, m_ui->recordCountEdit, m_ui->messageEdit,
+        m_details->findChild<QWidget*>(QStringLiteral("copyCodeButton")),
+        m_details->findChild<QWidget*>(QStringLiteral("openFolderButton")), m_ui->encryptButton,
+        m_ui->cancelButton});
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CTolvaneCheck::OnEncrypt);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -33,9 +45,22 @@ Text CTolvaneCheck::RunValidation()
 
 void CTolvaneCheck::showEvent(QShowEvent* event)
 {
-    ShowMembers();
-    m_ui->encryptButton->setEnabled(m_passed == 1);
+    // Only the first showing fills the screen: coming back from a minimised
+    // window must not enable "执行加密" again after the file was written.
+    if (!m_shown) {
+        m_shown = true;
+        ShowMembers();
+        m_details->ShowSource(*this, SourceEncodingName());
+        m_ui->encryptButton->setEnabled(m_passed == 1);
+    }
     QDialog::showEvent(event);
+}
+
+Text CTolvaneCheck::SourceEncodingName() const
+{
+    // Text sources are read as GBK; the loader does not detect other
+    // encodings yet, so nothing is claimed about them here.
+    return Text();
 }
 
 void CTolvaneCheck::ShowMembers()
@@ -62,11 +87,13 @@ void CTolvaneCheck::OnEncrypt()
         return;
     }
 
+    ApplicationValues().g_lastWrittenFile = outcome.datPath;
     platform.ShowMessage(this, GBK("加密成功！\r\n验证码为：") + outcome.code, GBK("提示"));
     m_messageText += GBK("\r\n验证码为：") + outcome.code;
     m_ui->cancelButton->setText(QStringLiteral("返回"));
     m_ui->encryptButton->setEnabled(false);
     ShowMembers();
+    m_details->ShowWritten(outcome.code, outcome.datPath, outcome.formPath);
     // The code is the last line; bring it into view.
     QScrollBar* scroll = m_ui->messageEdit->verticalScrollBar();
     scroll->setValue(scroll->maximum());

@@ -11,6 +11,8 @@ class CTolvaneCheck;
 
 namespace tolvane {
 
+class CheckDetails;
+
 // "加密验证": shows the outcome of checking one payroll source and, when it
 // passed, writes the encrypted payroll file. One object per press of
 // "执行验证"; the opener fills the inputs (m_unitNo, m_srcPath, m_outPath,
@@ -34,8 +36,12 @@ protected:
 
 private:
     void ShowMembers();
+    // How a text source was read, shown under the figures; empty for none.
+    Text SourceEncodingName() const;
 
     std::unique_ptr<Ui::CTolvaneCheck> m_ui;
+    CheckDetails* m_details = nullptr;
+    bool m_shown = false;
 };
 
 }  // namespace tolvane

@@ -1,6 +1,8 @@
 #include "ui/encrypt/CTolvaneDlg.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <filesystem>
 #include <QPushButton>
 
 #include "file/FileIo.h"
@@ -10,6 +12,7 @@
 #include "text/TextUtils.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
+#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/RunHidden.h"
@@ -44,6 +47,9 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     m_ui->setupUi(this);
     m_runButton = m_ui->runButton;
     m_runButton->setEnabled(false);
+    AnswerEnterWithDefaultOnly(*this, *m_runButton);
+    // The tab order follows the layout; typing starts at the unit name.
+    m_ui->unitNameEdit->setFocus();
 
     connect(m_ui->runButton, &QPushButton::clicked, this, &CTolvaneDlg::OnRunCheck);
     connect(m_ui->openButton, &QPushButton::clicked, this, &CTolvaneDlg::OnOpenSource);
@@ -153,7 +159,27 @@ void CTolvaneDlg::OnReset()
 
 void CTolvaneDlg::OnDownloadSample()
 {
-    CurrentPlatform().OpenWithDesktop(ApplicationValues().g_workDir + "/demo.zip");
+    // A desktop without an archive tool would hand a zip file to whatever
+    // it finds, so the archive is saved where the clerk chooses and that
+    // folder is opened instead.
+    Platform& platform = CurrentPlatform();
+    const Result<std::string> sample = ReadFileBytes(ApplicationValues().g_workDir + "/demo.zip");
+    if (!sample) {
+        platform.ShowMessage(this, GBK("未找到代发文件样例（demo.zip），请重新安装本软件。"), GBK("提示"));
+        return;
+    }
+    const std::string home = QDir::homePath().toStdString();
+    const std::optional<std::string> target =
+        platform.SaveFile(this, {GBK("保存代发文件样例及说明文档"), home + "/demo.zip", GBK("zip压缩文件|*.zip|")});
+    if (!target)
+        return;
+    if (const Result<void> written = WriteFileAtomically(*target, *sample); !written) {
+        platform.ShowMessage(this,
+            GBK("代发文件样例保存失败：") + Utf8ToGbk(*target) + "\r\n" + Utf8ToGbk(written.error().Describe()),
+            GBK("提示"));
+        return;
+    }
+    platform.OpenWithDesktop(std::filesystem::path(*target).parent_path().string());
 }
 
 }  // namespace tolvane

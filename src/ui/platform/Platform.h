@@ -28,6 +28,14 @@ public:
     // The chosen file's full path (platform encoding), or nothing when cancelled.
     virtual std::optional<std::string> OpenFile(QWidget* owner, const OpenFileRequest& request) = 0;
 
+    struct SaveFileRequest {
+        Text title;               // GBK
+        std::string initialPath;  // proposed folder and name, platform encoding
+        Text filter;              // GBK, as for OpenFileRequest
+    };
+    // Where the user chose to save (platform encoding), or nothing when cancelled.
+    virtual std::optional<std::string> SaveFile(QWidget* owner, const SaveFileRequest& request) = 0;
+
     // The chosen folder (platform encoding, no trailing separator unless it is
     // the root), or nothing when cancelled.
     virtual std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title) = 0;

@@ -29,6 +29,15 @@ std::optional<std::string> QtPlatform::OpenFile(QWidget* owner, const OpenFileRe
     return PathFromQString(chosen);
 }
 
+std::optional<std::string> QtPlatform::SaveFile(QWidget* owner, const SaveFileRequest& request)
+{
+    const QString chosen = QFileDialog::getSaveFileName(
+        owner, ToQString(request.title), PathToQString(request.initialPath), ToQtFileFilter(request.filter));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return PathFromQString(chosen);
+}
+
 std::optional<std::string> QtPlatform::ChooseFolder(QWidget* owner, const Text& title)
 {
     QString chosen = QFileDialog::getExistingDirectory(owner, ToQString(title));

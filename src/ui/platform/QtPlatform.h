@@ -9,6 +9,7 @@ class QtPlatform : public Platform {
 public:
     void ShowMessage(QWidget* owner, const Text& text, const Text& caption) override;
     std::optional<std::string> OpenFile(QWidget* owner, const OpenFileRequest& request) override;
+    std::optional<std::string> SaveFile(QWidget* owner, const SaveFileRequest& request) override;
     std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title) override;
     void OpenWithDesktop(const std::string& addressOrPath) override;
     LocalClock Now() override;

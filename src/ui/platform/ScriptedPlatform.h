@@ -20,6 +20,8 @@ public:
 
     std::deque<std::optional<std::string>> nextFiles;
     std::deque<std::optional<std::string>> nextFolders;
+    std::deque<std::optional<std::string>> nextSaves;
+    std::vector<SaveFileRequest> saveRequests;
     std::vector<Message> messages;
     std::vector<OpenFileRequest> fileRequests;
     std::vector<Text> folderTitles;
@@ -35,6 +37,12 @@ public:
     {
         fileRequests.push_back(request);
         return Pop(nextFiles);
+    }
+
+    std::optional<std::string> SaveFile(QWidget*, const SaveFileRequest& request) override
+    {
+        saveRequests.push_back(request);
+        return Pop(nextSaves);
     }
 
     std::optional<std::string> ChooseFolder(QWidget*, const Text& title) override

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -18,6 +17,7 @@
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"
+#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/ScriptedPlatform.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/CAboutDlg.h"
@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tolvane"));
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    PrepareDesktop(application);
 
     g_output = argv[1];
     const fs::path demo = argv[2];

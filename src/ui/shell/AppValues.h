@@ -15,6 +15,7 @@ struct AppValues {
     std::string g_workDir;        // working directory at start-up, no trailing separator
     TextList g_ownBankPrefixes;   // from bank.dat
     ExcelSetting g_excelSetting;  // sheet and columns for workbooks, this run only
+    std::string g_lastWrittenFile;  // the encrypted file written last in this run, or empty
 };
 
 // The program's one set of values, filled at start-up by CTolvaneApp.

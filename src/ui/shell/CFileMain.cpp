@@ -1,5 +1,6 @@
 #include "ui/shell/CFileMain.h"
 
+#include "ui/shell/AppValues.h"
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/RunHidden.h"
 #include "ui/verify/CFileVerify.h"
@@ -37,6 +38,9 @@ void CFileMain::OnOpenEncrypt()
 void CFileMain::OnOpenVerify()
 {
     CFileVerify verify(this);
+    // The clerk most often checks the file just written, for the number just accepted.
+    verify.m_unitNumber = m_unitNumber;
+    verify.m_filePath = ApplicationValues().g_lastWrittenFile;
     RunHidden(*this, verify);
 }
 

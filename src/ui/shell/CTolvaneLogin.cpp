@@ -9,6 +9,7 @@
 #include "app/UnitNumber.h"
 #include "ui/picture/CPictureEx.h"
 #include "ui/picture/ProgramResources.h"
+#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/RunHidden.h"
@@ -46,6 +47,7 @@ CTolvaneLogin::CTolvaneLogin(QWidget* parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_aboutAction, &QAction::triggered, this, &CTolvaneLogin::OnAbout);
 
+    AnswerEnterWithDefaultOnly(*this, *m_ui->okButton);
     connect(m_ui->okButton, &QPushButton::clicked, this, &CTolvaneLogin::OnOK);
     connect(m_ui->quitButton, &QPushButton::clicked, this, &QDialog::reject);
     m_ui->banner->installEventFilter(this);

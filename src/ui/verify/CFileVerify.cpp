@@ -1,6 +1,10 @@
 #include "ui/verify/CFileVerify.h"
 
+#include <filesystem>
+
+#include "ui/shell/AppValues.h"
 #include "text/GbkLiteral.h"
+#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui_CFileVerify.h"
@@ -11,12 +15,29 @@ namespace tolvane {
 CFileVerify::CFileVerify(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CFileVerify>())
 {
     m_ui->setupUi(this);
+    AnswerEnterWithDefaultOnly(*this, *m_ui->verifyButton);
     connect(m_ui->openButton, &QPushButton::clicked, this, &CFileVerify::OnOpenFile);
     connect(m_ui->verifyButton, &QPushButton::clicked, this, &CFileVerify::OnVerify);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CFileVerify::~CFileVerify() = default;
+
+void CFileVerify::showEvent(QShowEvent* event)
+{
+    // The opener may have chosen the number and the file; they show at the
+    // first showing, and "验证" is ready when a file is there.
+    if (!m_fieldsFilled) {
+        m_fieldsFilled = true;
+        m_ui->unitNumberEdit->setText(ToQString(m_unitNumber));
+        m_ui->verifyCodeEdit->setText(ToQString(m_verifyCode));
+        m_ui->filePathEdit->setText(PathToQString(m_filePath));
+        m_ui->verifyButton->setEnabled(!m_filePath.empty());
+        // The code is what the clerk has still to type.
+        (m_unitNumber.empty() ? m_ui->unitNumberEdit : m_ui->verifyCodeEdit)->setFocus();
+    }
+    QDialog::showEvent(event);
+}
 
 void CFileVerify::TakeFields()
 {
@@ -29,7 +50,10 @@ void CFileVerify::TakeFields()
 void CFileVerify::OnOpenFile()
 {
     TakeFields();
-    const auto chosen = CurrentPlatform().OpenFile(this, {GBK("文件|*.DAT|"), std::string()});
+    // The dialog starts where the last encrypted file of this run was written.
+    const std::string& last = ApplicationValues().g_lastWrittenFile;
+    const std::string folder = last.empty() ? std::string() : std::filesystem::path(last).parent_path().string();
+    const auto chosen = CurrentPlatform().OpenFile(this, {GBK("文件|*.DAT|"), folder});
     m_filePath = chosen.value_or(std::string());
     m_ui->verifyButton->setEnabled(chosen.has_value());
     // The typed fields already show what the members hold; only the path is new.

@@ -22,17 +22,22 @@ public:
     explicit CFileVerify(QWidget* parent = nullptr);
     ~CFileVerify() override;
 
+    // Set by the opener before the screen shows, then taken from the fields.
     Text m_unitNumber;       // GBK, as typed
     Text m_verifyCode;       // GBK, as typed
-    std::string m_filePath;  // platform encoding; set only by "打开"
+    std::string m_filePath;  // platform encoding; chosen by the opener or by "打开"
 
     void OnOpenFile();
     void OnVerify();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void TakeFields();
 
     std::unique_ptr<Ui::CFileVerify> m_ui;
+    bool m_fieldsFilled = false;
 };
 
 }  // namespace tolvane

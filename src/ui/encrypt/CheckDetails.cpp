@@ -1,0 +1,136 @@
+#include "ui/encrypt/CheckDetails.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "payroll/ValidationState.h"
+#include "text/GbkLiteral.h"
+#include "ui/platform/Platform.h"
+#include "ui/platform/QtText.h"
+
+namespace tolvane {
+
+namespace {
+
+QLabel* SelectableLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* Caption(const char* gbk, QWidget* parent)
+{
+    auto* label = new QLabel(ToQString(gbk), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
+CheckDetails::CheckDetails(QWidget* parent)
+    : QWidget(parent), m_source(SelectableLabel(this)), m_encodingCaption(nullptr), m_banksCaption(nullptr), m_encoding(SelectableLabel(this)),
+      m_banks(SelectableLabel(this)), m_written(new QWidget(this)), m_code(SelectableLabel(m_written)),
+      m_datPath(SelectableLabel(m_written)), m_formPath(SelectableLabel(m_written)),
+      m_copy(new QPushButton(ToQString(GBK("复制")), m_written)),
+      m_openFolder(new QPushButton(ToQString(GBK("打开所在文件夹")), m_written))
+{
+    setObjectName(QStringLiteral("checkDetails"));
+    m_source->setObjectName(QStringLiteral("sourceLabel"));
+    m_encoding->setObjectName(QStringLiteral("encodingLabel"));
+    m_banks->setObjectName(QStringLiteral("banksLabel"));
+    m_written->setObjectName(QStringLiteral("writtenPanel"));
+    m_code->setObjectName(QStringLiteral("codeLabel"));
+    m_datPath->setObjectName(QStringLiteral("datPathLabel"));
+    m_formPath->setObjectName(QStringLiteral("formPathLabel"));
+    m_copy->setObjectName(QStringLiteral("copyCodeButton"));
+    m_openFolder->setObjectName(QStringLiteral("openFolderButton"));
+
+    QFont large = m_code->font();
+    large.setPointSizeF(large.pointSizeF() * 2.2);
+    large.setBold(true);
+    m_code->setFont(large);
+    m_code->setWordWrap(false);
+
+    auto* sourceGrid = new QGridLayout;
+    sourceGrid->setContentsMargins(0, 0, 0, 0);
+    sourceGrid->addWidget(Caption("数据文件：", this), 0, 0);
+    sourceGrid->addWidget(m_source, 0, 1);
+    m_encodingCaption = Caption("文件编码：", this);
+    sourceGrid->addWidget(m_encodingCaption, 1, 0);
+    sourceGrid->addWidget(m_encoding, 1, 1);
+    m_banksCaption = Caption("笔数分布：", this);
+    sourceGrid->addWidget(m_banksCaption, 2, 0);
+    sourceGrid->addWidget(m_banks, 2, 1);
+    sourceGrid->setColumnStretch(1, 1);
+
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(m_code);
+    codeRow->addWidget(m_copy);
+    codeRow->addStretch(1);
+    auto* writtenGrid = new QGridLayout(m_written);
+    writtenGrid->setContentsMargins(0, 0, 0, 0);
+    writtenGrid->addWidget(Caption("验证码：", m_written), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    writtenGrid->addLayout(codeRow, 0, 1);
+    writtenGrid->addWidget(Caption("加密文件：", m_written), 1, 0);
+    writtenGrid->addWidget(m_datPath, 1, 1);
+    writtenGrid->addWidget(Caption("申请单：", m_written), 2, 0);
+    writtenGrid->addWidget(m_formPath, 2, 1);
+    writtenGrid->addWidget(m_openFolder, 3, 1, Qt::AlignLeft);
+    writtenGrid->setColumnStretch(1, 1);
+    m_written->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(sourceGrid);
+    layout->addWidget(m_written);
+
+    connect(m_copy, &QPushButton::clicked, this, &CheckDetails::OnCopyCode);
+    connect(m_openFolder, &QPushButton::clicked, this, &CheckDetails::OnOpenFolder);
+}
+
+void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding)
+{
+    m_source->setText(check.m_srcPath.empty() ? ToQString(GBK("（未选择）")) : PathToQString(check.m_srcPath));
+    m_encoding->setText(ToQString(encoding));
+    const bool hasEncoding = !encoding.empty();
+    m_encoding->setVisible(hasEncoding);
+    m_encodingCaption->setVisible(hasEncoding);
+
+    // The split is meaningful only for records that passed every rule.
+    const bool passed = check.m_passed == 1;
+    m_banks->setText(passed ? ToQString(GBK("本行 ") + std::to_string(check.m_ownBankCount) + GBK(" 笔，他行 ") +
+                                  std::to_string(check.m_otherBankCount) + GBK(" 笔"))
+                            : QString());
+    m_banks->setVisible(passed);
+    m_banksCaption->setVisible(passed);
+}
+
+void CheckDetails::ShowWritten(const Text& code, const std::string& datPath, const std::string& formPath)
+{
+    m_code->setText(ToQString(code));
+    m_datPath->setText(PathToQString(datPath));
+    m_formPath->setText(PathToQString(formPath));
+    m_folder = std::filesystem::path(datPath).parent_path().string();
+    m_written->show();
+}
+
+void CheckDetails::OnCopyCode()
+{
+    QApplication::clipboard()->setText(m_code->text());
+}
+
+void CheckDetails::OnOpenFolder()
+{
+    CurrentPlatform().OpenWithDesktop(m_folder);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "text/Text.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tolvane {
+
+struct ValidationState;
+
+// The part of the check screen below the figures: which source was checked
+// and, for a file that passed, how its records split between the bank's own
+// cards and other banks'; after encryption the verification code, large and
+// selectable, the paths of both files written and a way to their folder.
+class CheckDetails : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CheckDetails(QWidget* parent = nullptr);
+
+    // `encoding` names how a text source was read; empty leaves the line out.
+    void ShowSource(const ValidationState& check, const Text& encoding);
+    void ShowWritten(const Text& code, const std::string& datPath, const std::string& formPath);
+
+private:
+    void OnCopyCode();
+    void OnOpenFolder();
+
+    QLabel* m_source;
+    QLabel* m_encodingCaption;
+    QLabel* m_banksCaption;
+    QLabel* m_encoding;
+    QLabel* m_banks;
+    QWidget* m_written;
+    QLabel* m_code;
+    QLabel* m_datPath;
+    QLabel* m_formPath;
+    QPushButton* m_copy;
+    QPushButton* m_openFolder;
+    std::string m_folder;
+};
+
+}  // namespace tolvane

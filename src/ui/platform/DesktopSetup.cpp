@@ -1,0 +1,58 @@
+#include "ui/platform/DesktopSetup.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
+
+#include "ui/platform/QtChineseTexts.h"
+#include "ui/platform/WindowPlacement.h"
+
+namespace tolvane {
+
+void PrepareDesktop(QApplication& application)
+{
+    // Qt's translations follow the locale; a clerk's desktop may well run in
+    // English or "C", and the program is Chinese in any case.
+    auto* qtTexts = new QTranslator(&application);
+    if (qtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts);
+    // Installed last, so it is asked first; it answers only what Qt's file lacks.
+    QApplication::installTranslator(new QtChineseTexts(&application));
+
+    QApplication::setFont(InterfaceFont());
+    // Fields the clerk cannot change look like it: they take the window's
+    // colour, as the read-only fields of Windows programs do.
+    application.setStyleSheet(QStringLiteral(
+        "QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: palette(window); }"));
+    application.installEventFilter(new WindowPlacement(&application));
+}
+
+QFont InterfaceFont()
+{
+    QFont font(QStringLiteral("Noto Sans CJK SC"), 10);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void AnswerEnterWithDefaultOnly(QDialog& dialog, QPushButton& defaultButton)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    defaultButton.setDefault(true);
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+}  // namespace tolvane

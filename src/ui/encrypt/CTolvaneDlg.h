@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "text/Text.h"
@@ -40,9 +41,13 @@ public:
     void OnFileNameChange();
     void OnReset();
     void OnDownloadSample();
+    // A source chosen with "打开" or dropped on the screen; nothing clears it.
+    void TakeSource(const std::optional<std::string>& chosen);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ShowMembers();

@@ -31,9 +31,7 @@ std::function<int()> DefineCheck(CLI::App& sub)
                 return kTrouble;
             }
         }
-        if (run->workbookFailed)
-            return kTrouble;
-        return run->Passed() ? kDone : kRefused;
+        return CheckExitStatus(*run);
     };
 }
 

@@ -7,6 +7,10 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+using test::WriteAll;
+using test::ReadAll;
+
 TEST(FolderMemory, EachKindKeepsItsFolderAcrossRuns)
 {
     TempFolder dir;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -5,7 +6,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "support/Widgets.h"
 
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
@@ -50,7 +51,7 @@ TEST(QtText, GbkSurvivesTheWidgetBoundary)
 // screen's opener. Once placed, a window stays where the user put it.
 TEST(WindowPlacement, CentresDialogsOnTheirOwner)
 {
-    EnsureApplication();
+    test::EnsureApplication();
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     QDialog entry;
     entry.resize(300, 200);
@@ -81,7 +82,7 @@ TEST(WindowPlacement, CentresDialogsOnTheirOwner)
 
 TEST(QtTexts, QtsOwnDialogsSpeakChinese)
 {
-    EnsureApplication();
+    test::EnsureApplication();
     QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
     EXPECT_EQ(QApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));

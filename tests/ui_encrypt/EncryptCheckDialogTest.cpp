@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "WidgetTestSupport.h"
+#include "support/FixedClock.h"
+#include "support/ModalScript.h"
+#include "support/TempFolder.h"
+#include "support/Widgets.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/platform/QtText.h"
@@ -17,6 +20,8 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 class EncryptCheckDialogTest : public test::WidgetTest {
 protected:
     void SetUp() override
@@ -24,13 +29,7 @@ protected:
         saved = ApplicationValues();
         ApplicationValues().g_unitName = GBK("某某公司");
         // Second 7, millisecond 42: the code is the milliseconds, then the seconds.
-        platform.clock.local.tm_year = 2024 - 1900;
-        platform.clock.local.tm_mon = 2;
-        platform.clock.local.tm_mday = 5;
-        platform.clock.local.tm_hour = 9;
-        platform.clock.local.tm_min = 7;
-        platform.clock.local.tm_sec = 7;
-        platform.clock.millisecond = 42;
+        platform.clock = test::ClockAt(2024, 3, 5, 9, 7, 7, 42);
     }
     void TearDown() override { ApplicationValues() = saved; }
 

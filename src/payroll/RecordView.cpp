@@ -100,13 +100,17 @@ std::vector<int64_t> MessageLineRecords(const ValidationState& state)
     std::vector<int64_t> lines;
     size_t nextRepeat = 0;
     int64_t current = 0;
+    bool inHeader = false;  // a raw line with a line break of its own goes on
     for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find("\r\n", start);
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(start, end - start);
         int64_t record = 0;
-        if (line == warningHead)
+        if (inHeader) {
+            record = current;
+            inHeader = !line.ends_with("]:");
+        } else if (line == warningHead)
             section = Section::Warnings;
         else if (line == errorHead) {
             section = Section::Errors;
@@ -119,16 +123,17 @@ std::vector<int64_t> MessageLineRecords(const ValidationState& state)
             const auto [after, error] = std::from_chars(line.data() + std::min<size_t>(1, line.size()),
                 line.data() + line.size(), number);
             if (line.starts_with('[') && error == std::errc() &&
-                std::string_view(after, static_cast<size_t>(line.data() + line.size() - after)).starts_with(recordHead))
+                std::string_view(after, static_cast<size_t>(line.data() + line.size() - after)).starts_with(recordHead)) {
                 current = number;
-            else if (!line.starts_with('\t'))
+                inHeader = !line.ends_with("]:");
+            } else if (!line.starts_with('\t'))
                 current = 0;  // the file-wide lines at the end
             record = current;
         }
         lines.push_back(record);
         if (end == text.size())
             break;
-        start = end + 2;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }

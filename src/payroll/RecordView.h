@@ -41,7 +41,8 @@ Text StatusText(const RecordResult& record);
 // refused and that are still in the field, in order.
 std::vector<std::pair<uint32_t, uint32_t>> MarkedBytes(const RecordResult& record, RecordField field);
 
-// For each line of the message area (lines end at "\r\n"), the number of the
+// For each line of the message area as it is shown (a line ends at CR LF, a
+// lone CR or a lone LF, so a raw line may take several), the number of the
 // record it speaks of, or 0 for the verdict, the section headings and the
 // file-wide lines.
 std::vector<int64_t> MessageLineRecords(const ValidationState& state);

@@ -89,6 +89,15 @@ TEST(RecordView, EveryMessageLineNamesItsRecord)
     EXPECT_EQ(FirstMessageLine(lines, 1), -1);
 }
 
+TEST(RecordView, ARawLineWithALoneCarriageReturnTakesTwoLines)
+{
+    const ValidationState state = ValidateText(Utf8ToGbk("6228480012345678~|张\r三~|0\n6228480012345679~|李四~|-1\n"));
+    // 验证失败！ / 错误信息： / "[1行][6228480012345678~|张" / "三~|0]:" / its message /
+    // record 2's header and its two messages / the empty line after the last break.
+    EXPECT_EQ(MessageLineRecords(state), (std::vector<int64_t> {0, 0, 1, 1, 1, 2, 2, 2, 0}))
+        << Shown(state.m_messageText);
+}
+
 TEST(RecordView, FileWideErrorsBelongToNoRecord)
 {
     // A zero amount fails the record and the file: "总金额为0" follows the

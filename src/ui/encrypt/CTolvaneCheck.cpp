@@ -195,10 +195,11 @@ void CTolvaneCheck::OnRecordChosen()
     }
     const size_t index = m_model->IndexAt(current.row());
     const auto record = static_cast<int64_t>(index) + 1;
-    const Text messages = m_records.Messages(index, m_recordText);
-    Text shown = GBK("第") + std::to_string(record) + GBK("笔：");
-    shown += messages.empty() ? GBK("正常") : messages;
-    m_ui->recordMessagesLabel->setText(ToDisplayText(shown).trimmed().replace(QLatin1Char('\t'), QStringLiteral("  ")));
+    QStringList lines = ToDisplayText(m_records.Messages(index, m_recordText)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    m_ui->recordMessagesLabel->setText(QStringLiteral("第%1笔：").arg(record) +
+        (lines.isEmpty() ? QStringLiteral("正常") : lines.join(QStringLiteral("；"))));
 
     // Its lines in the message area stand out, where the area lists them.
     const int64_t first = FirstMessageLine(m_messageLines, record);

@@ -54,9 +54,6 @@ void PrintCheck(const ValidationState& state);
 nlohmann::ordered_json CheckJson(const CheckRun& run);
 void PrintCheck(const CheckRun& run);
 
-// The encoding as the text output names it, UTF-8.
-const char* EncodingLabel(SourceEncoding encoding);
-
 // One JSON object on its own line; texts that are not UTF-8 are replaced.
 void PrintJson(const nlohmann::ordered_json& object);
 

@@ -26,7 +26,7 @@ std::string Row(int row, const std::string& account, const std::string& name, co
 
 TEST(PayrollCells, CharacterOutsideGbkOrALineBreakFailsOnlyItsRow)
 {
-    TempFolder dir;
+    test::TempFolder dir;
     const std::string path = dir.File("pay.xlsx");
     test::WriteZip(path,
         test::MinimalWorkbook({Row(1, "6228480012345678", "李\xF0\xA0\x80\x80", "1500.5") +

@@ -115,9 +115,10 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
 
 Text CTolvaneCheck::SourceEncodingName() const
 {
-    // Text sources are read as GBK; the loader does not detect other
-    // encodings yet, so nothing is claimed about them here.
-    return Text();
+    // A workbook's cells carry their own characters: there is no file encoding to name.
+    if (m_sourceEncoding == SourceEncoding::Workbook)
+        return Text();
+    return SourceEncodingLabel(m_sourceEncoding);
 }
 
 void CTolvaneCheck::ShowMembers()

@@ -27,7 +27,7 @@ QLabel* SelectableLabel(QWidget* parent)
     return label;
 }
 
-QLabel* Caption(const char* gbk, QWidget* parent)
+QLabel* Caption(const Text& gbk, QWidget* parent)
 {
     auto* label = new QLabel(ToQString(gbk), parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -62,12 +62,12 @@ CheckDetails::CheckDetails(QWidget* parent)
 
     auto* sourceGrid = new QGridLayout;
     sourceGrid->setContentsMargins(0, 0, 0, 0);
-    sourceGrid->addWidget(Caption("数据文件：", this), 0, 0);
+    sourceGrid->addWidget(Caption(GBK("数据文件："), this), 0, 0);
     sourceGrid->addWidget(m_source, 0, 1);
-    m_encodingCaption = Caption("文件编码：", this);
+    m_encodingCaption = Caption(GBK("文件编码："), this);
     sourceGrid->addWidget(m_encodingCaption, 1, 0);
     sourceGrid->addWidget(m_encoding, 1, 1);
-    m_banksCaption = Caption("笔数分布：", this);
+    m_banksCaption = Caption(GBK("笔数分布："), this);
     sourceGrid->addWidget(m_banksCaption, 2, 0);
     sourceGrid->addWidget(m_banks, 2, 1);
     sourceGrid->setColumnStretch(1, 1);
@@ -78,11 +78,11 @@ CheckDetails::CheckDetails(QWidget* parent)
     codeRow->addStretch(1);
     auto* writtenGrid = new QGridLayout(m_written);
     writtenGrid->setContentsMargins(0, 0, 0, 0);
-    writtenGrid->addWidget(Caption("验证码：", m_written), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    writtenGrid->addWidget(Caption(GBK("验证码："), m_written), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     writtenGrid->addLayout(codeRow, 0, 1);
-    writtenGrid->addWidget(Caption("加密文件：", m_written), 1, 0);
+    writtenGrid->addWidget(Caption(GBK("加密文件："), m_written), 1, 0);
     writtenGrid->addWidget(m_datPath, 1, 1);
-    writtenGrid->addWidget(Caption("申请单：", m_written), 2, 0);
+    writtenGrid->addWidget(Caption(GBK("申请单："), m_written), 2, 0);
     writtenGrid->addWidget(m_formPath, 2, 1);
     writtenGrid->addWidget(m_openFolder, 3, 1, Qt::AlignLeft);
     writtenGrid->setColumnStretch(1, 1);

@@ -165,6 +165,16 @@ int main(int argc, char* argv[])
         Save(check, "check-failed");
     }
     {
+        // A UTF-8 source, as many payroll systems write it, with a name GBK cannot hold.
+        const std::string utf8Source = (work / "utf8.txt").string();
+        std::ofstream(utf8Source, std::ios::binary) << "\xEF\xBB\xBF"
+                                                       "6288310000102345~|张伟~|5230.00\r\n"
+                                                       "6288310000102346~|李\xF0\xA0\x80\x80~|3980.00\r\n";
+        CTolvaneCheck check;
+        FillCheck(check, utf8Source, work);
+        Save(check, "check-utf8-outside-gbk");
+    }
+    {
         CExcelSetting settings(values.g_excelSetting);
         Save(settings, "excel-setting");
     }

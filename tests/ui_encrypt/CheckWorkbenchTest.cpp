@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPoint>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextBlock>
@@ -347,6 +349,50 @@ TEST_F(CheckWorkbenchTest, DialogsStartInTheFolderLastUsedForTheirKind)
     EXPECT_EQ(platform.folderStarts, (std::vector<std::string> {"", out.string()}));
     // Beside config.dat, in a file of the program's own.
     EXPECT_NE(ReadAll(folder.Path() / "folders.ini").find("source=" + sources.string()), std::string::npos);
+}
+
+// A long load shows its progress; cancelled, it leaves the encryption screen
+// as it was and opens no check screen.
+TEST_F(CheckWorkbenchTest, CancelledLoadLeavesTheScreenAsItWas)
+{
+    std::string lines;
+    for (int i = 0; i < 1'000'000; ++i)
+        lines += "62284800" + std::to_string(10'000'000 + i) + "~|zhang~|1500\n";
+    const std::string source = folder.Write("long.txt", lines);
+    const int savedAfter = CTolvaneCheck::s_progressAfterMs;
+    CTolvaneCheck::s_progressAfterMs = 0;
+    CTolvaneDlg input;
+    input.m_unitNumber = "123461234";
+    input.m_srcPath = source;
+    input.show();
+
+    QString shown;
+    bool sawCheckScreen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<CTolvaneCheck*>(widget) && widget->isVisible()) {
+                sawCheckScreen = true;
+                widget->close();
+            }
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress && progress->isVisible() && !progress->wasCanceled()) {
+                shown = progress->labelText();
+                if (QPushButton* cancel = progress->findChild<QPushButton*>())
+                    cancel->click();
+            }
+        }
+    });
+    watch.start(5);
+    input.OnRunCheck();
+    watch.stop();
+    CTolvaneCheck::s_progressAfterMs = savedAfter;
+
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("正在读取数据文件……"))) << shown.toStdString();
+    EXPECT_FALSE(sawCheckScreen);
+    EXPECT_TRUE(input.isVisible());
+    EXPECT_EQ(input.m_srcPath, source);
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 }  // namespace

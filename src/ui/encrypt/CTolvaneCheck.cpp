@@ -1,14 +1,22 @@
 #include "ui/encrypt/CTolvaneCheck.h"
 
 #include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+#include <atomic>
+#include <thread>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <climits>
 
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
 #include "payroll/RunValidation.h"
+#include "payroll/workbook/ReadProgress.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CheckDetails.h"
@@ -97,6 +105,60 @@ Text CTolvaneCheck::RunValidation()
     if (!message.empty())
         CurrentPlatform().ShowMessage(this, message, GBK("提示"));
     return message;
+}
+
+bool CTolvaneCheck::LoadWithProgress(QWidget* over)
+{
+    // The worker reads into this object's results, which nothing on the GUI
+    // thread touches until it is done: the screen is not shown yet.
+    const ExcelSetting excel = ApplicationValues().g_excelSetting;
+    const TextList prefixes = ApplicationValues().g_ownBankPrefixes;
+    ReadProgress progress;
+    Text message;
+    std::atomic<bool> done {false};
+    std::thread worker([&] {
+        ScopedReadProgress scoped(progress);
+        message = tolvane::RunValidation(*this, excel, prefixes);
+        done.store(true);
+    });
+
+    QProgressDialog dialog(QStringLiteral("正在读取数据文件……"), QStringLiteral("取消"), 0, 0, over);
+    dialog.setWindowTitle(QStringLiteral("提示"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(INT_MAX);  // shown below, once the load has taken a moment
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
+    dialog.reset();
+    dialog.hide();
+    connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+        progress.cancelled.store(true);
+        dialog.setLabelText(QStringLiteral("正在取消……"));
+    });
+    QEventLoop loop;
+    QTimer tick;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (dialog.wasCanceled())
+            progress.cancelled.store(true);
+        if (done.load()) {
+            loop.quit();
+            return;
+        }
+        if (!dialog.isVisible() && !progress.cancelled.load() && elapsed.elapsed() >= s_progressAfterMs)
+            dialog.show();
+        if (!progress.cancelled.load())
+            dialog.setLabelText(QStringLiteral("正在读取数据文件……\n已读取%1行").arg(progress.rows.load()));
+    });
+    tick.start(30);
+    loop.exec();
+    worker.join();
+    dialog.hide();
+    if (progress.cancelled.load())
+        return false;
+    if (!message.empty())
+        CurrentPlatform().ShowMessage(this, message, GBK("提示"));
+    return true;
 }
 
 void CTolvaneCheck::showEvent(QShowEvent* event)

@@ -37,6 +37,12 @@ public:
     // own-bank prefixes. A message the check raises for the user is shown
     // here (caption "提示") and also returned; empty when there was none.
     Text RunValidation();
+    // The same off the GUI thread: when it takes longer than s_progressAfterMs
+    // a progress dialog over `over` shows the rows read and a cancel button.
+    // False when the user cancelled; what was read is then of no use.
+    bool LoadWithProgress(QWidget* over);
+    // About 150,000 workbook rows; a text source of 3,000 records takes a few milliseconds.
+    static inline int s_progressAfterMs = 400;
 
     void OnEncrypt();
     // Asks where to save the records with errors and warnings, and saves them.

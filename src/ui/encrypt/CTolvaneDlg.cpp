@@ -119,7 +119,10 @@ void CTolvaneDlg::OnRunCheck()
     check->m_outPath = m_outPath;
     check->m_outDir = m_outDir;
     check->m_outName = m_outName;
-    RunHidden(*this, *check, [&check] { check->RunValidation(); });
+    // Read over this screen, which stays as it is when the clerk cancels.
+    if (!check->LoadWithProgress(this))
+        return;
+    RunHidden(*this, *check);
     check.reset();
 }
 

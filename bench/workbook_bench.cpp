@@ -23,11 +23,11 @@ void Load(benchmark::State& state, const std::string& path)
     }
     for (auto _ : state) {
         tolvane::ValidationState result;
-        result.m_srcPath = path;
+        result.srcPath = path;
         tolvane::RunValidation(result, tolvane::ExcelSetting {}, {"6228"});
-        if (result.m_recordText.empty())
+        if (result.recordText.empty())
             state.SkipWithError("the workbook did not load");
-        benchmark::DoNotOptimize(result.m_totalCents);
+        benchmark::DoNotOptimize(result.totalCents);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -11,7 +11,7 @@ SeparatedSource::SeparatedSource(
     ValidationState& state, const TextList& ownBankPrefixes, bool utf8, size_t skipFirst)
     : m_state(state), m_checker(state, ownBankPrefixes), m_utf8(utf8), m_skipFirst(skipFirst)
 {
-    m_state.m_accountIndex.clear();
+    m_state.accountIndex.clear();
 }
 
 void SeparatedSource::OnSourceSize(uint64_t bytes)
@@ -21,9 +21,9 @@ void SeparatedSource::OnSourceSize(uint64_t bytes)
     // over and over. Capped: a huge file of long lines needs no such guess.
     constexpr uint64_t kTypicalLineBytes = 32;
     constexpr uint64_t kMostReserved = 4'000'000;
-    m_state.m_accountIndex.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
-    m_state.m_recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostReserved * 48)));
-    m_state.m_records.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
+    m_state.accountIndex.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
+    m_state.recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostReserved * 48)));
+    m_state.records.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
 }
 
 bool SeparatedSource::DetectSeparator(std::string_view line)

@@ -12,6 +12,8 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 using test::Shown;
 using test::TempFolder;
 
@@ -72,7 +74,7 @@ private:
 ValidationState ValidateWorkbook(const std::string& format)
 {
     ValidationState state;
-    state.m_srcPath = std::string(TOLVANE_TEST_DATA) + "/" + format + "/payroll." + format;
+    state.srcPath = std::string(TOLVANE_TEST_DATA) + "/" + format + "/payroll." + format;
     RunValidation(state, ExcelSetting {}, {"6228"});
     return state;
 }
@@ -85,8 +87,8 @@ TEST(DecimalCommaLocale, WorkbookRecordsReadAsUnderTheCLocale)
     ValidationState plain[std::size(formats)];
     for (size_t i = 0; i < std::size(formats); ++i) {
         plain[i] = ValidateWorkbook(formats[i]);
-        ASSERT_NE(plain[i].m_recordText.find("~|1500.5\r\n"), Text::npos)
-            << formats[i] << ": " << Shown(plain[i].m_recordText);
+        ASSERT_NE(plain[i].recordText.find("~|1500.5\r\n"), Text::npos)
+            << formats[i] << ": " << Shown(plain[i].recordText);
     }
 
     DecimalCommaLocale comma;
@@ -94,10 +96,10 @@ TEST(DecimalCommaLocale, WorkbookRecordsReadAsUnderTheCLocale)
         GTEST_SKIP() << "no locale with a decimal comma could be installed or built";
     for (size_t i = 0; i < std::size(formats); ++i) {
         const ValidationState state = ValidateWorkbook(formats[i]);
-        EXPECT_EQ(Shown(state.m_recordText), Shown(plain[i].m_recordText)) << formats[i];
-        EXPECT_EQ(Shown(state.m_messageText), Shown(plain[i].m_messageText)) << formats[i];
-        EXPECT_EQ(state.m_totalCents, plain[i].m_totalCents) << formats[i];
-        EXPECT_EQ(state.m_recordText.find(','), Text::npos) << formats[i];
+        EXPECT_EQ(Shown(state.recordText), Shown(plain[i].recordText)) << formats[i];
+        EXPECT_EQ(Shown(state.messageText), Shown(plain[i].messageText)) << formats[i];
+        EXPECT_EQ(state.totalCents, plain[i].totalCents) << formats[i];
+        EXPECT_EQ(state.recordText.find(','), Text::npos) << formats[i];
     }
 }
 

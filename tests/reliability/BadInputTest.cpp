@@ -146,7 +146,7 @@ std::string ZipBomb(const std::string& path)
 }
 
 struct Outcome {
-    Text errorText;  // what m_errorText must be, or its beginning when `prefixOnly`
+    Text errorText;  // what errorText must be, or its beginning when `prefixOnly`
     bool prefixOnly;
     Text message;  // the message box RunValidation asks for
 };
@@ -192,16 +192,16 @@ TEST_P(BadSourceTest, FailsWithItsMessage)
 {
     const BadSource& source = GetParam();
     ValidationState state;
-    state.m_srcPath = m_source;
-    ASSERT_FALSE(state.m_srcPath.empty()) << "the input could not be made";
-    state.m_outName = "I00001234ZIRA241220251030.DAT";
+    state.srcPath = m_source;
+    ASSERT_FALSE(state.srcPath.empty()) << "the input could not be made";
+    state.outName = "I00001234ZIRA241220251030.DAT";
     ExcelSetting excel;
     const Text message = RunValidation(state, excel, {"6228"});
 
-    EXPECT_EQ(state.m_passed, 0);
-    EXPECT_EQ(state.m_totalText, "Error");
+    EXPECT_FALSE(state.passed);
+    EXPECT_EQ(state.totalText, "Error");
     EXPECT_EQ(message, source.outcome.message) << GbkToUtf8(message);
-    const Text& errors = state.m_errorText;
+    const Text& errors = state.errorText;
     const Text& expected = source.outcome.errorText;
     EXPECT_EQ(source.outcome.prefixOnly ? errors.substr(0, expected.size()) : errors, expected)
         << GbkToUtf8(errors.substr(0, 200));
@@ -311,14 +311,14 @@ protected:
 TEST_F(MillionsOfBrokenRecords, KeepTheMessagesBounded)
 {
     ValidationState state;
-    state.m_srcPath = m_source;
+    state.srcPath = m_source;
     RunValidation(state, ExcelSetting {}, {});
-    EXPECT_EQ(state.m_passed, 0);
-    EXPECT_LT(state.m_errorText.size(), 16u << 20);
-    EXPECT_LT(state.m_messageText.size(), 32u << 20);
+    EXPECT_FALSE(state.passed);
+    EXPECT_LT(state.errorText.size(), 16u << 20);
+    EXPECT_LT(state.messageText.size(), 32u << 20);
     const Text& end = GBK("总笔数超过3000笔总金额为0");
-    ASSERT_GE(state.m_errorText.size(), end.size());
-    EXPECT_EQ(state.m_errorText.substr(state.m_errorText.size() - end.size()), end);
+    ASSERT_GE(state.errorText.size(), end.size());
+    EXPECT_EQ(state.errorText.substr(state.errorText.size() - end.size()), end);
 }
 
 // ---------------------------------------------------------------------------
@@ -414,10 +414,10 @@ struct NotAFileReader {
 void ReadAsSource(const std::string& path, const Text& errors, const Text& message)
 {
     ValidationState state;
-    state.m_srcPath = path;
+    state.srcPath = path;
     EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}), message) << GbkToUtf8(message);
-    EXPECT_EQ(state.m_passed, 0);
-    EXPECT_EQ(state.m_errorText, errors) << GbkToUtf8(state.m_errorText);
+    EXPECT_FALSE(state.passed);
+    EXPECT_EQ(state.errorText, errors) << GbkToUtf8(state.errorText);
 }
 
 const Text& CannotOpenWorkbook()
@@ -457,7 +457,7 @@ TEST_P(NotAFileTest, IsReadLikeAFileThatCannotBeOpened)
 {
     const auto& [thing, reader] = GetParam();
     // Each case in a folder of its own, since a FIFO must not be read by the leak check.
-    test::TempFolder folder;
+    TempFolder folder;
     const std::string path = folder.File(reader.file);
     ASSERT_TRUE(thing.make(path)) << std::strerror(errno);
     const Result<ByteStream> opened = ByteStream::OpenFile(path);

@@ -48,15 +48,15 @@ inline ValidationState PassedPayroll(const std::string& outPath)
 {
     Scratch source;
     ValidationState check;
-    check.m_srcPath = source.File("pay.txt");
-    WriteAll(check.m_srcPath,
+    check.srcPath = source.File("pay.txt");
+    WriteAll(check.srcPath,
         "6228480012345678~|" + GBK("张三") + "~|1500.00\n6217000012345679~|" + GBK("李四") + "~|2300.5\n");
     RunValidation(check, ExcelSetting {}, {"6228"});
-    check.m_unitNo = "123461789";
-    check.m_outPath = outPath;
+    check.unitNo = "123461789";
+    check.outPath = outPath;
     const fs::path out(outPath);
-    check.m_outDir = out.parent_path().string() + "/";
-    check.m_outName = out.filename().string();
+    check.outDir = out.parent_path().string() + "/";
+    check.outName = out.filename().string();
     return check;
 }
 

@@ -8,7 +8,8 @@
 
 namespace tolvane::test {
 
-// One QApplication, on the offscreen platform, for the whole test program.
+// One QApplication, on the offscreen platform and set up as the program
+// sets up its own, for the whole test program.
 void EnsureApplication();
 
 // Tests of real widgets.

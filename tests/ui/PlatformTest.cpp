@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "support/Widgets.h"
-
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
 #include "ui/platform/QtText.h"
 
 namespace tolvane {
 namespace {
+
+using test::EnsureApplication;
 
 TEST(FileFilter, KeepsEntriesAndPatternsInQtForm)
 {

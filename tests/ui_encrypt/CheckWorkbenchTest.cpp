@@ -48,19 +48,20 @@ protected:
     void SetUp() override
     {
         saved = ApplicationValues();
-        ApplicationValues().g_workDir = folder.Path().string();
-        ApplicationValues().g_ownBankPrefixes.clear();
+        ApplicationValues().workDir = folder.Path().string();
+        ApplicationValues().ownBankPrefixes.clear();
     }
     void TearDown() override { ApplicationValues() = saved; }
 
     std::unique_ptr<CTolvaneCheck> Checked(const char* source = kMixedSource, ControlTotals expected = {})
     {
         auto check = std::make_unique<CTolvaneCheck>();
-        check->m_unitNo = "123461234";
-        check->m_srcPath = folder.Write("pay.txt", Utf8ToGbk(source));
-        check->m_outDir = folder.Path().string() + "/";
-        check->m_outName = "I00001234ZIRA050320240907.DAT";
-        check->m_outPath = check->m_outDir + check->m_outName;
+        ValidationState& state = check->State();
+        state.unitNo = "123461234";
+        state.srcPath = folder.Write("pay.txt", Utf8ToGbk(source));
+        state.outDir = folder.Path().string() + "/";
+        state.outName = "I00001234ZIRA050320240907.DAT";
+        state.outPath = state.outDir + state.outName;
         check->m_expected = expected;
         check->RunValidation();
         check->show();
@@ -216,7 +217,7 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
 
     exportButton->click();
     ExcelSetting excel;
-    excel.m_sheetName = GBK("错误清单");
+    excel.sheetName = GBK("错误清单");
     const WorkbookTable read = LoadWorkbookTable(book, excel, WorkbookReaders::Installed());
     ASSERT_EQ(read.failure, WorkbookFailure::None);
     EXPECT_EQ(read.table.RowCount(), 5u);  // the header and the four records not in order
@@ -228,7 +229,7 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     EXPECT_EQ(ReadAll(bare + ".xlsx").substr(0, 2), "PK");  // no extension: a workbook
 
     exportButton->click();
-    EXPECT_EQ(ReadAll(csv), ErrorListCsv(ErrorListRows(*check)));
+    EXPECT_EQ(ReadAll(csv), ErrorListCsv(ErrorListRows(check->State())));
 
     exportButton->click();
     EXPECT_EQ(platform.messages.back().text.rfind(GBK("错误清单导出失败："), 0), 0u);
@@ -260,7 +261,7 @@ TEST_F(CheckWorkbenchTest, ControlTotalsKeepADifferingFileFromEncryption)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         auto check = Checked(source, c.expected);
-        EXPECT_EQ(check->m_passed, 1);  // the rules' verdict is the same
+        EXPECT_TRUE(check->State().passed);  // the rules' verdict is the same
         QLabel* label = test::Child<QLabel>(*check, "controlTotalsLabel");
         EXPECT_EQ(label->isVisible(), c.labelShown);
         if (c.labelShown) {
@@ -269,8 +270,8 @@ TEST_F(CheckWorkbenchTest, ControlTotalsKeepADifferingFileFromEncryption)
         QPushButton* encrypt = test::Child<QPushButton>(*check, "encryptButton");
         EXPECT_EQ(encrypt->isEnabled(), c.mayEncrypt);
         check->OnEncrypt();  // a stray activation writes nothing either
-        EXPECT_EQ(std::filesystem::exists(check->m_outPath), c.mayEncrypt);
-        std::filesystem::remove(check->m_outPath);
+        EXPECT_EQ(std::filesystem::exists(check->State().outPath), c.mayEncrypt);
+        std::filesystem::remove(check->State().outPath);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "support/FileBytes.h"
 #include "support/FixedClock.h"
 #include "support/ModalScript.h"
 #include "support/TempFolder.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         saved = ApplicationValues();
-        ApplicationValues().g_unitName.clear();
+        ApplicationValues().unitName.clear();
         platform.clock = ClockAt(7, 30);
     }
     void TearDown() override { ApplicationValues() = saved; }
@@ -46,6 +47,12 @@ protected:
         dialog->m_unitNumber = "123461234";
         dialog->show();
         return dialog;
+    }
+
+    // "执行验证".
+    static QPushButton* RunButton(CTolvaneDlg& dialog)
+    {
+        return test::Child<QPushButton>(dialog, "runButton");
     }
 
     static QString FieldText(CTolvaneDlg& dialog, const char* name)
@@ -68,7 +75,7 @@ protected:
 
 TEST_F(EncryptInputDialogTest, ShowsTheMembersAndTheFixedTexts)
 {
-    ApplicationValues().g_unitName = GBK("某某公司");
+    ApplicationValues().unitName = GBK("某某公司");
     auto dialog = OpenScreen();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("加密"));
     EXPECT_EQ(dialog->m_unitName, GBK("某某公司"));
@@ -80,9 +87,9 @@ TEST_F(EncryptInputDialogTest, ShowsTheMembersAndTheFixedTexts)
         EXPECT_FALSE(test::Child<QLineEdit>(*dialog, editable)->isReadOnly()) << editable;
 
     // The unit name is known, yet nothing has been checked yet.
-    EXPECT_FALSE(dialog->m_runButton->isEnabled());
-    EXPECT_TRUE(dialog->m_runButton->isDefault());
-    EXPECT_EQ(dialog->m_runButton->text(), QStringLiteral("执行验证"));
+    EXPECT_FALSE(RunButton(*dialog)->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isDefault());
+    EXPECT_EQ(RunButton(*dialog)->text(), QStringLiteral("执行验证"));
 
     const std::pair<const char*, QString> buttons[] = {
         {"openButton", QStringLiteral("打开")},
@@ -116,13 +123,13 @@ TEST_F(EncryptInputDialogTest, RunButtonIsEnabledByAnyOfNameReadableSourceOrOutp
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ApplicationValues().g_unitName = c.unitName;
+        ApplicationValues().unitName = c.unitName;
         auto dialog = OpenScreen();
-        dialog->m_runButton->setEnabled(!c.enabled);  // the check must set it either way
+        RunButton(*dialog)->setEnabled(!c.enabled);  // the check must set it either way
         dialog->m_srcPath = c.srcPath;
         dialog->m_outPath = c.outPath;
         dialog->OnUnitNameChange();
-        EXPECT_EQ(dialog->m_runButton->isEnabled(), c.enabled);
+        EXPECT_EQ(RunButton(*dialog)->isEnabled(), c.enabled);
     }
 }
 
@@ -132,10 +139,10 @@ TEST_F(EncryptInputDialogTest, TypingTheUnitNameRechecksAtEveryKeystroke)
     QLineEdit* name = test::Child<QLineEdit>(*dialog, "unitNameEdit");
     QTest::keyClicks(name, QStringLiteral("A"));
     EXPECT_EQ(dialog->m_unitName, "A");
-    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isEnabled());
     QTest::keyClick(name, Qt::Key_Backspace);
     EXPECT_EQ(dialog->m_unitName, "");
-    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+    EXPECT_FALSE(RunButton(*dialog)->isEnabled());
 }
 
 TEST_F(EncryptInputDialogTest, StoredUnitNameKeepsItsBytesUntilEdited)
@@ -143,7 +150,7 @@ TEST_F(EncryptInputDialogTest, StoredUnitNameKeepsItsBytesUntilEdited)
     // A byte that is no GBK character shows as a replacement mark; choosing
     // a folder must not write that mark back into the name.
     const Text stored = "\xFF" + GBK("公司");
-    ApplicationValues().g_unitName = stored;
+    ApplicationValues().unitName = stored;
     auto dialog = OpenScreen();
     platform.nextFolders = {"/data/out"};
     dialog->OnChooseFolder();
@@ -162,7 +169,7 @@ TEST_F(EncryptInputDialogTest, ChoosingAFolderProposesTheNameFromTheClock)
     EXPECT_EQ(dialog->m_outPath, "/data/out/I00001234ZIRA050320240907.DAT");
     EXPECT_EQ(FieldText(*dialog, "outPathEdit"), QString::fromStdString(dialog->m_outPath));
     EXPECT_EQ(FieldText(*dialog, "outNameEdit"), QString::fromStdString(dialog->m_outName));
-    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isEnabled());
 
     platform.clock = ClockAt(7, 59);
     dialog->OnChooseFolder();
@@ -184,15 +191,15 @@ TEST_F(EncryptInputDialogTest, RootFolderGetsASecondSeparator)
 
 TEST_F(EncryptInputDialogTest, CancelledFolderKeepsThePathsButStillRechecks)
 {
-    ApplicationValues().g_unitName = GBK("某某公司");
+    ApplicationValues().unitName = GBK("某某公司");
     auto dialog = OpenScreen();
     platform.nextFolders = {"/data/out", std::nullopt, std::string()};
     dialog->OnChooseFolder();
     const std::string path = dialog->m_outPath;
-    dialog->m_runButton->setEnabled(false);
+    RunButton(*dialog)->setEnabled(false);
     dialog->OnChooseFolder();
     EXPECT_EQ(dialog->m_outPath, path);
-    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isEnabled());
     // An empty answer is no folder, not the root.
     dialog->OnChooseFolder();
     EXPECT_EQ(dialog->m_outDir, "/data/out/");
@@ -208,7 +215,7 @@ TEST_F(EncryptInputDialogTest, EditingTheFileNameUpdatesThePathAtEveryKeystroke)
     // the run button as it was.
     QTest::keyClicks(name, QStringLiteral("a"));
     EXPECT_EQ(path->text(), QStringLiteral("a"));
-    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+    EXPECT_FALSE(RunButton(*dialog)->isEnabled());
 
     platform.nextFolders = {"/data/out"};
     dialog->OnChooseFolder();
@@ -232,13 +239,13 @@ TEST_F(EncryptInputDialogTest, EditingTheFileNameUpdatesThePathAtEveryKeystroke)
 
 TEST_F(EncryptInputDialogTest, ResetEmptiesBothPathsOnly)
 {
-    ApplicationValues().g_unitName = GBK("某某公司");
+    ApplicationValues().unitName = GBK("某某公司");
     auto dialog = OpenScreen();
     platform.nextFiles = {WriteSource("pay.txt")};
     platform.nextFolders = {"/data/out"};
     dialog->OnOpenSource();
     dialog->OnChooseFolder();
-    ASSERT_TRUE(dialog->m_runButton->isEnabled());
+    ASSERT_TRUE(RunButton(*dialog)->isEnabled());
 
     test::Child<QPushButton>(*dialog, "resetButton")->click();
     EXPECT_EQ(dialog->m_srcPath, "");
@@ -248,7 +255,7 @@ TEST_F(EncryptInputDialogTest, ResetEmptiesBothPathsOnly)
     EXPECT_EQ(dialog->m_outDir, "/data/out/");
     EXPECT_EQ(FieldText(*dialog, "outNameEdit"), QStringLiteral("I00001234ZIRA050320240907.DAT"));
     EXPECT_EQ(dialog->m_unitName, GBK("某某公司"));
-    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isEnabled());
 }
 
 TEST_F(EncryptInputDialogTest, OpeningASourceAsksWithTheFilterAndCancelClearsIt)
@@ -261,7 +268,7 @@ TEST_F(EncryptInputDialogTest, OpeningASourceAsksWithTheFilterAndCancelClearsIt)
         GBK("txt与xls文件|*.txt;*.xls;*xlsx|txt文件|*.txt|excel文件|*.xls;*.xlsx|"));
     EXPECT_EQ(FieldText(*dialog, "srcPathEdit"), QStringLiteral("/data/pay.txt"));
     // Opening does not recheck the run button.
-    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+    EXPECT_FALSE(RunButton(*dialog)->isEnabled());
 
     dialog->OnOpenSource();
     EXPECT_EQ(dialog->m_srcPath, "");
@@ -279,7 +286,7 @@ TEST_F(EncryptInputDialogTest, OnlyAWorkbookSourceOpensTheColumnSettings)
     };
     for (const auto& [path, opensSettings] : cases) {
         SCOPED_TRACE(path);
-        ApplicationValues().g_excelSetting = ExcelSetting();
+        ApplicationValues().excelSetting = ExcelSetting();
         auto dialog = OpenScreen();
         platform.nextFiles = {std::string(path)};
         bool settingsShown = false;
@@ -298,7 +305,7 @@ TEST_F(EncryptInputDialogTest, OnlyAWorkbookSourceOpensTheColumnSettings)
         EXPECT_EQ(dialog->m_srcPath, path);
         if (opensSettings) {
             EXPECT_TRUE(openerVisible);
-            EXPECT_EQ(ApplicationValues().g_excelSetting.m_amountCol, 9);
+            EXPECT_EQ(ApplicationValues().excelSetting.amountCol, 9);
         }
         EXPECT_TRUE(script.Finished());
     }
@@ -313,7 +320,7 @@ TEST_F(EncryptInputDialogTest, SampleButtonSavesTheArchiveAndOpensItsFolder)
     std::filesystem::create_directories(work);
     std::filesystem::create_directories(chosen);
     WriteAll(work / "demo.zip", std::string("PK\x03\x04 sample\0bytes", 17));
-    ApplicationValues().g_workDir = work.string();
+    ApplicationValues().workDir = work.string();
     auto dialog = OpenScreen();
     QPushButton* sample = test::Child<QPushButton>(*dialog, "sampleButton");
 
@@ -340,7 +347,7 @@ TEST_F(EncryptInputDialogTest, SampleButtonTellsWhenTheArchiveCannotBeSaved)
         {false, (work / "out.zip").string(), "未找到代发文件样例"},
         {true, (work / "no-such-folder" / "out.zip").string(), "代发文件样例保存失败："},
     };
-    ApplicationValues().g_workDir = work.string();
+    ApplicationValues().workDir = work.string();
     for (const Case& c : cases) {
         std::filesystem::remove(work / "demo.zip");
         if (c.archivePresent)
@@ -374,13 +381,13 @@ TEST_F(EncryptInputDialogTest, RunCheckHandsOverAndReturnsToTheRunningScreen)
         .On<CTolvaneDlg>([&](CTolvaneDlg&) {
             test::TypeText(test::Child<QLineEdit>(dialog, "unitNameEdit"), QStringLiteral("某某公司"));
             dialog.OnChooseFolder();
-            dialog.m_runButton->click();
+            RunButton(dialog)->click();
         })
         .On<CTolvaneCheck>([&](CTolvaneCheck& check) {
             seenCheck = &check;
             hiddenMeanwhile = !dialog.isVisible();
             encryptEnabled = test::Child<QPushButton>(*seenCheck, "encryptButton")->isEnabled();
-            handedOver = *seenCheck;
+            handedOver = seenCheck->State();
             seenCheck->reject();
         })
         .On<CTolvaneDlg>([&](CTolvaneDlg& top) {
@@ -393,17 +400,17 @@ TEST_F(EncryptInputDialogTest, RunCheckHandsOverAndReturnsToTheRunningScreen)
     ASSERT_NE(seenCheck, nullptr);
     EXPECT_TRUE(hiddenMeanwhile);
     EXPECT_TRUE(backAndVisible);
-    EXPECT_EQ(ApplicationValues().g_unitName, GBK("某某公司"));
-    EXPECT_EQ(handedOver.m_unitNo, "123461234");
-    EXPECT_EQ(handedOver.m_srcPath, "");
-    EXPECT_EQ(handedOver.m_outDir, folder.Path().string() + "/");
-    EXPECT_EQ(handedOver.m_outName, "I00001234ZIRA050320240907.DAT");
-    EXPECT_EQ(handedOver.m_outPath, handedOver.m_outDir + handedOver.m_outName);
+    EXPECT_EQ(ApplicationValues().unitName, GBK("某某公司"));
+    EXPECT_EQ(handedOver.unitNo, "123461234");
+    EXPECT_EQ(handedOver.srcPath, "");
+    EXPECT_EQ(handedOver.outDir, folder.Path().string() + "/");
+    EXPECT_EQ(handedOver.outName, "I00001234ZIRA050320240907.DAT");
+    EXPECT_EQ(handedOver.outPath, handedOver.outDir + handedOver.outName);
     // Without a source the check fails and nothing can be encrypted.
-    EXPECT_EQ(handedOver.m_passed, 0);
+    EXPECT_FALSE(handedOver.passed);
     EXPECT_FALSE(encryptEnabled);
-    EXPECT_EQ(handedOver.m_totalText, "Error");
-    EXPECT_EQ(handedOver.m_recordCount, 0);
+    EXPECT_EQ(handedOver.totalText, "Error");
+    EXPECT_EQ(handedOver.recordCount, 0);
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ std::vector<FailureCase> FailureCases()
         {"sheet without its EOF record",
             [](const TempFolder& d) {
                 Bytes stream = WorkbookStream({}, kOneSheet);
-                stream.resize(stream.size() - 4);
+                stream.erase(stream.end() - 4, stream.end());  // its EOF record
                 return InCompound(d, stream);
             },
             S::Damaged, false},

@@ -19,11 +19,12 @@ class CheckRecordsModel;
 
 // "加密验证": shows the outcome of checking one payroll source and, when it
 // passed, writes the encrypted payroll file. One object per press of
-// "执行验证"; the opener fills the inputs (m_unitNo, m_srcPath, m_outPath,
-// m_outDir, m_outName, m_expected), calls RunValidation and then runs the
-// dialog. Beside the verdict, count, total and messages it shows every record
-// read in a table, with what was read and the control totals.
-class CTolvaneCheck : public QDialog, public ValidationState {
+// "执行验证"; the opener fills the inputs of State() (unitNo, srcPath,
+// outPath, outDir, outName) and m_expected, calls RunValidation or
+// LoadWithProgress and then runs the dialog. Beside the verdict, count, total
+// and messages it shows every record read in a table, with what was read and
+// the control totals.
+class CTolvaneCheck : public QDialog {
     Q_OBJECT
 
 public:
@@ -52,6 +53,9 @@ public:
     // filter hides it.
     void SelectRecord(size_t index);
 
+    ValidationState& State() { return m_state; }
+    const ValidationState& State() const { return m_state; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -62,7 +66,7 @@ private:
     void ShowRecords();
     void OnMessageLineChosen();
     void OnRecordChosen();
-    bool MayEncrypt() const { return m_passed == 1 && m_control.matches; }
+    bool MayEncrypt() const { return m_state.passed && m_control.matches; }
 
     std::unique_ptr<Ui::CTolvaneCheck> m_ui;
     CheckDetails* m_details = nullptr;
@@ -71,6 +75,7 @@ private:
     ControlCheck m_control;
     ReadFigures m_figures;
     std::vector<int64_t> m_messageLines;  // the record each message line speaks of
+    ValidationState m_state;
 };
 
 }  // namespace tolvane

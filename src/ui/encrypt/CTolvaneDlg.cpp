@@ -47,12 +47,11 @@ bool IsWorkbookExtension(const std::string& path)
 }  // namespace
 
 CTolvaneDlg::CTolvaneDlg(QWidget* parent)
-    : QDialog(parent), m_unitName(ApplicationValues().g_unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
+    : QDialog(parent), m_unitName(ApplicationValues().unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
 {
     m_ui->setupUi(this);
-    m_runButton = m_ui->runButton;
-    m_runButton->setEnabled(false);
-    AnswerEnterWithDefaultOnly(*this, *m_runButton);
+    m_ui->runButton->setEnabled(false);
+    AnswerEnterWithDefaultOnly(*this, *m_ui->runButton);
     setAcceptDrops(true);
     // The tab order follows the layout; typing starts at the unit name.
     m_ui->unitNameEdit->setFocus();
@@ -110,15 +109,15 @@ void CTolvaneDlg::OnRunCheck()
         (countValid ? m_ui->expectTotalEdit : m_ui->expectCountEdit)->setFocus();
         return;
     }
-    ApplicationValues().g_unitName = m_unitName;
+    ApplicationValues().unitName = m_unitName;
 
     auto check = std::make_unique<CTolvaneCheck>(this);
     check->m_expected = expected;
-    check->m_unitNo = m_unitNumber;
-    check->m_srcPath = m_srcPath;
-    check->m_outPath = m_outPath;
-    check->m_outDir = m_outDir;
-    check->m_outName = m_outName;
+    check->State().unitNo = m_unitNumber;
+    check->State().srcPath = m_srcPath;
+    check->State().outPath = m_outPath;
+    check->State().outDir = m_outDir;
+    check->State().outName = m_outName;
     // Read over this screen, which stays as it is when the clerk cancels.
     if (!check->LoadWithProgress(this))
         return;
@@ -143,7 +142,7 @@ void CTolvaneDlg::TakeSource(const std::optional<std::string>& chosen)
     if (chosen && IsWorkbookExtension(*chosen)) {
         // Shown over this screen, which stays visible; its outcome lives in
         // the setting itself.
-        CExcelSetting settings(ApplicationValues().g_excelSetting, this);
+        CExcelSetting settings(ApplicationValues().excelSetting, this);
         settings.exec();
     }
     // Cancelling forgets a source chosen before.
@@ -185,7 +184,7 @@ void CTolvaneDlg::dropEvent(QDropEvent* event)
 void CTolvaneDlg::OnUnitNameChange()
 {
     const bool sourceReadable = CanOpenForReading(m_srcPath);
-    m_runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
+    m_ui->runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
 }
 
 void CTolvaneDlg::OnFileNameChange()
@@ -208,7 +207,7 @@ void CTolvaneDlg::OnDownloadSample()
     // it finds, so the archive is saved where the clerk chooses and that
     // folder is opened instead.
     Platform& platform = CurrentPlatform();
-    const Result<std::string> sample = ReadFileBytes(ApplicationValues().g_workDir + "/demo.zip");
+    const Result<std::string> sample = ReadFileBytes(ApplicationValues().workDir + "/demo.zip");
     if (!sample) {
         platform.ShowMessage(this, GBK("未找到代发文件样例（demo.zip），请重新安装本软件。"), GBK("提示"));
         return;

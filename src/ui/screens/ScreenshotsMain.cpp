@@ -72,11 +72,12 @@ LocalClock FixedClock()
 
 void FillCheck(CTolvaneCheck& check, const std::string& source, const fs::path& outDir)
 {
-    check.m_unitNo = "123468789";
-    check.m_srcPath = source;
-    check.m_outDir = outDir.string() + "/";
-    check.m_outName = "I00001234ZIRA250620240930.DAT";
-    check.m_outPath = check.m_outDir + check.m_outName;
+    ValidationState& state = check.State();
+    state.unitNo = "123468789";
+    state.srcPath = source;
+    state.outDir = outDir.string() + "/";
+    state.outName = "I00001234ZIRA250620240930.DAT";
+    state.outPath = state.outDir + state.outName;
     check.RunValidation();
 }
 
@@ -109,10 +110,10 @@ int main(int argc, char* argv[])
     ScopedPlatform installed(platform);
 
     AppValues& values = ApplicationValues();
-    values.g_workDir = work.string();
-    values.g_unitNumber = "123468789";
-    values.g_unitName = GBK("青岚科技有限公司");
-    ReadBankFile(argv[3], values.g_ownBankPrefixes);
+    values.workDir = work.string();
+    values.unitNumber = "123468789";
+    values.unitName = GBK("青岚科技有限公司");
+    ReadBankFile(argv[3], values.ownBankPrefixes);
 
     const std::string goodSource = (demo / "payroll-tilde-bar.txt").string();
     const std::string badSource = (work / "bad.txt").string();
@@ -126,8 +127,8 @@ int main(int argc, char* argv[])
     }
     {
         CFileMain menu;
-        menu.m_encryptEnabled = 1;
-        menu.m_unitNumber = values.g_unitNumber;
+        menu.m_encryptEnabled = true;
+        menu.m_unitNumber = values.unitNumber;
         Save(menu, "menu");
     }
     {
@@ -140,7 +141,7 @@ int main(int argc, char* argv[])
     }
     {
         CTolvaneDlg input;
-        input.m_unitNumber = values.g_unitNumber;
+        input.m_unitNumber = values.unitNumber;
         platform.nextFiles = {goodSource};
         platform.nextFolders = {work.string()};
         input.show();
@@ -165,17 +166,7 @@ int main(int argc, char* argv[])
         Save(check, "check-failed");
     }
     {
-        // A UTF-8 source, as many payroll systems write it, with a name GBK cannot hold.
-        const std::string utf8Source = (work / "utf8.txt").string();
-        std::ofstream(utf8Source, std::ios::binary) << "\xEF\xBB\xBF"
-                                                       "6288310000102345~|张伟~|5230.00\r\n"
-                                                       "6288310000102346~|李\xF0\xA0\x80\x80~|3980.00\r\n";
-        CTolvaneCheck check;
-        FillCheck(check, utf8Source, work);
-        Save(check, "check-utf8-outside-gbk");
-    }
-    {
-        CExcelSetting settings(values.g_excelSetting);
+        CExcelSetting settings(values.excelSetting);
         Save(settings, "excel-setting");
     }
     {

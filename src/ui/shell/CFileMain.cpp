@@ -23,7 +23,7 @@ void CFileMain::showEvent(QShowEvent* event)
     // appears, not again when it comes back from a function.
     if (!m_opened) {
         m_opened = true;
-        m_ui->encryptButton->setEnabled(m_encryptEnabled != 0);
+        m_ui->encryptButton->setEnabled(m_encryptEnabled);
     }
     QDialog::showEvent(event);
 }
@@ -40,7 +40,7 @@ void CFileMain::OnOpenVerify()
     CFileVerify verify(this);
     // The clerk most often checks the file just written, for the number just accepted.
     verify.m_unitNumber = m_unitNumber;
-    verify.m_filePath = ApplicationValues().g_lastWrittenFile;
+    verify.m_filePath = ApplicationValues().lastWrittenFile;
     RunHidden(*this, verify);
 }
 

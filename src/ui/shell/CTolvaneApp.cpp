@@ -51,11 +51,11 @@ void CTolvaneApp::Startup()
 {
     AppValues& values = ApplicationValues();
     values = AppValues {};
-    values.g_workDir = m_workDir;
+    values.workDir = m_workDir;
     const UnitSettings settings = ReadConfigFile(m_configPath, m_cipher);
-    values.g_unitNumber = settings.unitNumber;
-    values.g_unitName = settings.unitName;
-    ReadBankFile(m_bankPath, values.g_ownBankPrefixes);
+    values.unitNumber = settings.unitNumber;
+    values.unitName = settings.unitName;
+    ReadBankFile(m_bankPath, values.ownBankPrefixes);
 }
 
 void CTolvaneApp::RunEntryScreen()
@@ -68,7 +68,7 @@ void CTolvaneApp::Shutdown()
 {
     const AppValues& values = ApplicationValues();
     // Whether it was written or not, the program ends without a word.
-    static_cast<void>(WriteConfigFile(m_configPath, m_cipher, {values.g_unitNumber, values.g_unitName}));
+    static_cast<void>(WriteConfigFile(m_configPath, m_cipher, {values.unitNumber, values.unitName}));
 }
 
 }  // namespace tolvane

@@ -57,7 +57,7 @@ void CFileVerify::OnOpenFile()
     TakeFields();
     // The dialog starts where the last encrypted file of this run was
     // written, else where the last one was chosen.
-    const std::string& last = ApplicationValues().g_lastWrittenFile;
+    const std::string& last = ApplicationValues().lastWrittenFile;
     const std::string folder =
         last.empty() ? LastFolder(FolderKind::Encrypted) : std::filesystem::path(last).parent_path().string();
     const auto chosen = CurrentPlatform().OpenFile(this, {GBK("文件|*.DAT|"), folder});

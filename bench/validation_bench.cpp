@@ -74,9 +74,9 @@ void ValidateTextSource(benchmark::State& state, bool utf8)
     const tolvane::TextList prefixes {"6228", "9559"};
     for (auto _ : state) {
         tolvane::ValidationState result;
-        result.srcPath = path;
+        result.m_srcPath = path;
         tolvane::RunValidation(result, tolvane::ExcelSetting {}, prefixes);
-        benchmark::DoNotOptimize(result.totalCents);
+        benchmark::DoNotOptimize(result.m_totalCents);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

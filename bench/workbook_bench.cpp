@@ -23,11 +23,11 @@ void Load(benchmark::State& state, const std::string& path)
     }
     for (auto _ : state) {
         tolvane::ValidationState result;
-        result.srcPath = path;
+        result.m_srcPath = path;
         tolvane::RunValidation(result, tolvane::ExcelSetting {}, {"6228"});
-        if (result.recordText.empty())
+        if (result.m_recordText.empty())
             state.SkipWithError("the workbook did not load");
-        benchmark::DoNotOptimize(result.totalCents);
+        benchmark::DoNotOptimize(result.m_totalCents);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -30,11 +30,11 @@ inline void FuzzWorkbook(tolvane::SheetSource& source, std::string_view bytes, c
         return;
 
     tolvane::ExcelSetting excel;
-    excel.sheetName = tolvane::Utf8ToGbk(names.front());
+    excel.m_sheetName = tolvane::Utf8ToGbk(names.front());
     // Columns from the input's length, so the fuzzer reaches narrow and wide picks.
-    excel.amountCol = 1 + static_cast<int>(bytes.size() % 5);
+    excel.m_amountCol = 1 + static_cast<int>(bytes.size() % 5);
     tolvane::ValidationState state;
-    state.srcPath = name;
+    state.m_srcPath = name;
     tolvane::RunValidation(state, input, excel, {"6228"}, tolvane::WorkbookReaders::Installed());
 }
 

@@ -60,12 +60,12 @@ int Encrypt(const EncryptOptions& options)
     // One clock reading names the file and dates its header, code and form.
     const LocalClock clock = ReadLocalClock();
     ValidationState state;
-    state.unitNo = unitNumber;
-    state.outDir = options.outDir;
-    if (state.outDir.empty() || state.outDir.back() != '/')
-        state.outDir += '/';
-    state.outName = options.fileName.empty() ? OutputFileName(unitNumber, clock) : options.fileName;
-    state.outPath = state.outDir + state.outName;
+    state.m_unitNo = unitNumber;
+    state.m_outDir = options.outDir;
+    if (state.m_outDir.empty() || state.m_outDir.back() != '/')
+        state.m_outDir += '/';
+    state.m_outName = options.fileName.empty() ? OutputFileName(unitNumber, clock) : options.fileName;
+    state.m_outPath = state.m_outDir + state.m_outName;
 
     const auto run = RunSourceCheck(options.source, std::move(state));
     if (!run)

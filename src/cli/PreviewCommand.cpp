@@ -67,7 +67,7 @@ const char* MarkKindName(RecordMark::Kind kind)
 
 nlohmann::ordered_json RecordJson(const ValidationState& state, size_t index)
 {
-    const RecordResult record = state.records.At(index, state.recordText);
+    const RecordResult record = state.m_records.At(index, state.m_recordText);
     nlohmann::ordered_json faulty = nlohmann::ordered_json::array();
     for (RecordField field : {RecordField::Account, RecordField::Name, RecordField::Amount})
         if (record.IsFaulty(field))
@@ -91,7 +91,7 @@ nlohmann::ordered_json RecordJson(const ValidationState& state, size_t index)
         {"amount", GbkToUtf8(record.amount)},
         {"cents", record.cents},
         {"status", StatusName(record.status)},
-        {"messages", GbkToUtf8(state.records.Messages(index, state.recordText))},
+        {"messages", GbkToUtf8(state.m_records.Messages(index, state.m_recordText))},
         {"faultyFields", std::move(faulty)},
         {"marks", std::move(marks)},
         {"sameAccount", std::vector<int64_t>(record.sameAccount.begin(), record.sameAccount.end())},
@@ -110,7 +110,7 @@ std::string Cell(std::string_view gbk, size_t width)
 
 void PrintTable(const ValidationState& state)
 {
-    const RecordResults& records = state.records;
+    const RecordResults& records = state.m_records;
     const Text headers[] = {Utf8ToGbk("笔号"), Utf8ToGbk("行号"), Utf8ToGbk("账号"), Utf8ToGbk("姓名"),
         Utf8ToGbk("金额"), Utf8ToGbk("金额(分)"), Utf8ToGbk("状态")};
     constexpr size_t kColumns = std::size(headers);
@@ -124,7 +124,7 @@ void PrintTable(const ValidationState& state)
             Utf8ToGbk(StatusLabel(record.status))};
     };
     for (size_t i = 0; i < records.size(); ++i) {
-        const auto row = cells(records.At(i, state.recordText));
+        const auto row = cells(records.At(i, state.m_recordText));
         for (size_t c = 0; c < kColumns; ++c)
             widths[c] = std::min(kWidest, std::max(widths[c], row[c].size()));
     }
@@ -136,8 +136,8 @@ void PrintTable(const ValidationState& state)
     };
     print(headers);
     for (size_t i = 0; i < records.size(); ++i) {
-        print(cells(records.At(i, state.recordText)));
-        const Text messages = records.Messages(i, state.recordText);
+        print(cells(records.At(i, state.m_recordText)));
+        const Text messages = records.Messages(i, state.m_recordText);
         if (!messages.empty())
             std::cout << TerminalText(messages);
     }
@@ -157,10 +157,10 @@ std::function<int()> DefinePreview(CLI::App& sub)
         const ValidationState& state = run->state;
         if (options->json) {
             nlohmann::ordered_json records = nlohmann::ordered_json::array();
-            for (size_t i = 0; i < state.records.size(); ++i)
+            for (size_t i = 0; i < state.m_records.size(); ++i)
                 records.push_back(RecordJson(state, i));
             nlohmann::ordered_json result = {
-                {"records", std::move(records)}, {"encoding", SourceEncodingName(state.sourceEncoding)}};
+                {"records", std::move(records)}, {"encoding", SourceEncodingName(state.m_sourceEncoding)}};
             const nlohmann::ordered_json check = CheckJson(state);
             for (const auto& [key, value] : check.items())
                 result[key] = value;

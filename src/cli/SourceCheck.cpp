@@ -76,16 +76,19 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
     if (!options.bankDat.empty()) {
         if (!CheckInputFile(options.bankDat, "the own-bank prefix file"))
             return std::nullopt;
-        ReadBankFile(options.bankDat, prefixes);
-    } else if (CanOpenForReading("bank.dat")) {
-        ReadBankFile("bank.dat", prefixes);
+    }
+    // A missing bank.dat in the working directory gives no prefixes, as in the program.
+    const std::string bankPath = options.bankDat.empty() ? std::string("bank.dat") : options.bankDat;
+    if (ReadBankFile(bankPath, prefixes) == BankFileRead::TooLarge) {
+        std::cerr << GbkToUtf8(BankFileTooLargeText()) << " " << bankPath << "\n";
+        return std::nullopt;
     }
 
     // The screens read an unopenable source as an empty one; here it is a
     // mistake in the command line and is said so.
     if (!CheckInputFile(options.source, "the payroll source file"))
         return std::nullopt;
-    state.srcPath = options.source;
+    state.m_srcPath = options.source;
 
     CheckRun run {std::move(state), false, {}};
     const Text message = RunValidation(run.state, excel, prefixes);
@@ -107,25 +110,25 @@ ExitStatus CheckExitStatus(const CheckRun& run)
 nlohmann::ordered_json CheckJson(const ValidationState& state)
 {
     return {
-        {"passed", state.passed},
-        {"recordCount", state.recordCount},
-        {"totalText", GbkToUtf8(state.totalText)},
-        {"totalCents", state.totalCents},
-        {"ownBankCount", state.ownBankCount},
-        {"otherBankCount", state.otherBankCount},
-        {"message", GbkToUtf8(state.messageText)},
-        {"sourceEncoding", SourceEncodingName(state.sourceEncoding)},
+        {"passed", state.m_passed},
+        {"recordCount", state.m_recordCount},
+        {"totalText", GbkToUtf8(state.m_totalText)},
+        {"totalCents", state.m_totalCents},
+        {"ownBankCount", state.m_ownBankCount},
+        {"otherBankCount", state.m_otherBankCount},
+        {"message", GbkToUtf8(state.m_messageText)},
+        {"sourceEncoding", SourceEncodingName(state.m_sourceEncoding)},
     };
 }
 
 void PrintCheck(const ValidationState& state)
 {
-    std::cout << "源文件编码：" << GbkToUtf8(SourceEncodingLabel(state.sourceEncoding)) << "\n"
-              << "总金额：" << TerminalText(state.totalText) << "\n"
-              << "总笔数：" << state.recordCount << "\n"
+    std::cout << "源文件编码：" << GbkToUtf8(SourceEncodingLabel(state.m_sourceEncoding)) << "\n"
+              << "总金额：" << TerminalText(state.m_totalText) << "\n"
+              << "总笔数：" << state.m_recordCount << "\n"
               << "验证信息：\n"
-              << TerminalText(state.messageText);
-    if (!state.messageText.empty() && state.messageText.back() != '\n')
+              << TerminalText(state.m_messageText);
+    if (!state.m_messageText.empty() && state.m_messageText.back() != '\n')
         std::cout << "\n";
 }
 

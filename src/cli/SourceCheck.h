@@ -34,10 +34,10 @@ struct CheckRun {
     ValidationState state;
     bool workbookFailed = false;  // its message is already on standard error
     ControlCheck control;         // against --expect-count and --expect-total
-    bool Passed() const { return state.passed && control.matches; }
+    bool Passed() const { return state.m_passed && control.matches; }
 };
 
-// Validates `state` (its input members set, srcPath from the options).
+// Validates `state` (its input members set, m_srcPath from the options).
 // Empty, with the reason on standard error, when the options or the files
 // they name cannot be used.
 std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state);

@@ -113,14 +113,14 @@ ApplicationFormValues FormValuesFor(
     const ValidationState& check, const Text& unitName, const Text& code, const LocalClock& clock)
 {
     ApplicationFormValues values;
-    values.unitNumber = check.unitNo;
+    values.unitNumber = check.m_unitNo;
     values.unitName = unitName;
-    values.fileName = Utf8ToGbk(check.outName);
+    values.fileName = Utf8ToGbk(check.m_outName);
     values.code = code;
-    values.recordCount = check.recordCount;
-    values.totalText = check.totalText;
-    values.ownBankCount = check.ownBankCount;
-    values.otherBankCount = check.otherBankCount;
+    values.recordCount = check.m_recordCount;
+    values.totalText = check.m_totalText;
+    values.ownBankCount = check.m_ownBankCount;
+    values.otherBankCount = check.m_otherBankCount;
     values.createdAt = FormatClock(clock, "%Y-%m-%d %H:%M:%S");
     return values;
 }

@@ -30,41 +30,41 @@ Text ReplacesSource(const Text& what, const std::string& path)
 EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName, const LocalClock& clock)
 {
     EncryptOutcome outcome;
-    outcome.datPath = check.outPath;
-    outcome.formPath = FormPathFor(check.outPath);
+    outcome.datPath = check.m_outPath;
+    outcome.formPath = FormPathFor(check.m_outPath);
     // An empty record text would make the length field -1; a passed
     // validation never leaves one, so it is refused like a failed one.
-    if (!check.passed || check.recordText.empty()) {
+    if (!check.m_passed || check.m_recordText.empty()) {
         outcome.error = GBK("数据未通过验证，不能加密！");
         return outcome;
     }
 
-    if (WouldReplace(outcome.datPath, check.srcPath)) {
+    if (WouldReplace(outcome.datPath, check.m_srcPath)) {
         outcome.error = ReplacesSource(GBK("加密文件"), outcome.datPath);
         return outcome;
     }
-    if (WouldReplace(outcome.formPath, check.srcPath)) {
+    if (WouldReplace(outcome.formPath, check.m_srcPath)) {
         outcome.error = ReplacesSource(GBK("柜台代发业务申请单"), outcome.formPath);
         return outcome;
     }
 
     const Text code = VerificationCode(clock);
     PayrollHeader header;
-    header.unitNumber = check.unitNo;
-    header.recordCount = check.recordCount;
-    header.totalCents = check.totalCents;
+    header.unitNumber = check.m_unitNo;
+    header.recordCount = check.m_recordCount;
+    header.totalCents = check.m_totalCents;
     header.date = FormatClock(clock, "%d%m%Y");
-    header.bodyLength = static_cast<int64_t>(check.recordText.size()) - 1;
+    header.bodyLength = static_cast<int64_t>(check.m_recordText.size()) - 1;
     header.code = code;
-    const std::string bytes = EncryptedPayrollBytes(HeaderText(header), check.recordText);
+    const std::string bytes = EncryptedPayrollBytes(HeaderText(header), check.m_recordText);
     if (bytes.empty()) {
         outcome.error = GBK("加密失败，请核对代发业务单位编号后重试！");
         return outcome;
     }
     // Written through a temporary file: a failed write leaves any earlier
     // file of that name as it was, and hands out no code.
-    if (const Result<void> written = WriteFileAtomically(check.outPath, bytes); !written) {
-        outcome.error = WriteFailure(GBK("加密文件"), check.outPath);
+    if (const Result<void> written = WriteFileAtomically(check.m_outPath, bytes); !written) {
+        outcome.error = WriteFailure(GBK("加密文件"), check.m_outPath);
         outcome.cause = written.error();
         return outcome;
     }

@@ -109,11 +109,11 @@ const std::array<Text, ErrorListRow::kColumns>& ErrorListHeader()
 std::vector<ErrorListRow> ErrorListRows(const ValidationState& state)
 {
     std::vector<ErrorListRow> rows;
-    const RecordResults& records = state.records;
+    const RecordResults& records = state.m_records;
     for (size_t i = 0; i < records.size(); ++i) {
         if (records.Entry(i).status == RecordStatus::Ok)
             continue;
-        const RecordResult record = records.At(i, state.recordText);
+        const RecordResult record = records.At(i, state.m_recordText);
         ErrorListRow row;
         row.status = record.status;
         row.faultyFields = record.faultyFields;
@@ -121,7 +121,7 @@ std::vector<ErrorListRow> ErrorListRows(const ValidationState& state)
         if (!record.sameAccount.empty())
             row.faultyFields |= 1u << static_cast<unsigned>(RecordField::Account);
         row.cells = {std::to_string(record.record), std::to_string(record.line), Text(record.account),
-            Text(record.name), Text(record.amount), StatusText(record), MessageCell(records.Messages(i, state.recordText))};
+            Text(record.name), Text(record.amount), StatusText(record), MessageCell(records.Messages(i, state.m_recordText))};
         rows.push_back(std::move(row));
     }
     return rows;

@@ -97,7 +97,7 @@ std::optional<int64_t> ParseExpectedCents(std::string_view text, bool& valid)
 ControlCheck CheckControlTotals(const ValidationState& state, const ControlTotals& expected)
 {
     ControlCheck check;
-    const auto records = static_cast<int64_t>(state.records.size());
+    const auto records = static_cast<int64_t>(state.m_records.size());
     if (expected.count && *expected.count != records) {
         check.matches = false;
         check.message += GBK("总笔数与预期不符：预期");
@@ -106,15 +106,15 @@ ControlCheck CheckControlTotals(const ValidationState& state, const ControlTotal
         check.message += std::to_string(records);
         check.message += GBK("笔，") + Difference(records, *expected.count, GBK("笔"), false);
     }
-    if (expected.cents && *expected.cents != state.totalCents) {
+    if (expected.cents && *expected.cents != state.m_totalCents) {
         if (!check.message.empty())
             check.message += GBK("；");
         check.matches = false;
         check.message += GBK("总金额与预期不符：预期");
         check.message += FormatYuan(*expected.cents);
         check.message += GBK("元，读取");
-        check.message += FormatYuan(state.totalCents);
-        check.message += GBK("元，") + Difference(state.totalCents, *expected.cents, GBK("元"), true);
+        check.message += FormatYuan(state.m_totalCents);
+        check.message += GBK("元，") + Difference(state.m_totalCents, *expected.cents, GBK("元"), true);
     }
     return check;
 }

@@ -70,9 +70,9 @@ std::optional<ExcelSettingProblem> ApplyExcelSettingInput(
         const std::string& typed;
         int& target;
     } columns[] = {
-        {ExcelSettingField::AccountCol, input.accountCol, setting.accountCol},
-        {ExcelSettingField::NameCol, input.nameCol, setting.nameCol},
-        {ExcelSettingField::AmountCol, input.amountCol, setting.amountCol},
+        {ExcelSettingField::AccountCol, input.accountCol, setting.m_accountCol},
+        {ExcelSettingField::NameCol, input.nameCol, setting.m_nameCol},
+        {ExcelSettingField::AmountCol, input.amountCol, setting.m_amountCol},
     };
     for (const auto& column : columns) {
         switch (ParseColumn(column.typed, column.target)) {
@@ -84,7 +84,7 @@ std::optional<ExcelSettingProblem> ApplyExcelSettingInput(
             return ExcelSettingProblem {column.field, FormatRangeMessage(kMinColumn, kMaxColumn)};
         }
     }
-    setting.sheetName = input.sheetName;
+    setting.m_sheetName = input.sheetName;
     return std::nullopt;
 }
 

@@ -10,10 +10,10 @@ namespace tolvane {
 // Which sheet and which columns (1-based, counted from the first used column)
 // hold the payroll of a workbook. Lives for one run of the program.
 struct ExcelSetting {
-    int accountCol = 1;
-    int nameCol = 2;
-    int amountCol = 3;
-    Text sheetName = "Sheet1";  // GBK
+    int m_accountCol = 1;
+    int m_nameCol = 2;
+    int m_amountCol = 3;
+    Text m_sheetName = "Sheet1";  // GBK
 };
 
 // What the user typed into the settings screen, field by field.

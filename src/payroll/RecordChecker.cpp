@@ -130,14 +130,14 @@ constexpr uint32_t kMostMarksPerField = 64;
 
 void RecordChecker::RefuseSeparator()
 {
-    m_state.errorText = GBK("分隔符错误!");
-    m_state.valid = false;
+    m_state.m_errorText = GBK("分隔符错误!");
+    m_state.m_valid = false;
 }
 
 void RecordChecker::CountRecord()
 {
-    if (m_state.recordCount < std::numeric_limits<int>::max())
-        ++m_state.recordCount;
+    if (m_state.m_recordCount < std::numeric_limits<int>::max())
+        ++m_state.m_recordCount;
 }
 
 void RecordChecker::Check(std::string_view rawLine, int64_t recordNo, const TextList& fields)
@@ -152,8 +152,14 @@ void RecordChecker::Check(const RecordInput& input)
         return index < fields.size() ? std::string_view(fields[index]) : std::string_view();
     };
     m_lineErrors.clear();
-    RecordEntry& record = m_state.records.Add(input.line);
-    record.textOffset = m_state.recordText.size();
+    // Past the record limit the file cannot be written, so the text of a
+    // record is kept only while its own messages are made.
+    if (m_state.m_recordCount <= kMaxRecords)
+        m_keptTextBytes = m_state.m_recordText.size();
+    else
+        m_state.m_recordText.resize(m_keptTextBytes);
+    RecordEntry& record = m_state.m_records.Add(input.line);
+    record.textOffset = m_state.m_recordText.size();
     if (!input.sourceMarks.empty())
         AddSourceMarks(input, record);
 
@@ -165,10 +171,10 @@ void RecordChecker::Check(const RecordInput& input)
     CheckAmount(record);
 
     if (record.problems & ~kRepeatedAccount) {
-        m_state.valid = false;
+        m_state.m_valid = false;
         ListLineErrors(input.rawLine, input.recordNo);
     }
-    m_state.totalCents = SaturatingAdd(m_state.totalCents, record.cents);
+    m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, record.cents);
 }
 
 void RecordChecker::AddSourceMarks(const RecordInput& input, RecordEntry& record)
@@ -184,7 +190,7 @@ void RecordChecker::AddSourceMarks(const RecordInput& input, RecordEntry& record
             mark.length = 0;
         record.problems |= kCellFault;
         record.faultyFields |= static_cast<uint8_t>(1u << static_cast<unsigned>(mark.field));
-        m_state.records.AddMark(mark);
+        m_state.m_records.AddMark(mark);
     }
 }
 
@@ -204,20 +210,33 @@ void RecordChecker::MarkNotNumeric(RecordField field, std::string_view text)
         mark.field = field;
         mark.offset = ClampedLength(begin);
         mark.length = ClampedLength(i - begin);
-        m_state.records.AddMark(mark);
+        m_state.m_records.AddMark(mark);
         ++marked;
     }
 }
 
-void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
+void RecordChecker::RejectLongLine(int64_t recordNo)
 {
-    if (m_state.errorText.size() >= kMaxListedMessageBytes) {
-        ++m_state.unlistedErrorLines;
+    m_state.m_valid = false;
+    if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
+        ++m_state.m_unlistedErrorLines;
         return;
     }
-    m_state.records.AppendNewestErrors(m_state.recordText, m_lineErrors);
+    Text& errors = m_state.m_errorText;
+    errors += '[';
+    errors += std::to_string(recordNo);
+    errors += GBK("行]:\r\n\t该行长度超过65536字节!\r\n");
+}
+
+void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
+{
+    if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
+        ++m_state.m_unlistedErrorLines;
+        return;
+    }
+    m_state.m_records.AppendNewestErrors(m_state.m_recordText, m_lineErrors);
     // Appended piece by piece: the raw line may hold zero bytes.
-    Text& errors = m_state.errorText;
+    Text& errors = m_state.m_errorText;
     errors += '[';
     errors += std::to_string(recordNo);
     errors += GBK("行][");
@@ -232,15 +251,15 @@ void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
     std::erase(m_account, ' ');
 
     if (const std::optional<int64_t> previous =
-            m_state.accountIndex.Remember(m_account, rawLine, m_state.records.NewestIndex())) {
+            m_state.m_accountIndex.Remember(m_account, rawLine, m_state.m_records.NewestIndex())) {
         record.problems |= kRepeatedAccount;
-        m_state.records.NoteRepeat(static_cast<uint32_t>(*previous));
-        if (m_state.warningText.size() >= kMaxListedMessageBytes)
-            ++m_state.unlistedWarnings;
+        m_state.m_records.NoteRepeat(static_cast<uint32_t>(*previous));
+        if (m_state.m_warningText.size() >= kMaxListedMessageBytes)
+            ++m_state.m_unlistedWarnings;
         else {
-            m_state.warningText += GBK("\t账号[");
-            m_state.warningText += m_account;
-            m_state.warningText += GBK("]重复!\r\n");
+            m_state.m_warningText += GBK("\t账号[");
+            m_state.m_warningText += m_account;
+            m_state.m_warningText += GBK("]重复!\r\n");
         }
     }
 
@@ -255,15 +274,14 @@ void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
 
     CountBank();
     record.fieldBytes[0] = ClampedLength(m_account.size());
-    m_state.recordText += m_account;
-    m_state.recordText += "~|";
+    m_state.m_recordText += m_account;
+    m_state.m_recordText += "~|";
 }
 
 void RecordChecker::CountBank()
 {
-    const bool own = std::any_of(m_prefixes.begin(), m_prefixes.end(),
-        [&](const Text& prefix) { return m_account.starts_with(prefix); });
-    int& count = own ? m_state.ownBankCount : m_state.otherBankCount;
+    const bool own = m_prefixes.MatchesStartOf(m_account);
+    int& count = own ? m_state.m_ownBankCount : m_state.m_otherBankCount;
     if (count < std::numeric_limits<int>::max())
         ++count;
 }
@@ -276,16 +294,16 @@ void RecordChecker::CheckName(RecordEntry& record)
         record.faultyFields |= 1u << static_cast<unsigned>(RecordField::Name);
     }
     record.fieldBytes[1] = ClampedLength(m_name.size());
-    m_state.recordText += m_name;
-    m_state.recordText += "~|";
+    m_state.m_recordText += m_name;
+    m_state.m_recordText += "~|";
 }
 
 void RecordChecker::CheckAmount(RecordEntry& record)
 {
     TrimText(m_amount);
     record.fieldBytes[2] = ClampedLength(m_amount.size());
-    m_state.recordText += m_amount;
-    m_state.recordText += "\r\n";
+    m_state.m_recordText += m_amount;
+    m_state.m_recordText += "\r\n";
 
     const AmountReading reading = ReadAmount(m_amount, m_amountParts);
     if (reading.notNumeric) {

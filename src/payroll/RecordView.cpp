@@ -87,11 +87,11 @@ std::vector<int64_t> MessageLineRecords(const ValidationState& state)
     // The warning lines of repeated accounts come in the order of the
     // records that repeat; the error section names its record in each header.
     std::vector<int64_t> repeats;
-    for (size_t i = 0; i < state.records.size(); ++i)
-        if (state.records.Entry(i).problems & kRepeatedAccount)
+    for (size_t i = 0; i < state.m_records.size(); ++i)
+        if (state.m_records.Entry(i).problems & kRepeatedAccount)
             repeats.push_back(static_cast<int64_t>(i) + 1);
 
-    const std::string_view text = state.messageText;
+    const std::string_view text = state.m_messageText;
     const Text& warningHead = GBK("警告信息：");
     const Text& errorHead = GBK("错误信息：");
     const Text& repeatLine = GBK("\t账号[");

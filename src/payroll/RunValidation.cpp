@@ -26,11 +26,11 @@ bool IsWorkbookPath(const std::string& path)
 Text ReportNoReader(ValidationState& state)
 {
     const Text& message = GBK("Excel未安装或者非正常安装，请重新安装后重试!");
-    state.valid = false;
-    state.passed = false;
-    state.warningText = message;
-    state.messageText += GBK("警告信息：\r\n");
-    state.messageText += message;
+    state.m_valid = false;
+    state.m_passed = false;
+    state.m_warningText = message;
+    state.m_messageText += GBK("警告信息：\r\n");
+    state.m_messageText += message;
     return message;
 }
 
@@ -38,14 +38,14 @@ Text ReportNoReader(ValidationState& state)
 // the screen shows it as a failed check with the reason in its error section.
 Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
 {
-    state.valid = false;
-    state.passed = false;
-    state.recordCount = 0;
-    state.totalText = "Error";
-    state.errorText = message;
-    state.messageText = GBK("验证失败！\r\n");
-    state.messageText += GBK("错误信息：\r\n");
-    state.messageText += message;
+    state.m_valid = false;
+    state.m_passed = false;
+    state.m_recordCount = 0;
+    state.m_totalText = "Error";
+    state.m_errorText = message;
+    state.m_messageText = GBK("验证失败！\r\n");
+    state.m_messageText += GBK("错误信息：\r\n");
+    state.m_messageText += message;
     return message;
 }
 
@@ -59,7 +59,7 @@ Text RunValidation(ValidationState& state, const ExcelSetting& excel, const Text
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
     const WorkbookReaders& readers)
 {
-    return RunValidation(state, ByteInput(state.srcPath), excel, ownBankPrefixes, readers);
+    return RunValidation(state, ByteInput(state.m_srcPath), excel, ownBankPrefixes, readers);
 }
 
 Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSetting& excel,
@@ -67,15 +67,15 @@ Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSe
 {
     ResetResults(state);
     if (IsWorkbookPath(input.Name())) {
-        state.fromExcel = true;
-        state.sourceEncoding = SourceEncoding::Workbook;
+        state.m_fromExcel = true;
+        state.m_sourceEncoding = SourceEncoding::Workbook;
         const WorkbookTable workbook = LoadWorkbookTable(input, excel, readers);
         if (workbook.failure == WorkbookFailure::NoReader)
             return ReportNoReader(state);
         if (workbook.failure != WorkbookFailure::None)
             return ReportUnreadableWorkbook(
-                state, WorkbookFailureMessage(workbook.failure, excel.sheetName));
-        state.records.SetSheetColumns(PayrollColumns(workbook.table, excel));
+                state, WorkbookFailureMessage(workbook.failure, excel.m_sheetName));
+        state.m_records.SetSheetColumns(PayrollColumns(workbook.table, excel));
         WorkbookSource source(state, ownBankPrefixes);
         bool reading = true;
         ForEachPayrollRow(workbook.table, excel, [&](const PayrollRow& row) {

@@ -28,7 +28,7 @@ SourceEncoding DetectSourceEncoding(const ByteInput& input)
 void ReadTextSource(ValidationState& state, const ByteInput& input, const TextList& ownBankPrefixes)
 {
     const SourceEncoding encoding = DetectSourceEncoding(input);
-    state.sourceEncoding = encoding;
+    state.m_sourceEncoding = encoding;
     switch (encoding) {
     case SourceEncoding::Gbk:
     case SourceEncoding::Workbook: {

@@ -6,25 +6,19 @@
 
 namespace tolvane {
 
-namespace {
-
-constexpr int kMaxRecords = 3000;
-
-}  // namespace
-
 void ResetResults(ValidationState& state)
 {
-    state.unlistedErrorLines = 0;
-    state.unlistedWarnings = 0;
-    state.messageText.clear();
-    state.recordText.clear();
-    state.valid = true;
-    state.totalCents = 0;
-    state.recordCount = 0;
-    state.ownBankCount = 0;
-    state.otherBankCount = 0;
-    state.records.clear();
-    state.sourceEncoding = SourceEncoding::Gbk;
+    state.m_unlistedErrorLines = 0;
+    state.m_unlistedWarnings = 0;
+    state.m_messageText.clear();
+    state.m_recordText.clear();
+    state.m_valid = true;
+    state.m_totalCents = 0;
+    state.m_recordCount = 0;
+    state.m_ownBankCount = 0;
+    state.m_otherBankCount = 0;
+    state.m_records.clear();
+    state.m_sourceEncoding = SourceEncoding::Gbk;
 }
 
 Text FormatYuan(int64_t cents)
@@ -42,42 +36,42 @@ Text FormatYuan(int64_t cents)
 
 void SummarizeValidation(ValidationState& state)
 {
-    state.records.Finish();
-    if (state.unlistedWarnings > 0) {
-        state.warningText += GBK("\t……另有");
-        state.warningText += std::to_string(state.unlistedWarnings);
-        state.warningText += GBK("个重复账号未列出\r\n");
+    state.m_records.Finish();
+    if (state.m_unlistedWarnings > 0) {
+        state.m_warningText += GBK("\t……另有");
+        state.m_warningText += std::to_string(state.m_unlistedWarnings);
+        state.m_warningText += GBK("个重复账号未列出\r\n");
     }
-    if (state.unlistedErrorLines > 0) {
-        state.errorText += GBK("……另有");
-        state.errorText += std::to_string(state.unlistedErrorLines);
-        state.errorText += GBK("行的错误信息未列出\r\n");
+    if (state.m_unlistedErrorLines > 0) {
+        state.m_errorText += GBK("……另有");
+        state.m_errorText += std::to_string(state.m_unlistedErrorLines);
+        state.m_errorText += GBK("行的错误信息未列出\r\n");
     }
-    if (state.recordCount > kMaxRecords) {
-        state.errorText += GBK("总笔数超过3000笔");
-        state.valid = false;
+    if (state.m_recordCount > kMaxRecords) {
+        state.m_errorText += GBK("总笔数超过3000笔");
+        state.m_valid = false;
     }
-    if (state.totalCents == 0) {
-        state.errorText += GBK("总金额为0");
-        state.valid = false;
+    if (state.m_totalCents == 0) {
+        state.m_errorText += GBK("总金额为0");
+        state.m_valid = false;
     }
-    if (state.valid) {
-        state.totalText = FormatYuan(state.totalCents);
-        state.messageText = GBK("验证通过！\r\n");
-        state.passed = true;
+    if (state.m_valid) {
+        state.m_totalText = FormatYuan(state.m_totalCents);
+        state.m_messageText = GBK("验证通过！\r\n");
+        state.m_passed = true;
     } else {
-        state.messageText = GBK("验证失败！\r\n");
-        state.recordCount = 0;
-        state.totalText = "Error";
-        state.passed = false;
+        state.m_messageText = GBK("验证失败！\r\n");
+        state.m_recordCount = 0;
+        state.m_totalText = "Error";
+        state.m_passed = false;
     }
-    if (!state.warningText.empty()) {
-        state.messageText += GBK("警告信息：\r\n");
-        state.messageText += state.warningText;
+    if (!state.m_warningText.empty()) {
+        state.m_messageText += GBK("警告信息：\r\n");
+        state.m_messageText += state.m_warningText;
     }
-    if (!state.errorText.empty()) {
-        state.messageText += GBK("错误信息：\r\n");
-        state.messageText += state.errorText;
+    if (!state.m_errorText.empty()) {
+        state.m_messageText += GBK("错误信息：\r\n");
+        state.m_messageText += state.m_errorText;
     }
 }
 

@@ -7,7 +7,7 @@ namespace tolvane {
 WorkbookSource::WorkbookSource(ValidationState& state, const TextList& ownBankPrefixes)
     : m_state(state), m_checker(state, ownBankPrefixes)
 {
-    m_state.accountIndex.clear();
+    m_state.m_accountIndex.clear();
 }
 
 bool WorkbookSource::OnRow(const PayrollRow& row)

@@ -1,6 +1,7 @@
+#include "output/ApplicationForm.h"
+
 #include <gtest/gtest.h>
 
-#include "output/ApplicationForm.h"
 #include "support/FileBytes.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
@@ -69,8 +70,8 @@ TEST(ApplicationForm, ValuesComeFromTheCheckAndTheClock)
 {
     ValidationState check = test::PassedPayroll({{"6222020200112233", GBK("李四"), "1500.50", 150050}},
         "110060001", "/out", "I00001100ZIRA070320251405.DAT");
-    check.ownBankCount = 1;
-    check.otherBankCount = 0;
+    check.m_ownBankCount = 1;
+    check.m_otherBankCount = 0;
     const ApplicationFormValues values =
         FormValuesFor(check, GBK("单位"), "04207", test::ClockAt(2025, 3, 7, 14, 5, 7, 42));
     EXPECT_EQ(values.unitNumber, "110060001");
@@ -83,7 +84,7 @@ TEST(ApplicationForm, ValuesComeFromTheCheckAndTheClock)
     EXPECT_EQ(values.otherBankCount, 0);
     EXPECT_EQ(values.createdAt, "2025-03-07 14:05:07");
 
-    check.outName = "工资.DAT";  // a path in UTF-8 enters the form as GBK
+    check.m_outName = "工资.DAT";  // a path in UTF-8 enters the form as GBK
     EXPECT_EQ(
         FormValuesFor(check, "", "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42)).fileName, GBK("工资.DAT"));
 }

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "output/EncryptPayroll.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "PlainOpenSsl.h"
 #include "output/ApplicationForm.h"
-#include "output/EncryptPayroll.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
@@ -57,14 +58,14 @@ TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
     EXPECT_EQ(file.substr(1, 16), test::Md5(e1));
     EXPECT_EQ(file.substr(17 + n, 16), test::Md5(e2));
 
-    const std::string recordLength = std::to_string(check.recordText.size() - 1);
+    const std::string recordLength = std::to_string(check.m_recordText.size() - 1);
     const std::string headerText = "110060001|2|152050|07032025|" + recordLength + "|04207";
     std::string paddedHeader = headerText;
     paddedHeader.resize(n, '\0');
     EXPECT_EQ(test::AesDecrypt("mornglade", e1), paddedHeader);
     EXPECT_EQ(n, 48u);  // 36 bytes of header text
 
-    std::string paddedBody = check.recordText;
+    std::string paddedBody = check.m_recordText;
     paddedBody.resize((paddedBody.size() + 15) / 16 * 16, '\0');
     EXPECT_EQ(test::AesDecrypt(headerText, e2), paddedBody);
 
@@ -117,7 +118,7 @@ TEST_F(EncryptPayrollTest, UnwritableFileHandsOutNoCodeAndNoForm)
         EXPECT_FALSE(outcome.written) << c.name;
         EXPECT_FALSE(outcome.formWritten) << c.name;
         EXPECT_TRUE(outcome.code.empty()) << c.name;
-        EXPECT_NE(outcome.error.find(Utf8ToGbk(check.outPath)), Text::npos) << c.name;
+        EXPECT_NE(outcome.error.find(Utf8ToGbk(check.m_outPath)), Text::npos) << c.name;
         EXPECT_FALSE(fs::exists(outcome.formPath)) << c.name;
     }
     if (!lockedIsWritable) {
@@ -141,7 +142,7 @@ TEST_F(EncryptPayrollTest, UnwritableFormKeepsTheFileAndTheCode)
 TEST_F(EncryptPayrollTest, RefusesWhatDidNotPass)
 {
     ValidationState failed = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
-    failed.passed = false;
+    failed.m_passed = false;
     ValidationState empty = PassedPayroll({}, "110060001", folder.Path().string(), "pay.DAT");
     for (const ValidationState* check : {&failed, &empty}) {
         const EncryptOutcome outcome = EncryptPayroll(*check, "", kClock);

@@ -24,7 +24,7 @@ using test::ReadAll;
 ValidationState Checked(TempFolder& dir)
 {
     ValidationState state;
-    state.srcPath = dir.Write("pay.txt",
+    state.m_srcPath = dir.Write("pay.txt",
         Utf8ToGbk("6228480012345678~|张三~|1500\n"
                   "62883200003112O7~|李四~|1,500\n"
                   "6228480012345678~|王五~|100\n"
@@ -81,7 +81,7 @@ TEST(ErrorList, WorkbookReadsBackWithTheCellsAsText)
     ASSERT_TRUE(WriteErrorList(path, rows));
 
     ExcelSetting excel;
-    excel.sheetName = GBK("错误清单");
+    excel.m_sheetName = GBK("错误清单");
     const WorkbookTable read = LoadWorkbookTable(path, excel, WorkbookReaders::Installed());
     ASSERT_EQ(read.failure, WorkbookFailure::None);
     ASSERT_EQ(read.table.RowCount(), rows.size() + 1);

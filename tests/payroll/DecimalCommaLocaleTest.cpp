@@ -3,9 +3,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
 #include <string>
+
+#include <locale.h>
 
 #include "PayrollTestSupport.h"
 
@@ -74,7 +75,7 @@ private:
 ValidationState ValidateWorkbook(const std::string& format)
 {
     ValidationState state;
-    state.srcPath = std::string(TOLVANE_TEST_DATA) + "/" + format + "/payroll." + format;
+    state.m_srcPath = std::string(TOLVANE_TEST_DATA) + "/" + format + "/payroll." + format;
     RunValidation(state, ExcelSetting {}, {"6228"});
     return state;
 }
@@ -87,8 +88,8 @@ TEST(DecimalCommaLocale, WorkbookRecordsReadAsUnderTheCLocale)
     ValidationState plain[std::size(formats)];
     for (size_t i = 0; i < std::size(formats); ++i) {
         plain[i] = ValidateWorkbook(formats[i]);
-        ASSERT_NE(plain[i].recordText.find("~|1500.5\r\n"), Text::npos)
-            << formats[i] << ": " << Shown(plain[i].recordText);
+        ASSERT_NE(plain[i].m_recordText.find("~|1500.5\r\n"), Text::npos)
+            << formats[i] << ": " << Shown(plain[i].m_recordText);
     }
 
     DecimalCommaLocale comma;
@@ -96,10 +97,10 @@ TEST(DecimalCommaLocale, WorkbookRecordsReadAsUnderTheCLocale)
         GTEST_SKIP() << "no locale with a decimal comma could be installed or built";
     for (size_t i = 0; i < std::size(formats); ++i) {
         const ValidationState state = ValidateWorkbook(formats[i]);
-        EXPECT_EQ(Shown(state.recordText), Shown(plain[i].recordText)) << formats[i];
-        EXPECT_EQ(Shown(state.messageText), Shown(plain[i].messageText)) << formats[i];
-        EXPECT_EQ(state.totalCents, plain[i].totalCents) << formats[i];
-        EXPECT_EQ(state.recordText.find(','), Text::npos) << formats[i];
+        EXPECT_EQ(Shown(state.m_recordText), Shown(plain[i].m_recordText)) << formats[i];
+        EXPECT_EQ(Shown(state.m_messageText), Shown(plain[i].m_messageText)) << formats[i];
+        EXPECT_EQ(state.m_totalCents, plain[i].m_totalCents) << formats[i];
+        EXPECT_EQ(state.m_recordText.find(','), Text::npos) << formats[i];
     }
 }
 

@@ -1,6 +1,7 @@
+#include "payroll/ExcelSetting.h"
+
 #include <gtest/gtest.h>
 
-#include "payroll/ExcelSetting.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -28,8 +29,8 @@ TEST_P(ColumnInput, IsCheckedAsAnIntegerFrom1To255)
     switch (c.verdict) {
     case Verdict::Accepted:
         ASSERT_FALSE(problem);
-        EXPECT_EQ(setting.accountCol, c.stored);
-        EXPECT_EQ(setting.sheetName, GBK("工资表"));
+        EXPECT_EQ(setting.m_accountCol, c.stored);
+        EXPECT_EQ(setting.m_sheetName, GBK("工资表"));
         break;
     case Verdict::NotInteger:
         ASSERT_TRUE(problem);
@@ -42,8 +43,8 @@ TEST_P(ColumnInput, IsCheckedAsAnIntegerFrom1To255)
     }
     if (problem) {
         EXPECT_EQ(problem->field, ExcelSettingField::AccountCol);
-        EXPECT_EQ(setting.accountCol, 1);
-        EXPECT_EQ(setting.sheetName, "Sheet1");
+        EXPECT_EQ(setting.m_accountCol, 1);
+        EXPECT_EQ(setting.m_sheetName, "Sheet1");
     }
 }
 
@@ -63,20 +64,20 @@ TEST(ExcelSettingInput, FieldsBeforeTheBadOneAreStoredAndTheRestKept)
     const auto problem = ApplyExcelSettingInput(setting, {"4", "5", "0", GBK("工资表")});
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->field, ExcelSettingField::AmountCol);
-    EXPECT_EQ(setting.accountCol, 4);
-    EXPECT_EQ(setting.nameCol, 5);
-    EXPECT_EQ(setting.amountCol, 3);
-    EXPECT_EQ(setting.sheetName, "Sheet1");
+    EXPECT_EQ(setting.m_accountCol, 4);
+    EXPECT_EQ(setting.m_nameCol, 5);
+    EXPECT_EQ(setting.m_amountCol, 3);
+    EXPECT_EQ(setting.m_sheetName, "Sheet1");
 }
 
 TEST(ExcelSettingInput, AllValidStoresEverythingAndAnEmptySheetName)
 {
     ExcelSetting setting;
     EXPECT_FALSE(ApplyExcelSettingInput(setting, {"2", "3", "4", ""}));
-    EXPECT_EQ(setting.accountCol, 2);
-    EXPECT_EQ(setting.nameCol, 3);
-    EXPECT_EQ(setting.amountCol, 4);
-    EXPECT_EQ(setting.sheetName, "");
+    EXPECT_EQ(setting.m_accountCol, 2);
+    EXPECT_EQ(setting.m_nameCol, 3);
+    EXPECT_EQ(setting.m_amountCol, 4);
+    EXPECT_EQ(setting.m_sheetName, "");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ inline ValidationState ValidateText(
 {
     TempFolder dir;
     ValidationState state;
-    state.srcPath = dir.Write(name, bytes);
+    state.m_srcPath = dir.Write(name, bytes);
     RunValidation(state, ExcelSetting {}, prefixes);
     return state;
 }

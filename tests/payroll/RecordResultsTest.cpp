@@ -50,17 +50,17 @@ TEST(RecordResults, EveryRecordCarriesWhatTheMessagesSayOfIt)
             "\t账号[6228480012345678]重复!\r\n\t金额非数字[-1]\r\n\t工资金额错误!\r\n", {1, 3, 5}},
         {9, "6228480012345679", 100, RecordStatus::Error, kAmount, "\t金额非数字[1a2b]\r\n", {}},
     };
-    ASSERT_EQ(state.records.size(), std::size(expected));
+    ASSERT_EQ(state.m_records.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const Expected& e = expected[i];
-        const RecordResult record = state.records.At(i, state.recordText);
+        const RecordResult record = state.m_records.At(i, state.m_recordText);
         EXPECT_EQ(record.record, static_cast<int64_t>(i) + 1);
         EXPECT_EQ(record.line, e.line) << "record " << i + 1;
         EXPECT_EQ(Shown(record.account), e.account) << "record " << i + 1;
         EXPECT_EQ(record.cents, e.cents) << "record " << i + 1;
         EXPECT_EQ(record.status, e.status) << "record " << i + 1;
         EXPECT_EQ(record.faultyFields, e.faultyFields) << "record " << i + 1;
-        EXPECT_EQ(Shown(state.records.Messages(i, state.recordText)), e.messages) << "record " << i + 1;
+        EXPECT_EQ(Shown(state.m_records.Messages(i, state.m_recordText)), e.messages) << "record " << i + 1;
         EXPECT_EQ(std::vector<int64_t>(record.sameAccount.begin(), record.sameAccount.end()), e.sameAccount)
             << "record " << i + 1;
     }
@@ -72,21 +72,21 @@ TEST(RecordResults, EveryRecordCarriesWhatTheMessagesSayOfIt)
     const int64_t numbers[] = {2, 4, 5, 6};
     for (size_t i = 0; i < std::size(numbers); ++i) {
         errors += "[" + std::to_string(numbers[i]) + GBK("行][") + Utf8ToGbk(lines[i]) + "]:\r\n";
-        Text own = state.records.Messages(static_cast<size_t>(numbers[i] - 1), state.recordText);
+        Text own = state.m_records.Messages(static_cast<size_t>(numbers[i] - 1), state.m_recordText);
         const Text repeat = GBK("\t账号[6228480012345678]重复!\r\n");
         if (own.starts_with(repeat))
             own.erase(0, repeat.size());
         errors += own;
     }
-    EXPECT_EQ(Shown(state.errorText), Shown(errors));
+    EXPECT_EQ(Shown(state.m_errorText), Shown(errors));
     EXPECT_EQ(
-        Shown(state.warningText), "\t账号[6228480012345678]重复!\r\n\t账号[6228480012345678]重复!\r\n");
+        Shown(state.m_warningText), "\t账号[6228480012345678]重复!\r\n\t账号[6228480012345678]重复!\r\n");
 }
 
 TEST(RecordResults, MarksPointAtTheRefusedBytesOfTheRecordText)
 {
     const ValidationState state = ValidateText("62x8480012-45678~|zhang~|1a.5b\n");
-    const RecordResult record = state.records.At(0, state.recordText);
+    const RecordResult record = state.m_records.At(0, state.m_recordText);
     struct {
         RecordField field;
         std::string_view bytes;
@@ -108,18 +108,18 @@ TEST(RecordResults, MarksPointAtTheRefusedBytesOfTheRecordText)
 
 TEST(RecordResults, NoRecordsWithoutRecordLinesAndAFreshStartOnEveryRun)
 {
-    EXPECT_TRUE(ValidateText("").records.empty());
+    EXPECT_TRUE(ValidateText("").m_records.empty());
     // A first line without three or four fields stops the reading before any record.
-    EXPECT_TRUE(ValidateText("6228480012345678~|zhang\n6228480012345679~|li~|1\n").records.empty());
+    EXPECT_TRUE(ValidateText("6228480012345678~|zhang\n6228480012345679~|li~|1\n").m_records.empty());
 
     // A second run over the same state starts afresh.
     ValidationState state = ValidateText("6228480012345678~|zhang~|1\n6228480012345678~|li~|1\n");
-    ASSERT_EQ(state.records.size(), 2u);
+    ASSERT_EQ(state.m_records.size(), 2u);
     TempFolder dir;
-    state.srcPath = dir.Write("again.txt", "6228480012345678~|wang~|2\n");
+    state.m_srcPath = dir.Write("again.txt", "6228480012345678~|wang~|2\n");
     RunValidation(state, ExcelSetting {}, {});
-    ASSERT_EQ(state.records.size(), 1u);
-    const RecordResult record = state.records.At(0, state.recordText);
+    ASSERT_EQ(state.m_records.size(), 1u);
+    const RecordResult record = state.m_records.At(0, state.m_recordText);
     EXPECT_EQ(record.status, RecordStatus::Ok);
     EXPECT_TRUE(record.sameAccount.empty());
     EXPECT_EQ(record.name, "wang");

@@ -35,11 +35,11 @@ TEST_P(RecordRules, ReportEachProblemAndAddTheAmount)
 
     const Text errors = Utf8ToGbk(c.errors);
     const Text expected = errors.empty() ? Text() : "[1" + GBK("行][") + line + "]:\r\n" + errors;
-    EXPECT_EQ(Shown(state.errorText), Shown(expected + (c.cents == 0 ? GBK("总金额为0") : Text())));
-    EXPECT_EQ(state.totalCents, c.cents);
-    EXPECT_EQ(state.passed, errors.empty() ? 1 : 0);
+    EXPECT_EQ(Shown(state.m_errorText), Shown(expected + (c.cents == 0 ? GBK("总金额为0") : Text())));
+    EXPECT_EQ(state.m_totalCents, c.cents);
+    EXPECT_EQ(state.m_passed, errors.empty() ? 1 : 0);
     if (c.recordLine) {
-        EXPECT_EQ(Shown(state.recordText), std::string(c.recordLine) + "\r\n");
+        EXPECT_EQ(Shown(state.m_recordText), std::string(c.recordLine) + "\r\n");
     }
 }
 
@@ -89,12 +89,12 @@ TEST(Records, DuplicateAccountWarnsFromTheSecondOccurrenceAndStillPasses)
     const Text dup = "6228480099999999~|" + GBK("李四") + "~|1";
     const ValidationState state =
         ValidateText(Record(1) + dup + "\n" + Record(3) + Record(4) + dup + "~|second\n");
-    EXPECT_TRUE(state.passed);
-    EXPECT_EQ(state.warningText, GBK("\t账号[6228480099999999]重复!\r\n"));
-    EXPECT_EQ(state.messageText, GBK("验证通过！\r\n警告信息：\r\n") + state.warningText);
-    EXPECT_EQ(state.accountIndex.LatestLine("6228480099999999").value_or("-"), dup + "~|second");
-    EXPECT_EQ(state.recordCount, 5);
-    EXPECT_EQ(state.totalText, "5.00");
+    EXPECT_TRUE(state.m_passed);
+    EXPECT_EQ(state.m_warningText, GBK("\t账号[6228480099999999]重复!\r\n"));
+    EXPECT_EQ(state.m_messageText, GBK("验证通过！\r\n警告信息：\r\n") + state.m_warningText);
+    EXPECT_EQ(state.m_accountIndex.LatestLine("6228480099999999").value_or("-"), dup + "~|second");
+    EXPECT_EQ(state.m_recordCount, 5);
+    EXPECT_EQ(state.m_totalText, "5.00");
 }
 
 TEST(Records, AtMost3000RecordsPass)
@@ -103,24 +103,24 @@ TEST(Records, AtMost3000RecordsPass)
     for (int i = 0; i < 3000; ++i)
         source += Record(i);
     const ValidationState limit = ValidateText(source);
-    EXPECT_TRUE(limit.passed);
-    EXPECT_EQ(limit.recordCount, 3000);
-    EXPECT_EQ(limit.totalText, "3000.00");
+    EXPECT_TRUE(limit.m_passed);
+    EXPECT_EQ(limit.m_recordCount, 3000);
+    EXPECT_EQ(limit.m_totalText, "3000.00");
 
     const ValidationState over = ValidateText(source + Record(3000));
-    EXPECT_FALSE(over.passed);
-    EXPECT_EQ(over.errorText, GBK("总笔数超过3000笔"));
-    EXPECT_EQ(over.recordCount, 0);
-    EXPECT_EQ(over.totalText, "Error");
-    EXPECT_EQ(over.messageText, GBK("验证失败！\r\n错误信息：\r\n总笔数超过3000笔"));
+    EXPECT_FALSE(over.m_passed);
+    EXPECT_EQ(over.m_errorText, GBK("总笔数超过3000笔"));
+    EXPECT_EQ(over.m_recordCount, 0);
+    EXPECT_EQ(over.m_totalText, "Error");
+    EXPECT_EQ(over.m_messageText, GBK("验证失败！\r\n错误信息：\r\n总笔数超过3000笔"));
 }
 
 TEST(Records, TotalsSaturateInsteadOfWrapping)
 {
     const Text huge = "99999999999999999";  // fen beyond half of int64 each
     const ValidationState state = ValidateText(Record(1, huge) + Record(2, huge) + Record(3, huge));
-    EXPECT_EQ(state.totalCents, std::numeric_limits<int64_t>::max());
-    EXPECT_FALSE(state.passed);
+    EXPECT_EQ(state.m_totalCents, std::numeric_limits<int64_t>::max());
+    EXPECT_FALSE(state.m_passed);
 }
 
 TEST(Records, OwnBankPrefixesCountAccountsByTheirStart)
@@ -136,8 +136,8 @@ TEST(Records, OwnBankPrefixesCountAccountsByTheirStart)
     };
     for (const auto& c : cases) {
         const ValidationState state = ValidateText(source, c.prefixes);
-        EXPECT_EQ(state.ownBankCount, c.own) << c.prefixes.size();
-        EXPECT_EQ(state.otherBankCount, c.other) << c.prefixes.size();
+        EXPECT_EQ(state.m_ownBankCount, c.own) << c.prefixes.size();
+        EXPECT_EQ(state.m_otherBankCount, c.other) << c.prefixes.size();
     }
 }
 
@@ -156,21 +156,21 @@ TEST(Summary, YuanTextHasTwoDecimals)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatYuan(c.cents), c.text);
-    EXPECT_EQ(ValidateText(Record(1, "0.07")).totalText, "0.07");
+    EXPECT_EQ(ValidateText(Record(1, "0.07")).m_totalText, "0.07");
 }
 
 TEST(Summary, ResultsOfAnEarlierRunAreReset)
 {
     TempFolder dir;
     ValidationState state;
-    state.srcPath = dir.Write("pay.txt", Record(1));
-    state.recordText = "old";
-    state.messageText = "old";
-    state.totalCents = 99;
+    state.m_srcPath = dir.Write("pay.txt", Record(1));
+    state.m_recordText = "old";
+    state.m_messageText = "old";
+    state.m_totalCents = 99;
     RunValidation(state, ExcelSetting {}, {});
-    EXPECT_EQ(state.totalCents, 100);
-    EXPECT_EQ(state.messageText, GBK("验证通过！\r\n"));
-    EXPECT_EQ(state.recordText, "6228480010000001~|" + GBK("张三") + "~|1\r\n");
+    EXPECT_EQ(state.m_totalCents, 100);
+    EXPECT_EQ(state.m_messageText, GBK("验证通过！\r\n"));
+    EXPECT_EQ(state.m_recordText, "6228480010000001~|" + GBK("张三") + "~|1\r\n");
 }
 
 }  // namespace

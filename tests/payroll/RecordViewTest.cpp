@@ -27,7 +27,7 @@ ValidationState Mixed()
 TEST(RecordView, StatusAndMarkedBytesPerRecord)
 {
     const ValidationState state = Mixed();
-    ASSERT_EQ(state.records.size(), 4u);
+    ASSERT_EQ(state.m_records.size(), 4u);
     struct Case {
         size_t index;
         const char* status;
@@ -41,7 +41,7 @@ TEST(RecordView, StatusAndMarkedBytesPerRecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        const RecordResult record = state.records.At(c.index, state.recordText);
+        const RecordResult record = state.m_records.At(c.index, state.m_recordText);
         EXPECT_EQ(Shown(StatusText(record)), c.status);
         EXPECT_EQ(MarkedBytes(record, RecordField::Account), c.account);
         EXPECT_EQ(MarkedBytes(record, RecordField::Amount), c.amount);
@@ -52,8 +52,8 @@ TEST(RecordView, StatusAndMarkedBytesPerRecord)
 TEST(RecordView, FiguresOfWhatWasReadStandBesideAFailedCheck)
 {
     const ValidationState state = Mixed();
-    EXPECT_FALSE(state.passed);
-    const ReadFigures figures = CountRead(state.records);
+    EXPECT_FALSE(state.m_passed);
+    const ReadFigures figures = CountRead(state.m_records);
     EXPECT_EQ(figures.records, 4);
     EXPECT_EQ(figures.errors, 2);
     EXPECT_EQ(figures.warnings, 2);
@@ -82,7 +82,7 @@ TEST(RecordView, EveryMessageLineNamesItsRecord)
     // two messages / record 4's header and two messages / the empty line after the last break.
     const std::vector<int64_t> lines = MessageLineRecords(state);
     EXPECT_EQ(lines, (std::vector<int64_t> {0, 0, 3, 0, 2, 2, 2, 4, 4, 4, 0}))
-        << Shown(state.messageText);
+        << Shown(state.m_messageText);
     EXPECT_EQ(FirstMessageLine(lines, 3), 2);
     EXPECT_EQ(FirstMessageLine(lines, 2), 4);
     EXPECT_EQ(FirstMessageLine(lines, 4), 7);
@@ -95,7 +95,7 @@ TEST(RecordView, ARawLineWithALoneCarriageReturnTakesTwoLines)
     // 验证失败！ / 错误信息： / "[1行][6228480012345678~|张" / "三~|0]:" / its message /
     // record 2's header and its two messages / the empty line after the last break.
     EXPECT_EQ(MessageLineRecords(state), (std::vector<int64_t> {0, 0, 1, 1, 1, 2, 2, 2, 0}))
-        << Shown(state.messageText);
+        << Shown(state.m_messageText);
 }
 
 TEST(RecordView, FileWideErrorsBelongToNoRecord)
@@ -104,7 +104,7 @@ TEST(RecordView, FileWideErrorsBelongToNoRecord)
     // record's messages without a line break of its own.
     const ValidationState state = ValidateText(Utf8ToGbk("6228480012345678~|张三~|0\n"));
     const std::vector<int64_t> lines = MessageLineRecords(state);
-    ASSERT_EQ(lines.size(), 5u) << Shown(state.messageText);
+    ASSERT_EQ(lines.size(), 5u) << Shown(state.m_messageText);
     EXPECT_EQ(lines[2], 1);
     EXPECT_EQ(lines[4], 0);  // "总金额为0"
 }
@@ -141,7 +141,7 @@ TEST(ControlTotals, ParseWhatTheClerkTyped)
 TEST(ControlTotals, SayWhichFigureDiffersAndByHowMuch)
 {
     const ValidationState state = ValidateText(Utf8ToGbk("6228480012345678~|张三~|1500\n6228480012345679~|李四~|100\n"));
-    ASSERT_TRUE(state.passed);
+    ASSERT_TRUE(state.m_passed);
     struct Case {
         std::optional<int64_t> count, cents;
         const char* message;  // empty when they match

@@ -42,12 +42,12 @@ TEST(SourceEncoding, EveryEncodingGivesTheSameRecordText)
     const Text expected = Utf8ToGbk("6228480012345678~|张三~|1500.50\r\n6228480012345679~|欧阳娜娜~|20\r\n");
     for (const auto& c : cases) {
         const ValidationState state = ValidateText(c.bytes);
-        EXPECT_EQ(Shown(state.recordText), Shown(expected)) << c.what;
-        EXPECT_TRUE(state.passed) << c.what << ": " << Shown(state.messageText);
-        EXPECT_EQ(state.totalCents, 152050) << c.what;
-        EXPECT_EQ(state.sourceEncoding, c.read) << c.what;
-        ASSERT_EQ(state.records.size(), 2u) << c.what;
-        EXPECT_EQ(state.records.At(1, state.recordText).line, 3) << c.what;
+        EXPECT_EQ(Shown(state.m_recordText), Shown(expected)) << c.what;
+        EXPECT_TRUE(state.m_passed) << c.what << ": " << Shown(state.m_messageText);
+        EXPECT_EQ(state.m_totalCents, 152050) << c.what;
+        EXPECT_EQ(state.m_sourceEncoding, c.read) << c.what;
+        ASSERT_EQ(state.m_records.size(), 2u) << c.what;
+        EXPECT_EQ(state.m_records.At(1, state.m_recordText).line, 3) << c.what;
     }
 }
 
@@ -79,8 +79,8 @@ TEST(SourceEncoding, ByteOrderMarkIsNoPartOfTheFirstAccount)
 {
     const ValidationState state = ValidateText("\xEF\xBB\xBF"
                                                "6228480012345678~|zhang~|1\n");
-    EXPECT_TRUE(state.passed) << Shown(state.messageText);
-    EXPECT_EQ(state.recordText, "6228480012345678~|zhang~|1\r\n");
+    EXPECT_TRUE(state.m_passed) << Shown(state.m_messageText);
+    EXPECT_EQ(state.m_recordText, "6228480012345678~|zhang~|1\r\n");
 }
 
 // A character GBK cannot hold fails its record and names itself; it never passes as "?".
@@ -90,12 +90,12 @@ TEST(OutsideGbk, TextSourceNamesTheFieldAndTheCharacter)
         ValidateText("6228480012345678~|李\xF0\xA0\x80\x80~|1500\n"     // U+20000 in the name
                      "622848001234567\xE2\x82\xAC~|王五~|1\n"           // the euro sign is GBK (0x80)
                      "6228480012345670~|赵六~|1~|\xF0\x9F\x98\x80\n");  // the unused fourth field
-    EXPECT_FALSE(state.passed);
-    EXPECT_EQ(Shown(state.errorText),
+    EXPECT_FALSE(state.m_passed);
+    EXPECT_EQ(Shown(state.m_errorText),
         "[1行][6228480012345678~|李?~|1500]:\r\n\t姓名中的字符[𠀀](U+20000)不能用GBK表示!\r\n"
         "[2行][622848001234567€~|王五~|1]:\r\n\t账号非数字\r\n");
 
-    const RecordResult first = state.records.At(0, state.recordText);
+    const RecordResult first = state.m_records.At(0, state.m_recordText);
     EXPECT_EQ(first.status, RecordStatus::Error);
     EXPECT_TRUE(first.IsFaulty(RecordField::Name));
     EXPECT_FALSE(first.IsFaulty(RecordField::Account));
@@ -103,28 +103,28 @@ TEST(OutsideGbk, TextSourceNamesTheFieldAndTheCharacter)
     EXPECT_EQ(first.marks[0].kind, RecordMark::Kind::OutsideGbk);
     EXPECT_EQ(first.marks[0].codePoint, U'\U00020000');
     EXPECT_EQ(first.name.substr(first.marks[0].offset, first.marks[0].length), "?");
-    EXPECT_EQ(state.records.At(2, state.recordText).status, RecordStatus::Ok);
+    EXPECT_EQ(state.m_records.At(2, state.m_recordText).status, RecordStatus::Ok);
 }
 
 TEST(OutsideGbk, PositionFollowsTheTrimmedAccount)
 {
     // Spaces before and inside the account go; the mark still points at its "?".
     const ValidationState state = ValidateText("  6228 4800 1234 56\xF0\xA0\x80\x80 ~|张三~|1\n");
-    const RecordResult record = state.records.At(0, state.recordText);
+    const RecordResult record = state.m_records.At(0, state.m_recordText);
     EXPECT_EQ(record.account, "62284800123456?");
     ASSERT_FALSE(record.marks.empty());
     EXPECT_EQ(record.marks[0].kind, RecordMark::Kind::OutsideGbk);
     EXPECT_EQ(record.marks[0].offset, 14u);
-    EXPECT_NE(Shown(state.errorText).find("\t账号中的字符[𠀀](U+20000)不能用GBK表示!\r\n\t账号非数字\r\n"),
+    EXPECT_NE(Shown(state.m_errorText).find("\t账号中的字符[𠀀](U+20000)不能用GBK表示!\r\n\t账号非数字\r\n"),
         std::string::npos)
-        << Shown(state.errorText);
+        << Shown(state.m_errorText);
 }
 
 ValidationState ValidateWorkbook(const FakeWorkbook& workbook, const ExcelSetting& excel = {})
 {
     TempFolder dir;
     ValidationState state;
-    state.srcPath = dir.Write("pay.xlsx", std::string("PK\3\4", 4));
+    state.m_srcPath = dir.Write("pay.xlsx", std::string("PK\3\4", 4));
     EXPECT_EQ(RunValidation(state, excel, {}, FakeReaders(workbook)), "");
     return state;
 }
@@ -139,11 +139,11 @@ TEST(OutsideGbk, WorkbookCellIsNamedByItsAddress)
                 "明"),
             Cell(4, 4, 20.0)}}}};
     const ValidationState state = ValidateWorkbook(workbook);
-    EXPECT_FALSE(state.passed);
-    EXPECT_EQ(state.sourceEncoding, SourceEncoding::Workbook);
-    EXPECT_EQ(Shown(state.errorText),
+    EXPECT_FALSE(state.m_passed);
+    EXPECT_EQ(state.m_sourceEncoding, SourceEncoding::Workbook);
+    EXPECT_EQ(Shown(state.m_errorText),
         "[2行][6228480012345679~#?明~#20.]:\r\n\t姓名(C4单元格)中的字符[𠀀](U+20000)不能用GBK表示!\r\n");
-    const RecordResult record = state.records.At(1, state.recordText);
+    const RecordResult record = state.m_records.At(1, state.m_recordText);
     EXPECT_EQ(record.line, 4) << "the sheet row";
     EXPECT_EQ(record.marks.size(), 1u);
 }
@@ -164,15 +164,15 @@ TEST(WorkbookCells, LineBreakOrSeparatorFailsItsRowAndNeverAddsARecord)
             {Cell(1, 1, "6228480012345678"), Cell(1, 2, c.name), Cell(1, 3, 1500.0),
                 Cell(2, 1, "6228480012345679"), Cell(2, 2, "王五"), Cell(2, 3, 20.0)}}}};
         const ValidationState state = ValidateWorkbook(workbook);
-        EXPECT_FALSE(state.passed) << c.name;
-        ASSERT_EQ(state.records.size(), 2u) << c.name;
-        const std::string errors = Shown(state.errorText);
+        EXPECT_FALSE(state.m_passed) << c.name;
+        ASSERT_EQ(state.m_records.size(), 2u) << c.name;
+        const std::string errors = Shown(state.m_errorText);
         EXPECT_EQ(errors.rfind("[1行][6228480012345678~#", 0), 0u) << errors;
         EXPECT_NE(errors.find(std::string("]:\r\n") + c.message), std::string::npos) << errors;
         EXPECT_EQ(errors.find("[2行]"), std::string::npos) << errors;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2)
             << "one header line, one message: " << errors;
-        EXPECT_TRUE(state.records.At(0, state.recordText).IsFaulty(RecordField::Name));
+        EXPECT_TRUE(state.m_records.At(0, state.m_recordText).IsFaulty(RecordField::Name));
     }
 }
 
@@ -182,8 +182,8 @@ TEST(WorkbookCells, FirstRowWithoutAnAmountIsStillASeparatorError)
         {Cell(1, 1, "账号"), Cell(1, 2, "姓名"), Cell(2, 1, "6228480012345678"), Cell(2, 2, "张三"),
             Cell(2, 3, 1500.0)}}}};
     const ValidationState state = ValidateWorkbook(workbook);
-    EXPECT_EQ(state.errorText, GBK("分隔符错误!总金额为0"));
-    EXPECT_EQ(state.records.size(), 0u);
+    EXPECT_EQ(state.m_errorText, GBK("分隔符错误!总金额为0"));
+    EXPECT_EQ(state.m_records.size(), 0u);
 }
 
 }  // namespace

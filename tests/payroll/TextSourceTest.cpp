@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PayrollTestSupport.h"
+#include "payroll/LineSplitter.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -29,22 +30,22 @@ TEST(TextSource, EitherSeparatorIsFixedByTheFirstRecord)
     };
     for (const auto& c : cases) {
         const ValidationState state = ValidateText(c.source);
-        EXPECT_TRUE(state.passed) << c.what << ": " << Shown(state.messageText);
-        EXPECT_EQ(state.recordCount, 1) << c.what;
+        EXPECT_TRUE(state.m_passed) << c.what << ": " << Shown(state.m_messageText);
+        EXPECT_EQ(state.m_recordCount, 1) << c.what;
     }
     const ValidationState both = ValidateText("6228480012345678~|" + GBK("张三") + "~#x~|1500\n");
-    EXPECT_EQ(both.recordText, "6228480012345678~|" + GBK("张三") + "~#x~|1500\r\n");
+    EXPECT_EQ(both.m_recordText, "6228480012345678~|" + GBK("张三") + "~#x~|1500\r\n");
 }
 
 TEST(TextSource, FirstLineWithoutThreeOrFourFieldsStopsTheReading)
 {
     for (const Text& first : {Text("a~|b~|c~|d~|e"), Text("a~|b"), Text("   "), Text("a~#b~#c~#d~#e")}) {
         const ValidationState state = ValidateText(first + "\n" + Good() + "\n");
-        EXPECT_EQ(state.errorText, GBK("分隔符错误!总金额为0")) << first;
-        EXPECT_EQ(state.messageText, GBK("验证失败！\r\n错误信息：\r\n分隔符错误!总金额为0"));
-        EXPECT_EQ(state.recordText, "");
-        EXPECT_FALSE(state.passed);
-        EXPECT_EQ(state.totalText, "Error");
+        EXPECT_EQ(state.m_errorText, GBK("分隔符错误!总金额为0")) << first;
+        EXPECT_EQ(state.m_messageText, GBK("验证失败！\r\n错误信息：\r\n分隔符错误!总金额为0"));
+        EXPECT_EQ(state.m_recordText, "");
+        EXPECT_FALSE(state.m_passed);
+        EXPECT_EQ(state.m_totalText, "Error");
     }
 }
 
@@ -52,34 +53,34 @@ TEST(TextSource, BlankLinesAreSkippedAndNotCounted)
 {
     const Text bad = "6228480012345678~|" + GBK("李") + "~|0";
     const ValidationState state = ValidateText("\n\n" + Good() + "\n\n\n" + bad + "\n\n");
-    EXPECT_EQ(state.errorText, "[2" + GBK("行][") + bad + "]:\r\n" + GBK("\t工资金额错误!\r\n"));
-    EXPECT_EQ(state.totalCents, 150000);
+    EXPECT_EQ(state.m_errorText, "[2" + GBK("行][") + bad + "]:\r\n" + GBK("\t工资金额错误!\r\n"));
+    EXPECT_EQ(state.m_totalCents, 150000);
 }
 
 TEST(TextSource, LaterLineWithTheOtherSeparatorIsOneShortRecord)
 {
     const Text later = Good("6228480012345679", "~#");
     const ValidationState state = ValidateText(Good() + "\n" + later + "\n");
-    EXPECT_EQ(state.errorText,
+    EXPECT_EQ(state.m_errorText,
         "[2" + GBK("行][") + later + "]:\r\n" + GBK("\t账号长度错误!\r\n\t账号非数字\r\n") +
             GBK("\t姓名长度错误\r\n\t工资金额错误!\r\n"));
     // The missing fields read as empty texts.
-    EXPECT_EQ(state.recordText.substr(state.recordText.find("\r\n") + 2), later + "~|~|\r\n");
+    EXPECT_EQ(state.m_recordText.substr(state.m_recordText.find("\r\n") + 2), later + "~|~|\r\n");
 }
 
 TEST(TextSource, CrBeforeLfIsNotPartOfTheLine)
 {
     const Text bad = "6228480012345678~|" + GBK("李四") + "~|0";
     const ValidationState state = ValidateText(Good() + "\r\n" + bad + "\r\n");
-    EXPECT_EQ(state.errorText.substr(0, state.errorText.find('\t')), "[2" + GBK("行][") + bad + "]:\r\n");
-    EXPECT_EQ(state.accountIndex.LatestLine("6228480012345678").value_or("-"), bad);
+    EXPECT_EQ(state.m_errorText.substr(0, state.m_errorText.find('\t')), "[2" + GBK("行][") + bad + "]:\r\n");
+    EXPECT_EQ(state.m_accountIndex.LatestLine("6228480012345678").value_or("-"), bad);
 }
 
 TEST(TextSource, UpperCaseWorkbookExtensionIsReadAsText)
 {
     const ValidationState state = ValidateText(Good() + "\n", {}, "PAY.XLS");
-    EXPECT_FALSE(state.fromExcel);
-    EXPECT_TRUE(state.passed);
+    EXPECT_FALSE(state.m_fromExcel);
+    EXPECT_TRUE(state.m_passed);
 }
 
 TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
@@ -87,35 +88,64 @@ TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
     TempFolder dir;
     for (const std::string& path : {dir.File("missing.txt"), dir.File("")}) {
         ValidationState state;
-        state.srcPath = path;
+        state.m_srcPath = path;
         EXPECT_EQ(RunValidation(state, ExcelSetting {}, {}), "");
-        EXPECT_EQ(state.errorText, GBK("总金额为0")) << path;
-        EXPECT_FALSE(state.passed);
+        EXPECT_EQ(state.m_errorText, GBK("总金额为0")) << path;
+        EXPECT_FALSE(state.m_passed);
     }
-    EXPECT_EQ(ValidateText("\n\n\r\n\n").errorText, GBK("总金额为0")) << "a CR LF line is empty too";
+    EXPECT_EQ(ValidateText("\n\n\r\n\n").m_errorText, GBK("总金额为0")) << "a CR LF line is empty too";
 }
 
-TEST(TextSource, HugeLinesZeroBytesAndLinesAcrossReadBuffers)
+TEST(TextSource, LinesUpToTheBoundAreReadAndLongerOnesFailUnread)
 {
-    // A 20 MB name passes (names have no upper limit) and crosses many read buffers.
-    const Text longName(20 << 20, 'a');
-    const ValidationState big = ValidateText(Good() + "\n6228480012345679~|" + longName + "~|100\n");
-    EXPECT_TRUE(big.passed) << Shown(big.errorText.substr(0, 200));
-    EXPECT_EQ(big.totalCents, 160000);
+    // A record line of `bytes` bytes whose long name passes (names have no upper limit).
+    auto line = [](size_t bytes) {
+        const Text head = "6228480012345679~|";
+        const Text tail = "~|100";
+        return head + Text(bytes - head.size() - tail.size(), 'a') + tail;
+    };
+    const Text longLine = GBK("[2行]:\r\n\t该行长度超过65536字节!\r\n");
+    struct {
+        const char* what;
+        Text source;  // the line under test between two good records
+        Text errors;
+    } const cases[] = {
+        {"at the bound", Good() + "\n" + line(kMaxLineBytes) + "\n" + Good(), ""},
+        {"at the bound before a CR", Good() + "\n" + line(kMaxLineBytes) + "\r\n" + Good(), ""},
+        {"one byte over", Good() + "\n" + line(kMaxLineBytes + 1) + "\n" + Good(), longLine},
+        {"across many read buffers", Good() + "\n" + line(20 << 20) + "\r\n" + Good(), longLine},
+        // Before the separator is known, and as the last line without a line break.
+        {"the first line", line(kMaxLineBytes + 1) + "\n" + Good() + "\n" + Good(),
+            GBK("[1行]:\r\n\t该行长度超过65536字节!\r\n")},
+        {"the last line", Good() + "\n" + Good() + "\n" + line(kMaxLineBytes + 1),
+            GBK("[3行]:\r\n\t该行长度超过65536字节!\r\n")},
+        {"the last line across read buffers", Good() + "\n" + Good() + "\n" + line(3 << 20),
+            GBK("[3行]:\r\n\t该行长度超过65536字节!\r\n")},
+    };
+    for (const auto& c : cases) {
+        const ValidationState state = ValidateText(c.source);
+        EXPECT_EQ(state.m_errorText, c.errors) << c.what;
+        EXPECT_EQ(state.m_recordCount, c.errors.empty() ? 3 : 0) << c.what;
+        EXPECT_EQ(state.m_passed, c.errors.empty()) << c.what;
+        EXPECT_GE(state.m_totalCents, 300000) << c.what;  // the records beside it count
+    }
 
     // Zero bytes are ordinary bytes, in the record text and in the error header alike.
     const Text withZero = Text("6228480012345678~|a\0b~|0", 24);
     const ValidationState zero = ValidateText(withZero + "\n");
-    EXPECT_EQ(zero.recordText, Text("6228480012345678~|a\0b~|0\r\n", 26));
-    EXPECT_EQ(zero.errorText.substr(0, withZero.size() + 8), "[1" + GBK("行][") + withZero + "]:");
+    EXPECT_EQ(zero.m_recordText, Text("6228480012345678~|a\0b~|0\r\n", 26));
+    EXPECT_EQ(zero.m_errorText.substr(0, withZero.size() + 8), "[1" + GBK("行][") + withZero + "]:");
 
     // A CR LF split between two read buffers still ends the line.
     const size_t buffer = 1 << 20;
-    Text first = "6228480012345678~|";
-    first.append(buffer - 1 - first.size() - 3, 'n');
-    first += "~|0";  // its CR is the buffer's last byte
-    const ValidationState split = ValidateText(first + "\r\n" + Good() + "\n");
-    EXPECT_NE(split.errorText.find("~|0]:\r\n"), Text::npos);
+    Text lines;
+    while (lines.size() + 2 * Good().size() + 2 < buffer)
+        lines += Good() + "\n";
+    Text last = "6228480012345678~|";
+    last.append(buffer - 1 - lines.size() - last.size() - 3, 'n');
+    last += "~|0";  // its CR is the buffer's last byte
+    const ValidationState split = ValidateText(lines + last + "\r\n" + Good() + "\n");
+    EXPECT_NE(split.m_errorText.find("~|0]:\r\n"), Text::npos);
 }
 
 TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
@@ -128,14 +158,16 @@ TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
         source += "~|~|~|\n";
     const ValidationState state = ValidateText(source);
 
-    EXPECT_LT(state.errorText.size(), kMaxListedMessageBytes + 200);
-    EXPECT_LT(state.warningText.size(), kMaxListedMessageBytes + 200);
-    EXPECT_GT(state.unlistedErrorLines, 0);
+    EXPECT_LT(state.m_errorText.size(), kMaxListedMessageBytes + 200);
+    EXPECT_LT(state.m_warningText.size(), kMaxListedMessageBytes + 200);
+    EXPECT_GT(state.m_unlistedErrorLines, 0);
     const Text unlisted =
-        GBK("……另有") + std::to_string(state.unlistedErrorLines) + GBK("行的错误信息未列出\r\n");
-    EXPECT_TRUE(state.errorText.ends_with(unlisted + GBK("总笔数超过3000笔总金额为0")));
-    EXPECT_FALSE(state.passed);
-    EXPECT_EQ(state.recordText.size(), size_t(kRecords) * 6);  // every record keeps its line
+        GBK("……另有") + std::to_string(state.m_unlistedErrorLines) + GBK("行的错误信息未列出\r\n");
+    EXPECT_TRUE(state.m_errorText.ends_with(unlisted + GBK("总笔数超过3000笔总金额为0")));
+    EXPECT_FALSE(state.m_passed);
+    // Past the record limit it could never be written, so only the records within it are kept.
+    EXPECT_LE(state.m_recordText.size(), size_t(kMaxRecords + 1) * 6);
+    EXPECT_LE(state.m_records.size(), size_t(kMaxRecords));
 }
 
 }  // namespace

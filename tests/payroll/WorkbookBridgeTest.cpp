@@ -90,9 +90,9 @@ TEST(WorkbookRows, TakeTheConfiguredColumnsOfEveryRowWithAnAccountOrName)
     EXPECT_EQ(Rows(table, excel), "2: acc1|张三|1500.5\n4: |name only|\n5: 123||.5\n");
     EXPECT_EQ(PayrollColumns(table, excel), (std::array<uint32_t, 3> {2, 3, 4}));
 
-    excel.amountCol = 200;  // beyond the width: empty
-    excel.nameCol = 1;
-    excel.accountCol = 2;
+    excel.m_amountCol = 200;  // beyond the width: empty
+    excel.m_nameCol = 1;
+    excel.m_accountCol = 2;
     EXPECT_EQ(Rows(table, excel), "2: 张三|acc1|\n4: name only||\n5: |123|\n");
 }
 
@@ -122,16 +122,16 @@ TEST(WorkbookRoute, ReadsTheSheetInMemoryThroughTheTextRules)
     TempFolder dir;
     ValidationState state;
     // A UTF-8 byte before the "." must not hide the extension.
-    state.srcPath = dir.Write("工资.xls", std::string("PK\3\4", 4));
-    state.outName = "I00001234ZIRA.DAT";
+    state.m_srcPath = dir.Write("工资.xls", std::string("PK\3\4", 4));
+    state.m_outName = "I00001234ZIRA.DAT";
     std::string made;
     EXPECT_EQ(RunValidation(state, ExcelSetting {}, {}, FakeReaders(Payroll(), &made)), "");
     EXPECT_EQ(made, "xlsx");
-    EXPECT_TRUE(state.fromExcel);
-    EXPECT_FALSE(state.passed);
-    EXPECT_EQ(Shown(state.recordText), "6228480012345678~|张三~|1500.5\r\n6.22848E+15~|李四~|.5\r\n");
-    EXPECT_EQ(Shown(state.errorText), "[2行][6.22848E+15~#李四~#.5]:\r\n\t账号非数字\r\n");
-    EXPECT_EQ(state.totalCents, 150100);
+    EXPECT_TRUE(state.m_fromExcel);
+    EXPECT_FALSE(state.m_passed);
+    EXPECT_EQ(Shown(state.m_recordText), "6228480012345678~|张三~|1500.5\r\n6.22848E+15~|李四~|.5\r\n");
+    EXPECT_EQ(Shown(state.m_errorText), "[2行][6.22848E+15~#李四~#.5]:\r\n\t账号非数字\r\n");
+    EXPECT_EQ(state.m_totalCents, 150100);
     EXPECT_EQ(dir.Entries().size(), 1u) << "nothing written beside the workbook";
 }
 
@@ -139,15 +139,15 @@ TEST(WorkbookRoute, NoReaderEndsAsAMissingSpreadsheetProgram)
 {
     TempFolder dir;
     ValidationState state;
-    state.srcPath = dir.Write("pay.xlsx", "x");
+    state.m_srcPath = dir.Write("pay.xlsx", "x");
     const Text message = RunValidation(state, ExcelSetting {}, {}, WorkbookReaders {});
     EXPECT_EQ(message, GBK("Excel未安装或者非正常安装，请重新安装后重试!"));
-    EXPECT_EQ(state.warningText, message);
-    EXPECT_EQ(state.messageText, GBK("警告信息：\r\n") + message);
-    EXPECT_FALSE(state.passed);
-    EXPECT_FALSE(state.valid);
-    EXPECT_TRUE(state.fromExcel);
-    EXPECT_EQ(state.totalText, "");
+    EXPECT_EQ(state.m_warningText, message);
+    EXPECT_EQ(state.m_messageText, GBK("警告信息：\r\n") + message);
+    EXPECT_FALSE(state.m_passed);
+    EXPECT_FALSE(state.m_valid);
+    EXPECT_TRUE(state.m_fromExcel);
+    EXPECT_EQ(state.m_totalText, "");
 }
 
 TEST(WorkbookRoute, UnreadableWorkbooksFailWithTheirReason)
@@ -178,18 +178,18 @@ TEST(WorkbookRoute, UnreadableWorkbooksFailWithTheirReason)
         workbook.openStatus = c.open;
         workbook.readStatus = c.read;
         ExcelSetting excel;
-        excel.sheetName = Utf8ToGbk(c.sheet);
+        excel.m_sheetName = Utf8ToGbk(c.sheet);
         TempFolder dir;
         ValidationState state;
-        state.srcPath = dir.Write("pay.xlsx", "x");
+        state.m_srcPath = dir.Write("pay.xlsx", "x");
         const Text message = RunValidation(state, excel, {}, FakeReaders(workbook));
         EXPECT_EQ(Shown(message), c.message);
-        EXPECT_EQ(state.errorText, message);
-        EXPECT_EQ(state.messageText, GBK("验证失败！\r\n错误信息：\r\n") + message);
-        EXPECT_FALSE(state.passed);
-        EXPECT_EQ(state.recordCount, 0);
-        EXPECT_EQ(state.recordText, "");
-        EXPECT_EQ(state.totalText, "Error");
+        EXPECT_EQ(state.m_errorText, message);
+        EXPECT_EQ(state.m_messageText, GBK("验证失败！\r\n错误信息：\r\n") + message);
+        EXPECT_FALSE(state.m_passed);
+        EXPECT_EQ(state.m_recordCount, 0);
+        EXPECT_EQ(state.m_recordText, "");
+        EXPECT_EQ(state.m_totalText, "Error");
         EXPECT_EQ(dir.Entries().size(), 1u);
     }
 }

@@ -33,10 +33,10 @@ protected:
         TempFolder dir;
         const auto cwdEntries = EntriesIn(std::filesystem::current_path());
         ValidationState state;
-        state.srcPath = dir.Write("pay." + (extension.empty() ? std::string(GetParam()) : extension), bytes);
-        state.outName = "I00001234ZIRA20240105.DAT";
+        state.m_srcPath = dir.Write("pay." + (extension.empty() ? std::string(GetParam()) : extension), bytes);
+        state.m_outName = "I00001234ZIRA20240105.DAT";
         ExcelSetting excel;
-        excel.sheetName = Utf8ToGbk(sheetUtf8);
+        excel.m_sheetName = Utf8ToGbk(sheetUtf8);
         const Text shown = RunValidation(state, excel, {"6228"});
         if (message)
             *message = shown;
@@ -58,51 +58,51 @@ protected:
 TEST_P(WorkbookFile, Sheet1RowsBecomeRecordsFromTheUsedRange)
 {
     const ValidationState state = Validate(m_bytes, "sheet1");
-    EXPECT_TRUE(state.fromExcel);
-    EXPECT_EQ(Shown(state.recordText),
+    EXPECT_TRUE(state.m_fromExcel);
+    EXPECT_EQ(Shown(state.m_recordText),
         "账号~|户名~|金额\r\n"
         "6228480012345678~|张三~|1500.5\r\n"
         "6228480012345679~|李四~|1234.56\r\n"
         "1234567890123~|王五~|88.8\r\n"
         "6228480012345680~|赵六~|.5\r\n"
         "6.22848E+15~|周九~|100.\r\n");
-    EXPECT_EQ(Shown(state.errorText),
+    EXPECT_EQ(Shown(state.m_errorText),
         "[1行][账号~#户名~#金额]:\r\n\t账号长度错误!\r\n\t账号非数字\r\n\t金额非数字[金额]\r\n\t工资金额错误!"
         "\r\n"
         "[6行][6.22848E+15~#周九~#100.]:\r\n\t账号非数字\r\n");
-    EXPECT_EQ(state.totalCents, 292436);
-    EXPECT_EQ(state.ownBankCount, 3);
-    EXPECT_FALSE(state.passed);
+    EXPECT_EQ(state.m_totalCents, 292436);
+    EXPECT_EQ(state.m_ownBankCount, 3);
+    EXPECT_FALSE(state.m_passed);
 }
 
 TEST_P(WorkbookFile, ReadsTheSameFromMemoryAsFromTheFile)
 {
     const ValidationState fromFile = Validate(m_bytes, "sheet1");
     ValidationState fromMemory;
-    fromMemory.srcPath = std::string("pay.") + GetParam();
+    fromMemory.m_srcPath = std::string("pay.") + GetParam();
     ExcelSetting excel;
-    excel.sheetName = "sheet1";
-    EXPECT_EQ(RunValidation(fromMemory, ByteInput::InMemory(m_bytes, fromMemory.srcPath), excel, {"6228"},
+    excel.m_sheetName = "sheet1";
+    EXPECT_EQ(RunValidation(fromMemory, ByteInput::InMemory(m_bytes, fromMemory.m_srcPath), excel, {"6228"},
                   WorkbookReaders::Installed()),
         "");
-    EXPECT_TRUE(fromMemory.fromExcel);
-    EXPECT_EQ(fromMemory.recordText, fromFile.recordText);
-    EXPECT_EQ(fromMemory.errorText, fromFile.errorText);
-    EXPECT_EQ(fromMemory.totalCents, fromFile.totalCents);
+    EXPECT_TRUE(fromMemory.m_fromExcel);
+    EXPECT_EQ(fromMemory.m_recordText, fromFile.m_recordText);
+    EXPECT_EQ(fromMemory.m_errorText, fromFile.m_errorText);
+    EXPECT_EQ(fromMemory.m_totalCents, fromFile.m_totalCents);
 }
 
 TEST_P(WorkbookFile, SheetChosenByNameWithItsOwnUsedRange)
 {
     const ValidationState state = Validate(m_bytes, "工资表");
-    EXPECT_TRUE(state.passed) << Shown(state.messageText);
-    EXPECT_EQ(Shown(state.recordText), "6228480099990001~|钱七~|300.\r\n6228480099990002~|孙八~|2000.\r\n");
-    EXPECT_EQ(state.totalText, "2300.00");
-    EXPECT_EQ(state.recordCount, 2);
+    EXPECT_TRUE(state.m_passed) << Shown(state.m_messageText);
+    EXPECT_EQ(Shown(state.m_recordText), "6228480099990001~|钱七~|300.\r\n6228480099990002~|孙八~|2000.\r\n");
+    EXPECT_EQ(state.m_totalText, "2300.00");
+    EXPECT_EQ(state.m_recordCount, 2);
 
     for (const char* sheet : {"Empty", "one"}) {
         const ValidationState empty = Validate(m_bytes, sheet);
-        EXPECT_EQ(empty.errorText, GBK("总金额为0")) << sheet;
-        EXPECT_EQ(empty.recordText, "");
+        EXPECT_EQ(empty.m_errorText, GBK("总金额为0")) << sheet;
+        EXPECT_EQ(empty.m_recordText, "");
     }
 }
 
@@ -128,8 +128,8 @@ TEST_P(WorkbookFile, UnreadableCopiesFailWithoutRecords)
         const ValidationState state = Validate(c.bytes, c.sheet, &message);
         EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), Shown(message)), c.messages.end())
             << c.what << ": " << Shown(message);
-        EXPECT_FALSE(state.passed);
-        EXPECT_EQ(state.recordText, "") << c.what;
+        EXPECT_FALSE(state.m_passed);
+        EXPECT_EQ(state.m_recordText, "") << c.what;
     }
 }
 
@@ -190,7 +190,7 @@ TEST_P(WorkbookFile, ProtectedAndOversizedWorkbooksSayWhy)
         Text message;
         const ValidationState state = Validate(bytes, "Sheet1", &message);
         EXPECT_EQ(Shown(message), expected);
-        EXPECT_EQ(state.recordText, "");
+        EXPECT_EQ(state.m_recordText, "");
     }
 }
 

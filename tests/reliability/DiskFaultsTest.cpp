@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <grp.h>
 #include <optional>
+
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,11 +253,11 @@ TEST_P(OutputOverTheSource, IsRefusedBeforeAnythingIsWritten)
         "6228480012345678~|" + GBK("张三") + "~|1500.00\n6217000012345679~|" + GBK("李四") + "~|2300.5\n");
     const std::string datPath = GetParam().place(folder.Path());
     ValidationState check;
-    check.srcPath = source;
+    check.m_srcPath = source;
     RunValidation(check, ExcelSetting {}, {"6228"});
-    ASSERT_TRUE(check.passed);
-    check.unitNo = "123461789";
-    check.outPath = datPath;
+    ASSERT_TRUE(check.m_passed);
+    check.m_unitNo = "123461789";
+    check.m_outPath = datPath;
     const auto before = FolderState(folder.Path());
 
     const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), test::kCodeClock);

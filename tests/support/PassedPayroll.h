@@ -33,18 +33,18 @@ inline ValidationState PassedPayroll(const std::vector<Record>& records, const T
 {
     ValidationState check;
     for (const Record& r : records) {
-        check.recordText += r.account + "~|" + r.name + "~|" + r.amount + "\r\n";
-        check.totalCents += r.cents;
+        check.m_recordText += r.account + "~|" + r.name + "~|" + r.amount + "\r\n";
+        check.m_totalCents += r.cents;
     }
-    check.recordCount = static_cast<int>(records.size());
-    check.otherBankCount = check.recordCount;
-    check.valid = true;
-    check.passed = true;
-    check.totalText = YuanText(check.totalCents);
-    check.unitNo = unitNumber;
-    check.outDir = dir + "/";
-    check.outName = name;
-    check.outPath = check.outDir + name;
+    check.m_recordCount = static_cast<int>(records.size());
+    check.m_otherBankCount = check.m_recordCount;
+    check.m_valid = true;
+    check.m_passed = true;
+    check.m_totalText = YuanText(check.m_totalCents);
+    check.m_unitNo = unitNumber;
+    check.m_outDir = dir + "/";
+    check.m_outName = name;
+    check.m_outPath = check.m_outDir + name;
     return check;
 }
 

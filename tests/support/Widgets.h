@@ -1,10 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 namespace tolvane::test {
 

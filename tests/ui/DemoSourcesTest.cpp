@@ -1,6 +1,6 @@
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "app/SettingsFiles.h"
 #include "payroll/RunValidation.h"
@@ -25,14 +25,14 @@ TEST(DemoSources, EverySamplePassesWithTheSameTotals)
         {"payroll-tilde-bar.txt", "payroll-tilde-hash.txt", "payroll.xlsx", "payroll.xls"}) {
         SCOPED_TRACE(name);
         ValidationState state;
-        state.srcPath = (demo / name).string();
-        state.outName = "demo-check";
+        state.m_srcPath = (demo / name).string();
+        state.m_outName = "demo-check";
         RunValidation(state, ExcelSetting {}, prefixes);
-        EXPECT_TRUE(state.passed) << GbkToUtf8(state.messageText);
-        EXPECT_EQ(state.recordCount, 8);
-        EXPECT_EQ(state.totalCents, 4064463);
-        EXPECT_EQ(state.ownBankCount, 5);
-        EXPECT_TRUE(state.warningText.empty());
+        EXPECT_TRUE(state.m_passed) << GbkToUtf8(state.m_messageText);
+        EXPECT_EQ(state.m_recordCount, 8);
+        EXPECT_EQ(state.m_totalCents, 4064463);
+        EXPECT_EQ(state.m_ownBankCount, 5);
+        EXPECT_TRUE(state.m_warningText.empty());
     }
 }
 

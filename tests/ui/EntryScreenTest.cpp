@@ -46,7 +46,7 @@ TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
-        ApplicationValues().unitNumber = "999969999";
+        ApplicationValues().g_unitNumber = "999969999";
         platform.messages.clear();
         CTolvaneLogin login;
         login.show();
@@ -72,7 +72,7 @@ TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
                                            : QString());
         EXPECT_TRUE(login.isVisible());
         // Only a return from the menu stores the number.
-        EXPECT_EQ(ApplicationValues().unitNumber, c.opens == Opens::Menu ? c.number : "999969999");
+        EXPECT_EQ(ApplicationValues().g_unitNumber, c.opens == Opens::Menu ? c.number : "999969999");
         if (c.opens == Opens::Error) {
             ASSERT_EQ(platform.messages.size(), 1u);
             EXPECT_EQ(platform.messages[0].text, UnitNumberErrorText());
@@ -86,7 +86,7 @@ TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
 
 TEST_F(EntryScreen, FieldIsPrefilledAndTakesDigitsOnly)
 {
-    ApplicationValues().unitNumber = "123456789";
+    ApplicationValues().g_unitNumber = "123456789";
     CTolvaneLogin login;
     QLineEdit& field = UnitField(login);
     EXPECT_EQ(field.text(), QStringLiteral("123456789"));

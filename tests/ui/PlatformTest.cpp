@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "support/Widgets.h"
 #include "text/GbkLiteral.h"

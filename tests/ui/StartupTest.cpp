@@ -112,11 +112,11 @@ TEST_F(Startup, ReadsBothFilesAndKeepsTheUnitName)
     CTolvaneApp app(Dir() + "/");
     app.Startup();
     const AppValues& values = ApplicationValues();
-    EXPECT_EQ(values.workDir, Dir());
-    EXPECT_EQ(values.unitNumber, "123468789");
-    EXPECT_EQ(values.unitName, GBK("某某公司"));
-    EXPECT_EQ(values.ownBankPrefixes, (TextList {"628831", " 628832"}));
-    EXPECT_EQ(values.excelSetting.sheetName, "Sheet1");
+    EXPECT_EQ(values.g_workDir, Dir());
+    EXPECT_EQ(values.g_unitNumber, "123468789");
+    EXPECT_EQ(values.g_unitName, GBK("某某公司"));
+    EXPECT_EQ(values.g_ownBankPrefixes, (TextList {"628831", " 628832"}));
+    EXPECT_EQ(values.g_excelSetting.m_sheetName, "Sheet1");
 
     app.Shutdown();
     EXPECT_EQ(StoredSettings().unitName, GBK("某某公司"));
@@ -131,7 +131,7 @@ TEST_F(Startup, SettingsStayInTheStartFolderWhenTheCurrentFolderMoves)
     app.Startup();
     std::filesystem::current_path(
         std::filesystem::path(elsewhere.File("x")).parent_path());  // as a file dialog may do
-    ApplicationValues().unitNumber = "123468789";
+    ApplicationValues().g_unitNumber = "123468789";
     app.Shutdown();
     std::filesystem::current_path(before);
 

@@ -29,9 +29,9 @@ protected:
         folder.Write(
             "pay.txt", GBK("6288310000000001~|张三~|1500.00\r\n6288310000000002~|李四~|2300.50\r\n"));
         ValidationState check;
-        check.srcPath = folder.File("pay.txt");
-        check.outPath = datPath;
-        check.unitNo = "123468789";
+        check.m_srcPath = folder.File("pay.txt");
+        check.m_outPath = datPath;
+        check.m_unitNo = "123468789";
         RunValidation(check, ExcelSetting {}, {});
         const EncryptOutcome outcome =
             EncryptPayroll(check, GBK("某某公司"), test::ClockAt(2024, 1, 5, 0, 0, 0, 321));
@@ -141,7 +141,7 @@ TEST_F(VerifyScreen, StartsWithTheNumberAndTheFileOfThisRun)
 {
     const std::string dat = folder.File("I00001234ZIRA050120240000.DAT");
     const Text code = WriteEncryptedFile(dat);
-    ApplicationValues().lastWrittenFile = dat;
+    ApplicationValues().g_lastWrittenFile = dat;
     CFileVerify prefilled;
     prefilled.m_unitNumber = "123468789";
     prefilled.m_filePath = dat;

@@ -48,8 +48,8 @@ protected:
     void SetUp() override
     {
         saved = ApplicationValues();
-        ApplicationValues().workDir = folder.Path().string();
-        ApplicationValues().ownBankPrefixes.clear();
+        ApplicationValues().g_workDir = folder.Path().string();
+        ApplicationValues().g_ownBankPrefixes.clear();
     }
     void TearDown() override { ApplicationValues() = saved; }
 
@@ -57,11 +57,11 @@ protected:
     {
         auto check = std::make_unique<CTolvaneCheck>();
         ValidationState& state = check->State();
-        state.unitNo = "123461234";
-        state.srcPath = folder.Write("pay.txt", Utf8ToGbk(source));
-        state.outDir = folder.Path().string() + "/";
-        state.outName = "I00001234ZIRA050320240907.DAT";
-        state.outPath = state.outDir + state.outName;
+        state.m_unitNo = "123461234";
+        state.m_srcPath = folder.Write("pay.txt", Utf8ToGbk(source));
+        state.m_outDir = folder.Path().string() + "/";
+        state.m_outName = "I00001234ZIRA050320240907.DAT";
+        state.m_outPath = state.m_outDir + state.m_outName;
         check->m_expected = expected;
         check->RunValidation();
         check->show();
@@ -217,7 +217,7 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
 
     exportButton->click();
     ExcelSetting excel;
-    excel.sheetName = GBK("错误清单");
+    excel.m_sheetName = GBK("错误清单");
     const WorkbookTable read = LoadWorkbookTable(book, excel, WorkbookReaders::Installed());
     ASSERT_EQ(read.failure, WorkbookFailure::None);
     EXPECT_EQ(read.table.RowCount(), 5u);  // the header and the four records not in order
@@ -261,7 +261,7 @@ TEST_F(CheckWorkbenchTest, ControlTotalsKeepADifferingFileFromEncryption)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         auto check = Checked(source, c.expected);
-        EXPECT_TRUE(check->State().passed);  // the rules' verdict is the same
+        EXPECT_TRUE(check->State().m_passed);  // the rules' verdict is the same
         QLabel* label = test::Child<QLabel>(*check, "controlTotalsLabel");
         EXPECT_EQ(label->isVisible(), c.labelShown);
         if (c.labelShown) {
@@ -270,8 +270,8 @@ TEST_F(CheckWorkbenchTest, ControlTotalsKeepADifferingFileFromEncryption)
         QPushButton* encrypt = test::Child<QPushButton>(*check, "encryptButton");
         EXPECT_EQ(encrypt->isEnabled(), c.mayEncrypt);
         check->OnEncrypt();  // a stray activation writes nothing either
-        EXPECT_EQ(std::filesystem::exists(check->State().outPath), c.mayEncrypt);
-        std::filesystem::remove(check->State().outPath);
+        EXPECT_EQ(std::filesystem::exists(check->State().m_outPath), c.mayEncrypt);
+        std::filesystem::remove(check->State().m_outPath);
     }
 }
 

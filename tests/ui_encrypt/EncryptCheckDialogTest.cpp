@@ -1,11 +1,12 @@
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <filesystem>
-#include <fstream>
 
 #include "support/FixedClock.h"
 #include "support/ModalScript.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         saved = ApplicationValues();
-        ApplicationValues().unitName = GBK("某某公司");
+        ApplicationValues().g_unitName = GBK("某某公司");
         // Second 7, millisecond 42: the code is the milliseconds, then the seconds.
         platform.clock = test::ClockAt(2024, 3, 5, 9, 7, 7, 42);
     }
@@ -37,18 +38,18 @@ protected:
     std::unique_ptr<CTolvaneCheck> PassedCheck(const std::string& outDir)
     {
         auto check = std::make_unique<CTolvaneCheck>();
-        check->State().unitNo = "123461234";
-        check->State().outDir = outDir + "/";
-        check->State().outName = "I00001234ZIRA050320240907.DAT";
-        check->State().outPath = check->State().outDir + check->State().outName;
-        check->State().recordText = GBK("6222000011112222~|张三~|100\r\n6222000011112222~|李四~|250\r\n");
-        check->State().valid = true;
-        check->State().passed = true;
-        check->State().totalCents = 350;
-        check->State().totalText = "3.50";
-        check->State().recordCount = 2;
-        check->State().ownBankCount = 2;
-        check->State().messageText = GBK("验证通过！\r\n警告信息：\r\n账号重复\r\n");
+        check->State().m_unitNo = "123461234";
+        check->State().m_outDir = outDir + "/";
+        check->State().m_outName = "I00001234ZIRA050320240907.DAT";
+        check->State().m_outPath = check->State().m_outDir + check->State().m_outName;
+        check->State().m_recordText = GBK("6222000011112222~|张三~|100\r\n6222000011112222~|李四~|250\r\n");
+        check->State().m_valid = true;
+        check->State().m_passed = true;
+        check->State().m_totalCents = 350;
+        check->State().m_totalText = "3.50";
+        check->State().m_recordCount = 2;
+        check->State().m_ownBankCount = 2;
+        check->State().m_messageText = GBK("验证通过！\r\n警告信息：\r\n账号重复\r\n");
         return check;
     }
 
@@ -71,7 +72,7 @@ protected:
 TEST_F(EncryptCheckDialogTest, ShowsTheResultsOfAPassedCheck)
 {
     auto check = PassedCheck(folder.Path().string());
-    check->State().messageText += "line\rwith a lone CR\r\n";
+    check->State().m_messageText += "line\rwith a lone CR\r\n";
     check->show();
     EXPECT_EQ(check->windowTitle(), QStringLiteral("加密验证"));
     EXPECT_EQ(test::Child<QLineEdit>(*check, "unitNoEdit")->text(), QStringLiteral("123461234"));
@@ -92,20 +93,20 @@ TEST_F(EncryptCheckDialogTest, ShowsTheResultsOfAPassedCheck)
 TEST_F(EncryptCheckDialogTest, EncryptWritesTheFileAndShowsTheCodeOnce)
 {
     auto check = PassedCheck(folder.Path().string());
-    const Text before = check->State().messageText;
+    const Text before = check->State().m_messageText;
     check->show();
     Button(*check, "encryptButton")->click();
 
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, GBK("加密成功！\r\n验证码为：04207"));
     EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
-    EXPECT_EQ(check->State().messageText, before + GBK("\r\n验证码为：04207"));
+    EXPECT_EQ(check->State().m_messageText, before + GBK("\r\n验证码为：04207"));
     EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("账号重复\n\n验证码为：04207")));
     EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("返回"));
     EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
     EXPECT_TRUE(check->isVisible());
 
-    const std::filesystem::path dat(check->State().outPath);
+    const std::filesystem::path dat(check->State().m_outPath);
     EXPECT_GT(std::filesystem::file_size(dat), 33u);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dat).replace_extension(".txt")));
 
@@ -140,9 +141,9 @@ TEST_F(EncryptCheckDialogTest, EncryptButtonStaysOffWhenTheWindowComesBack)
 TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
 {
     auto check = PassedCheck(folder.Path().string());
-    check->State().srcPath = folder.File("工资.txt");
-    check->State().ownBankCount = 1;
-    check->State().otherBankCount = 1;
+    check->State().m_srcPath = folder.File("工资.txt");
+    check->State().m_ownBankCount = 1;
+    check->State().m_otherBankCount = 1;
     check->show();
     const auto label = [&](const char* name) { return test::Child<QLabel>(*check, name); };
     EXPECT_EQ(label("sourceLabel")->text(), QString::fromStdString(folder.File("工资.txt")));
@@ -153,9 +154,9 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
     EXPECT_TRUE(test::Child<QWidget>(*check, "writtenPanel")->isVisible());
     EXPECT_EQ(label("codeLabel")->text(), QStringLiteral("04207"));
     EXPECT_TRUE(label("codeLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->State().outPath));
+    EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->State().m_outPath));
     EXPECT_EQ(label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
-    EXPECT_EQ(ApplicationValues().lastWrittenFile, check->State().outPath);
+    EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->State().m_outPath);
 
     Button(*check, "copyCodeButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("04207"));
@@ -166,7 +167,7 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
 TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
 {
     auto check = PassedCheck(folder.Path().string());
-    check->State().passed = false;
+    check->State().m_passed = false;
     check->show();
     EXPECT_FALSE(test::Child<QLabel>(*check, "banksLabel")->isVisible());
     EXPECT_EQ(test::Child<QLabel>(*check, "sourceLabel")->text(), QStringLiteral("（未选择）"));
@@ -209,15 +210,15 @@ TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
 TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
 {
     auto check = PassedCheck(folder.File("missing"));
-    const Text before = check->State().messageText;
+    const Text before = check->State().m_messageText;
     check->show();
     Button(*check, "encryptButton")->click();
 
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
-    EXPECT_NE(platform.messages[0].text.find(Utf8ToGbk(check->State().outPath)), Text::npos);
+    EXPECT_NE(platform.messages[0].text.find(Utf8ToGbk(check->State().m_outPath)), Text::npos);
     EXPECT_EQ(platform.messages[0].text.find(GBK("验证码")), Text::npos);
-    EXPECT_EQ(check->State().messageText, before);
+    EXPECT_EQ(check->State().m_messageText, before);
     EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
     EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("取消加密"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
@@ -231,10 +232,10 @@ TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
 TEST_F(EncryptCheckDialogTest, FailedCheckCannotBeEncrypted)
 {
     auto check = std::make_unique<CTolvaneCheck>();
-    check->State().unitNo = "123461234";
-    check->State().outPath = folder.File("out.DAT");
-    check->State().srcPath = folder.File("blank.txt");
-    std::ofstream(check->State().srcPath) << "\r\n\r\n";
+    check->State().m_unitNo = "123461234";
+    check->State().m_outPath = folder.File("out.DAT");
+    check->State().m_srcPath = folder.File("blank.txt");
+    std::ofstream(check->State().m_srcPath) << "\r\n\r\n";
 
     EXPECT_EQ(check->RunValidation(), Text());
     EXPECT_TRUE(platform.messages.empty());
@@ -246,14 +247,14 @@ TEST_F(EncryptCheckDialogTest, FailedCheckCannotBeEncrypted)
     EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("总金额为0")));
 
     check->OnEncrypt();
-    EXPECT_FALSE(std::filesystem::exists(check->State().outPath));
+    EXPECT_FALSE(std::filesystem::exists(check->State().m_outPath));
 }
 
 TEST_F(EncryptCheckDialogTest, WorkbookThatCannotBeReadIsToldBeforeTheScreenOpens)
 {
     auto check = std::make_unique<CTolvaneCheck>();
-    check->State().srcPath = folder.File("pay.xls");
-    std::ofstream(check->State().srcPath) << "not a workbook";
+    check->State().m_srcPath = folder.File("pay.xls");
+    std::ofstream(check->State().m_srcPath) << "not a workbook";
 
     const Text message = check->RunValidation();
     EXPECT_FALSE(message.empty());

@@ -1,8 +1,9 @@
+#include <fstream>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <fstream>
 
 #include "support/FileBytes.h"
 #include "support/FixedClock.h"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         saved = ApplicationValues();
-        ApplicationValues().unitName.clear();
+        ApplicationValues().g_unitName.clear();
         platform.clock = ClockAt(7, 30);
     }
     void TearDown() override { ApplicationValues() = saved; }
@@ -75,7 +76,7 @@ protected:
 
 TEST_F(EncryptInputDialogTest, ShowsTheMembersAndTheFixedTexts)
 {
-    ApplicationValues().unitName = GBK("某某公司");
+    ApplicationValues().g_unitName = GBK("某某公司");
     auto dialog = OpenScreen();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("加密"));
     EXPECT_EQ(dialog->m_unitName, GBK("某某公司"));
@@ -123,7 +124,7 @@ TEST_F(EncryptInputDialogTest, RunButtonIsEnabledByAnyOfNameReadableSourceOrOutp
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ApplicationValues().unitName = c.unitName;
+        ApplicationValues().g_unitName = c.unitName;
         auto dialog = OpenScreen();
         RunButton(*dialog)->setEnabled(!c.enabled);  // the check must set it either way
         dialog->m_srcPath = c.srcPath;
@@ -150,7 +151,7 @@ TEST_F(EncryptInputDialogTest, StoredUnitNameKeepsItsBytesUntilEdited)
     // A byte that is no GBK character shows as a replacement mark; choosing
     // a folder must not write that mark back into the name.
     const Text stored = "\xFF" + GBK("公司");
-    ApplicationValues().unitName = stored;
+    ApplicationValues().g_unitName = stored;
     auto dialog = OpenScreen();
     platform.nextFolders = {"/data/out"};
     dialog->OnChooseFolder();
@@ -191,7 +192,7 @@ TEST_F(EncryptInputDialogTest, RootFolderGetsASecondSeparator)
 
 TEST_F(EncryptInputDialogTest, CancelledFolderKeepsThePathsButStillRechecks)
 {
-    ApplicationValues().unitName = GBK("某某公司");
+    ApplicationValues().g_unitName = GBK("某某公司");
     auto dialog = OpenScreen();
     platform.nextFolders = {"/data/out", std::nullopt, std::string()};
     dialog->OnChooseFolder();
@@ -239,7 +240,7 @@ TEST_F(EncryptInputDialogTest, EditingTheFileNameUpdatesThePathAtEveryKeystroke)
 
 TEST_F(EncryptInputDialogTest, ResetEmptiesBothPathsOnly)
 {
-    ApplicationValues().unitName = GBK("某某公司");
+    ApplicationValues().g_unitName = GBK("某某公司");
     auto dialog = OpenScreen();
     platform.nextFiles = {WriteSource("pay.txt")};
     platform.nextFolders = {"/data/out"};
@@ -286,7 +287,7 @@ TEST_F(EncryptInputDialogTest, OnlyAWorkbookSourceOpensTheColumnSettings)
     };
     for (const auto& [path, opensSettings] : cases) {
         SCOPED_TRACE(path);
-        ApplicationValues().excelSetting = ExcelSetting();
+        ApplicationValues().g_excelSetting = ExcelSetting();
         auto dialog = OpenScreen();
         platform.nextFiles = {std::string(path)};
         bool settingsShown = false;
@@ -305,7 +306,7 @@ TEST_F(EncryptInputDialogTest, OnlyAWorkbookSourceOpensTheColumnSettings)
         EXPECT_EQ(dialog->m_srcPath, path);
         if (opensSettings) {
             EXPECT_TRUE(openerVisible);
-            EXPECT_EQ(ApplicationValues().excelSetting.amountCol, 9);
+            EXPECT_EQ(ApplicationValues().g_excelSetting.m_amountCol, 9);
         }
         EXPECT_TRUE(script.Finished());
     }
@@ -320,7 +321,7 @@ TEST_F(EncryptInputDialogTest, SampleButtonSavesTheArchiveAndOpensItsFolder)
     std::filesystem::create_directories(work);
     std::filesystem::create_directories(chosen);
     WriteAll(work / "demo.zip", std::string("PK\x03\x04 sample\0bytes", 17));
-    ApplicationValues().workDir = work.string();
+    ApplicationValues().g_workDir = work.string();
     auto dialog = OpenScreen();
     QPushButton* sample = test::Child<QPushButton>(*dialog, "sampleButton");
 
@@ -347,7 +348,7 @@ TEST_F(EncryptInputDialogTest, SampleButtonTellsWhenTheArchiveCannotBeSaved)
         {false, (work / "out.zip").string(), "未找到代发文件样例"},
         {true, (work / "no-such-folder" / "out.zip").string(), "代发文件样例保存失败："},
     };
-    ApplicationValues().workDir = work.string();
+    ApplicationValues().g_workDir = work.string();
     for (const Case& c : cases) {
         std::filesystem::remove(work / "demo.zip");
         if (c.archivePresent)
@@ -400,17 +401,17 @@ TEST_F(EncryptInputDialogTest, RunCheckHandsOverAndReturnsToTheRunningScreen)
     ASSERT_NE(seenCheck, nullptr);
     EXPECT_TRUE(hiddenMeanwhile);
     EXPECT_TRUE(backAndVisible);
-    EXPECT_EQ(ApplicationValues().unitName, GBK("某某公司"));
-    EXPECT_EQ(handedOver.unitNo, "123461234");
-    EXPECT_EQ(handedOver.srcPath, "");
-    EXPECT_EQ(handedOver.outDir, folder.Path().string() + "/");
-    EXPECT_EQ(handedOver.outName, "I00001234ZIRA050320240907.DAT");
-    EXPECT_EQ(handedOver.outPath, handedOver.outDir + handedOver.outName);
+    EXPECT_EQ(ApplicationValues().g_unitName, GBK("某某公司"));
+    EXPECT_EQ(handedOver.m_unitNo, "123461234");
+    EXPECT_EQ(handedOver.m_srcPath, "");
+    EXPECT_EQ(handedOver.m_outDir, folder.Path().string() + "/");
+    EXPECT_EQ(handedOver.m_outName, "I00001234ZIRA050320240907.DAT");
+    EXPECT_EQ(handedOver.m_outPath, handedOver.m_outDir + handedOver.m_outName);
     // Without a source the check fails and nothing can be encrypted.
-    EXPECT_FALSE(handedOver.passed);
+    EXPECT_FALSE(handedOver.m_passed);
     EXPECT_FALSE(encryptEnabled);
-    EXPECT_EQ(handedOver.totalText, "Error");
-    EXPECT_EQ(handedOver.recordCount, 0);
+    EXPECT_EQ(handedOver.m_totalText, "Error");
+    EXPECT_EQ(handedOver.m_recordCount, 0);
 }
 
 }  // namespace

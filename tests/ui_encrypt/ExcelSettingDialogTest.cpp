@@ -103,10 +103,10 @@ TEST_F(ExcelSettingDialogTest, OkChecksTheFieldsInOrderAndStopsAtTheFirstBadOne)
         fields.sheet->setText(QString::fromUtf8(c.sheet));
         test::Child<QPushButton>(dialog, "okButton")->click();
 
-        EXPECT_EQ(setting.accountCol, c.stored.accountCol);
-        EXPECT_EQ(setting.nameCol, c.stored.nameCol);
-        EXPECT_EQ(setting.amountCol, c.stored.amountCol);
-        EXPECT_EQ(setting.sheetName, c.stored.sheetName);
+        EXPECT_EQ(setting.m_accountCol, c.stored.m_accountCol);
+        EXPECT_EQ(setting.m_nameCol, c.stored.m_nameCol);
+        EXPECT_EQ(setting.m_amountCol, c.stored.m_amountCol);
+        EXPECT_EQ(setting.m_sheetName, c.stored.m_sheetName);
         if (c.message.empty()) {
             EXPECT_TRUE(platform.messages.empty());
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -137,10 +137,10 @@ TEST_F(ExcelSettingDialogTest, ClosingKeepsWhatAFailedOkStored)
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(setting.accountCol, 5);
-    EXPECT_EQ(setting.nameCol, 2);
-    EXPECT_EQ(setting.amountCol, 3);
-    EXPECT_EQ(setting.sheetName, "Sheet1");
+    EXPECT_EQ(setting.m_accountCol, 5);
+    EXPECT_EQ(setting.m_nameCol, 2);
+    EXPECT_EQ(setting.m_amountCol, 3);
+    EXPECT_EQ(setting.m_sheetName, "Sheet1");
 }
 
 }  // namespace

@@ -32,17 +32,17 @@ TEST(PayrollCells, CharacterOutsideGbkOrALineBreakFailsOnlyItsRow)
         test::MinimalWorkbook({Row(1, "6228480012345678", "李\xF0\xA0\x80\x80", "1500.5") +
             Row(2, "6228480012345679", "张三&#10;李四", "20") + Row(3, "6228480012345670", "王五", "1")}));
     ValidationState state;
-    state.srcPath = path;
+    state.m_srcPath = path;
     ExcelSetting excel;
-    excel.sheetName = "S";
+    excel.m_sheetName = "S";
     EXPECT_EQ(RunValidation(state, excel, {}), "");
 
-    EXPECT_FALSE(state.passed);
-    EXPECT_EQ(GbkToUtf8(state.errorText),
+    EXPECT_FALSE(state.m_passed);
+    EXPECT_EQ(GbkToUtf8(state.m_errorText),
         "[1行][6228480012345678~#李?~#1500.5]:\r\n\t姓名(B1单元格)中的字符[𠀀](U+20000)不能用GBK表示!\r\n"
         "[2行][6228480012345679~#张三 李四~#20.]:\r\n\t姓名(B2单元格)含有换行符!\r\n");
-    ASSERT_EQ(state.records.size(), 3u);
-    EXPECT_EQ(state.records.At(2, state.recordText).status, RecordStatus::Ok);
+    ASSERT_EQ(state.m_records.size(), 3u);
+    EXPECT_EQ(state.m_records.At(2, state.m_recordText).status, RecordStatus::Ok);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "payroll/workbook/WorkbookLoad.h"
 
-#include "payroll/workbook/CellText.h"
-
 #include <algorithm>
 
+#include "payroll/workbook/CellText.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane {
@@ -64,15 +63,15 @@ void MarkCellFaults(const Text& cell, RecordField field, std::vector<RecordMark>
 std::array<uint32_t, kRecordFields> PayrollColumns(const CellTable& table, const ExcelSetting& excel)
 {
     const uint32_t first = table.FirstColumn() > 0 ? table.FirstColumn() : 1;
-    return {ColumnOf(excel.accountCol) + first - 1, ColumnOf(excel.nameCol) + first - 1,
-        ColumnOf(excel.amountCol) + first - 1};
+    return {ColumnOf(excel.m_accountCol) + first - 1, ColumnOf(excel.m_nameCol) + first - 1,
+        ColumnOf(excel.m_amountCol) + first - 1};
 }
 
 void ForEachPayrollRow(
     const CellTable& table, const ExcelSetting& excel, const std::function<void(const PayrollRow&)>& visit)
 {
     const uint32_t columns[kRecordFields] = {
-        ColumnOf(excel.accountCol), ColumnOf(excel.nameCol), ColumnOf(excel.amountCol)};
+        ColumnOf(excel.m_accountCol), ColumnOf(excel.m_nameCol), ColumnOf(excel.m_amountCol)};
     const CellRole roles[kRecordFields] = {CellRole::Plain, CellRole::Plain, CellRole::Amount};
 
     PayrollRow row;
@@ -115,7 +114,7 @@ WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& e
         result.failure = FailureOf(opened);
         return result;
     }
-    if (!bridge.SelectSheet(excel.sheetName)) {
+    if (!bridge.SelectSheet(excel.m_sheetName)) {
         result.failure = WorkbookFailure::NoSuchSheet;
         return result;
     }

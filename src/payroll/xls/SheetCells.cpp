@@ -47,8 +47,9 @@ public:
 
     bool Add(uint16_t row, uint16_t col, CellValue value)
     {
+        m_textBytes += value.text.size();
         // A cancelled load ends here like a full sheet and is thrown away whole.
-        if (m_cells.size() >= m_maxCells || !NoteRowRead(uint64_t {row} + 1))
+        if (m_cells.size() >= m_maxCells || m_textBytes > kMaxSheetTextBytes || !NoteRowRead(uint64_t {row} + 1))
             return false;
         m_cells.push_back(SheetCell {uint32_t {row} + 1, uint32_t {col} + 1, std::move(value)});
         return true;
@@ -140,6 +141,7 @@ private:
     const WorkbookGlobals& m_globals;
     std::vector<SheetCell>& m_cells;
     size_t m_maxCells;
+    uint64_t m_textBytes = 0;  // of every cell so far
     CodePageDecoder m_decoder;
     std::vector<uint8_t> m_bytes;
     std::u16string m_units;

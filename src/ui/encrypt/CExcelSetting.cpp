@@ -23,10 +23,10 @@ CExcelSetting::CExcelSetting(ExcelSetting& setting, QWidget* parent)
     for (QLineEdit* field : {m_ui->accountColEdit, m_ui->nameColEdit, m_ui->amountColEdit})
         field->setValidator(digitsOnly);
 
-    m_ui->sheetNameEdit->setText(ToQString(m_setting.sheetName));
-    m_ui->accountColEdit->setText(QString::number(m_setting.accountCol));
-    m_ui->nameColEdit->setText(QString::number(m_setting.nameCol));
-    m_ui->amountColEdit->setText(QString::number(m_setting.amountCol));
+    m_ui->sheetNameEdit->setText(ToQString(m_setting.m_sheetName));
+    m_ui->accountColEdit->setText(QString::number(m_setting.m_accountCol));
+    m_ui->nameColEdit->setText(QString::number(m_setting.m_nameCol));
+    m_ui->amountColEdit->setText(QString::number(m_setting.m_amountCol));
 
     connect(m_ui->okButton, &QPushButton::clicked, this, &CExcelSetting::OnOK);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "payroll/ExcelSetting.h"
 
@@ -13,7 +14,7 @@ namespace tolvane {
 
 // "Excel设置": asks which sheet and which columns of a workbook hold the
 // payroll. Works directly on the setting it is given (the application's
-// excelSetting), so values stored by "确定" hold for the rest of the run.
+// g_excelSetting), so values stored by "确定" hold for the rest of the run.
 class CExcelSetting : public QDialog {
     Q_OBJECT
 

@@ -101,7 +101,7 @@ CTolvaneCheck::~CTolvaneCheck() = default;
 Text CTolvaneCheck::RunValidation()
 {
     const AppValues& app = ApplicationValues();
-    Text message = tolvane::RunValidation(m_state, app.excelSetting, app.ownBankPrefixes);
+    Text message = tolvane::RunValidation(m_state, app.g_excelSetting, app.g_ownBankPrefixes);
     if (!message.empty())
         CurrentPlatform().ShowMessage(this, message, GBK("提示"));
     return message;
@@ -111,8 +111,8 @@ bool CTolvaneCheck::LoadWithProgress(QWidget* over)
 {
     // The worker reads into this object's results, which nothing on the GUI
     // thread touches until it is done: the screen is not shown yet.
-    const ExcelSetting excel = ApplicationValues().excelSetting;
-    const TextList prefixes = ApplicationValues().ownBankPrefixes;
+    const ExcelSetting excel = ApplicationValues().g_excelSetting;
+    const TextList prefixes = ApplicationValues().g_ownBankPrefixes;
     ReadProgress progress;
     Text message;
     std::atomic<bool> done {false};
@@ -178,25 +178,25 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
 Text CTolvaneCheck::SourceEncodingName() const
 {
     // A workbook's cells carry their own characters: there is no file encoding to name.
-    if (m_state.sourceEncoding == SourceEncoding::Workbook)
+    if (m_state.m_sourceEncoding == SourceEncoding::Workbook)
         return Text();
-    return SourceEncodingLabel(m_state.sourceEncoding);
+    return SourceEncodingLabel(m_state.m_sourceEncoding);
 }
 
 void CTolvaneCheck::ShowMembers()
 {
-    m_ui->unitNoEdit->setText(ToQString(m_state.unitNo));
-    m_ui->totalEdit->setText(ToQString(m_state.totalText));
-    m_ui->recordCountEdit->setText(QString::number(m_state.recordCount));
+    m_ui->unitNoEdit->setText(ToQString(m_state.m_unitNo));
+    m_ui->totalEdit->setText(ToQString(m_state.m_totalText));
+    m_ui->recordCountEdit->setText(QString::number(m_state.m_recordCount));
     // The link from message lines to records waits until the text is in place.
     m_messageLines.clear();
-    m_ui->messageEdit->setPlainText(ToDisplayText(m_state.messageText));
+    m_ui->messageEdit->setPlainText(ToDisplayText(m_state.m_messageText));
     m_messageLines = MessageLineRecords(m_state);
 }
 
 void CTolvaneCheck::ShowRecords()
 {
-    m_figures = CountRead(m_state.records);
+    m_figures = CountRead(m_state.m_records);
     m_control = CheckControlTotals(m_state, m_expected);
     m_model->SetState(&m_state);
     m_ui->allButton->setChecked(true);
@@ -258,7 +258,7 @@ void CTolvaneCheck::OnRecordChosen()
     }
     const size_t index = m_model->IndexAt(current.row());
     const auto record = static_cast<int64_t>(index) + 1;
-    QStringList lines = ToDisplayText(m_state.records.Messages(index, m_state.recordText)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = ToDisplayText(m_state.m_records.Messages(index, m_state.m_recordText)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& line : lines)
         line = line.trimmed();
     m_ui->recordMessagesLabel->setText(QStringLiteral("第%1笔：").arg(record) +
@@ -290,7 +290,7 @@ void CTolvaneCheck::OnExportErrors()
     Platform& platform = CurrentPlatform();
     std::string folder = LastFolder(FolderKind::ErrorList);
     if (folder.empty())
-        folder = FolderOf(m_state.srcPath);
+        folder = FolderOf(m_state.m_srcPath);
     const std::string proposed = (folder.empty() ? std::string() : folder + "/") + GbkToUtf8(GBK("错误清单.xlsx"));
     std::optional<std::string> target = platform.SaveFile(this,
         {GBK("导出错误清单"), proposed, GBK("Excel工作簿|*.xlsx|CSV文件（UTF-8）|*.csv|")});
@@ -316,7 +316,7 @@ void CTolvaneCheck::OnEncrypt()
         return;
 
     Platform& platform = CurrentPlatform();
-    const EncryptOutcome outcome = EncryptPayroll(m_state, ApplicationValues().unitName, platform.Now());
+    const EncryptOutcome outcome = EncryptPayroll(m_state, ApplicationValues().g_unitName, platform.Now());
     if (!outcome.written) {
         // Nothing is on disk, so there is no code to hand to the bank; the
         // user may free the folder and press "执行加密" again.
@@ -324,9 +324,9 @@ void CTolvaneCheck::OnEncrypt()
         return;
     }
 
-    ApplicationValues().lastWrittenFile = outcome.datPath;
+    ApplicationValues().g_lastWrittenFile = outcome.datPath;
     platform.ShowMessage(this, GBK("加密成功！\r\n验证码为：") + outcome.code, GBK("提示"));
-    m_state.messageText += GBK("\r\n验证码为：") + outcome.code;
+    m_state.m_messageText += GBK("\r\n验证码为：") + outcome.code;
     m_ui->cancelButton->setText(QStringLiteral("返回"));
     m_ui->encryptButton->setEnabled(false);
     ShowMembers();

@@ -19,8 +19,8 @@ class CheckRecordsModel;
 
 // "加密验证": shows the outcome of checking one payroll source and, when it
 // passed, writes the encrypted payroll file. One object per press of
-// "执行验证"; the opener fills the inputs of State() (unitNo, srcPath,
-// outPath, outDir, outName) and m_expected, calls RunValidation or
+// "执行验证"; the opener fills the inputs of State() (m_unitNo, m_srcPath,
+// m_outPath, m_outDir, m_outName) and m_expected, calls RunValidation or
 // LoadWithProgress and then runs the dialog. Beside the verdict, count, total
 // and messages it shows every record read in a table, with what was read and
 // the control totals.
@@ -66,7 +66,7 @@ private:
     void ShowRecords();
     void OnMessageLineChosen();
     void OnRecordChosen();
-    bool MayEncrypt() const { return m_state.passed && m_control.matches; }
+    bool MayEncrypt() const { return m_state.m_passed && m_control.matches; }
 
     std::unique_ptr<Ui::CTolvaneCheck> m_ui;
     CheckDetails* m_details = nullptr;

@@ -1,10 +1,11 @@
 #include "ui/encrypt/CTolvaneDlg.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
-#include <filesystem>
 #include <QPushButton>
 
 #include "file/FileIo.h"
@@ -47,7 +48,7 @@ bool IsWorkbookExtension(const std::string& path)
 }  // namespace
 
 CTolvaneDlg::CTolvaneDlg(QWidget* parent)
-    : QDialog(parent), m_unitName(ApplicationValues().unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
+    : QDialog(parent), m_unitName(ApplicationValues().g_unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
 {
     m_ui->setupUi(this);
     m_ui->runButton->setEnabled(false);
@@ -109,15 +110,15 @@ void CTolvaneDlg::OnRunCheck()
         (countValid ? m_ui->expectTotalEdit : m_ui->expectCountEdit)->setFocus();
         return;
     }
-    ApplicationValues().unitName = m_unitName;
+    ApplicationValues().g_unitName = m_unitName;
 
     auto check = std::make_unique<CTolvaneCheck>(this);
     check->m_expected = expected;
-    check->State().unitNo = m_unitNumber;
-    check->State().srcPath = m_srcPath;
-    check->State().outPath = m_outPath;
-    check->State().outDir = m_outDir;
-    check->State().outName = m_outName;
+    check->State().m_unitNo = m_unitNumber;
+    check->State().m_srcPath = m_srcPath;
+    check->State().m_outPath = m_outPath;
+    check->State().m_outDir = m_outDir;
+    check->State().m_outName = m_outName;
     // Read over this screen, which stays as it is when the clerk cancels.
     if (!check->LoadWithProgress(this))
         return;
@@ -142,7 +143,7 @@ void CTolvaneDlg::TakeSource(const std::optional<std::string>& chosen)
     if (chosen && IsWorkbookExtension(*chosen)) {
         // Shown over this screen, which stays visible; its outcome lives in
         // the setting itself.
-        CExcelSetting settings(ApplicationValues().excelSetting, this);
+        CExcelSetting settings(ApplicationValues().g_excelSetting, this);
         settings.exec();
     }
     // Cancelling forgets a source chosen before.
@@ -207,7 +208,7 @@ void CTolvaneDlg::OnDownloadSample()
     // it finds, so the archive is saved where the clerk chooses and that
     // folder is opened instead.
     Platform& platform = CurrentPlatform();
-    const Result<std::string> sample = ReadFileBytes(ApplicationValues().workDir + "/demo.zip");
+    const Result<std::string> sample = ReadFileBytes(ApplicationValues().g_workDir + "/demo.zip");
     if (!sample) {
         platform.ShowMessage(this, GBK("未找到代发文件样例（demo.zip），请重新安装本软件。"), GBK("提示"));
         return;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <QDialog>
 
 #include "text/Text.h"
 

@@ -1,5 +1,7 @@
 #include "ui/encrypt/CheckDetails.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
@@ -7,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "payroll/ValidationState.h"
 #include "text/GbkLiteral.h"
@@ -99,16 +100,16 @@ CheckDetails::CheckDetails(QWidget* parent)
 
 void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding)
 {
-    m_source->setText(check.srcPath.empty() ? ToQString(GBK("（未选择）")) : PathToQString(check.srcPath));
+    m_source->setText(check.m_srcPath.empty() ? ToQString(GBK("（未选择）")) : PathToQString(check.m_srcPath));
     m_encoding->setText(ToQString(encoding));
     const bool hasEncoding = !encoding.empty();
     m_encoding->setVisible(hasEncoding);
     m_encodingCaption->setVisible(hasEncoding);
 
     // The split is meaningful only for records that passed every rule.
-    const bool passed = check.passed;
-    m_banks->setText(passed ? ToQString(GBK("本行 ") + std::to_string(check.ownBankCount) + GBK(" 笔，他行 ") +
-                                  std::to_string(check.otherBankCount) + GBK(" 笔"))
+    const bool passed = check.m_passed;
+    m_banks->setText(passed ? ToQString(GBK("本行 ") + std::to_string(check.m_ownBankCount) + GBK(" 笔，他行 ") +
+                                  std::to_string(check.m_otherBankCount) + GBK(" 笔"))
                             : QString());
     m_banks->setVisible(passed);
     m_banksCaption->setVisible(passed);

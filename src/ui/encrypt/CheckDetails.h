@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QWidget>
 #include <string>
+
+#include <QWidget>
 
 #include "text/Text.h"
 

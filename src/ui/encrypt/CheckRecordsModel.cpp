@@ -55,7 +55,7 @@ void CheckRecordsModel::SetFilter(RecordFilter filter)
     m_filter = filter;
     m_shown.clear();
     if (m_state && filter != RecordFilter::All) {
-        const RecordResults& records = m_state->records;
+        const RecordResults& records = m_state->m_records;
         for (size_t i = 0; i < records.size() && m_shown.size() < INT_MAX; ++i)
             if (FilterShows(filter, records.Entry(i).status))
                 m_shown.push_back(static_cast<uint32_t>(i));
@@ -70,7 +70,7 @@ size_t CheckRecordsModel::IndexAt(int row) const
 
 int CheckRecordsModel::RowOf(size_t index) const
 {
-    if (!m_state || index >= m_state->records.size())
+    if (!m_state || index >= m_state->m_records.size())
         return -1;
     if (m_filter == RecordFilter::All)
         return index < INT_MAX ? static_cast<int>(index) : -1;
@@ -82,7 +82,7 @@ int CheckRecordsModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_state)
         return 0;
-    return m_filter == RecordFilter::All ? Rows(m_state->records.size()) : Rows(m_shown.size());
+    return m_filter == RecordFilter::All ? Rows(m_state->m_records.size()) : Rows(m_shown.size());
 }
 
 int CheckRecordsModel::columnCount(const QModelIndex& parent) const
@@ -114,7 +114,7 @@ QVariant CheckRecordsModel::data(const QModelIndex& index, int role) const
     if (!m_state || !index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
         return {};
     const size_t recordIndex = IndexAt(index.row());
-    const RecordResult record = m_state->records.At(recordIndex, m_state->recordText);
+    const RecordResult record = m_state->m_records.At(recordIndex, m_state->m_recordText);
     const int column = index.column();
     const bool isField = column == AccountColumn || column == NameColumn || column == AmountColumn;
     const auto field = static_cast<RecordField>(isField ? column - AccountColumn : 0);
@@ -147,7 +147,7 @@ QVariant CheckRecordsModel::data(const QModelIndex& index, int role) const
             return QBrush(record.status == RecordStatus::Error ? kErrorText : kWarningText);
         return {};
     case Qt::ToolTipRole: {
-        const Text messages = m_state->records.Messages(recordIndex, m_state->recordText);
+        const Text messages = m_state->m_records.Messages(recordIndex, m_state->m_recordText);
         return messages.empty() ? QVariant() : QVariant(ToDisplayText(messages).trimmed());
     }
     case MarkedRangesRole:

@@ -73,11 +73,11 @@ LocalClock FixedClock()
 void FillCheck(CTolvaneCheck& check, const std::string& source, const fs::path& outDir)
 {
     ValidationState& state = check.State();
-    state.unitNo = "123468789";
-    state.srcPath = source;
-    state.outDir = outDir.string() + "/";
-    state.outName = "I00001234ZIRA250620240930.DAT";
-    state.outPath = state.outDir + state.outName;
+    state.m_unitNo = "123468789";
+    state.m_srcPath = source;
+    state.m_outDir = outDir.string() + "/";
+    state.m_outName = "I00001234ZIRA250620240930.DAT";
+    state.m_outPath = state.m_outDir + state.m_outName;
     check.RunValidation();
 }
 
@@ -110,10 +110,10 @@ int main(int argc, char* argv[])
     ScopedPlatform installed(platform);
 
     AppValues& values = ApplicationValues();
-    values.workDir = work.string();
-    values.unitNumber = "123468789";
-    values.unitName = GBK("青岚科技有限公司");
-    ReadBankFile(argv[3], values.ownBankPrefixes);
+    values.g_workDir = work.string();
+    values.g_unitNumber = "123468789";
+    values.g_unitName = GBK("青岚科技有限公司");
+    ReadBankFile(argv[3], values.g_ownBankPrefixes);
 
     const std::string goodSource = (demo / "payroll-tilde-bar.txt").string();
     const std::string badSource = (work / "bad.txt").string();
@@ -128,7 +128,7 @@ int main(int argc, char* argv[])
     {
         CFileMain menu;
         menu.m_encryptEnabled = true;
-        menu.m_unitNumber = values.unitNumber;
+        menu.m_unitNumber = values.g_unitNumber;
         Save(menu, "menu");
     }
     {
@@ -141,7 +141,7 @@ int main(int argc, char* argv[])
     }
     {
         CTolvaneDlg input;
-        input.m_unitNumber = values.unitNumber;
+        input.m_unitNumber = values.g_unitNumber;
         platform.nextFiles = {goodSource};
         platform.nextFolders = {work.string()};
         input.show();
@@ -166,7 +166,7 @@ int main(int argc, char* argv[])
         Save(check, "check-failed");
     }
     {
-        CExcelSetting settings(values.excelSetting);
+        CExcelSetting settings(values.g_excelSetting);
         Save(settings, "excel-setting");
     }
     {

@@ -1,8 +1,8 @@
 #include "ui/shell/CFileMain.h"
 
-#include "ui/shell/AppValues.h"
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/RunHidden.h"
+#include "ui/shell/AppValues.h"
 #include "ui/verify/CFileVerify.h"
 #include "ui_CFileMain.h"
 
@@ -40,7 +40,7 @@ void CFileMain::OnOpenVerify()
     CFileVerify verify(this);
     // The clerk most often checks the file just written, for the number just accepted.
     verify.m_unitNumber = m_unitNumber;
-    verify.m_filePath = ApplicationValues().lastWrittenFile;
+    verify.m_filePath = ApplicationValues().g_lastWrittenFile;
     RunHidden(*this, verify);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
+#include "ui/platform/Platform.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/CTolvaneLogin.h"
 
@@ -51,11 +52,12 @@ void CTolvaneApp::Startup()
 {
     AppValues& values = ApplicationValues();
     values = AppValues {};
-    values.workDir = m_workDir;
+    values.g_workDir = m_workDir;
     const UnitSettings settings = ReadConfigFile(m_configPath, m_cipher);
-    values.unitNumber = settings.unitNumber;
-    values.unitName = settings.unitName;
-    ReadBankFile(m_bankPath, values.ownBankPrefixes);
+    values.g_unitNumber = settings.unitNumber;
+    values.g_unitName = settings.unitName;
+    if (ReadBankFile(m_bankPath, values.g_ownBankPrefixes) == BankFileRead::TooLarge)
+        CurrentPlatform().ShowMessage(nullptr, BankFileTooLargeText(), Text());
 }
 
 void CTolvaneApp::RunEntryScreen()
@@ -68,7 +70,7 @@ void CTolvaneApp::Shutdown()
 {
     const AppValues& values = ApplicationValues();
     // Whether it was written or not, the program ends without a word.
-    static_cast<void>(WriteConfigFile(m_configPath, m_cipher, {values.unitNumber, values.unitName}));
+    static_cast<void>(WriteConfigFile(m_configPath, m_cipher, {values.g_unitNumber, values.g_unitName}));
 }
 
 }  // namespace tolvane

@@ -29,7 +29,7 @@ constexpr PictureRect kBannerRect {40, 5, 460, 425};
 }  // namespace
 
 CTolvaneLogin::CTolvaneLogin(QWidget* parent)
-    : QDialog(parent), m_unitNumber(ApplicationValues().unitNumber),
+    : QDialog(parent), m_unitNumber(ApplicationValues().g_unitNumber),
       m_ui(std::make_unique<Ui::CTolvaneLogin>())
 {
     m_ui->setupUi(this);
@@ -85,7 +85,7 @@ void CTolvaneLogin::OnOK()
         menu.m_unitNumber = m_unitNumber;
         menu.m_encryptEnabled = true;
         RunHidden(*this, menu);
-        ApplicationValues().unitNumber = m_unitNumber;
+        ApplicationValues().g_unitNumber = m_unitNumber;
         break;
     }
     case UnitRoute::Notice: {

@@ -8,7 +8,7 @@ namespace {
 
 std::string MemoryPath()
 {
-    const std::string& folder = ApplicationValues().workDir;
+    const std::string& folder = ApplicationValues().g_workDir;
     return folder.empty() ? std::string() : folder + "/" + FolderMemory::FileName();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/shell/AppValues.h"
 #include "ui_CFileVerify.h"
 #include "verify/VerifyEncryptedFile.h"
 
@@ -57,7 +58,7 @@ void CFileVerify::OnOpenFile()
     TakeFields();
     // The dialog starts where the last encrypted file of this run was
     // written, else where the last one was chosen.
-    const std::string& last = ApplicationValues().lastWrittenFile;
+    const std::string& last = ApplicationValues().g_lastWrittenFile;
     const std::string folder =
         last.empty() ? LastFolder(FolderKind::Encrypted) : std::filesystem::path(last).parent_path().string();
     const auto chosen = CurrentPlatform().OpenFile(this, {GBK("文件|*.DAT|"), folder});

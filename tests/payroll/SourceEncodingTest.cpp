@@ -75,6 +75,30 @@ TEST(SourceEncoding, GbkStaysGbkUnlessTheBytesAreUtf8WithCharactersBeyondAscii)
     EXPECT_EQ(DetectSourceEncoding("/nonexistent/pay.txt"), SourceEncoding::Gbk);
 }
 
+TEST(SourceEncoding, Utf16IsReadPieceByPieceWithoutSplittingACharacter)
+{
+    // Blank lines put the surrogate pair of U+20000 across the first megabyte.
+    const std::string record = Encode("UTF-16LE", "6228480012345678~|李");
+    const size_t blankUnits = ((size_t {1} << 20) - 2 - 2 - record.size()) / 2;
+    std::string bytes = "\xFF\xFE" + Encode("UTF-16LE", std::string(blankUnits, '\n')) + record;
+    ASSERT_EQ(bytes.size(), (size_t {1} << 20) - 2);
+    bytes += Encode("UTF-16LE", "\xF0\xA0\x80\x80~|1\r\n6228480012345679~|王五~|2\r\n");
+    const ValidationState state = ValidateText(bytes);
+    EXPECT_EQ(Shown(state.m_errorText),
+        "[1行][6228480012345678~|李?~|1]:\r\n\t姓名中的字符[𠀀](U+20000)不能用GBK表示!\r\n");
+    ASSERT_EQ(state.m_records.size(), 2u);
+    EXPECT_EQ(state.m_records.At(0, state.m_recordText).line, static_cast<int64_t>(blankUnits) + 1);
+    EXPECT_EQ(state.m_records.At(1, state.m_recordText).status, RecordStatus::Ok);
+
+    // A lone surrogate, and a last unit cut in half, are no characters GBK holds.
+    const ValidationState broken = ValidateText("\xFF\xFE" + Encode("UTF-16LE", "6228480012345678~|李") +
+        std::string("\x00\xD8", 2) + Encode("UTF-16LE", "~|1\n6228480012345679~|王五~|2") + "\x33");
+    EXPECT_EQ(Shown(broken.m_errorText),
+        "[1行][6228480012345678~|李?~|1]:\r\n\t姓名中的字符[\xEF\xBF\xBD](U+FFFD)不能用GBK表示!\r\n"
+        "[2行][6228480012345679~|王五~|2?]:\r\n\t金额中的字符[\xEF\xBF\xBD](U+FFFD)不能用GBK表示!\r\n"
+        "\t金额非数字[2?]\r\n");
+}
+
 TEST(SourceEncoding, ByteOrderMarkIsNoPartOfTheFirstAccount)
 {
     const ValidationState state = ValidateText("\xEF\xBB\xBF"

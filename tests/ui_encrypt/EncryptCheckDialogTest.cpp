@@ -164,6 +164,38 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
     EXPECT_EQ(platform.opened, (std::vector<std::string> {folder.Path().string()}));
 }
 
+TEST_F(EncryptCheckDialogTest, DetailsNameTheEncodingTheSourceWasReadIn)
+{
+    struct {
+        SourceEncoding read;
+        const char* shown;  // empty: no encoding line
+    } const cases[] = {
+        {SourceEncoding::Gbk, "GBK"},
+        {SourceEncoding::Utf8WithBom, "UTF-8（带BOM）"},
+        {SourceEncoding::Utf16Le, "UTF-16LE"},
+        {SourceEncoding::Workbook, ""},
+    };
+    for (const auto& c : cases) {
+        auto check = PassedCheck(folder.Path().string());
+        check->State().m_sourceEncoding = c.read;
+        check->show();
+        QLabel* encoding = test::Child<QLabel>(*check, "encodingLabel");
+        EXPECT_EQ(encoding->isVisible(), *c.shown != '\0') << c.shown;
+        if (*c.shown) {
+            EXPECT_EQ(encoding->text(), QString::fromUtf8(c.shown));
+        }
+    }
+    // The captions beside the details are the program's own texts.
+    auto check = PassedCheck(folder.Path().string());
+    check->show();
+    QStringList captions;
+    for (const QLabel* label : check->findChildren<QLabel*>())
+        captions << label->text();
+    for (const char* caption :
+        {"数据文件：", "文件编码：", "笔数分布：", "验证码：", "加密文件：", "申请单："})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+}
+
 TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
 {
     auto check = PassedCheck(folder.Path().string());

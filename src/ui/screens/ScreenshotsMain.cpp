@@ -14,6 +14,7 @@
 #include <QPixmap>
 
 #include "app/SettingsFiles.h"
+#include "file/FileIo.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
@@ -119,10 +120,13 @@ int main(int argc, char* argv[])
 
     const std::string goodSource = (demo / "payroll-tilde-bar.txt").string();
     const std::string badSource = (work / "bad.txt").string();
-    std::ofstream(badSource, std::ios::binary)
-        << GBK("6288310000102345~|张伟~|5230.00\r\n62883100~|王~|5230.005\r\n"
-               "6288310000102345~|李娜~|-20\r\n6214 9600 0045 8821~|刘洋~|3980.00\r\n"
-               "62883200003112O7~|陈静~|45O0.00\r\n");
+    if (!WriteFileAtomically(badSource,
+            GBK("6288310000102345~|张伟~|5230.00\r\n62883100~|王~|5230.005\r\n"
+                "6288310000102345~|李娜~|-20\r\n6214 9600 0045 8821~|刘洋~|3980.00\r\n"
+                "62883200003112O7~|陈静~|45O0.00\r\n"))) {
+        std::cerr << "cannot write " << badSource << "\n";
+        return 1;
+    }
 
     {
         CTolvaneLogin login;

@@ -260,7 +260,7 @@ std::string AllOnesInDirectory(size_t field)
 }
 
 struct Outcome {
-    Text errorText;  // what m_errorText must be, or its beginning when `prefixOnly`
+    Text errorText;  // what errorText must be, or its beginning when `prefixOnly`
     bool prefixOnly;
     Text message;  // the message box RunValidation asks for
 };

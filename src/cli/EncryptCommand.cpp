@@ -50,7 +50,9 @@ int Encrypt(const EncryptOptions& options)
 {
     // The unit number is accepted as the entry screen accepts it.
     const Text unitNumber = Utf8ToGbk(options.unitNumber);
-    switch (RouteUnitNumber(unitNumber)) {
+    const UnitRoute route =
+        IsTypableUnitNumber(unitNumber) ? RouteUnitNumber(unitNumber) : UnitRoute::Refused;
+    switch (route) {
     case UnitRoute::Refused:
         std::cerr << GbkToUtf8(UnitNumberErrorText()) << "\n";
         return kTrouble;
@@ -94,11 +96,11 @@ int Encrypt(const EncryptOptions& options)
     const auto run = RunSourceCheck(options.source, std::move(state));
     if (!run)
         return kTrouble;
-    if (!run->state.m_passed) {
+    if (!run->Passed()) {
         if (options.source.json)
-            PrintJson(CheckJson(run->state));
+            PrintJson(CheckJson(*run));
         else
-            PrintCheck(run->state);
+            PrintCheck(*run);
         return run->workbookFailed ? kTrouble : kRefused;
     }
 
@@ -160,6 +162,7 @@ std::function<int()> DefineEncrypt(CLI::App& sub)
 {
     auto options = std::make_shared<EncryptOptions>();
     AddSourceOptions(sub, options->source);
+    AddControlOptions(sub, options->source);
     sub.add_option("--unit", options->unitNumber, "Nine-digit unit number")->required();
     sub.add_option("--name", options->unitName, "Unit name, as printed on the form")->required();
     sub.add_option(

@@ -29,6 +29,7 @@ public:
     std::vector<Message> messages;
     std::vector<OpenFileRequest> fileRequests;
     std::vector<Text> folderTitles;
+    std::vector<std::string> folderStarts;  // the folder each chooser started in
     std::vector<std::string> opened;
     std::deque<std::optional<Text>> nextTexts;
     std::vector<Text> textLabels;
@@ -56,9 +57,10 @@ public:
         return Pop(nextSaves);
     }
 
-    std::optional<std::string> ChooseFolder(QWidget*, const Text& title) override
+    std::optional<std::string> ChooseFolder(QWidget*, const Text& title, const std::string& folder) override
     {
         folderTitles.push_back(title);
+        folderStarts.push_back(folder);
         return Pop(nextFolders);
     }
 

@@ -39,8 +39,13 @@ public:
     // What "查看内容" shows of a file that verified: its header fields above its records.
     static void FillContents(CRecordsDialog& dialog, EncryptedPayroll payroll);
 
+    // An encrypted file chosen with "打开" or dropped on the screen.
+    void TakeFile(const std::string& path);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void TakeFields();

@@ -35,7 +35,7 @@ void PrintRecords(const PayrollRecords& records)
     // Widths in GBK bytes, which is what a terminal with a CJK font shows.
     size_t widths[4] = {};
     std::vector<std::array<Text, 4>> rows;
-    rows.push_back({GBK("序号"), GBK("账号"), GBK("户名"), GBK("金额")});
+    rows.push_back({GBK("笔号"), GBK("账号"), GBK("姓名"), GBK("金额")});
     for (const PayrollRecord& record : records)
         rows.push_back({std::to_string(record.recordNo), record.account, record.name, record.amount});
     for (const auto& row : rows)

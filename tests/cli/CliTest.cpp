@@ -391,13 +391,13 @@ TEST_F(ReadBackTest, ShowListsTheHeaderAndTheRecordsOnlyOfAFileThatVerifies)
 {
     const CliRun shown = Cli("show " + datPath + " --unit 110060001 --code " + code);
     EXPECT_EQ(shown.status, 0) << shown.err;
-    const std::string header = shown.out.substr(0, shown.out.find("序号"));
+    const std::string header = shown.out.substr(0, shown.out.find("笔号"));
     EXPECT_EQ(header.substr(0, header.find("加密日期：")),
         "代发业务单位编号：110060001\n总笔数：2\n总金额：1520.50\n");
     EXPECT_NE(header.find("验证码：" + code + "\n"), std::string::npos);
     // Columns padded by screen width: a Chinese character takes two.
-    EXPECT_EQ(shown.out.substr(shown.out.find("序号")),
-        "序号  账号                 户名     金额\n"
+    EXPECT_EQ(shown.out.substr(shown.out.find("笔号")),
+        "笔号  账号                 姓名     金额\n"
         "   1  6222020200112233     张三  1500.50\n"
         "   2  6228480012345678901  李四       20\n");
 

@@ -182,7 +182,7 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
 
     EXPECT_EQ(headings,
         (std::vector<QString> {
-            QStringLiteral("序号"), QStringLiteral("账号"), QStringLiteral("户名"), QStringLiteral("金额")}));
+            QStringLiteral("笔号"), QStringLiteral("账号"), QStringLiteral("姓名"), QStringLiteral("金额")}));
     const std::vector<std::vector<QString>> expected = {
         {QStringLiteral("1"), QStringLiteral("6288310000000001"), QStringLiteral("张三"),
             QStringLiteral("1500.00")},

@@ -54,11 +54,11 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NumberColumn:
-        return QStringLiteral("序号");
+        return QStringLiteral("笔号");
     case AccountColumn:
         return QStringLiteral("账号");
     case NameColumn:
-        return QStringLiteral("户名");
+        return QStringLiteral("姓名");
     case AmountColumn:
         return QStringLiteral("金额");
     default:

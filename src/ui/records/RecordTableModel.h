@@ -6,9 +6,9 @@
 
 namespace tolvane {
 
-// Payroll records as a table: record number, account, name, amount. Read
-// only; the screens that show records (read back from an encrypted file,
-// read from a source) all use it.
+// Payroll records as a table: 笔号, 账号, 姓名, 金额, headed as the check
+// screen's record table is. Read only; it shows records read back from an
+// encrypted file, which carry no check results.
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
 

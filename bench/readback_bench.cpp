@@ -57,7 +57,7 @@ struct Files {
         lastCode = before.code;
         current = after.datPath;
         currentCode = after.code;
-        source = folder.Write("this-source.txt", now.recordText);
+        source = folder.Write("this-source.txt", now.m_recordText);
     }
 };
 

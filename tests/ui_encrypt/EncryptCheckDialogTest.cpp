@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/FileBytes.h"
 #include "WidgetTestSupport.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CTolvaneCheck.h"
@@ -147,21 +148,53 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
     check->show();
     const auto label = [&](const char* name) { return test::Child<QLabel>(*check, name); };
     EXPECT_EQ(label("sourceLabel")->text(), QString::fromStdString(folder.File("工资.txt")));
+    EXPECT_EQ(label("encodingLabel")->text(), QStringLiteral("GBK编码文本"));
     EXPECT_EQ(label("banksLabel")->text(), QStringLiteral("本行 1 笔，他行 1 笔"));
     EXPECT_FALSE(test::Child<QWidget>(*check, "writtenPanel")->isVisible());
+    QStringList captions;
+    for (const QLabel* caption : check->findChildren<QLabel*>())
+        captions << caption->text();
+    for (const QString& caption :
+        {QStringLiteral("数据文件："), QStringLiteral("文件格式："), QStringLiteral("笔数分布："),
+            QStringLiteral("验证码："), QStringLiteral("加密文件："), QStringLiteral("申请单：")})
+        EXPECT_TRUE(captions.contains(caption)) << caption.toStdString();
 
     Button(*check, "encryptButton")->click();
     EXPECT_TRUE(test::Child<QWidget>(*check, "writtenPanel")->isVisible());
     EXPECT_EQ(label("codeLabel")->text(), QStringLiteral("04207"));
     EXPECT_TRUE(label("codeLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->m_outPath));
-    EXPECT_EQ(label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
+    EXPECT_EQ(
+        label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
     EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->m_outPath);
 
     Button(*check, "copyCodeButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("04207"));
     Button(*check, "openFolderButton")->click();
     EXPECT_EQ(platform.opened, (std::vector<std::string> {folder.Path().string()}));
+}
+
+// A workbook is named by what its first bytes are, whatever its extension.
+TEST_F(EncryptCheckDialogTest, DetailsNameHowTheSourceWasRead)
+{
+    const struct {
+        const char* name;
+        std::string_view bytes;
+        QString format;
+    } cases[] = {
+        {"工资.txt", "6222~|张三~|1\n", QStringLiteral("GBK编码文本")},
+        {"工资.xlsx", std::string_view("PK\x03\x04", 4), QStringLiteral("Excel工作簿（.xlsx）")},
+        {"工资.xls", std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8),
+            QStringLiteral("Excel 97-2003工作簿（.xls）")},
+        {"saved-as.xls", std::string_view("PK\x03\x04", 4), QStringLiteral("Excel工作簿（.xlsx）")},
+    };
+    for (const auto& source : cases) {
+        WriteAll(folder.File(source.name), source.bytes);
+        auto check = PassedCheck(folder.Path().string());
+        check->m_srcPath = folder.File(source.name);
+        check->show();
+        EXPECT_EQ(test::Child<QLabel>(*check, "encodingLabel")->text(), source.format) << source.name;
+    }
 }
 
 TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
@@ -171,6 +204,7 @@ TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
     check->show();
     EXPECT_FALSE(test::Child<QLabel>(*check, "banksLabel")->isVisible());
     EXPECT_EQ(test::Child<QLabel>(*check, "sourceLabel")->text(), QStringLiteral("（未选择）"));
+    EXPECT_FALSE(test::Child<QLabel>(*check, "encodingLabel")->isVisible());
 }
 
 // The window can be enlarged, and the message area takes the room.

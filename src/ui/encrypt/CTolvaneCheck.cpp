@@ -50,17 +50,10 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         ShowMembers();
-        m_details->ShowSource(*this, SourceEncodingName());
+        m_details->ShowSource(*this);
         m_ui->encryptButton->setEnabled(m_passed == 1);
     }
     QDialog::showEvent(event);
-}
-
-Text CTolvaneCheck::SourceEncodingName() const
-{
-    // Text sources are read as GBK; the loader does not detect other
-    // encodings yet, so nothing is claimed about them here.
-    return Text();
 }
 
 void CTolvaneCheck::ShowMembers()

@@ -36,8 +36,6 @@ protected:
 
 private:
     void ShowMembers();
-    // How a text source was read, shown under the figures; empty for none.
-    Text SourceEncodingName() const;
 
     std::unique_ptr<Ui::CTolvaneCheck> m_ui;
     CheckDetails* m_details = nullptr;

@@ -22,8 +22,8 @@ class CheckDetails : public QWidget {
 public:
     explicit CheckDetails(QWidget* parent = nullptr);
 
-    // `encoding` names how a text source was read; empty leaves the line out.
-    void ShowSource(const ValidationState& check, const Text& encoding);
+    // The source's path and how it was read (GBK text or which workbook).
+    void ShowSource(const ValidationState& check);
     void ShowWritten(const Text& code, const std::string& datPath, const std::string& formPath);
 
 private:

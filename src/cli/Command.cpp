@@ -6,9 +6,11 @@ namespace tolvane::cli {
 
 std::span<const Command> AllCommands()
 {
-    static const std::array<Command, 3> commands = {{
+    static const std::array<Command, 4> commands = {{
         {"check", "Check a payroll source file and show its totals and messages",
             "tolvane-cli check pay.xlsx --sheet 工资表 --json", DefineCheck},
+        {"preview", "Show every record of a payroll source as it is read, with its messages, then the check",
+            "tolvane-cli preview pay.txt", DefinePreview},
         {"encrypt", "Check a payroll source file and, when it passes, write the encrypted file and the form",
             "tolvane-cli encrypt pay.txt --unit 123461789 --name 某某公司 --out-dir out/", DefineEncrypt},
         {"verify", "Verify an encrypted payroll file against a unit number and a verification code",

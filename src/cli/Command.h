@@ -20,6 +20,7 @@ struct Command {
 std::span<const Command> AllCommands();
 
 std::function<int()> DefineCheck(CLI::App& sub);
+std::function<int()> DefinePreview(CLI::App& sub);
 std::function<int()> DefineEncrypt(CLI::App& sub);
 std::function<int()> DefineVerify(CLI::App& sub);
 

@@ -91,12 +91,33 @@ nlohmann::ordered_json CheckJson(const ValidationState& state)
         {"ownBankCount", state.m_ownBankCount},
         {"otherBankCount", state.m_otherBankCount},
         {"message", GbkToUtf8(state.m_messageText)},
+        {"sourceEncoding", SourceEncodingName(state.m_sourceEncoding)},
     };
+}
+
+const char* EncodingLabel(SourceEncoding encoding)
+{
+    switch (encoding) {
+    case SourceEncoding::Gbk:
+        return "GBK";
+    case SourceEncoding::Utf8:
+        return "UTF-8";
+    case SourceEncoding::Utf8WithBom:
+        return "UTF-8（带BOM）";
+    case SourceEncoding::Utf16Le:
+        return "UTF-16LE";
+    case SourceEncoding::Utf16Be:
+        return "UTF-16BE";
+    case SourceEncoding::Workbook:
+        return "Excel工作簿";
+    }
+    return "GBK";
 }
 
 void PrintCheck(const ValidationState& state)
 {
-    std::cout << "总金额：" << TerminalText(state.m_totalText) << "\n"
+    std::cout << "源文件编码：" << EncodingLabel(state.m_sourceEncoding) << "\n"
+              << "总金额：" << TerminalText(state.m_totalText) << "\n"
               << "总笔数：" << state.m_recordCount << "\n"
               << "验证信息：\n"
               << TerminalText(state.m_messageText);

@@ -34,9 +34,13 @@ struct CheckRun {
 // they name cannot be used.
 std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state);
 
-// The check screen's fields: total, count and message area.
+// The check screen's fields: total, count and message area, and the
+// encoding the source was read in.
 nlohmann::ordered_json CheckJson(const ValidationState& state);
 void PrintCheck(const ValidationState& state);
+
+// The encoding as the text output names it, UTF-8.
+const char* EncodingLabel(SourceEncoding encoding);
 
 // One JSON object on its own line; texts that are not UTF-8 are replaced.
 void PrintJson(const nlohmann::ordered_json& object);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace tolvane {
 
@@ -47,7 +48,7 @@ void AccountIndex::Grow(size_t slots)
     }
 }
 
-bool AccountIndex::Remember(std::string_view account, std::string_view rawLine)
+std::optional<int64_t> AccountIndex::Remember(std::string_view account, std::string_view rawLine, int64_t tag)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         Grow(SlotsFor(m_entries.size() + 1));
@@ -64,13 +65,14 @@ bool AccountIndex::Remember(std::string_view account, std::string_view rawLine)
         Entry& entry = m_entries[m_slots[slot]];
         entry.lineOffset = lineOffset;
         entry.lineLength = length(rawLine);
-        return true;
+        return std::exchange(m_tags[m_slots[slot]], tag);
     }
     const uint64_t keyOffset = m_bytes.size();
     m_bytes.append(account.substr(0, length(account)));
     m_slots[slot] = static_cast<uint32_t>(m_entries.size());
     m_entries.push_back({hash, keyOffset, lineOffset, length(account), length(rawLine)});
-    return false;
+    m_tags.push_back(tag);
+    return std::nullopt;
 }
 
 std::optional<std::string_view> AccountIndex::LatestLine(std::string_view account) const
@@ -88,12 +90,14 @@ void AccountIndex::clear()
 {
     m_bytes.clear();
     m_entries.clear();
+    m_tags.clear();
     m_slots.clear();
 }
 
 void AccountIndex::reserve(size_t accounts)
 {
     m_entries.reserve(accounts);
+    m_tags.reserve(accounts);
     m_bytes.reserve(accounts * 48);
     if (SlotsFor(accounts) > m_slots.size())
         Grow(SlotsFor(accounts));

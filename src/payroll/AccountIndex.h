@@ -14,8 +14,10 @@ namespace tolvane {
 // a million records costs a handful of allocations rather than millions.
 class AccountIndex {
 public:
-    // Records `rawLine` as the latest line of `account`; true when the account was already there.
-    bool Remember(std::string_view account, std::string_view rawLine);
+    // Records `rawLine` as the latest line of `account`, and `tag` (a record's
+    // number, say) beside it. When the account was already there, gives the
+    // tag of its previous latest line.
+    std::optional<int64_t> Remember(std::string_view account, std::string_view rawLine, int64_t tag = 0);
     std::optional<std::string_view> LatestLine(std::string_view account) const;
 
     size_t size() const { return m_entries.size(); }
@@ -39,6 +41,7 @@ private:
 
     std::string m_bytes;
     std::vector<Entry> m_entries;
+    std::vector<int64_t> m_tags;  // per entry; apart, so the entries the look-ups touch stay small
     std::vector<uint32_t> m_slots;  // entry number per slot, or kFree
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "text/GbkLiteral.h"
@@ -96,25 +97,104 @@ RecordChecker::RecordChecker(ValidationState& state, const TextList& ownBankPref
 {
 }
 
+namespace {
+
+uint32_t ClampedLength(size_t length)
+{
+    return static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
+}
+
+// Where a byte of a field as split off ends up once the field is trimmed
+// (and, for the account, its spaces removed); nothing when it was removed.
+std::optional<uint32_t> NormalizedOffset(std::string_view raw, size_t offset, bool removeSpaces)
+{
+    size_t begin = 0, end = raw.size();
+    while (end > 0 && IsTrimSpace(static_cast<unsigned char>(raw[end - 1])))
+        --end;
+    while (begin < end && IsTrimSpace(static_cast<unsigned char>(raw[begin])))
+        ++begin;
+    if (offset < begin || offset >= end || (removeSpaces && raw[offset] == ' '))
+        return std::nullopt;
+    size_t removed = begin;
+    if (removeSpaces)
+        removed += static_cast<size_t>(std::count(raw.begin() + static_cast<ptrdiff_t>(begin),
+            raw.begin() + static_cast<ptrdiff_t>(offset), ' '));
+    return ClampedLength(offset - removed);
+}
+
+// At most this many runs of refused bytes are marked per field: enough to
+// show where a field goes wrong, bounded for a field of megabytes of noise.
+constexpr uint32_t kMostMarksPerField = 64;
+
+}  // namespace
+
 void RecordChecker::Check(std::string_view rawLine, int64_t recordNo, const TextList& fields)
 {
+    Check(RecordInput {rawLine, recordNo, recordNo, fields});
+}
+
+void RecordChecker::Check(const RecordInput& input)
+{
+    const TextList& fields = input.fields;
     auto field = [&](size_t index) -> std::string_view {
         return index < fields.size() ? std::string_view(fields[index]) : std::string_view();
     };
     m_lineErrors.clear();
+    RecordEntry& record = m_state.m_records.Add(input.line);
+    record.textOffset = m_state.m_recordText.size();
+    if (!input.sourceMarks.empty())
+        AddSourceMarks(input, record);
 
     m_account.assign(field(0));
-    CheckAccount(rawLine);
+    CheckAccount(input.rawLine, record);
     m_name.assign(field(1));
-    CheckName();
+    CheckName(record);
     m_amount.assign(field(2));
-    const int64_t cents = CheckAmount();
+    CheckAmount(record);
 
-    if (!m_lineErrors.empty()) {
+    if (record.problems & ~kRepeatedAccount) {
         m_state.m_valid = 0;
-        ListLineErrors(rawLine, recordNo);
+        ListLineErrors(input.rawLine, input.recordNo);
     }
-    m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, cents);
+    m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, record.cents);
+}
+
+void RecordChecker::AddSourceMarks(const RecordInput& input, RecordEntry& record)
+{
+    for (SourceMark mark : input.sourceMarks) {
+        const auto index = static_cast<size_t>(mark.field);
+        const std::string_view raw = index < input.fields.size() ? std::string_view(input.fields[index]) : "";
+        const std::optional<uint32_t> offset =
+            NormalizedOffset(raw, mark.offset, mark.field == RecordField::Account);
+        mark.inField = offset.has_value();
+        mark.offset = offset.value_or(0);
+        if (!mark.inField)
+            mark.length = 0;
+        record.problems |= kCellFault;
+        record.faultyFields |= static_cast<uint8_t>(1u << static_cast<unsigned>(mark.field));
+        m_state.m_records.AddMark(mark);
+    }
+}
+
+void RecordChecker::MarkNotNumeric(RecordField field, std::string_view text)
+{
+    uint32_t marked = 0;
+    for (size_t i = 0; i < text.size() && marked < kMostMarksPerField;) {
+        if (IsDigitOrPoint(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t begin = i;
+        while (i < text.size() && !IsDigitOrPoint(text[i]))
+            ++i;
+        RecordMark mark;
+        mark.kind = RecordMark::Kind::NotNumeric;
+        mark.field = field;
+        mark.offset = ClampedLength(begin);
+        mark.length = ClampedLength(i - begin);
+        m_state.m_records.AddMark(mark);
+        ++marked;
+    }
 }
 
 void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
@@ -123,6 +203,7 @@ void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
         ++m_state.m_unlistedErrorLines;
         return;
     }
+    m_state.m_records.AppendNewestErrors(m_state.m_recordText, m_lineErrors);
     // Appended piece by piece: the raw line may hold zero bytes.
     Text& errors = m_state.m_errorText;
     errors += '[';
@@ -133,12 +214,15 @@ void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
     errors += m_lineErrors;
 }
 
-void RecordChecker::CheckAccount(std::string_view rawLine)
+void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
 {
     TrimText(m_account);
     std::erase(m_account, ' ');
 
-    if (m_state.m_accountIndex.Remember(m_account, rawLine)) {
+    if (const std::optional<int64_t> previous =
+            m_state.m_accountIndex.Remember(m_account, rawLine, m_state.m_records.NewestIndex())) {
+        record.problems |= kRepeatedAccount;
+        m_state.m_records.NoteRepeat(static_cast<uint32_t>(*previous));
         if (m_state.m_warningText.size() >= kMaxListedMessageBytes)
             ++m_state.m_unlistedWarnings;
         else {
@@ -149,11 +233,16 @@ void RecordChecker::CheckAccount(std::string_view rawLine)
     }
 
     if (m_account.size() < kMinAccountBytes || m_account.size() > kMaxAccountBytes)
-        m_lineErrors += GBK("\t账号长度错误!\r\n");
-    if (!std::all_of(m_account.begin(), m_account.end(), IsDigitOrPoint))
-        m_lineErrors += GBK("\t账号非数字\r\n");
+        record.problems |= kAccountLength;
+    if (!std::all_of(m_account.begin(), m_account.end(), IsDigitOrPoint)) {
+        record.problems |= kAccountNotNumeric;
+        MarkNotNumeric(RecordField::Account, m_account);
+    }
+    if (record.problems & (kAccountLength | kAccountNotNumeric))
+        record.faultyFields |= 1u << static_cast<unsigned>(RecordField::Account);
 
     CountBank();
+    record.fieldBytes[0] = ClampedLength(m_account.size());
     m_state.m_recordText += m_account;
     m_state.m_recordText += "~|";
 }
@@ -167,34 +256,37 @@ void RecordChecker::CountBank()
         ++count;
 }
 
-void RecordChecker::CheckName()
+void RecordChecker::CheckName(RecordEntry& record)
 {
     TrimText(m_name);
-    if (m_name.size() < kMinNameBytes)
-        m_lineErrors += GBK("\t姓名长度错误\r\n");
+    if (m_name.size() < kMinNameBytes) {
+        record.problems |= kNameLength;
+        record.faultyFields |= 1u << static_cast<unsigned>(RecordField::Name);
+    }
+    record.fieldBytes[1] = ClampedLength(m_name.size());
     m_state.m_recordText += m_name;
     m_state.m_recordText += "~|";
 }
 
-int64_t RecordChecker::CheckAmount()
+void RecordChecker::CheckAmount(RecordEntry& record)
 {
     TrimText(m_amount);
+    record.fieldBytes[2] = ClampedLength(m_amount.size());
     m_state.m_recordText += m_amount;
     m_state.m_recordText += "\r\n";
 
     const AmountReading reading = ReadAmount(m_amount, m_amountParts);
     if (reading.notNumeric) {
-        m_lineErrors += GBK("\t金额非数字[");
-        m_lineErrors += m_amount;
-        m_lineErrors += "]\r\n";
+        record.problems |= kAmountNotNumeric;
+        MarkNotNumeric(RecordField::Amount, m_amount);
     } else if (reading.tooManyDecimals) {
-        m_lineErrors += GBK("\t金额[");
-        m_lineErrors += m_amount;
-        m_lineErrors += GBK("]小数超长!\r\n");
+        record.problems |= kAmountDecimals;
     }
     if (reading.cents <= 0 || reading.cents > kMaxRecordCents)
-        m_lineErrors += GBK("\t工资金额错误!\r\n");
-    return reading.cents;
+        record.problems |= kAmountRange;
+    if (record.problems & (kAmountNotNumeric | kAmountDecimals | kAmountRange))
+        record.faultyFields |= 1u << static_cast<unsigned>(RecordField::Amount);
+    record.cents = reading.cents;
 }
 
 }  // namespace tolvane

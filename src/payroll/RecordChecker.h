@@ -1,17 +1,34 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "payroll/RecordResults.h"
 #include "payroll/ValidationState.h"
 #include "text/Text.h"
 
 namespace tolvane {
 
+// A fault its source found in a field before the rules ran (a character
+// GBK cannot hold, a line break or separator inside a cell), at its byte
+// position in the field as it was split off, before trimming.
+using SourceMark = RecordMark;
+
+// One record as a source hands it to the checks.
+struct RecordInput {
+    std::string_view rawLine;  // for the message header and the duplicate index
+    int64_t recordNo = 0;
+    int64_t line = 0;  // physical line or sheet row
+    const TextList& fields;
+    std::span<const SourceMark> sourceMarks = {};
+};
+
 // Checks one record after another against the bank's rules for account,
 // name and amount, collecting warnings, errors, the record text, the bank
-// counts and the total in the validation state. Its scratch texts live as
-// long as the checker, so a long source costs no allocation per record.
+// counts, the total and the per-record results in the validation state. Its
+// scratch texts live as long as the checker, so a long source costs no
+// allocation per record.
 class RecordChecker {
 public:
     RecordChecker(ValidationState& state, const TextList& ownBankPrefixes);
@@ -19,13 +36,16 @@ public:
     // `fields` holds what the line split into; fields a short line lacks are
     // read as empty texts.
     void Check(std::string_view rawLine, int64_t recordNo, const TextList& fields);
+    void Check(const RecordInput& input);
 
 private:
     void ListLineErrors(std::string_view rawLine, int64_t recordNo);
-    void CheckAccount(std::string_view rawLine);
-    void CheckName();
-    int64_t CheckAmount();
+    void CheckAccount(std::string_view rawLine, RecordEntry& record);
+    void CheckName(RecordEntry& record);
+    void CheckAmount(RecordEntry& record);
     void CountBank();
+    void AddSourceMarks(const RecordInput& input, RecordEntry& record);
+    void MarkNotNumeric(RecordField field, std::string_view text);
 
     ValidationState& m_state;
     const TextList& m_prefixes;

@@ -1,8 +1,8 @@
 #include "payroll/RunValidation.h"
 
-#include "payroll/LineSplitter.h"
-#include "payroll/SeparatedSource.h"
+#include "payroll/TextSource.h"
 #include "payroll/ValidationSummary.h"
+#include "payroll/WorkbookSource.h"
 #include "payroll/workbook/ExcelBridge.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
@@ -68,17 +68,21 @@ Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSe
     ResetResults(state);
     if (IsWorkbookPath(input.Name())) {
         state.m_fromExcel = 1;
-        const WorkbookText workbook = LoadWorkbookText(input, excel, readers);
+        state.m_sourceEncoding = SourceEncoding::Workbook;
+        const WorkbookTable workbook = LoadWorkbookTable(input, excel, readers);
         if (workbook.failure == WorkbookFailure::NoReader)
             return ReportNoReader(state);
         if (workbook.failure != WorkbookFailure::None)
             return ReportUnreadableWorkbook(
                 state, WorkbookFailureMessage(workbook.failure, excel.m_sheetName));
-        SeparatedSource source(state, ownBankPrefixes);
-        ReadTextLines(workbook.text, source);
+        state.m_records.SetSheetColumns(PayrollColumns(workbook.table, excel));
+        WorkbookSource source(state, ownBankPrefixes);
+        bool reading = true;
+        ForEachPayrollRow(workbook.table, excel, [&](const PayrollRow& row) {
+            reading = reading && source.OnRow(row);
+        });
     } else {
-        SeparatedSource source(state, ownBankPrefixes);
-        ReadLines(input, source);
+        ReadTextSource(state, input, ownBankPrefixes);
     }
     SummarizeValidation(state);
     return {};

@@ -8,8 +8,9 @@
 
 namespace tolvane {
 
-SeparatedSource::SeparatedSource(ValidationState& state, const TextList& ownBankPrefixes)
-    : m_state(state), m_checker(state, ownBankPrefixes)
+SeparatedSource::SeparatedSource(
+    ValidationState& state, const TextList& ownBankPrefixes, bool utf8, size_t skipFirst)
+    : m_state(state), m_checker(state, ownBankPrefixes), m_utf8(utf8), m_skipFirst(skipFirst)
 {
     m_state.m_accountIndex.clear();
 }
@@ -23,6 +24,7 @@ void SeparatedSource::OnSourceSize(uint64_t bytes)
     constexpr uint64_t kMostReserved = 4'000'000;
     m_state.m_accountIndex.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
     m_state.m_recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostReserved * 48)));
+    m_state.m_records.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
 }
 
 bool SeparatedSource::DetectSeparator(std::string_view line)
@@ -40,8 +42,20 @@ bool SeparatedSource::DetectSeparator(std::string_view line)
 
 bool SeparatedSource::OnLine(std::string_view line)
 {
+    ++m_physicalLine;
+    if (m_physicalLine == 1)
+        line.remove_prefix(std::min(m_skipFirst, line.size()));
     if (line.empty())
         return true;
+    if (!m_utf8)
+        return OnGbkLine(line);
+    m_unconvertible.clear();
+    m_converted = Utf8ToGbk(line, m_unconvertible);
+    return OnGbkLine(m_converted);
+}
+
+bool SeparatedSource::OnGbkLine(std::string_view line)
+{
     if (m_recordNo == 0 && !DetectSeparator(line)) {
         m_state.m_errorText = GBK("分隔符错误!");
         m_state.m_valid = 0;
@@ -53,8 +67,34 @@ bool SeparatedSource::OnLine(std::string_view line)
         ++m_state.m_recordCount;
     m_fields.clear();
     SplitText(line, m_separator, m_fields);
-    m_checker.Check(line, m_recordNo, m_fields);
+    m_marks.clear();
+    if (m_utf8 && !m_unconvertible.empty())
+        MarkUnconvertible();
+    m_checker.Check(RecordInput {line, m_recordNo, m_physicalLine, m_fields, m_marks});
     return true;
+}
+
+// Finds the field of every character GBK could not hold: the pieces of the
+// split follow one another, one separator apart. A fourth field is never
+// written to the encrypted file, so what it holds does not matter.
+void SeparatedSource::MarkUnconvertible()
+{
+    size_t begin = 0;
+    for (size_t field = 0; field < m_fields.size() && field < kRecordFields; ++field) {
+        const size_t end = begin + m_fields[field].size();
+        for (const Unconvertible& character : m_unconvertible) {
+            if (character.offset < begin || character.offset >= end)
+                continue;
+            SourceMark mark;
+            mark.kind = RecordMark::Kind::OutsideGbk;
+            mark.field = static_cast<RecordField>(field);
+            mark.offset = static_cast<uint32_t>(std::min<size_t>(character.offset - begin, UINT32_MAX));
+            mark.length = 1;
+            mark.codePoint = character.codePoint;
+            m_marks.push_back(mark);
+        }
+        begin = end + m_separator.size();
+    }
 }
 
 }  // namespace tolvane

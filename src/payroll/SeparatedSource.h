@@ -2,31 +2,45 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "payroll/LineSplitter.h"
 #include "payroll/RecordChecker.h"
 #include "payroll/ValidationState.h"
+#include "text/GbkConvert.h"
 
 namespace tolvane {
 
 // Turns the lines of a separated source into records: skips empty lines,
 // fixes the separator ("~|" or "~#") on the first non-empty line, numbers
-// the records and hands each one to the record checks.
+// the records and hands each one to the record checks. Lines of a UTF-8
+// source are converted to GBK first, and a character GBK cannot hold fails
+// its record instead of passing as "?".
 class SeparatedSource final : public LineSink {
 public:
-    SeparatedSource(ValidationState& state, const TextList& ownBankPrefixes);
+    // `utf8` for lines in UTF-8; `skipFirst` bytes of byte-order mark start the first line.
+    SeparatedSource(ValidationState& state, const TextList& ownBankPrefixes, bool utf8 = false,
+        size_t skipFirst = 0);
 
     bool OnLine(std::string_view line) override;
     void OnSourceSize(uint64_t bytes) override;
 
 private:
+    bool OnGbkLine(std::string_view line);
     bool DetectSeparator(std::string_view line);
+    void MarkUnconvertible();
 
     ValidationState& m_state;
     RecordChecker m_checker;
+    bool m_utf8;
+    size_t m_skipFirst;
     Text m_separator;
     int64_t m_recordNo = 0;
+    int64_t m_physicalLine = 0;
     TextList m_fields;
+    Text m_converted;
+    std::vector<Unconvertible> m_unconvertible;
+    std::vector<SourceMark> m_marks;
 };
 
 }  // namespace tolvane

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "payroll/AccountIndex.h"
+#include "payroll/RecordResults.h"
+#include "text/SourceEncoding.h"
 #include "text/Text.h"
 
 namespace tolvane {
@@ -29,6 +31,11 @@ struct ValidationState {
     Text m_unitNo;       // in: the unit number
     Text m_messageText;  // out: the verdict and every message
     Text m_totalText;    // out: the total in yuan, or "Error"
+
+    // Beside the texts above: each record as the checks saw it, and the
+    // encoding the source was read in.
+    RecordResults m_records;
+    SourceEncoding m_sourceEncoding = SourceEncoding::Gbk;
 
     // Messages beyond what the screen can sensibly list are counted instead
     // of kept, so a huge broken source cannot exhaust memory.

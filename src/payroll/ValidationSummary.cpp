@@ -23,6 +23,8 @@ void ResetResults(ValidationState& state)
     state.m_recordCount = 0;
     state.m_ownBankCount = 0;
     state.m_otherBankCount = 0;
+    state.m_records.clear();
+    state.m_sourceEncoding = SourceEncoding::Gbk;
 }
 
 Text FormatYuan(int64_t cents)
@@ -40,6 +42,7 @@ Text FormatYuan(int64_t cents)
 
 void SummarizeValidation(ValidationState& state)
 {
+    state.m_records.Finish();
     if (state.m_unlistedWarnings > 0) {
         state.m_warningText += GBK("\t……另有");
         state.m_warningText += std::to_string(state.m_unlistedWarnings);

@@ -75,7 +75,7 @@ TEST_F(CliTest, CheckReportsWhatTheCheckScreenShows)
 {
     const CliRun passed = Cli("check pay.txt");
     EXPECT_EQ(passed.status, 0);
-    EXPECT_EQ(passed.out, "总金额：1520.50\n总笔数：2\n验证信息：\n验证通过！\n");
+    EXPECT_EQ(passed.out, "源文件编码：GBK\n总金额：1520.50\n总笔数：2\n验证信息：\n验证通过！\n");
 
     const nlohmann::json json = Json(Cli("check pay.txt --json"));
     EXPECT_EQ(json["passed"], true);
@@ -85,6 +85,7 @@ TEST_F(CliTest, CheckReportsWhatTheCheckScreenShows)
     EXPECT_EQ(json["ownBankCount"], 1);  // bank.dat of the working folder
     EXPECT_EQ(json["otherBankCount"], 1);
     EXPECT_EQ(json["message"], "验证通过！\r\n");
+    EXPECT_EQ(json["sourceEncoding"], "GBK");
 
     const CliRun failed = Cli("check bad.txt --json --bank-dat plain");
     EXPECT_EQ(failed.status, 1);

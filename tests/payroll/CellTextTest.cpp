@@ -21,6 +21,11 @@ CellValue DateCell(double serial)
     return {CellValue::Kind::Date, {}, serial};
 }
 
+CellValue DurationCell(double days)
+{
+    return {CellValue::Kind::Duration, {}, days};
+}
+
 struct CellCase {
     CellValue value;
     CellRole role;
@@ -69,6 +74,12 @@ TEST(CellText, ValuesReadAsTheRecordFieldsTheyBecome)
         {DateCell(60), CellRole::Plain, "1900/2/29"},
         {DateCell(61), CellRole::Plain, "1900/3/1"},
         {DateCell(-1), CellRole::Plain, "-1"},
+        // Durations show as elapsed hours, minutes and seconds, in either column.
+        {DurationCell(10.632060185185185), CellRole::Plain, "255:10:10"},
+        {DurationCell(10.632060185185185), CellRole::Amount, "255:10:10"},
+        {DurationCell(0.25), CellRole::Plain, "6:00:00"},
+        {DurationCell(0), CellRole::Plain, "0:00:00"},
+        {DurationCell(-1.5), CellRole::Plain, "-36:00:00"},
     };
     for (const CellCase& c : cases)
         EXPECT_EQ(GbkToUtf8(CellToText(c.value, c.role)), c.text) << c.value.number << " " << c.value.text;
@@ -81,6 +92,7 @@ TEST(CellText, NonFiniteNumbersNeverCrash)
         EXPECT_FALSE(CellToText(Number(n), CellRole::Amount).empty());
         EXPECT_FALSE(CellToText(Number(n), CellRole::Plain).empty());
         EXPECT_FALSE(CellToText(DateCell(n), CellRole::Plain).empty());
+        EXPECT_FALSE(CellToText(DurationCell(n), CellRole::Plain).empty());
     }
 }
 

@@ -62,7 +62,18 @@ TEST(UsedRange, IsTheBoxAroundTheValueCells)
     EXPECT_EQ(corners.At(1048576, 16384)->text, "y");
 }
 
-TEST(WorkbookRows, BecomeSeparatedLinesFromTheConfiguredColumns)
+// Each visited row as "sheet row: account|name|amount", UTF-8.
+std::string Rows(const CellTable& table, const ExcelSetting& excel)
+{
+    std::string rows;
+    ForEachPayrollRow(table, excel, [&](const PayrollRow& row) {
+        rows += std::to_string(row.sheetRow) + ": " + Shown(row.cells[0]) + "|" + Shown(row.cells[1]) + "|" +
+            Shown(row.cells[2]) + "\n";
+    });
+    return rows;
+}
+
+TEST(WorkbookRows, TakeTheConfiguredColumnsOfEveryRowWithAnAccountOrName)
 {
     const CellTable table = CellTable::FromSheetCells({
         Cell(2, 2, "acc1"),
@@ -74,12 +85,13 @@ TEST(WorkbookRows, BecomeSeparatedLinesFromTheConfiguredColumns)
         Cell(5, 4, "0.50"),
     });
     ExcelSetting excel;
-    EXPECT_EQ(Shown(TableToSeparatedText(table, excel)), "acc1~#张三~#1500.5\n~#name only~#\n123~#~#.5\n");
+    EXPECT_EQ(Rows(table, excel), "2: acc1|张三|1500.5\n4: |name only|\n5: 123||.5\n");
+    EXPECT_EQ(PayrollColumns(table, excel), (std::array<uint32_t, 3> {2, 3, 4}));
 
     excel.m_amountCol = 200;  // beyond the width: empty
     excel.m_nameCol = 1;
     excel.m_accountCol = 2;
-    EXPECT_EQ(Shown(TableToSeparatedText(table, excel)), "张三~#acc1~#\nname only~#~#\n~#123~#\n");
+    EXPECT_EQ(Rows(table, excel), "2: 张三|acc1|\n4: name only||\n5: |123|\n");
 }
 
 TEST(WorkbookKind, ContentDecidesBeforeTheExtension)

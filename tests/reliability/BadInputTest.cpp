@@ -249,6 +249,15 @@ const BadSource kSources[] = {
         Unreadable("所选文件不是Excel工作簿，请选择正确的文件后重试!")},
     {"TextNamedXls", [] { return Input("text.xls", Good() + "\n"); },
         Unreadable("所选文件不是Excel工作簿，请选择正确的文件后重试!")},
+    {"Excel4Worksheet",
+        [] {
+            // BOF of an Excel 4.0 worksheet, one NUMBER record, EOF: no compound file around them.
+            return Input("old.xls", std::string("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00"
+                                                "\x03\x02\x0E\x00\x00\x00\x00\x00\x00\x00"
+                                                "\x00\x00\x00\x00\x00\x00\xF0\x3F\x0A\x00\x00\x00",
+                                        34));
+        },
+        Unreadable("Excel文件格式过旧，无法读取，请用Excel另存为.xls或.xlsx格式后重试!")},
     {"PasswordProtected",
         [] {
             // An encrypted Office package: a compound file whose first stream is "EncryptionInfo".

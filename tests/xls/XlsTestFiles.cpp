@@ -109,11 +109,11 @@ void WriteCompoundFile(const std::string& path, const char* streamName, const By
     g_object_unref(sink);
 }
 
-ReadResult ReadWorkbook(const std::string& path)
+ReadResult ReadWorkbook(const ByteInput& input)
 {
     ReadResult result;
     XlsSource source;
-    result.status = source.Open(path);
+    result.status = source.Open(input);
     if (result.status != WorkbookStatus::Ok)
         return result;
     result.names = source.SheetNames();
@@ -149,6 +149,10 @@ SheetCell DateCell(uint32_t row, uint32_t col, double serial)
 {
     return MakeCell(row, col, CellValue::Kind::Date, "", serial);
 }
+SheetCell DurationCell(uint32_t row, uint32_t col, double days)
+{
+    return MakeCell(row, col, CellValue::Kind::Duration, "", days);
+}
 SheetCell BoolCell(uint32_t row, uint32_t col, bool on)
 {
     return MakeCell(row, col, CellValue::Kind::Boolean, "", on ? 1 : 0);
@@ -174,7 +178,7 @@ bool operator==(const SheetCell& a, const SheetCell& b)
 
 std::ostream& operator<<(std::ostream& os, const SheetCell& cell)
 {
-    static const char* const kKinds[] = {"Empty", "Text", "Number", "Boolean", "Error", "Date"};
+    static const char* const kKinds[] = {"Empty", "Text", "Number", "Boolean", "Error", "Date", "Duration"};
     os << "(" << cell.row << "," << cell.col << ") " << kKinds[static_cast<int>(cell.value.kind)];
     if (!cell.value.text.empty())
         os << " \"" << cell.value.text << "\"";

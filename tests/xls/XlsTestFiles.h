@@ -79,12 +79,13 @@ struct ReadResult {
     std::vector<std::string> names;
     std::vector<std::vector<SheetCell>> sheets;
 };
-ReadResult ReadWorkbook(const std::string& path);
+ReadResult ReadWorkbook(const ByteInput& input);
 
 // Builders of expected cells.
 SheetCell TextCell(uint32_t row, uint32_t col, std::string text);
 SheetCell NumberCell(uint32_t row, uint32_t col, double number);
 SheetCell DateCell(uint32_t row, uint32_t col, double serial);
+SheetCell DurationCell(uint32_t row, uint32_t col, double days);
 SheetCell BoolCell(uint32_t row, uint32_t col, bool on);
 SheetCell ErrorCell(uint32_t row, uint32_t col, std::string text);
 

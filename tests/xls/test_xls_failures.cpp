@@ -112,11 +112,31 @@ std::vector<FailureCase> FailureCases()
                 return d.File("r.xls");
             },
             S::Damaged, true},
-        {"Excel 4 workbook",
+        {"Excel 4 workbook stream in a compound file",
             [](const TempFolder& d) {
                 return InCompound(d, Serialize({Bof(0x0409, 0x0100), {0x000A, {}}}));
             },
-            S::NotAWorkbook, true},
+            S::TooOld, true},
+        {"Excel 4 worksheet as a bare record stream",
+            [](const TempFolder& d) {
+                Bytes sheet = Serialize({{0x0409, Body().U16(0).U16(0x0010).U16(0)}, Number(0, 0, 1), {0x000A, {}}});
+                WriteAll(d.File("4.xls"), std::string(sheet.begin(), sheet.end()));
+                return d.File("4.xls");
+            },
+            S::TooOld, true},
+        {"Excel 2 worksheet as a bare record stream",
+            [](const TempFolder& d) {
+                Bytes sheet = Serialize({{0x0009, Body().U16(2).U16(0x0010)}, {0x000A, {}}});
+                WriteAll(d.File("2.xls"), std::string(sheet.begin(), sheet.end()));
+                return d.File("2.xls");
+            },
+            S::TooOld, true},
+        {"Excel 2 NUMBER record inside a later worksheet",
+            [](const TempFolder& d) {
+                Rec old {0x0003, Body().U16(0).U16(0).U8(0).U8(0).U8(0).F64(5)};
+                return InCompound(d, WorkbookStream({}, {{SheetName(u"S"), {old}}}));
+            },
+            S::Damaged, false},
         {"password protected",
             [](const TempFolder& d) {
                 return InCompound(d, WorkbookStream({{0x002F, Body().U16(1).Raw(Bytes(52, 7))}}, kOneSheet));

@@ -73,6 +73,9 @@ TEST(XlsRecords, EveryCellRecordOfOneSheet)
         Number(5, 1, 3), Number(4, 2, 1), Number(4, 0, 2), Number(5, 1, 4),
         {0x0201, Body().U16(6).U16(0).U16(0)},                // BLANK
         {0x00BE, Body().U16(6).U16(1).U16(0).U16(0).U16(2)},  // MULBLANK
+        // FORMULA under the record ids of Excel 4 and 3, as some writers still use them.
+        {0x0406, FormulaNumber(7, 0, 3).body}, {0x0206, FormulaNumber(7, 1, 2).body},
+        {0x0406, FormulaSpecial(7, 2, 0).body}, {0x0207, Body().U16(1).U8(0).Raw("t")},
     };
     TempFolder dir;
     ReadResult book = ReadWorkbook(Write(dir, WorkbookStream(globals, {{SheetName(u"S"), records}})));
@@ -105,6 +108,9 @@ TEST(XlsRecords, EveryCellRecordOfOneSheet)
             NumberCell(5, 1, 2),
             NumberCell(5, 3, 1),
             NumberCell(6, 2, 4),
+            NumberCell(8, 1, 3),
+            NumberCell(8, 2, 2),
+            TextCell(8, 3, "t"),
         }));
 }
 
@@ -116,10 +122,12 @@ TEST(XlsRecords, DatesFromFormatRecordsAndTheDateMode)
         return Rec {0x041E, Body().U16(index).U16(static_cast<uint16_t>(code.size())).U8(0).Raw(code)};
     };
     for (bool date1904 : {false, true}) {
+        // XF 4 and 5: elapsed time, as custom 166 "[h]:mm:ss" and as the built-in 46.
         std::vector<Rec> globals {{0x0022, Body().U16(date1904 ? 1 : 0)}, format(164, "yyyy-mm-dd"),
-            format(165, "0.0"), xf(0), xf(14), xf(164), xf(165)};
+            format(165, "0.0"), format(166, "[h]:mm:ss"), xf(0), xf(14), xf(164), xf(165), xf(166), xf(46)};
         std::vector<Rec> records {Number(0, 0, 100, 0), Number(0, 1, 100, 1), Rk(0, 2, (100u << 2) | 2),
-            FormulaNumber(0, 3, 100, 2), Number(0, 4, 100, 3), Number(0, 5, 100, 99)};
+            FormulaNumber(0, 3, 100, 2), Number(0, 4, 100, 3), Number(0, 5, 100, 99), Number(0, 6, 10.5, 4),
+            FormulaNumber(0, 7, 0.25, 5)};
         records[2].body[4] = 2;  // the RK cell uses XF 2
         TempFolder dir;
         ReadResult book = ReadWorkbook(Write(dir, WorkbookStream(globals, {{SheetName(u"D"), records}})));
@@ -127,7 +135,8 @@ TEST(XlsRecords, DatesFromFormatRecordsAndTheDateMode)
         double day = date1904 ? 100 + 1462 : 100;
         EXPECT_EQ(book.sheets.at(0),
             (std::vector<SheetCell> {NumberCell(1, 1, 100), DateCell(1, 2, day), DateCell(1, 3, day),
-                DateCell(1, 4, day), NumberCell(1, 5, 100), NumberCell(1, 6, 100)}))
+                DateCell(1, 4, day), NumberCell(1, 5, 100), NumberCell(1, 6, 100), DurationCell(1, 7, 10.5),
+                DurationCell(1, 8, 0.25)}))
             << "1904: " << date1904;
     }
 }

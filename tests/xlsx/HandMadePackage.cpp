@@ -43,7 +43,8 @@ Parts MinimalWorkbook(const WorkbookParts& workbook)
     parts["xl/workbook.xml"] = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><workbookPr " +
         workbook.workbookPr +
         "/><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
-        "</sheets></workbook>";
+        "</sheets>" +
+        workbook.workbookExtensions + "</workbook>";
     std::string rels =
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" Type=\"" +
@@ -65,11 +66,11 @@ Parts MinimalWorkbook(const WorkbookParts& workbook)
     return parts;
 }
 
-SheetRead ReadFirstSheet(const std::string& path)
+SheetRead ReadFirstSheet(const ByteInput& input)
 {
     SheetRead read;
     auto source = MakeXlsxSource();
-    read.status = source->Open(path);
+    read.status = source->Open(input);
     if (read.status == WorkbookStatus::Ok)
         read.status = source->ReadSheet(0, read.cells);
     return read;

@@ -24,6 +24,7 @@ struct WorkbookParts {
     std::vector<std::string> sharedStrings = {};  // the inside of each <si>
     std::string styles = {};                      // the inside of <styleSheet>
     std::string workbookPr = {};                  // attributes of <workbookPr>
+    std::string workbookExtensions = {};          // after <sheets> in the workbook part
 };
 Parts MinimalWorkbook(const WorkbookParts& workbook);
 
@@ -32,7 +33,7 @@ struct SheetRead {
     WorkbookStatus status = WorkbookStatus::Ok;
     std::vector<SheetCell> cells;
 };
-SheetRead ReadFirstSheet(const std::string& path);
+SheetRead ReadFirstSheet(const ByteInput& input);
 
 }  // namespace tolvane::test
 
@@ -42,7 +43,7 @@ namespace tolvane {
 inline void PrintTo(WorkbookStatus status, std::ostream* out)
 {
     static const char* const kNames[] = {
-        "Ok", "CannotOpen", "NotAWorkbook", "Damaged", "PasswordProtected", "TooLarge"};
+        "Ok", "CannotOpen", "NotAWorkbook", "Damaged", "PasswordProtected", "TooLarge", "TooOld"};
     *out << kNames[static_cast<int>(status)];
 }
 

@@ -122,7 +122,7 @@ TEST(FormatsWorkbook, TellsDatesFromNumbersByTheirFormat)
         {
             {1, 2, Kind::Date, "", june30},
             {2, 2, Kind::Date, "", june30},
-            {3, 2, Kind::Date, "", 1.5208333333333333},
+            {3, 2, Kind::Duration, "", 1.5208333333333333},  // [h]:mm
             {4, 2, Kind::Number, "", 1234.5},
             {5, 2, Kind::Number, "", 0.25},
             {6, 2, Kind::Boolean, "", 1},

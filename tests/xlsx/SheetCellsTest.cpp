@@ -35,11 +35,28 @@ const std::string kDateStyles =
     "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf "
     "numFmtId=\"165\"/></cellXfs>";
 
+// Elapsed time, as a custom code (index 1) and as the built-in [h]:mm:ss (index 2).
+const std::string kDurationStyles =
+    "<numFmts><numFmt numFmtId=\"166\" formatCode=\"[mm]:ss\"/></numFmts>"
+    "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"166\"/><xf numFmtId=\"46\"/><xf numFmtId=\"14\"/></cellXfs>";
+
+// What a recent spreadsheet writes after the sheet list: an extension holding
+// a workbookPr of its own namespace, without the date system.
+const std::string kWorkbookPrExtension =
+    "<extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
+    "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+    "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>";
+
 const std::vector<SheetCase> kSheetCases = {
     {"SharedString", {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>", {"<t>a</t>", "<t>工资</t>"}},
         WorkbookStatus::Ok, {{1, 1, Kind::Text, "工资", 0}}},
     {"EmptySharedStringHoldsNoValue", {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", {"<t/>"}},
         WorkbookStatus::Ok, {}},
+    {"SharedStringCellWithAnEmptyIndexIsEmpty",
+        {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v/></c><c r=\"B1\" t=\"s\"><v> </v></c>"
+         "<c r=\"C1\" t=\"s\"><v>0</v></c></row>",
+            {"<t>a</t>"}},
+        WorkbookStatus::Ok, {{1, 3, Kind::Text, "a", 0}}},
     {"InlineString",
         {"<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> in </t></is></c></row>"},
         WorkbookStatus::Ok, {{2, 2, Kind::Text, " in ", 0}}},
@@ -75,6 +92,16 @@ const std::vector<SheetCase> kSheetCases = {
     {"Date1904WrittenAsTrue",
         {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c></row>", {}, kDateStyles, "date1904=\"true\""},
         WorkbookStatus::Ok, {{1, 1, Kind::Date, "", 1462}}},
+    {"Date1904KeptBesideAnExtensionWorkbookPr",
+        {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>", {}, kDateStyles, "date1904=\"1\"",
+            kWorkbookPrExtension},
+        WorkbookStatus::Ok, {{1, 1, Kind::Date, "", 1463}}},
+    {"ElapsedTimesAreDurationsThatThe1904SystemLeavesAlone",
+        {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>10.5</v></c><c r=\"B1\" s=\"2\"><v>0.25</v></c>"
+         "<c r=\"C1\" s=\"3\"><v>1</v></c></row>",
+            {}, kDurationStyles, "date1904=\"1\""},
+        WorkbookStatus::Ok,
+        {{1, 1, Kind::Duration, "", 10.5}, {1, 2, Kind::Duration, "", 0.25}, {1, 3, Kind::Date, "", 1463}}},
     {"MissingReferencesFollowThePreviousCellAndRow",
         {"<row><c><v>1</v></c><c><v>2</v></c></row>"
          "<row r=\"5\"><c r=\"C5\"><v>3</v></c><c><v>4</v></c></row>"

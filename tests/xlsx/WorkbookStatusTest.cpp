@@ -2,6 +2,7 @@
 // leaves nothing behind in the folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -78,6 +79,15 @@ void ClaimUncompressedSize(std::string& zip, const std::string& entry, uint32_t 
     patch("PK\x01\x02", 28, 46, 24);
 }
 
+// Renames zip entries after the fact, in both headers, to names no zip writer
+// here would accept (a second entry of one name); `to` has the length of `from`.
+std::string RenamedEntries(std::string zip, const std::string& from, const std::string& to)
+{
+    for (size_t at = zip.find(from); at != std::string::npos; at = zip.find(from, at + from.size()))
+        zip.replace(at, from.size(), to);
+    return zip;
+}
+
 struct BadFile {
     const char* name;
     std::function<void(const std::string& path)> make;
@@ -138,6 +148,19 @@ const std::vector<BadFile> kBadFiles = {
             for (size_t i = 0; i < 40; ++i)
                 bytes[at + 30 + name.size() + extra + 10 + i] ^= 0x5A;
             WriteAll(path, bytes);
+        },
+        WorkbookStatus::Damaged},
+    {"OnePartNameTwice",
+        [](const std::string& path) {
+            Parts parts = OneCellWorkbook();
+            parts["xl/worksheets/sheetX.xml"] = "<worksheet><sheetData/></worksheet>";
+            WriteZip(path, parts);
+            WriteAll(path, RenamedEntries(ReadAll(path), "xl/worksheets/sheetX.xml", "xl/worksheets/sheet1.xml"));
+        },
+        WorkbookStatus::Damaged},
+    {"OnePartNameTwiceInAnotherCase",
+        [](const std::string& path) {
+            WriteZip(path, WithPart(OneCellWorkbook(), "XL/Worksheets/Sheet1.xml", "<worksheet/>"));
         },
         WorkbookStatus::Damaged},
     {"WorkbookPartMissing",
@@ -205,6 +228,25 @@ TEST_P(BadFiles, EndWithAClearStatus)
 
 INSTANTIATE_TEST_SUITE_P(Xlsx, BadFiles, ::testing::ValuesIn(kBadFiles),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Zip files written on Windows may separate folders with backslashes; the
+// relationships still name the parts with slashes.
+TEST(PartNames, BackslashesReadAsSlashes)
+{
+    TempFolder folder;
+    const std::string path = folder.File("book.xlsx");
+    Parts backslashed;
+    for (const auto& [name, content] : OneCellWorkbook()) {
+        std::string windowsName = name;
+        std::replace(windowsName.begin(), windowsName.end(), '/', '\\');
+        backslashed[windowsName] = content;
+    }
+    WriteZip(path, backslashed);
+    const test::SheetRead read = test::ReadFirstSheet(path);
+    ASSERT_EQ(read.status, WorkbookStatus::Ok);
+    ASSERT_EQ(read.cells.size(), 1u);
+    EXPECT_EQ(read.cells[0].value.number, 1);
+}
 
 // Parts that inflate past the limit, whether their headers admit it or not.
 class OversizedPart : public ::testing::Test {

@@ -41,6 +41,8 @@ CellTable CellTable::FromSheetCells(std::vector<SheetCell> cells)
         cell.row = cell.row - firstRow + 1;
         cell.col = cell.col - firstColumn + 1;
     }
+    table.m_firstRow = firstRow;
+    table.m_firstColumn = firstColumn;
     table.m_rows = lastRow - firstRow + 1;
     table.m_columns = lastColumn - firstColumn + 1;
     table.m_cells = std::move(cells);

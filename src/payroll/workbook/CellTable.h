@@ -23,6 +23,9 @@ public:
 
     uint32_t RowCount() const { return m_rows; }
     uint32_t ColumnCount() const { return m_columns; }
+    // Where the range starts on the sheet (A1 is 1, 1); 0 for an empty table.
+    uint32_t FirstRow() const { return m_firstRow; }
+    uint32_t FirstColumn() const { return m_firstColumn; }
 
     // The value at a 1-based position inside the range; nullptr where there is
     // none, also for positions beyond the range.
@@ -44,6 +47,8 @@ public:
 private:
     uint32_t m_rows = 0;
     uint32_t m_columns = 0;
+    uint32_t m_firstRow = 0;
+    uint32_t m_firstColumn = 0;
     std::vector<SheetCell> m_cells;  // relative positions, row-major
 };
 

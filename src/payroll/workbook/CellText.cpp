@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -15,22 +16,23 @@ namespace {
 constexpr size_t kGeneralWidth = 11;
 constexpr double kLargestPlainInteger = 1e15;
 
-Text Printf(const char* format, double number, int precision = -1)
+// Numbers become text the same way under every locale: the desktop program
+// takes its locale from the environment, where a decimal comma would turn
+// 1500.5 into "1500,500000".
+Text Fixed(double number, int decimals)
 {
-    char buffer[512];
-    const int length = precision < 0 ? std::snprintf(buffer, sizeof buffer, format, number)
-                                     : std::snprintf(buffer, sizeof buffer, format, precision, number);
-    if (length < 0)
-        return {};
-    if (static_cast<size_t>(length) < sizeof buffer)
-        return Text(buffer, static_cast<size_t>(length));
-    // "%f" of a huge number runs to hundreds of digits.
-    Text text(static_cast<size_t>(length) + 1, '\0');
-    if (precision < 0)
-        std::snprintf(text.data(), text.size(), format, number);
-    else
-        std::snprintf(text.data(), text.size(), format, precision, number);
-    text.resize(static_cast<size_t>(length));
+    char buffer[512];  // the widest double, with every decimal this program asks for
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, decimals);
+    return error == std::errc() ? Text(buffer, end) : Text();
+}
+
+Text Scientific(double number, int decimals)
+{
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific, decimals);
+    Text text = error == std::errc() ? Text(buffer, end) : Text();
+    std::replace(text.begin(), text.end(), 'e', 'E');
     return text;
 }
 
@@ -48,7 +50,7 @@ void DropTrailingFractionZeros(Text& text)
 // digits, no trailing zeros in the mantissa.
 Text ExponentForm(double number, int decimals)
 {
-    Text text = Printf("%.*E", number, decimals);
+    Text text = Scientific(number, decimals);
     const size_t e = text.find('E');
     if (e == Text::npos)
         return text;
@@ -74,7 +76,7 @@ Text FitFixedForm(double number)
     const int integerDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
     const int used = integerDigits + 1 + (number < 0 ? 1 : 0);
     const int decimals = std::max(0, static_cast<int>(kGeneralWidth) - used);
-    Text text = Printf("%.*f", number, decimals);
+    Text text = Fixed(number, decimals);
     DropTrailingFractionZeros(text);
     return text;
 }
@@ -98,7 +100,7 @@ Text FormatGeneralNumber(double number)
         return "0";
     const double magnitude = std::fabs(number);
     if (magnitude < kLargestPlainInteger && number == std::floor(number))
-        return Printf("%.0f", number);
+        return Fixed(number, 0);
     // Fixed notation while it fits the width without rounding the number away;
     // very small and very large magnitudes go to the exponent form.
     if (magnitude >= 1e-4 && magnitude < 1e11) {
@@ -142,21 +144,43 @@ Text FormatDateSerial(double serial)
     return text;
 }
 
-Text CellToText(const CellValue& value, CellRole role)
+Text FormatDuration(double days)
+{
+    constexpr double kSecondsPerDay = 24 * 60 * 60;
+    // Beyond this many days the seconds no longer fit the count.
+    if (!std::isfinite(days) || std::fabs(days) >= 1e12)
+        return FormatGeneralNumber(days);
+    const int64_t seconds = std::llround(std::fabs(days) * kSecondsPerDay);
+    Text text = days < 0 && seconds != 0 ? "-" : "";
+    char clock[16];
+    std::snprintf(clock, sizeof clock, ":%02d:%02d", static_cast<int>(seconds / 60 % 60),
+        static_cast<int>(seconds % 60));
+    return text + std::to_string(seconds / 3600) + clock;
+}
+
+Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible>* unconvertible)
 {
     switch (value.kind) {
     case CellValue::Kind::Empty:
         return {};
     case CellValue::Kind::Text:
     case CellValue::Kind::Error: {
-        Text text = Utf8ToGbk(value.text);
-        if (role == CellRole::Amount)
+        const size_t known = unconvertible ? unconvertible->size() : 0;
+        Text text = unconvertible ? Utf8ToGbk(value.text, *unconvertible) : Utf8ToGbk(value.text);
+        if (role == CellRole::Amount) {
+            // Only "0" bytes go, never a "?"; what stays moves left by the leading ones.
+            const size_t leading = text.find_first_not_of('0');
+            const size_t before = text.size();
             StripAmountZeros(text);
+            if (unconvertible && text.size() != before)
+                for (size_t i = known; i < unconvertible->size(); ++i)
+                    (*unconvertible)[i].offset -= leading;
+        }
         return text;
     }
     case CellValue::Kind::Number:
         if (role == CellRole::Amount) {
-            Text text = Printf("%f", value.number);
+            Text text = Fixed(value.number, 6);  // as "%f" writes it
             StripAmountZeros(text);
             return text;
         }
@@ -166,6 +190,9 @@ Text CellToText(const CellValue& value, CellRole role)
     case CellValue::Kind::Date:
         // A date never reads as an amount: its serial number would pass as yuan.
         return FormatDateSerial(value.number);
+    case CellValue::Kind::Duration:
+        // Nor does a duration: 10.5 days is no amount of yuan.
+        return FormatDuration(value.number);
     }
     return {};
 }

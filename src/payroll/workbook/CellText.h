@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "payroll/workbook/SheetSource.h"
+#include "text/GbkConvert.h"
 #include "text/Text.h"
 
 namespace tolvane {
@@ -15,8 +18,9 @@ enum class CellRole {
 // column keeps its value ("%f", leading and trailing zeros removed around the
 // point); in the other columns it reads as a plain cell shows it, so an
 // account kept as a rounded number shows as rounded and is rejected rather
-// than passed with wrong digits. Texts are converted from UTF-8.
-Text CellToText(const CellValue& value, CellRole role);
+// than passed with wrong digits. Texts are converted from UTF-8; characters
+// GBK cannot hold become "?" and, when asked, are told in `unconvertible`.
+Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible>* unconvertible = nullptr);
 
 // Removes leading and trailing "0" bytes when a "." follows the first byte:
 // 1234.500000 -> 1234.5, 0.50 -> .5, 100.00 -> 100.
@@ -31,5 +35,9 @@ Text FormatGeneralNumber(double number);
 // 1900-02-29) as the default short date shows it: "2024/1/5", with
 // " h:mm" when it holds a time of day.
 Text FormatDateSerial(double serial);
+
+// A span of days as an elapsed-time format shows it: whole hours, minutes and
+// seconds, "255:10:07", rounded to the second.
+Text FormatDuration(double days);
 
 }  // namespace tolvane

@@ -2,10 +2,14 @@
 
 namespace tolvane {
 
-bool IsBuiltInDateFormat(uint32_t id)
+FormatKind BuiltInFormatKind(uint32_t id)
 {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+    constexpr uint32_t kElapsedHours = 46;  // [h]:mm:ss
+    if (id == kElapsedHours)
+        return FormatKind::Duration;
+    const bool date = (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || id == 45 || id == 47 ||
         (id >= 50 && id <= 58);
+    return date ? FormatKind::Date : FormatKind::Number;
 }
 
 namespace {
@@ -43,29 +47,30 @@ bool IsElapsedTimeBracket(std::string_view inside)
 
 }  // namespace
 
-bool IsDateFormatCode(std::string_view code)
+FormatKind FormatCodeKind(std::string_view code)
 {
+    bool date = false;
     for (size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];
         if (c == '"') {
             const size_t close = code.find('"', i + 1);
             if (close == std::string_view::npos)
-                return false;
+                break;
             i = close;
         } else if (c == '[') {
             const size_t close = code.find(']', i + 1);
             if (close == std::string_view::npos)
-                return false;
+                break;
             if (IsElapsedTimeBracket(code.substr(i + 1, close - i - 1)))
-                return true;
+                return FormatKind::Duration;
             i = close;
         } else if (c == '\\' || c == '_' || c == '*') {
             ++i;
         } else if (IsDatePartLetter(c)) {
-            return true;
+            date = true;
         }
     }
-    return false;
+    return date ? FormatKind::Date : FormatKind::Number;
 }
 
 }  // namespace tolvane

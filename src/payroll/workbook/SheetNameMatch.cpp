@@ -1,6 +1,7 @@
 #include "payroll/workbook/SheetNameMatch.h"
 
 #include "text/GbkConvert.h"
+#include "text/Utf8.h"
 
 namespace tolvane {
 
@@ -44,56 +45,6 @@ char32_t FoldLetter(char32_t c)
     if (c >= 0xFF21 && c <= 0xFF3A)  // full-width Latin capitals
         return c + 0x20;
     return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 character at `pos`; a malformed sequence yields no
-// character and is copied byte by byte instead.
-bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& c)
-{
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    size_t length;
-    if (lead < 0x80) {
-        c = lead;
-        ++pos;
-        return true;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07;
-    } else {
-        return false;
-    }
-    if (pos + length > text.size())
-        return false;
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80)
-            return false;
-        c = (c << 6) | (byte(pos + i) & 0x3F);
-    }
-    pos += length;
-    return true;
 }
 
 }  // namespace

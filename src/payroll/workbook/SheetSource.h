@@ -21,12 +21,13 @@ struct CellValue {
         Number,
         Boolean,
         Error,
-        Date
+        Date,
+        Duration  // elapsed time in days, shown as hours, minutes and seconds
     };
 #pragma GCC diagnostic pop
     Kind kind = Kind::Empty;
     std::string text;   // Text: the string; Error: its display text ("#N/A", "#DIV/0!", ...)
-    double number = 0;  // Number and Date (the serial day number); Boolean: 0 or 1
+    double number = 0;  // Number; Date (the serial day number); Duration (days); Boolean: 0 or 1
 };
 
 // A cell that holds a value, at its absolute 1-based position (A1 is 1, 1).
@@ -43,6 +44,7 @@ enum class WorkbookStatus {
     Damaged,            // the container or its parts cannot be read
     PasswordProtected,  // encrypted workbook
     TooLarge,           // an entry or sheet beyond the sane limits (a zip bomb)
+    TooOld,             // an Excel 2.x to 4.0 file, from before the compound-file workbooks
 };
 
 // A workbook reader of one format. Open it, list its sheets, read one sheet's

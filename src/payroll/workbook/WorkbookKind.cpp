@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "payroll/compound/CompoundFileProbe.h"
+#include "payroll/xls/BiffRecords.h"
 
 namespace tolvane {
 
@@ -21,6 +22,9 @@ WorkbookKind DetectWorkbookKind(const ByteInput& workbook, std::string_view exte
             return WorkbookKind::Xlsx;
         return WorkbookKind::Xls;
     }
+    // Excel 4.0 and older: the .xls reader tells the user the format is too old.
+    if (xls::IsOldExcelFileStart(std::span<const uint8_t>(head, got)))
+        return WorkbookKind::Xls;
     return extension == "xlsx" ? WorkbookKind::Xlsx : WorkbookKind::Xls;
 }
 

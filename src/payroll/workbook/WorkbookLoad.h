@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "file/FileIo.h"
 #include "payroll/ExcelSetting.h"
+#include "payroll/RecordResults.h"
 #include "payroll/workbook/CellTable.h"
 #include "payroll/workbook/ExcelBridge.h"
 #include "text/Text.h"
@@ -18,22 +22,35 @@ enum class WorkbookFailure {
     Damaged,
     PasswordProtected,
     TooLarge,
+    TooOld,
     NoSuchSheet,
 };
 
-struct WorkbookText {
+struct WorkbookTable {
     WorkbookFailure failure = WorkbookFailure::None;
-    Text text;  // "account~#name~#amount\n" per used row
+    CellTable table;
 };
 
-// Reads the payroll sheet of the workbook and turns its rows into the
-// separated text the text route reads, in memory: nothing is written to disk.
-WorkbookText LoadWorkbookText(
-    const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers);
+// Reads the used range of the payroll sheet of the workbook, in memory:
+// nothing is written to disk.
+WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers);
 
-// The rows of a used range as separated text, columns taken as `excel` says.
+// One row of the payroll: the account, name and amount cells as GBK texts,
+// each kept apart, and what in them cannot go into a record (characters GBK
+// cannot hold, line breaks, separators), at byte positions of those texts.
+struct PayrollRow {
+    uint32_t sheetRow = 0;
+    TextList cells;  // account, name, amount
+    std::vector<RecordMark> marks;
+};
+
+// The sheet columns (1-based, from A) the payroll's three fields come from.
+std::array<uint32_t, kRecordFields> PayrollColumns(const CellTable& table, const ExcelSetting& excel);
+
+// Visits the rows of a used range in order, columns taken as `excel` says.
 // Rows whose account and name are both empty are left out.
-Text TableToSeparatedText(const CellTable& table, const ExcelSetting& excel);
+void ForEachPayrollRow(
+    const CellTable& table, const ExcelSetting& excel, const std::function<void(const PayrollRow&)>& visit);
 
 // What the user is told when a workbook could not be read, GBK.
 Text WorkbookFailureMessage(WorkbookFailure failure, const Text& sheetName);

@@ -11,6 +11,19 @@ uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at)
 }
 }  // namespace
 
+bool IsOldExcelFileStart(std::span<const uint8_t> head)
+{
+    if (head.size() < kHeaderBytes + 4)
+        return false;
+    const uint16_t type = ReadU16(head, 0);
+    const uint16_t length = ReadU16(head, 2);
+    const uint16_t kind = ReadU16(head, kHeaderBytes + 2);
+    const bool oldBof = type == rec::kBofBiff2 || type == rec::kBofBiff3 || type == rec::kBofBiff4;
+    // worksheet, chart, macro sheet, workbook globals (Excel 4.0)
+    const bool knownKind = kind == 0x0010 || kind == 0x0020 || kind == 0x0040 || kind == 0x0100;
+    return oldBof && length >= 4 && length <= 16 && knownKind;
+}
+
 bool RecordCursor::PeekType(uint16_t& type) const
 {
     if (m_pos > m_stream.size() || m_stream.size() - m_pos < kHeaderBytes)

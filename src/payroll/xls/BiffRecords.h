@@ -27,11 +27,20 @@ inline constexpr uint16_t kRk = 0x027E;
 inline constexpr uint16_t kMulRk = 0x00BD;
 inline constexpr uint16_t kBoolErr = 0x0205;
 inline constexpr uint16_t kFormula = 0x0006;
+// FORMULA under the ids of Excel 3 and 4; some writers still use them in
+// later files, and the fields the reader needs sit where 0x0006 has them.
+inline constexpr uint16_t kFormulaBiff3 = 0x0206;
+inline constexpr uint16_t kFormulaBiff4 = 0x0406;
 inline constexpr uint16_t kString = 0x0207;
 // Start-of-file records of the versions before Excel 5, which are not read.
 inline constexpr uint16_t kBofBiff2 = 0x0009;
 inline constexpr uint16_t kBofBiff3 = 0x0209;
 inline constexpr uint16_t kBofBiff4 = 0x0409;
+// Cell records of Excel 2.x, laid out differently from their successors.
+inline constexpr uint16_t kIntegerBiff2 = 0x0002;
+inline constexpr uint16_t kNumberBiff2 = 0x0003;
+inline constexpr uint16_t kLabelBiff2 = 0x0004;
+inline constexpr uint16_t kBoolErrBiff2 = 0x0005;
 }  // namespace rec
 
 // Substream kinds named in a BOF record.
@@ -47,6 +56,11 @@ struct Record {
     uint16_t type = 0;
     std::span<const uint8_t> body;
 };
+
+// True when `head`, the first bytes of a file, is the BOF record of an Excel
+// 2.x to 4.0 worksheet or workbook, which those versions wrote as a bare
+// record stream without a compound file.
+bool IsOldExcelFileStart(std::span<const uint8_t> head);
 
 // Walks the records of the workbook stream from a given offset. Every step
 // advances by at least the four header bytes, so no input can make it loop.

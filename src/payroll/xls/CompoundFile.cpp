@@ -1,93 +1,21 @@
 #include "payroll/xls/CompoundFile.h"
 
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-input-stdio.h>
-#include <gsf/gsf-utils.h>
-
 #include <array>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <mutex>
 
-#include "payroll/compound/CompoundFileProbe.h"
+#include "payroll/compound/CompoundStreams.h"
 
 namespace tolvane::xls {
 
 namespace {
 
-struct GObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-using InputPtr = std::unique_ptr<GsfInput, GObjectUnref>;
-using InfilePtr = std::unique_ptr<GsfInfile, GObjectUnref>;
-
-struct ErrorFree {
-    GError* error = nullptr;
-    ~ErrorFree()
-    {
-        if (error)
-            g_error_free(error);
-    }
-};
-
-void IgnoreLogMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) { }
-
-// libgsf logs its complaints about a broken container on stderr; the status
-// returned here already tells the caller, so they are silenced.
-void InitGsfOnce()
+// Excel 4.0 and older wrote their records straight into the file.
+bool StartsLikeOldExcel(const ByteInput& source)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        gsf_init();
-        auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
-        for (const char* domain : {"libgsf", "libgsf:msole"})
-            g_log_set_handler(domain, levels, IgnoreLogMessage, nullptr);
-    });
-}
-
-// Stream names in a compound file compare without regard to case.
-InputPtr FindStream(GsfInfile* root, const char* name)
-{
-    int count = gsf_infile_num_children(root);
-    for (int i = 0; i < count; ++i) {
-        const char* childName = gsf_infile_name_by_index(root, i);
-        if (childName && g_ascii_strcasecmp(childName, name) == 0)
-            return InputPtr(gsf_infile_child_by_index(root, i));
-    }
-    return nullptr;
-}
-
-uint32_t ReadLe(const uint8_t* bytes, size_t count)
-{
-    uint32_t value = 0;
-    for (size_t i = count; i-- > 0;)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
-// The root entry of every well-formed compound file has no siblings. libgsf
-// accepts one that has them but never frees the entries it makes for them,
-// so such a file is refused before libgsf sees it.
-bool RootEntryIsAlone(GsfInput* file, uint64_t fileSize)
-{
-    constexpr uint32_t kNoEntry = 0xFFFFFFFF;
-    std::array<uint8_t, 0x34> header {};
-    if (fileSize < header.size() || gsf_input_seek(file, 0, G_SEEK_SET) ||
-        !gsf_input_read(file, header.size(), header.data()))
-        return false;
-    const uint32_t sectorShift = ReadLe(&header[0x1E], 2);
-    const uint32_t firstDirectorySector = ReadLe(&header[0x30], 4);
-    if (sectorShift < 7 || sectorShift > 16)
-        return false;
-    const uint64_t rootOffset = (uint64_t(firstDirectorySector) + 1) << sectorShift;
-    std::array<uint8_t, 0x4C> root {};
-    if (rootOffset + root.size() > fileSize || gsf_input_seek(file, gsf_off_t(rootOffset), G_SEEK_SET) ||
-        !gsf_input_read(file, root.size(), root.data()))
-        return false;
-    return ReadLe(&root[0x44], 4) == kNoEntry && ReadLe(&root[0x48], 4) == kNoEntry;
+    std::array<uint8_t, 8> head {};
+    Result<ByteStream> file = source.Open();
+    return file && file->Read(reinterpret_cast<char*>(head.data()), head.size()) == head.size() &&
+        IsOldExcelFileStart(head);
 }
 
 }  // namespace
@@ -96,68 +24,19 @@ WorkbookStatus ReadWorkbookStream(
     const ByteInput& source, std::vector<uint8_t>& stream, Biff& biff, uint64_t maxBytes)
 {
     stream.clear();
-    uint64_t fileSize = source.Bytes().size();
-    InitGsfOnce();
-    InputPtr file;
-    if (source.IsInMemory()) {
-        if (fileSize < kCompoundFileSignature.size())
-            return WorkbookStatus::NotAWorkbook;
-        file.reset(gsf_input_memory_new(
-            reinterpret_cast<const guint8*>(source.Bytes().data()), gsf_off_t(fileSize), FALSE));
-    } else {
-        std::error_code ec;
-        // Only a regular file: a folder cannot be read, and a pipe or device could
-        // block for ever.
-        if (!std::filesystem::is_regular_file(source.Name(), ec))
-            return WorkbookStatus::CannotOpen;
-        fileSize = std::filesystem::file_size(source.Name(), ec);
-        if (ec)
-            return WorkbookStatus::CannotOpen;
-        ErrorFree openError;
-        file.reset(gsf_input_stdio_new(source.Name().c_str(), &openError.error));
+    std::unique_ptr<CompoundStreams> file;
+    if (const WorkbookStatus status = CompoundStreams::Open(source, file); status != WorkbookStatus::Ok) {
+        if (status == WorkbookStatus::NotAWorkbook && StartsLikeOldExcel(source))
+            return WorkbookStatus::TooOld;
+        return status;
     }
-    if (!file)
-        return WorkbookStatus::CannotOpen;
-
-    std::array<unsigned char, kCompoundFileSignature.size()> signature {};
-    if (fileSize < signature.size() || !gsf_input_read(file.get(), signature.size(), signature.data()) ||
-        signature != kCompoundFileSignature)
-        return WorkbookStatus::NotAWorkbook;
-    if (!RootEntryIsAlone(file.get(), fileSize))
-        return WorkbookStatus::Damaged;
-    if (gsf_input_seek(file.get(), 0, G_SEEK_SET))
-        return WorkbookStatus::CannotOpen;
-
-    ErrorFree containerError;
-    InfilePtr root(gsf_infile_msole_new(file.get(), &containerError.error));
-    if (!root)
-        return WorkbookStatus::Damaged;
-
-    InputPtr workbook = FindStream(root.get(), "Workbook");
+    const char* name = "Workbook";
     biff = Biff::V8;
-    if (!workbook) {
-        workbook = FindStream(root.get(), "Book");
+    if (!file->HasStream(name)) {
+        name = "Book";
         biff = Biff::V5;
     }
-    if (!workbook ||
-        (GSF_IS_INFILE(workbook.get()) && gsf_infile_num_children(GSF_INFILE(workbook.get())) >= 0))
-        return WorkbookStatus::NotAWorkbook;
-
-    gsf_off_t size = gsf_input_size(workbook.get());
-    if (size < 0)
-        return WorkbookStatus::Damaged;
-    if (static_cast<uint64_t>(size) > maxBytes)
-        return WorkbookStatus::TooLarge;
-    // A stream cannot hold more than its file; a larger size is a forged one,
-    // and believing it would only allocate memory for nothing.
-    if (static_cast<uint64_t>(size) > fileSize)
-        return WorkbookStatus::Damaged;
-    stream.resize(static_cast<size_t>(size));
-    if (size > 0 && !gsf_input_read(workbook.get(), stream.size(), stream.data())) {
-        stream.clear();
-        return WorkbookStatus::Damaged;
-    }
-    return WorkbookStatus::Ok;
+    return file->Read(name, stream, maxBytes);
 }
 
 }  // namespace tolvane::xls

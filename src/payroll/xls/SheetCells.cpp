@@ -58,9 +58,13 @@ public:
         if (!std::isfinite(number)) {  // never written by Excel; keep it out of arithmetic
             value.kind = Kind::Error;
             value.text = "#NUM!";
-        } else if (xf < m_globals.xfShowsDate.size() && m_globals.xfShowsDate[xf]) {
+        } else if (const FormatKind format = xf < m_globals.xfKinds.size() ? m_globals.xfKinds[xf] : FormatKind::Number;
+                   format == FormatKind::Date) {
             value.kind = Kind::Date;
             value.number = m_globals.date1904 ? number + kDays1904To1900 : number;
+        } else if (format == FormatKind::Duration) {
+            value.kind = Kind::Duration;  // a span of days: the date system does not move it
+            value.number = number;
         } else {
             value.kind = Kind::Number;
             value.number = number;
@@ -268,7 +272,9 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
                 added = builder.Add(row, col, SheetBuilder::Text(std::move(*text)));
             break;
         }
-        case rec::kFormula: {
+        case rec::kFormula:
+        case rec::kFormulaBiff3:
+        case rec::kFormulaBiff4: {
             std::span<const uint8_t> result = body.Bytes(8);
             if (!body.ok())
                 return WorkbookStatus::Damaged;
@@ -305,6 +311,12 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
                 added = builder.Add(formulaText.row, formulaText.col, SheetBuilder::Text(std::move(*text)));
             break;
         }
+        case rec::kIntegerBiff2:
+        case rec::kNumberBiff2:
+        case rec::kLabelBiff2:
+        case rec::kBoolErrBiff2:
+            // A value the reader cannot take apart: leaving it out would lose a row unseen.
+            return WorkbookStatus::Damaged;
         default:
             continue;  // records between a formula and its STRING (shared formulas, arrays) keep it pending
         }

@@ -53,7 +53,8 @@ std::string ReadText(ByteReader& body, size_t count, Biff biff, CodePageDecoder&
 
 }  // namespace
 
-WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHint, WorkbookGlobals& out)
+WorkbookStatus ReadWorkbookGlobals(
+    std::span<const uint8_t> stream, Biff biffHint, WorkbookGlobals& out, bool decrypted)
 {
     out = WorkbookGlobals {};
     RecordCursor cursor(stream, 0);
@@ -61,7 +62,7 @@ WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHin
     if (!cursor.Next(record))
         return WorkbookStatus::Damaged;
     if (record.type == rec::kBofBiff2 || record.type == rec::kBofBiff3 || record.type == rec::kBofBiff4)
-        return WorkbookStatus::NotAWorkbook;
+        return WorkbookStatus::TooOld;
     ByteReader bof(record.body);
     uint16_t version = bof.U16();
     uint16_t kind = bof.U16();
@@ -71,7 +72,7 @@ WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHin
 
     out.codePage = out.biff == Biff::V5 ? FindCodePage(stream) : 1200;
     CodePageDecoder decoder(out.codePage);
-    std::unordered_map<uint16_t, bool> customFormatShowsDate;
+    std::unordered_map<uint16_t, FormatKind> customFormatKinds;
     std::vector<uint16_t> xfFormats;
     std::vector<std::span<const uint8_t>> pieces;
     bool ended = false;
@@ -83,7 +84,9 @@ WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHin
             ended = true;
             break;
         case rec::kFilePass:
-            return WorkbookStatus::PasswordProtected;
+            if (!decrypted)
+                return WorkbookStatus::PasswordProtected;
+            break;
         case rec::kDateMode:
             out.date1904 = body.U16() == 1;
             break;
@@ -92,7 +95,7 @@ WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHin
             size_t count = out.biff == Biff::V8 ? body.U16() : body.U8();
             std::string code = ReadText(body, count, out.biff, decoder);
             if (body.ok())
-                customFormatShowsDate[index] = IsDateFormatCode(code);
+                customFormatKinds[index] = FormatCodeKind(code);
             break;
         }
         case rec::kXf:
@@ -125,11 +128,10 @@ WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHin
     if (!ended)  // the stream ended, or a record ran past it, before the globals did
         return WorkbookStatus::Damaged;
 
-    out.xfShowsDate.reserve(xfFormats.size());
+    out.xfKinds.reserve(xfFormats.size());
     for (uint16_t format : xfFormats) {
-        auto custom = customFormatShowsDate.find(format);
-        out.xfShowsDate.push_back(
-            custom != customFormatShowsDate.end() ? custom->second : IsBuiltInDateFormat(format));
+        auto custom = customFormatKinds.find(format);
+        out.xfKinds.push_back(custom != customFormatKinds.end() ? custom->second : BuiltInFormatKind(format));
     }
     return WorkbookStatus::Ok;
 }

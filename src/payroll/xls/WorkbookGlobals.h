@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/workbook/NumberFormats.h"
 #include "payroll/workbook/SheetSource.h"
 #include "payroll/xls/BiffRecords.h"
 
@@ -23,11 +24,14 @@ struct WorkbookGlobals {
     bool date1904 = false;
     std::vector<SheetEntry> sheets;    // worksheets only, in workbook order
     std::vector<std::string> strings;  // shared-string table, UTF-8
-    std::vector<bool> xfShowsDate;     // per cell format (XF) index
+    std::vector<FormatKind> xfKinds;   // per cell format (XF) index
 };
 
 // Reads the globals. `biffHint` is the version the stream's name suggests;
-// the BOF record's own version number wins where it gives one.
-WorkbookStatus ReadWorkbookGlobals(std::span<const uint8_t> stream, Biff biffHint, WorkbookGlobals& out);
+// the BOF record's own version number wins where it gives one. A FILEPASS
+// record makes the workbook PasswordProtected unless the stream has been
+// `decrypted` already.
+WorkbookStatus ReadWorkbookGlobals(
+    std::span<const uint8_t> stream, Biff biffHint, WorkbookGlobals& out, bool decrypted = false);
 
 }  // namespace tolvane::xls

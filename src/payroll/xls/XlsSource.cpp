@@ -1,6 +1,7 @@
 #include "payroll/xls/XlsSource.h"
 
 #include "payroll/xls/CompoundFile.h"
+#include "payroll/xls/FilePass.h"
 #include "payroll/xls/SheetCells.h"
 #include "payroll/xls/WorkbookGlobals.h"
 
@@ -21,9 +22,12 @@ WorkbookStatus XlsSource::Open(const ByteInput& workbook)
 {
     *m_state = State {};
     xls::Biff biff = xls::Biff::V8;
+    bool decrypted = false;
     WorkbookStatus status = xls::ReadWorkbookStream(workbook, m_state->stream, biff);
     if (status == WorkbookStatus::Ok)
-        status = xls::ReadWorkbookGlobals(m_state->stream, biff, m_state->globals);
+        status = xls::DecryptWorkbookStream(m_state->stream, decrypted);
+    if (status == WorkbookStatus::Ok)
+        status = xls::ReadWorkbookGlobals(m_state->stream, biff, m_state->globals, decrypted);
     if (status != WorkbookStatus::Ok) {
         *m_state = State {};
         return status;

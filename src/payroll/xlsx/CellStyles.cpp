@@ -29,7 +29,7 @@ public:
     {
         if (name == "numFmt") {
             const char* code = FindAttribute(attributes, "formatCode");
-            m_customIsDate[FormatIdOf(attributes)] = code && IsDateFormatCode(code);
+            m_customKinds[FormatIdOf(attributes)] = code ? FormatCodeKind(code) : FormatKind::Number;
         } else if (name == "cellXfs") {
             m_inCellFormats = true;
         } else if (name == "xf" && m_inCellFormats) {
@@ -43,19 +43,19 @@ public:
     }
 
     // Custom codes may redefine a built-in id, so they are looked up first.
-    std::vector<bool> DateFlags() const
+    std::vector<FormatKind> Kinds() const
     {
-        std::vector<bool> flags;
-        flags.reserve(m_cellFormatIds.size());
+        std::vector<FormatKind> kinds;
+        kinds.reserve(m_cellFormatIds.size());
         for (const uint32_t id : m_cellFormatIds) {
-            const auto custom = m_customIsDate.find(id);
-            flags.push_back(custom != m_customIsDate.end() ? custom->second : IsBuiltInDateFormat(id));
+            const auto custom = m_customKinds.find(id);
+            kinds.push_back(custom != m_customKinds.end() ? custom->second : BuiltInFormatKind(id));
         }
-        return flags;
+        return kinds;
     }
 
 private:
-    std::unordered_map<uint32_t, bool> m_customIsDate;
+    std::unordered_map<uint32_t, FormatKind> m_customKinds;
     std::vector<uint32_t> m_cellFormatIds;
     bool m_inCellFormats = false;
 };
@@ -68,7 +68,7 @@ WorkbookStatus ReadCellStyles(const ZipPackage& package, const std::string& part
     StylesHandler handler;
     const WorkbookStatus status = ParseXmlPart(package, part, handler);
     if (status == WorkbookStatus::Ok)
-        styles.m_isDate = handler.DateFlags();
+        styles.m_kinds = handler.Kinds();
     return status;
 }
 

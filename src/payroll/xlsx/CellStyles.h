@@ -4,21 +4,26 @@
 #include <string>
 #include <vector>
 
+#include "payroll/workbook/NumberFormats.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace tolvane {
 
 class ZipPackage;
 
-// Which cell formats (the s attribute of a cell, an index into cellXfs) show dates.
+// Which cell formats (the s attribute of a cell, an index into cellXfs) show
+// dates or durations.
 class CellStyles {
 public:
-    bool IsDate(uint32_t styleIndex) const { return styleIndex < m_isDate.size() && m_isDate[styleIndex]; }
-    void Clear() { m_isDate.clear(); }
+    FormatKind KindOf(uint32_t styleIndex) const
+    {
+        return styleIndex < m_kinds.size() ? m_kinds[styleIndex] : FormatKind::Number;
+    }
+    void Clear() { m_kinds.clear(); }
 
 private:
     friend WorkbookStatus ReadCellStyles(const ZipPackage&, const std::string&, CellStyles&);
-    std::vector<bool> m_isDate;
+    std::vector<FormatKind> m_kinds;
 };
 
 WorkbookStatus ReadCellStyles(const ZipPackage& package, const std::string& part, CellStyles& styles);

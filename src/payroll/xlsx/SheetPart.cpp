@@ -180,6 +180,8 @@ private:
     bool ToValue(CellValue& value)
     {
         if (m_type == "s") {
+            if (TrimXmlSpace(m_value).empty())  // <v/>: written by some exports for an empty cell
+                return true;
             size_t index = 0;
             if (!ParseWhole(m_value, index) || index >= m_context.strings.Count())
                 return false;
@@ -223,9 +225,21 @@ private:
             double number = 0;
             if (!ParseWhole(m_value, number) || !std::isfinite(number))
                 return false;
-            const bool isDate = m_context.styles.IsDate(m_style);
-            value.kind = isDate ? Kind::Date : Kind::Number;
-            value.number = isDate && m_context.date1904 ? number + kDate1904Offset : number;
+            // A duration is a span of days, which the date system does not move.
+            switch (m_context.styles.KindOf(m_style)) {
+            case FormatKind::Number:
+                value.kind = Kind::Number;
+                break;
+            case FormatKind::Date:
+                value.kind = Kind::Date;
+                if (m_context.date1904)
+                    number += kDate1904Offset;
+                break;
+            case FormatKind::Duration:
+                value.kind = Kind::Duration;
+                break;
+            }
+            value.number = number;
             return true;
         }
         return false;

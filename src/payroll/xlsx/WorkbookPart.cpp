@@ -18,13 +18,16 @@ public:
 
     void OnStart(std::string_view name, const char** attributes) override
     {
+        ++m_depth;
         if (!m_sawRoot) {
             m_sawRoot = true;
             if (name != "workbook")
                 Fail(WorkbookStatus::NotAWorkbook);
             return;
         }
-        if (name == "workbookPr") {
+        // Only the workbook's own properties: an extension list may hold an
+        // element of the same local name (x15:workbookPr) without the flag.
+        if (name == "workbookPr" && m_depth == 2) {
             m_info.date1904 = IsTrue(FindAttribute(attributes, "date1904"));
         } else if (name == "sheet") {
             const char* sheetName = FindAttribute(attributes, "name");
@@ -34,11 +37,12 @@ public:
             m_info.sheets.push_back({sheetName, id});
         }
     }
-    void OnEnd(std::string_view) override { }
+    void OnEnd(std::string_view) override { --m_depth; }
 
 private:
     WorkbookInfo& m_info;
     bool m_sawRoot = false;
+    int m_depth = 0;
 };
 
 }  // namespace

@@ -71,7 +71,10 @@ const char* FindAttribute(const char** attributes, std::string_view name)
     return nullptr;
 }
 
-WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler)
+namespace {
+
+// Feeds chunks from `read` through one parser.
+template <typename Read> WorkbookStatus ParseChunks(XmlHandler& handler, Read read)
 {
     std::unique_ptr<XML_ParserStruct, ParserFreer> parser(XML_ParserCreate(nullptr));
     if (!parser)
@@ -88,11 +91,30 @@ WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, 
             return handler.Failure();
         return parsed ? WorkbookStatus::Ok : WorkbookStatus::Damaged;
     };
-    const WorkbookStatus read =
-        package.Read(part, [&](std::string_view chunk) { return feed(chunk, false); });
-    if (read != WorkbookStatus::Ok)
-        return read;
+    const WorkbookStatus status = read([&](std::string_view chunk) { return feed(chunk, false); });
+    if (status != WorkbookStatus::Ok)
+        return status;
     return feed({}, true);
+}
+
+}  // namespace
+
+WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler)
+{
+    return ParseChunks(handler, [&](const auto& sink) { return package.Read(part, sink); });
+}
+
+WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler)
+{
+    // Slices, since the parser takes int lengths.
+    constexpr size_t kSlice = 1 << 20;
+    return ParseChunks(handler, [&](const auto& sink) {
+        for (size_t at = 0; at < text.size(); at += kSlice) {
+            if (const WorkbookStatus status = sink(text.substr(at, kSlice)); status != WorkbookStatus::Ok)
+                return status;
+        }
+        return WorkbookStatus::Ok;
+    });
 }
 
 }  // namespace tolvane

@@ -38,4 +38,7 @@ const char* FindAttribute(const char** attributes, std::string_view name);
 // entity expansion); otherwise the package's or the handler's status.
 WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler);
 
+// The same for XML held in memory.
+WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler);
+
 }  // namespace tolvane

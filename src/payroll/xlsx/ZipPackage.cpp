@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "payroll/compound/CompoundFileProbe.h"
+#include "payroll/xlsx/EncryptedPackage.h"
 
 namespace tolvane {
 
@@ -22,6 +23,22 @@ WorkbookStatus StatusOfZipError(int code)
     default:
         return WorkbookStatus::Damaged;
     }
+}
+
+// The form a part name is looked up by: zip entries written on Windows may use
+// "\\" between folders, and part names do not tell case apart.
+std::string NormalizedPartName(std::string_view name)
+{
+    std::string normal(name);
+    for (char& c : normal) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (normal.starts_with('/'))
+        normal.erase(0, 1);
+    return normal;
 }
 
 bool StartsWithLocalHeader(ByteStream& stream)
@@ -53,8 +70,28 @@ zip* OpenArchive(const ByteInput& input, int& error)
 
 ZipPackage::~ZipPackage()
 {
-    zip_discard(m_archive);
-}  // read-only: never writes back
+    if (m_archive)
+        zip_discard(m_archive);  // read-only: never writes back
+}
+
+WorkbookStatus ZipPackage::IndexEntries()
+{
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    if (count < 0)
+        return WorkbookStatus::Damaged;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!name)
+            return WorkbookStatus::Damaged;
+        const std::string normal = NormalizedPartName(name);
+        if (normal.empty() || normal.ends_with('/'))
+            continue;  // folder entries hold no part
+        // Two entries of one name: no reader can tell which is the part.
+        if (!m_entries.emplace(normal, zip_uint64_t(i)).second)
+            return WorkbookStatus::Damaged;
+    }
+    return WorkbookStatus::Ok;
+}
 
 WorkbookStatus ZipPackage::Open(const ByteInput& input, std::unique_ptr<ZipPackage>& package)
 {
@@ -65,8 +102,12 @@ WorkbookStatus ZipPackage::Open(const ByteInput& input, std::unique_ptr<ZipPacka
         return WorkbookStatus::CannotOpen;
 
     switch (ProbeCompoundFile(*file)) {
-    case CompoundFileKind::EncryptedPackage:
-        return WorkbookStatus::PasswordProtected;
+    case CompoundFileKind::EncryptedPackage: {
+        std::vector<uint8_t> decrypted;
+        if (const WorkbookStatus status = DecryptPackageFile(input, decrypted); status != WorkbookStatus::Ok)
+            return status;
+        return OpenBytes(std::move(decrypted), package);
+    }
     case CompoundFileKind::Compound:
         return WorkbookStatus::NotAWorkbook;
     case CompoundFileKind::NotCompound:
@@ -90,17 +131,35 @@ WorkbookStatus ZipPackage::Open(const ByteInput& input, std::unique_ptr<ZipPacka
             return StatusOfZipError(error);
         }
     }
-    package.reset(new ZipPackage(archive));
+    std::unique_ptr<ZipPackage> opened(new ZipPackage);
+    opened->m_archive = archive;
+    if (const WorkbookStatus status = opened->IndexEntries(); status != WorkbookStatus::Ok)
+        return status;
+    package = std::move(opened);
+    return WorkbookStatus::Ok;
+}
+
+WorkbookStatus ZipPackage::OpenBytes(std::vector<uint8_t> bytes, std::unique_ptr<ZipPackage>& package)
+{
+    package.reset();
+    std::unique_ptr<ZipPackage> opened(new ZipPackage);
+    opened->m_bytes = std::move(bytes);
+    const std::string_view held(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
+    int error = 0;
+    opened->m_archive = OpenArchive(ByteInput::InMemory(held), error);
+    // These bytes came out of an encrypted workbook, so they were meant to be a zip.
+    if (!opened->m_archive)
+        return error == ZIP_ER_NOZIP ? WorkbookStatus::Damaged : StatusOfZipError(error);
+    if (const WorkbookStatus status = opened->IndexEntries(); status != WorkbookStatus::Ok)
+        return status;
+    package = std::move(opened);
     return WorkbookStatus::Ok;
 }
 
 int64_t ZipPackage::Locate(const std::string& entry) const
 {
-    const zip_int64_t exact = zip_name_locate(m_archive, entry.c_str(), 0);
-    if (exact >= 0)
-        return exact;
-    // Part names compare without regard to case.
-    return zip_name_locate(m_archive, entry.c_str(), ZIP_FL_NOCASE);
+    const auto found = m_entries.find(NormalizedPartName(entry));
+    return found == m_entries.end() ? -1 : int64_t(found->second);
 }
 
 bool ZipPackage::Contains(const std::string& entry) const

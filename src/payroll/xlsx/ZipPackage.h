@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "payroll/workbook/SheetSource.h"
 
@@ -20,11 +22,17 @@ public:
     ZipPackage(const ZipPackage&) = delete;
     ZipPackage& operator=(const ZipPackage&) = delete;
 
-    // CannotOpen for a missing or unreadable path or a folder, PasswordProtected for an
-    // encrypted workbook (a compound file holding EncryptionInfo), NotAWorkbook for
-    // anything that is not a zip, Damaged for a zip whose directory cannot be read.
+    // CannotOpen for a missing or unreadable path or a folder, NotAWorkbook for
+    // anything that is not a zip, Damaged for a zip whose directory cannot be read
+    // or that names one part twice. An encrypted workbook (a compound file holding
+    // the package encrypted) is opened when it opens with the spreadsheet's built-in
+    // password, and is PasswordProtected otherwise.
     static WorkbookStatus Open(const ByteInput& input, std::unique_ptr<ZipPackage>& package);
 
+    // The same for a package held in memory.
+    static WorkbookStatus OpenBytes(std::vector<uint8_t> bytes, std::unique_ptr<ZipPackage>& package);
+
+    // Part names compare without regard to case, and "\" reads as "/".
     bool Contains(const std::string& entry) const;
 
     // Hands the inflated bytes of `entry` to `sink` chunk by chunk and stops at the
@@ -35,10 +43,13 @@ public:
         const std::string& entry, const ChunkSink& sink, uint64_t maxBytes = kMaxInflatedPartBytes) const;
 
 private:
-    explicit ZipPackage(zip* archive) : m_archive(archive) { }
+    ZipPackage() = default;
+    WorkbookStatus IndexEntries();
     int64_t Locate(const std::string& entry) const;
 
-    zip* m_archive;
+    std::vector<uint8_t> m_bytes;  // the package itself, when it is read from memory
+    zip* m_archive = nullptr;
+    std::unordered_map<std::string, uint64_t> m_entries;  // normalized part name -> index
 };
 
 }  // namespace tolvane

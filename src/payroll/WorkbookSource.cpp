@@ -1,0 +1,41 @@
+#include "payroll/WorkbookSource.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "text/GbkLiteral.h"
+
+namespace tolvane {
+
+WorkbookSource::WorkbookSource(ValidationState& state, const TextList& ownBankPrefixes)
+    : m_state(state), m_checker(state, ownBankPrefixes)
+{
+    m_state.m_accountIndex.clear();
+}
+
+bool WorkbookSource::OnRow(const PayrollRow& row)
+{
+    m_line.clear();
+    for (size_t field = 0; field < row.cells.size(); ++field) {
+        if (field > 0)
+            m_line += "~#";
+        m_line += row.cells[field];
+    }
+    // A line break inside a cell is shown as a space, so its header stays one line.
+    std::replace_if(m_line.begin(), m_line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+
+    // The first row written as "account~#name~#" (no amount) has only two
+    // fields, which no separator accepts; the row of cells keeps that outcome.
+    if (m_recordNo == 0 && row.cells[2].empty() && row.marks.empty()) {
+        m_state.m_errorText = GBK("分隔符错误!");
+        m_state.m_valid = 0;
+        return false;
+    }
+    ++m_recordNo;
+    if (m_state.m_recordCount < std::numeric_limits<int>::max())
+        ++m_state.m_recordCount;
+    m_checker.Check(RecordInput {m_line, m_recordNo, row.sheetRow, row.cells, row.marks});
+    return true;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "payroll/RecordChecker.h"
+#include "payroll/ValidationState.h"
+#include "payroll/workbook/WorkbookLoad.h"
+
+namespace tolvane {
+
+// Turns the rows of a payroll sheet into records, one row one record: the
+// cells stay apart, so what a cell holds can never split its row. Each
+// record's line, for its message header and the duplicate index, is the row
+// written as a separated line ("account~#name~#amount").
+class WorkbookSource {
+public:
+    WorkbookSource(ValidationState& state, const TextList& ownBankPrefixes);
+
+    // False once the reading has stopped.
+    bool OnRow(const PayrollRow& row);
+
+private:
+    ValidationState& m_state;
+    RecordChecker m_checker;
+    int64_t m_recordNo = 0;
+    Text m_line;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,104 @@
+#include "text/Utf8.h"
+
+namespace tolvane {
+
+namespace {
+
+// How many continuation bytes follow `lead`, and the range the first of them
+// must lie in so that no overlong form, surrogate or value past U+10FFFF passes.
+bool LeadByte(unsigned char lead, int& continuations, unsigned char& low, unsigned char& high)
+{
+    low = 0x80;
+    high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        continuations = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuations = 2;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        continuations = 3;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& c)
+{
+    if (pos >= text.size())
+        return false;
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+        c = lead;
+        ++pos;
+        return true;
+    }
+    int continuations;
+    unsigned char low, high;
+    if (!LeadByte(lead, continuations, low, high) || pos + static_cast<size_t>(continuations) >= text.size())
+        return false;
+    char32_t value = lead & (0x3F >> continuations);
+    for (int i = 1; i <= continuations; ++i) {
+        const auto byte = static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]);
+        if (byte < low || byte > high)
+            return false;
+        low = 0x80;
+        high = 0xBF;
+        value = (value << 6) | (byte & 0x3F);
+    }
+    c = value;
+    pos += static_cast<size_t>(continuations) + 1;
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void Utf8Scanner::Feed(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size() && m_valid; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (m_pending > 0) {
+            if (byte < m_low || byte > m_high) {
+                m_valid = false;
+                break;
+            }
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_pending;
+        } else if (byte >= 0x80) {
+            if (!LeadByte(byte, m_pending, m_low, m_high)) {
+                m_valid = false;
+                break;
+            }
+            m_multiByte = true;
+        }
+    }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "FakeSheetSource.h"
+#include "PayrollTestSupport.h"
+#include "payroll/TextSource.h"
+#include "text/CharsetConverter.h"
+#include "text/GbkLiteral.h"
+
+namespace tolvane {
+namespace {
+
+using test::Cell;
+using test::FakeReaders;
+using test::FakeWorkbook;
+using test::Shown;
+using test::ValidateText;
+
+// Two records with Chinese names and a blank line between them, in UTF-8.
+const char* const kPayroll = "6228480012345678~|张三~|1500.50\r\n\r\n6228480012345679~|欧阳娜娜~|20\r\n";
+
+std::string Encode(const char* to, std::string_view utf8)
+{
+    CharsetConverter converter(to, "UTF-8");
+    return converter.Convert(utf8, [](std::string_view, std::string&) { return size_t {1}; });
+}
+
+TEST(SourceEncoding, EveryEncodingGivesTheSameRecordText)
+{
+    struct {
+        const char* what;
+        std::string bytes;
+        SourceEncoding read;
+    } const cases[] = {
+        {"GBK", Utf8ToGbk(kPayroll), SourceEncoding::Gbk},
+        {"UTF-8", kPayroll, SourceEncoding::Utf8},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + std::string(kPayroll), SourceEncoding::Utf8WithBom},
+        {"UTF-16LE", "\xFF\xFE" + Encode("UTF-16LE", kPayroll), SourceEncoding::Utf16Le},
+        {"UTF-16BE", "\xFE\xFF" + Encode("UTF-16BE", kPayroll), SourceEncoding::Utf16Be},
+    };
+    const Text expected = Utf8ToGbk("6228480012345678~|张三~|1500.50\r\n6228480012345679~|欧阳娜娜~|20\r\n");
+    for (const auto& c : cases) {
+        const ValidationState state = ValidateText(c.bytes);
+        EXPECT_EQ(Shown(state.m_recordText), Shown(expected)) << c.what;
+        EXPECT_EQ(state.m_passed, 1) << c.what << ": " << Shown(state.m_messageText);
+        EXPECT_EQ(state.m_totalCents, 152050) << c.what;
+        EXPECT_EQ(state.m_sourceEncoding, c.read) << c.what;
+        ASSERT_EQ(state.m_records.size(), 2u) << c.what;
+        EXPECT_EQ(state.m_records.At(1, state.m_recordText).line, 3) << c.what;
+    }
+}
+
+TEST(SourceEncoding, GbkStaysGbkUnlessTheBytesAreUtf8WithCharactersBeyondAscii)
+{
+    struct {
+        const char* what;
+        std::string bytes;
+        SourceEncoding read;
+    } const cases[] = {
+        {"ASCII only", "6228480012345678~|zhang san~|1500\n", SourceEncoding::Gbk},
+        {"GBK Chinese", Utf8ToGbk("6228480012345678~|张三~|1500\n"), SourceEncoding::Gbk},
+        // 涓 in GBK is E4 B8, which starts a UTF-8 sequence that the next byte breaks.
+        {"GBK that starts like UTF-8", "6228480012345678~|\xE4\xB8\xAD\xCE~|1500\n", SourceEncoding::Gbk},
+        {"UTF-8 cut off at the end", "6228480012345678~|a~|1\n\xE5\xBC", SourceEncoding::Gbk},
+        {"overlong UTF-8", "6228480012345678~|\xC0\xAF\xC0\xAF~|1\n", SourceEncoding::Gbk},
+        {"UTF-8 after a megabyte of ASCII", std::string(1 << 20, '\n') + "6228480012345678~|张三~|1\n",
+            SourceEncoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DetectTextEncoding(c.bytes), c.read) << c.what;
+        TempFolder dir;
+        EXPECT_EQ(DetectSourceEncoding(dir.Write("pay.txt", c.bytes)), c.read) << c.what;
+    }
+    EXPECT_EQ(DetectSourceEncoding("/nonexistent/pay.txt"), SourceEncoding::Gbk);
+}
+
+TEST(SourceEncoding, ByteOrderMarkIsNoPartOfTheFirstAccount)
+{
+    const ValidationState state = ValidateText("\xEF\xBB\xBF" "6228480012345678~|zhang~|1\n");
+    EXPECT_EQ(state.m_passed, 1) << Shown(state.m_messageText);
+    EXPECT_EQ(state.m_recordText, "6228480012345678~|zhang~|1\r\n");
+}
+
+// A character GBK cannot hold fails its record and names itself; it never passes as "?".
+TEST(OutsideGbk, TextSourceNamesTheFieldAndTheCharacter)
+{
+    const ValidationState state = ValidateText(
+        "6228480012345678~|李\xF0\xA0\x80\x80~|1500\n"          // U+20000 in the name
+        "622848001234567\xE2\x82\xAC~|王五~|1\n"                // the euro sign is GBK (0x80)
+        "6228480012345670~|赵六~|1~|\xF0\x9F\x98\x80\n");       // the unused fourth field
+    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_EQ(Shown(state.m_errorText),
+        "[1行][6228480012345678~|李?~|1500]:\r\n\t姓名中的字符[𠀀](U+20000)不能用GBK表示!\r\n"
+        "[2行][622848001234567€~|王五~|1]:\r\n\t账号非数字\r\n");
+
+    const RecordResult first = state.m_records.At(0, state.m_recordText);
+    EXPECT_EQ(first.status, RecordStatus::Error);
+    EXPECT_TRUE(first.IsFaulty(RecordField::Name));
+    EXPECT_FALSE(first.IsFaulty(RecordField::Account));
+    ASSERT_EQ(first.marks.size(), 1u);
+    EXPECT_EQ(first.marks[0].kind, RecordMark::Kind::OutsideGbk);
+    EXPECT_EQ(first.marks[0].codePoint, U'\U00020000');
+    EXPECT_EQ(first.name.substr(first.marks[0].offset, first.marks[0].length), "?");
+    EXPECT_EQ(state.m_records.At(2, state.m_recordText).status, RecordStatus::Ok);
+}
+
+TEST(OutsideGbk, PositionFollowsTheTrimmedAccount)
+{
+    // Spaces before and inside the account go; the mark still points at its "?".
+    const ValidationState state = ValidateText("  6228 4800 1234 56\xF0\xA0\x80\x80 ~|张三~|1\n");
+    const RecordResult record = state.m_records.At(0, state.m_recordText);
+    EXPECT_EQ(record.account, "62284800123456?");
+    ASSERT_FALSE(record.marks.empty());
+    EXPECT_EQ(record.marks[0].kind, RecordMark::Kind::OutsideGbk);
+    EXPECT_EQ(record.marks[0].offset, 14u);
+    EXPECT_NE(Shown(state.m_errorText).find("\t账号中的字符[𠀀](U+20000)不能用GBK表示!\r\n\t账号非数字\r\n"),
+        std::string::npos)
+        << Shown(state.m_errorText);
+}
+
+ValidationState ValidateWorkbook(const FakeWorkbook& workbook, const ExcelSetting& excel = {})
+{
+    TempFolder dir;
+    ValidationState state;
+    state.m_srcPath = dir.Write("pay.xlsx", std::string("PK\3\4", 4));
+    EXPECT_EQ(RunValidation(state, excel, {}, FakeReaders(workbook)), "");
+    return state;
+}
+
+TEST(OutsideGbk, WorkbookCellIsNamedByItsAddress)
+{
+    const FakeWorkbook workbook {{{"Sheet1",
+        {Cell(3, 2, "6228480012345678"), Cell(3, 3, "张三"), Cell(3, 4, 1500.0),
+            Cell(4, 2, "6228480012345679"), Cell(4, 3, "\xF0\xA0\x80\x80" "明"), Cell(4, 4, 20.0)}}}};
+    const ValidationState state = ValidateWorkbook(workbook);
+    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_EQ(state.m_sourceEncoding, SourceEncoding::Workbook);
+    EXPECT_EQ(Shown(state.m_errorText),
+        "[2行][6228480012345679~#?明~#20.]:\r\n\t姓名(C4单元格)中的字符[𠀀](U+20000)不能用GBK表示!\r\n");
+    const RecordResult record = state.m_records.At(1, state.m_recordText);
+    EXPECT_EQ(record.line, 4) << "the sheet row";
+    EXPECT_EQ(record.marks.size(), 1u);
+}
+
+TEST(WorkbookCells, LineBreakOrSeparatorFailsItsRowAndNeverAddsARecord)
+{
+    struct {
+        const char* name;  // UTF-8
+        const char* message;
+    } const cases[] = {
+        {"张三\n李四", "\t姓名(B1单元格)含有换行符!\r\n"},
+        {"张三\r\n", "\t姓名(B1单元格)含有换行符!\r\n"},
+        {"张三~#李四", "\t姓名(B1单元格)含有分隔符[~#]!\r\n"},
+        {"张三~|李四", "\t姓名(B1单元格)含有分隔符[~|]!\r\n"},
+    };
+    for (const auto& c : cases) {
+        const FakeWorkbook workbook {{{"Sheet1",
+            {Cell(1, 1, "6228480012345678"), Cell(1, 2, c.name), Cell(1, 3, 1500.0),
+                Cell(2, 1, "6228480012345679"), Cell(2, 2, "王五"), Cell(2, 3, 20.0)}}}};
+        const ValidationState state = ValidateWorkbook(workbook);
+        EXPECT_EQ(state.m_passed, 0) << c.name;
+        ASSERT_EQ(state.m_records.size(), 2u) << c.name;
+        const std::string errors = Shown(state.m_errorText);
+        EXPECT_EQ(errors.rfind("[1行][6228480012345678~#", 0), 0u) << errors;
+        EXPECT_NE(errors.find(std::string("]:\r\n") + c.message), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("[2行]"), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << "one header line, one message: " << errors;
+        EXPECT_TRUE(state.m_records.At(0, state.m_recordText).IsFaulty(RecordField::Name));
+    }
+}
+
+TEST(WorkbookCells, FirstRowWithoutAnAmountIsStillASeparatorError)
+{
+    const FakeWorkbook workbook {{{"Sheet1",
+        {Cell(1, 1, "账号"), Cell(1, 2, "姓名"), Cell(2, 1, "6228480012345678"), Cell(2, 2, "张三"),
+            Cell(2, 3, 1500.0)}}}};
+    const ValidationState state = ValidateWorkbook(workbook);
+    EXPECT_EQ(state.m_errorText, GBK("分隔符错误!总金额为0"));
+    EXPECT_EQ(state.m_records.size(), 0u);
+}
+
+}  // namespace
+}  // namespace tolvane

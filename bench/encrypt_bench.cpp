@@ -6,22 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "../tests/output/PayrollFixture.h"
 #include "output/EncryptPayroll.h"
+#include "support/PassedPayroll.h"
+#include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 #include "verify/VerifyEncryptedFile.h"
 
 namespace {
 
 using namespace tolvane;
+using test::TempFolder;
 
 ValidationState LargestPayroll(const std::string& dir)
 {
-    std::vector<testing::Record> records;
+    std::vector<test::Record> records;
     for (int i = 0; i < 3000; ++i)
         records.push_back({"62220202" + std::to_string(10000000 + i), GBK("张三丰"),
             std::to_string(1000 + i) + ".50", (1000 + i) * 100 + 50});
-    return testing::PassedPayroll(records, "110060001", dir, "pay.DAT");
+    return test::PassedPayroll(records, "110060001", dir, "pay.DAT");
 }
 
 void BM_EncryptPayroll3000(benchmark::State& state)

@@ -1,5 +1,6 @@
 // Validating a separated text source of 3,000 records (the most a file may
-// hold) and of 1,000,000 (every line is still checked past the limit).
+// hold) and of 1,000,000 (every line is still checked past the limit), in
+// GBK and, converted line by line before the checks, in UTF-8.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "payroll/RunValidation.h"
+#include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 
 namespace {
@@ -30,12 +32,14 @@ public:
     }
 
     // A file of `records` valid lines with distinct accounts, written once.
-    const std::string& Path(int64_t records)
+    const std::string& Path(int64_t records, bool utf8)
     {
-        auto found = m_paths.find(records);
+        const int64_t key = utf8 ? -records : records;
+        auto found = m_paths.find(key);
         if (found != m_paths.end())
             return found->second;
-        const std::string path = (m_folder / ("pay" + std::to_string(records) + ".txt")).string();
+        const std::string path =
+            (m_folder / ("pay" + std::to_string(records) + (utf8 ? "-utf8" : "") + ".txt")).string();
         std::string text;
         text.reserve(static_cast<size_t>(records) * 40);
         const tolvane::Text& name = GBK("张三丰");
@@ -47,8 +51,10 @@ public:
             text += std::to_string(1000 + i % 4000);
             text += ".50\r\n";
         }
+        if (utf8)
+            text = tolvane::GbkToUtf8(text);
         std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-        return m_paths[records] = path;
+        return m_paths[key] = path;
     }
 
 private:
@@ -62,9 +68,9 @@ SourceFiles& Files()
     return files;
 }
 
-void BM_ValidateTextSource(benchmark::State& state)
+void ValidateTextSource(benchmark::State& state, bool utf8)
 {
-    const std::string& path = Files().Path(state.range(0));
+    const std::string& path = Files().Path(state.range(0), utf8);
     const tolvane::TextList prefixes {"6228", "9559"};
     for (auto _ : state) {
         tolvane::ValidationState result;
@@ -74,6 +80,17 @@ void BM_ValidateTextSource(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_ValidateTextSource(benchmark::State& state)
+{
+    ValidateTextSource(state, false);
+}
 BENCHMARK(BM_ValidateTextSource)->Arg(3000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ValidateUtf8TextSource(benchmark::State& state)
+{
+    ValidateTextSource(state, true);
+}
+BENCHMARK(BM_ValidateUtf8TextSource)->Arg(3000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

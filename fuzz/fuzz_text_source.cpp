@@ -13,5 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tolvane::RunValidation(state, tolvane::ByteInput::InMemory(bytes, state.m_srcPath),
         tolvane::ExcelSetting {}, size % 2 ? prefixes : tolvane::TextList {},
         tolvane::WorkbookReaders::Installed());
+    // Each record's result is put together from side tables: its marks must
+    // point inside the fields they name.
+    for (size_t i = 0; i < state.m_records.size(); ++i) {
+        const tolvane::RecordResult record = state.m_records.At(i, state.m_recordText);
+        const std::string_view fields[] = {record.account, record.name, record.amount};
+        for (const tolvane::RecordMark& mark : record.marks) {
+            const std::string_view field = fields[static_cast<size_t>(mark.field)];
+            if (mark.inField && (mark.offset > field.size() || mark.length > field.size() - mark.offset))
+                __builtin_trap();
+        }
+        (void)state.m_records.Messages(i, state.m_recordText);
+    }
     return 0;
 }

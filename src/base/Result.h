@@ -13,6 +13,7 @@ enum class ErrorKind {
     Read,      // opening or reading a file
     Write,     // creating, writing or replacing a file
     TooLarge,  // an input beyond its size limit
+    NotAFile,  // a FIFO, a device or a socket where a regular file is wanted
     Cipher,    // no key, or the cryptography library refused
 };
 
@@ -32,6 +33,8 @@ struct Error {
             return "cannot write";
         case ErrorKind::TooLarge:
             return "too large";
+        case ErrorKind::NotAFile:
+            return "not a regular file";
         case ErrorKind::Cipher:
             return "cipher failure";
         }

@@ -18,9 +18,7 @@ std::function<int()> DefineCheck(CLI::App& sub)
             PrintJson(CheckJson(run->state));
         else
             PrintCheck(run->state);
-        if (run->workbookFailed)
-            return kTrouble;
-        return run->state.m_passed == 1 ? kDone : kRefused;
+        return CheckExitStatus(*run);
     };
 }
 

@@ -169,9 +169,7 @@ std::function<int()> DefinePreview(CLI::App& sub)
             PrintTable(state);
             PrintCheck(state);
         }
-        if (run->workbookFailed)
-            return kTrouble;
-        return state.m_passed == 1 ? kDone : kRefused;
+        return CheckExitStatus(*run);
     };
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/SettingsFiles.h"
+#include "cli/InputFile.h"
 #include "file/FileIo.h"
 #include "payroll/ExcelSetting.h"
 #include "payroll/RunValidation.h"
@@ -55,10 +56,8 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
 
     TextList prefixes;
     if (!options.bankDat.empty()) {
-        if (!CanOpenForReading(options.bankDat)) {
-            std::cerr << "cannot read the own-bank prefix file: " << options.bankDat << "\n";
+        if (!CheckInputFile(options.bankDat, "the own-bank prefix file"))
             return std::nullopt;
-        }
         ReadBankFile(options.bankDat, prefixes);
     } else if (CanOpenForReading("bank.dat")) {
         ReadBankFile("bank.dat", prefixes);
@@ -66,10 +65,8 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
 
     // The screens read an unopenable source as an empty one; here it is a
     // mistake in the command line and is said so.
-    if (!CanOpenForReading(options.source)) {
-        std::cerr << "cannot read the payroll source file: " << options.source << "\n";
+    if (!CheckInputFile(options.source, "the payroll source file"))
         return std::nullopt;
-    }
     state.m_srcPath = options.source;
 
     CheckRun run {std::move(state)};
@@ -79,6 +76,13 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
         run.workbookFailed = true;
     }
     return run;
+}
+
+ExitStatus CheckExitStatus(const CheckRun& run)
+{
+    if (run.workbookFailed)
+        return kTrouble;
+    return run.state.m_passed == 1 ? kDone : kRefused;
 }
 
 nlohmann::ordered_json CheckJson(const ValidationState& state)

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "cli/ExitStatus.h"
 #include "payroll/ValidationState.h"
 
 namespace tolvane::cli {
@@ -33,6 +34,10 @@ struct CheckRun {
 // Empty, with the reason on standard error, when the options or the files
 // they name cannot be used.
 std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state);
+
+// How "check" and "preview" end: 0 for a passing source, 1 for a failing
+// one, 2 when the workbook could not be read.
+ExitStatus CheckExitStatus(const CheckRun& run);
 
 // The check screen's fields: total, count and message area, and the
 // encoding the source was read in.

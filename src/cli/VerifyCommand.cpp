@@ -3,8 +3,8 @@
 
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/InputFile.h"
 #include "cli/SourceCheck.h"
-#include "file/FileIo.h"
 #include "text/GbkConvert.h"
 #include "verify/VerifyEncryptedFile.h"
 
@@ -23,10 +23,8 @@ int Verify(const VerifyOptions& options)
 {
     // A file that is not there is a mistake in the command line, not a
     // verdict on a file.
-    if (!CanOpenForReading(options.path)) {
-        std::cerr << "cannot read the encrypted file: " << options.path << "\n";
+    if (!CheckInputFile(options.path, "the encrypted file"))
         return kTrouble;
-    }
     const bool verified =
         VerifyEncryptedFile(options.path, Utf8ToGbk(options.unitNumber), Utf8ToGbk(options.code));
     if (options.json)

@@ -43,7 +43,9 @@ Error TooLarge()
 
 Result<ByteStream> ByteStream::OpenFile(const std::string& path)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never
+    // come; what is not a regular file is refused before a byte is read.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         return ReadError(errno);
     struct stat info { };
@@ -51,9 +53,14 @@ Result<ByteStream> ByteStream::OpenFile(const std::string& path)
         return ReadError(errno);
     if (S_ISDIR(info.st_mode))
         return ReadError(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return Error {ErrorKind::NotAFile};
+    // A regular file never blocks; reading it the usual way keeps EAGAIN out.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return ReadError(errno);
     ByteStream stream;
-    if (S_ISREG(info.st_mode))
-        stream.m_size = static_cast<uint64_t>(info.st_size);
+    stream.m_size = static_cast<uint64_t>(info.st_size);
     stream.m_fd = fd.release();
     return stream;
 }
@@ -126,7 +133,7 @@ Result<std::string> ByteStream::ReadRest(uint64_t maxBytes)
             return got.error();
         if (*got == 0)
             return bytes;
-        // A device without a size is cut off by the cap instead of read for ever.
+        // A file that grows while it is read is cut off by the cap all the same.
         if (bytes.size() + *got > maxBytes)
             return TooLarge();
         bytes.append(buffer, *got);

@@ -16,7 +16,8 @@ namespace tolvane {
 // core reads files.
 class ByteStream {
 public:
-    // Opens a file for reading. A folder fails with EISDIR.
+    // Opens a regular file for reading, without waiting on a FIFO or a device.
+    // A folder fails with EISDIR; a FIFO, a device or a socket as NotAFile.
     [[nodiscard]] static Result<ByteStream> OpenFile(const std::string& path);
     // Reads `bytes`, which must outlive the stream.
     [[nodiscard]] static ByteStream OverBytes(std::string_view bytes);
@@ -66,8 +67,8 @@ private:
     bool m_inMemory = false;
 };
 
-// Reads a whole input. Fails for a folder, a missing or unreadable file, and
-// one larger than `maxBytes` (TooLarge, EFBIG).
+// Reads a whole input. Fails for a folder, anything but a regular file, a
+// missing or unreadable file, and one larger than `maxBytes` (TooLarge, EFBIG).
 [[nodiscard]] Result<std::string> ReadFileBytes(const ByteInput& input, uint64_t maxBytes = UINT64_MAX);
 
 // True when `path` names a regular file that can be opened for reading.

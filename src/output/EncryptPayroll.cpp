@@ -1,6 +1,7 @@
 #include "output/EncryptPayroll.h"
 
 #include "file/FileIo.h"
+#include "file/SameFile.h"
 #include "output/ApplicationForm.h"
 #include "output/ClockText.h"
 #include "output/OutputFileName.h"
@@ -17,6 +18,13 @@ Text WriteFailure(const Text& what, const std::string& path)
     return what + GBK("写入失败：") + Utf8ToGbk(path) + GBK("，请检查目录是否存在及是否有写入权限！");
 }
 
+// The form and the encrypted file go where the user says, but never over the
+// payroll they are made from: it may be the only copy.
+Text ReplacesSource(const Text& what, const std::string& path)
+{
+    return what + GBK("与待加密数据文件相同：") + Utf8ToGbk(path) + GBK("，请更换加密后数据文件名或目录！");
+}
+
 }  // namespace
 
 EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName, const LocalClock& clock)
@@ -28,6 +36,15 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
     // validation never leaves one, so it is refused like a failed one.
     if (check.m_passed != 1 || check.m_recordText.empty()) {
         outcome.error = GBK("数据未通过验证，不能加密！");
+        return outcome;
+    }
+
+    if (WouldReplace(outcome.datPath, check.m_srcPath)) {
+        outcome.error = ReplacesSource(GBK("加密文件"), outcome.datPath);
+        return outcome;
+    }
+    if (WouldReplace(outcome.formPath, check.m_srcPath)) {
+        outcome.error = ReplacesSource(GBK("柜台代发业务申请单"), outcome.formPath);
         return outcome;
     }
 

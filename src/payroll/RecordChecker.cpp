@@ -117,8 +117,8 @@ std::optional<uint32_t> NormalizedOffset(std::string_view raw, size_t offset, bo
         return std::nullopt;
     size_t removed = begin;
     if (removeSpaces)
-        removed += static_cast<size_t>(std::count(raw.begin() + static_cast<ptrdiff_t>(begin),
-            raw.begin() + static_cast<ptrdiff_t>(offset), ' '));
+        removed += static_cast<size_t>(std::count(
+            raw.begin() + static_cast<ptrdiff_t>(begin), raw.begin() + static_cast<ptrdiff_t>(offset), ' '));
     return ClampedLength(offset - removed);
 }
 
@@ -127,6 +127,18 @@ std::optional<uint32_t> NormalizedOffset(std::string_view raw, size_t offset, bo
 constexpr uint32_t kMostMarksPerField = 64;
 
 }  // namespace
+
+void RecordChecker::RefuseSeparator()
+{
+    m_state.m_errorText = GBK("分隔符错误!");
+    m_state.m_valid = 0;
+}
+
+void RecordChecker::CountRecord()
+{
+    if (m_state.m_recordCount < std::numeric_limits<int>::max())
+        ++m_state.m_recordCount;
+}
 
 void RecordChecker::Check(std::string_view rawLine, int64_t recordNo, const TextList& fields)
 {

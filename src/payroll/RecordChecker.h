@@ -38,6 +38,13 @@ public:
     void Check(std::string_view rawLine, int64_t recordNo, const TextList& fields);
     void Check(const RecordInput& input);
 
+    // The first line splits by neither separator: the reading stops there
+    // with that one error.
+    void RefuseSeparator();
+    // One more record in the shown count, which is an int; the record
+    // numbers in the messages keep counting past it.
+    void CountRecord();
+
 private:
     void ListLineErrors(std::string_view rawLine, int64_t recordNo);
     void CheckAccount(std::string_view rawLine, RecordEntry& record);

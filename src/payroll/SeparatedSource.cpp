@@ -1,9 +1,7 @@
 #include "payroll/SeparatedSource.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
 
 namespace tolvane {
@@ -57,14 +55,11 @@ bool SeparatedSource::OnLine(std::string_view line)
 bool SeparatedSource::OnGbkLine(std::string_view line)
 {
     if (m_recordNo == 0 && !DetectSeparator(line)) {
-        m_state.m_errorText = GBK("分隔符错误!");
-        m_state.m_valid = 0;
+        m_checker.RefuseSeparator();
         return false;
     }
     ++m_recordNo;
-    // The shown count is an int; the record numbers in the messages keep counting past it.
-    if (m_state.m_recordCount < std::numeric_limits<int>::max())
-        ++m_state.m_recordCount;
+    m_checker.CountRecord();
     m_fields.clear();
     SplitText(line, m_separator, m_fields);
     m_marks.clear();

@@ -49,11 +49,12 @@ void ReadTextSource(ValidationState& state, const ByteInput& input, const TextLi
         if (!bytes)
             return;  // read as a source without lines, as any unreadable one
         CharsetConverter converter("UTF-8", encoding == SourceEncoding::Utf16Le ? "UTF-16LE" : "UTF-16BE");
-        const std::string utf8 = converter.Convert(
-            std::string_view(*bytes).substr(ByteOrderMarkLength(encoding)), [](std::string_view, std::string& out) {
-                out += "\xEF\xBF\xBD";  // a lone surrogate or a cut-off unit
-                return size_t {2};
-            });
+        const std::string utf8 =
+            converter.Convert(std::string_view(*bytes).substr(ByteOrderMarkLength(encoding)),
+                [](std::string_view, std::string& out) {
+                    out += "\xEF\xBF\xBD";  // a lone surrogate or a cut-off unit
+                    return size_t {2};
+                });
         SeparatedSource source(state, ownBankPrefixes, true);
         ReadTextLines(utf8, source);
         return;

@@ -1,9 +1,6 @@
 #include "payroll/WorkbookSource.h"
 
 #include <algorithm>
-#include <limits>
-
-#include "text/GbkLiteral.h"
 
 namespace tolvane {
 
@@ -22,18 +19,17 @@ bool WorkbookSource::OnRow(const PayrollRow& row)
         m_line += row.cells[field];
     }
     // A line break inside a cell is shown as a space, so its header stays one line.
-    std::replace_if(m_line.begin(), m_line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        m_line.begin(), m_line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
 
     // The first row written as "account~#name~#" (no amount) has only two
     // fields, which no separator accepts; the row of cells keeps that outcome.
     if (m_recordNo == 0 && row.cells[2].empty() && row.marks.empty()) {
-        m_state.m_errorText = GBK("分隔符错误!");
-        m_state.m_valid = 0;
+        m_checker.RefuseSeparator();
         return false;
     }
     ++m_recordNo;
-    if (m_state.m_recordCount < std::numeric_limits<int>::max())
-        ++m_state.m_recordCount;
+    m_checker.CountRecord();
     m_checker.Check(RecordInput {m_line, m_recordNo, row.sheetRow, row.cells, row.marks});
     return true;
 }

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/TempFolder.h"
+#include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
 using namespace std::string_literals;
 
 class ConfigFileTest : public testing::Test {

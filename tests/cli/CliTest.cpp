@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -8,11 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "PayrollFixture.h"
+#include "support/PassedPayroll.h"
+#include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane {
 namespace {
+
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
 
 namespace fs = std::filesystem;
 
@@ -38,6 +44,7 @@ protected:
         WriteAll(folder.File("bank.dat"), "622202,955880\n");
         fs::create_directory(folder.File("out"));
         WriteAll(folder.File("plain"), "a regular file");
+        ::mkfifo(folder.File("fifo.txt").c_str(), 0600);
     }
 
     // Runs the tool in the scratch folder; arguments are single words.
@@ -97,6 +104,62 @@ TEST_F(CliTest, CheckReportsWhatTheCheckScreenShows)
     EXPECT_EQ(failure["message"].get<std::string>().rfind("验证失败！\r\n错误信息：\r\n[1行]", 0), 0u);
 }
 
+TEST_F(CliTest, PreviewShowsEveryRecordAsReadThenTheCheck)
+{
+    // UTF-8, a blank line, a repeated account and an amount that is not a number.
+    WriteAll(folder.File("utf8.txt"),
+        "6222020200112233~|张三~|1500.50\n\n 6222 0202 0011 2233~|李四~|2x\n6228480012345678~|王五~|20\n");
+    const CliRun table = Cli("preview utf8.txt");
+    EXPECT_EQ(table.status, 1);
+    EXPECT_EQ(table.out,
+        "笔号  行号  账号              姓名  金额     金额(分)  状态\n"
+        "1     1     6222020200112233  张三  1500.50  150050    警告\n"
+        "2     3     6222020200112233  李四  2x       200       错误\n"
+        "\t账号[6222020200112233]重复!\n"
+        "\t金额非数字[2x]\n"
+        "3     4     6228480012345678  王五  20       2000      正常\n"
+        "\n"
+        "源文件编码：UTF-8\n"
+        "总金额：Error\n"
+        "总笔数：0\n"
+        "验证信息：\n"
+        "验证失败！\n"
+        "警告信息：\n"
+        "\t账号[6222020200112233]重复!\n"
+        "错误信息：\n"
+        "[2行][ 6222 0202 0011 2233~|李四~|2x]:\n"
+        "\t金额非数字[2x]\n");
+
+    const nlohmann::json json = Json(Cli("preview utf8.txt --json"));
+    EXPECT_EQ(json["encoding"], "UTF-8");
+    EXPECT_EQ(json["sourceEncoding"], "UTF-8");
+    EXPECT_EQ(json["passed"], false);
+    EXPECT_EQ(json["message"], Json(Cli("check utf8.txt --json"))["message"]);
+    ASSERT_EQ(json["records"].size(), 3u);
+    const nlohmann::json& second = json["records"][1];
+    EXPECT_EQ(second["record"], 2);
+    EXPECT_EQ(second["line"], 3);
+    EXPECT_EQ(second["account"], "6222020200112233");
+    EXPECT_EQ(second["name"], "李四");
+    EXPECT_EQ(second["amount"], "2x");
+    EXPECT_EQ(second["cents"], 200);
+    EXPECT_EQ(second["status"], "error");
+    EXPECT_EQ(second["messages"], "\t账号[6222020200112233]重复!\r\n\t金额非数字[2x]\r\n");
+    EXPECT_EQ(second["faultyFields"], nlohmann::json::array({"amount"}));
+    EXPECT_EQ(second["sameAccount"], nlohmann::json::array({1, 2}));
+    EXPECT_EQ(second["marks"][0]["offset"], 1);
+    EXPECT_EQ(json["records"][0]["status"], "warning");
+    EXPECT_EQ(json["records"][2]["status"], "ok");
+
+    // A passing source exits as check does; a workbook's records carry their sheet rows.
+    EXPECT_EQ(Cli("preview pay.txt").status, 0);
+    const nlohmann::json sheet = Json(Cli("preview '" TOLVANE_TEST_DATA "/xlsx/payroll.xlsx' --json"));
+    EXPECT_EQ(sheet["encoding"], "workbook");
+    ASSERT_GE(sheet["records"].size(), 5u);
+    EXPECT_EQ(sheet["records"][4]["record"], 5);
+    EXPECT_EQ(sheet["records"][4]["line"], 6) << "an empty sheet row is no record";
+}
+
 TEST_F(CliTest, EncryptedFileVerifiesWithTheCodeItPrints)
 {
     const CliRun encrypted = Cli("encrypt pay.txt --unit 110060001 --name 测试单位 --out-dir out --json");
@@ -145,14 +208,21 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
         {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name ../up.DAT", 2, "--file-name"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "cannot create the folder plain:"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain/sub", 2, "cannot create the folder plain/sub"},
+        {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.DAT", 2,
+            "柜台代发业务申请单与待加密数据文件相同：out/pay.txt"},
+        {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.txt", 2,
+            "加密文件与待加密数据文件相同：out/pay.txt"},
     };
+    // The source in the output folder itself, where the two cases that name it look for it.
+    WriteAll(folder.File("out/pay.txt"), ReadAll(folder.File("pay.txt")));
     for (const Case& c : cases) {
         const CliRun run = Cli(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments;
         EXPECT_NE((c.status == 1 ? run.out : run.err).find(c.shown), std::string::npos) << c.arguments << "\n"
                                                                                         << run.out << run.err;
     }
-    EXPECT_EQ(FilesIn("out"), 0u);
+    EXPECT_EQ(FilesIn("out"), 1u);
+    EXPECT_EQ(ReadAll(folder.File("out/pay.txt")), ReadAll(folder.File("pay.txt")));
     EXPECT_FALSE(fs::exists(folder.File("up.DAT")));
 }
 
@@ -190,7 +260,14 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "check pay.txt --account-col 0",
         "check pay.txt --name-col x",
         "check pay.txt --bank-dat missing.dat",
+        "check pay.txt --bank-dat fifo.txt",
+        "check fifo.txt",
+        "check /dev/zero",
+        "encrypt fifo.txt --unit 110060001 --name x --out-dir out",
+        "verify fifo.txt --unit 110060001 --code 00000",
         "check pay.txt --unknown",
+        "preview missing.txt",
+        "preview pay.txt --amount-col 256",
         "verify missing.DAT --unit 110060001 --code 00000",
         "verify pay.txt --unit 110060001",
         "encrypt pay.txt --unit 110060001 --out-dir out",

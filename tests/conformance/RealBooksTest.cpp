@@ -70,14 +70,25 @@ const std::set<std::tuple<std::string, std::string, uint32_t, uint32_t>> kRefere
     {"apache__60284.xls", "Tpad", 9, 11},  // cached #NAME?, recalculated #VALUE!
     {"apache__60284.xls", "Module1", 0, 0},
 };
-// Read, but with a known difference from the references that is left alone.
-const std::map<std::string, std::string> kKnownDifferences = {
-    {"apache__64130.xls", "its only sheet entry is of an unknown kind and has no name"},
+// A sheet without a name gets the spreadsheet's default for its place in the
+// workbook; LibreOffice counts its default names differently.
+const std::map<std::pair<std::string, std::string>, std::string> kReferenceSheetNames = {
+    {{"apache__64130.xls", "Sheet2"}, "Sheet1"},
 };
 
 struct ExpectedCell {
     std::string kind;
     std::string value;
+};
+
+// Files no reference reader here opens: the cells their own project's tests name.
+struct NamedCell {
+    std::string file, sheet;
+    uint32_t row, col;
+    std::string text;
+};
+const std::vector<NamedCell> kNamedCells = {
+    {"apache__49609.xlsx", "FAM", 1, 2, "Cycle"},
 };
 using ExpectedSheet = std::map<std::pair<uint32_t, uint32_t>, ExpectedCell>;
 
@@ -258,13 +269,26 @@ TEST(RealBooks, ReadAsTheManifestSays)
         std::vector<std::vector<SheetCell>> sheets(names.size());
         for (size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(source->ReadSheet(i, sheets[i]), WorkbookStatus::Ok) << names[i];
-        if (kKnownDifferences.count(row.file) || row.cellsFrom == "none")
+        for (const NamedCell& named : kNamedCells) {
+            if (named.file != row.file)
+                continue;
+            const auto found = std::find(names.begin(), names.end(), named.sheet);
+            ASSERT_NE(found, names.end()) << named.sheet;
+            const std::vector<SheetCell>& cells = sheets[size_t(found - names.begin())];
+            const auto cell = std::find_if(cells.begin(), cells.end(),
+                [&](const SheetCell& c) { return c.row == named.row && c.col == named.col; });
+            ASSERT_NE(cell, cells.end()) << named.sheet << " " << named.row << "," << named.col;
+            EXPECT_EQ(cell->value.text, named.text);
+        }
+        if (row.cellsFrom == "none")
             continue;
 
         for (const auto& [name, expected] : ReadExpectedFor(row.file)) {
             if (kReferenceQuirks.count({row.file, name, 0, 0}))
                 continue;
-            const auto found = std::find(names.begin(), names.end(), name);
+            const auto renamed = kReferenceSheetNames.find({row.file, name});
+            const std::string& ours = renamed != kReferenceSheetNames.end() ? renamed->second : name;
+            const auto found = std::find(names.begin(), names.end(), ours);
             if (found == names.end()) {
                 ADD_FAILURE() << "no sheet named " << name;
                 continue;

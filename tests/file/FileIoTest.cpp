@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
 using namespace std::string_literals;
 
 TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeavingATempFile)
@@ -108,16 +109,19 @@ TEST(ReadFileBytes, FailsWithTheReason)
     struct Case {
         std::string path;
         uint64_t maxBytes;
+        ErrorKind kind;
         int code;
     } cases[] = {
-        {folder.File("missing.dat"), UINT64_MAX, ENOENT},
-        {folder.File(""), UINT64_MAX, EISDIR},
-        // A device without a size is cut off by the cap instead of read forever.
-        {"/dev/zero", 100000, EFBIG},
+        {folder.File("missing.dat"), UINT64_MAX, ErrorKind::Read, ENOENT},
+        {folder.File(""), UINT64_MAX, ErrorKind::Read, EISDIR},
+        // A device may never end, so it is refused before a byte is read.
+        {"/dev/zero", UINT64_MAX, ErrorKind::NotAFile, 0},
+        {folder.Write("big.dat", "0123456789"), 9, ErrorKind::TooLarge, EFBIG},
     };
     for (const auto& c : cases) {
         const Result<std::string> bytes = ReadFileBytes(c.path, c.maxBytes);
         ASSERT_FALSE(bytes) << c.path;
+        EXPECT_EQ(bytes.error().kind, c.kind) << c.path;
         EXPECT_EQ(bytes.error().code, c.code) << c.path;
     }
 }

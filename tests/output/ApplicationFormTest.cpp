@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "PayrollFixture.h"
 #include "output/ApplicationForm.h"
+#include "support/FileBytes.h"
+#include "support/FixedClock.h"
+#include "support/PassedPayroll.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
 
 namespace tolvane {
 namespace {
+
+using test::ReadAll;
 
 ApplicationFormValues ExampleValues()
 {
@@ -63,11 +67,12 @@ TEST(ApplicationForm, LongValueWidensOnlyItsOwnRow)
 
 TEST(ApplicationForm, ValuesComeFromTheCheckAndTheClock)
 {
-    ValidationState check = testing::PassedPayroll({{"6222020200112233", GBK("李四"), "1500.50", 150050}},
+    ValidationState check = test::PassedPayroll({{"6222020200112233", GBK("李四"), "1500.50", 150050}},
         "110060001", "/out", "I00001100ZIRA070320251405.DAT");
     check.m_ownBankCount = 1;
     check.m_otherBankCount = 0;
-    const ApplicationFormValues values = FormValuesFor(check, GBK("单位"), "04207", testing::FixedClock());
+    const ApplicationFormValues values =
+        FormValuesFor(check, GBK("单位"), "04207", test::ClockAt(2025, 3, 7, 14, 5, 7, 42));
     EXPECT_EQ(values.unitNumber, "110060001");
     EXPECT_EQ(values.unitName, GBK("单位"));
     EXPECT_EQ(values.fileName, "I00001100ZIRA070320251405.DAT");
@@ -79,7 +84,8 @@ TEST(ApplicationForm, ValuesComeFromTheCheckAndTheClock)
     EXPECT_EQ(values.createdAt, "2025-03-07 14:05:07");
 
     check.m_outName = "工资.DAT";  // a path in UTF-8 enters the form as GBK
-    EXPECT_EQ(FormValuesFor(check, "", "", testing::FixedClock()).fileName, GBK("工资.DAT"));
+    EXPECT_EQ(
+        FormValuesFor(check, "", "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42)).fileName, GBK("工资.DAT"));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 
-#include "PayrollFixture.h"
 #include "PlainOpenSsl.h"
 #include "output/ApplicationForm.h"
 #include "output/EncryptPayroll.h"
+#include "support/FixedClock.h"
+#include "support/PassedPayroll.h"
+#include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 
@@ -15,9 +17,16 @@ namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::PassedPayroll;
+using test::ClockAt;
+using test::PassedPayroll;
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
 
-const std::vector<testing::Record> kTwoRecords = {
+// 7 March 2025, 14:05:07.042: verification code "04207".
+const LocalClock kClock = ClockAt(2025, 3, 7, 14, 5, 7, 42);
+
+const std::vector<test::Record> kTwoRecords = {
     {"6222020200112233", GBK("张三"), "1500.50", 150050},
     {"6228480012345678901", GBK("李四"), "20", 2000},
 };
@@ -30,7 +39,7 @@ protected:
 TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
 {
     const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
-    const EncryptOutcome outcome = EncryptPayroll(check, GBK("测试单位"), testing::FixedClock());
+    const EncryptOutcome outcome = EncryptPayroll(check, GBK("测试单位"), kClock);
     ASSERT_TRUE(outcome.written) << GbkToUtf8(outcome.error);
     ASSERT_TRUE(outcome.formWritten) << GbkToUtf8(outcome.error);
     EXPECT_TRUE(outcome.error.empty());
@@ -45,31 +54,30 @@ TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
     ASSERT_GE(file.size(), 33 + n);
     const std::string e1 = file.substr(17, n);
     const std::string e2 = file.substr(33 + n);
-    EXPECT_EQ(file.substr(1, 16), testing::Md5(e1));
-    EXPECT_EQ(file.substr(17 + n, 16), testing::Md5(e2));
+    EXPECT_EQ(file.substr(1, 16), test::Md5(e1));
+    EXPECT_EQ(file.substr(17 + n, 16), test::Md5(e2));
 
     const std::string recordLength = std::to_string(check.m_recordText.size() - 1);
     const std::string headerText = "110060001|2|152050|07032025|" + recordLength + "|04207";
     std::string paddedHeader = headerText;
     paddedHeader.resize(n, '\0');
-    EXPECT_EQ(testing::AesDecrypt("mornglade", e1), paddedHeader);
+    EXPECT_EQ(test::AesDecrypt("mornglade", e1), paddedHeader);
     EXPECT_EQ(n, 48u);  // 36 bytes of header text
 
     std::string paddedBody = check.m_recordText;
     paddedBody.resize((paddedBody.size() + 15) / 16 * 16, '\0');
-    EXPECT_EQ(testing::AesDecrypt(headerText, e2), paddedBody);
+    EXPECT_EQ(test::AesDecrypt(headerText, e2), paddedBody);
 
-    const Text expectedForm =
-        ApplicationFormText(FormValuesFor(check, GBK("测试单位"), "04207", testing::FixedClock()));
+    const Text expectedForm = ApplicationFormText(FormValuesFor(check, GBK("测试单位"), "04207", kClock));
     EXPECT_EQ(ReadAll(outcome.formPath), expectedForm);
 }
 
 TEST_F(EncryptPayrollTest, ReplacesAnEarlierFileWithANewCode)
 {
     const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
-    const EncryptOutcome first = EncryptPayroll(check, "", testing::FixedClock(7, 42));
+    const EncryptOutcome first = EncryptPayroll(check, "", ClockAt(2025, 3, 7, 14, 5, 7, 42));
     const std::string firstBytes = ReadAll(first.datPath);
-    const EncryptOutcome second = EncryptPayroll(check, "", testing::FixedClock(8, 1));
+    const EncryptOutcome second = EncryptPayroll(check, "", ClockAt(2025, 3, 7, 14, 5, 8, 1));
     ASSERT_TRUE(second.written);
     EXPECT_EQ(second.code, "00108");
     const std::string secondBytes = ReadAll(second.datPath);
@@ -105,7 +113,7 @@ TEST_F(EncryptPayrollTest, UnwritableFileHandsOutNoCodeAndNoForm)
         if (c.dir == folder.File("locked") && lockedIsWritable)
             continue;
         const ValidationState check = PassedPayroll(kTwoRecords, "110060001", c.dir, c.file);
-        const EncryptOutcome outcome = EncryptPayroll(check, "", testing::FixedClock());
+        const EncryptOutcome outcome = EncryptPayroll(check, "", kClock);
         EXPECT_FALSE(outcome.written) << c.name;
         EXPECT_FALSE(outcome.formWritten) << c.name;
         EXPECT_TRUE(outcome.code.empty()) << c.name;
@@ -122,7 +130,7 @@ TEST_F(EncryptPayrollTest, UnwritableFormKeepsTheFileAndTheCode)
 {
     fs::create_directory(folder.File("pay.txt"));
     const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
-    const EncryptOutcome outcome = EncryptPayroll(check, "", testing::FixedClock());
+    const EncryptOutcome outcome = EncryptPayroll(check, "", kClock);
     EXPECT_TRUE(outcome.written);
     EXPECT_EQ(outcome.code, "04207");
     EXPECT_FALSE(outcome.formWritten);
@@ -136,7 +144,7 @@ TEST_F(EncryptPayrollTest, RefusesWhatDidNotPass)
     failed.m_passed = 0;
     ValidationState empty = PassedPayroll({}, "110060001", folder.Path().string(), "pay.DAT");
     for (const ValidationState* check : {&failed, &empty}) {
-        const EncryptOutcome outcome = EncryptPayroll(*check, "", testing::FixedClock());
+        const EncryptOutcome outcome = EncryptPayroll(*check, "", kClock);
         EXPECT_FALSE(outcome.written);
         EXPECT_TRUE(outcome.code.empty());
         EXPECT_FALSE(outcome.error.empty());

@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "output/OutputFileName.h"
+#include "support/FixedClock.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
 namespace {
 
-LocalClock ClockAt(int year, int month, int day, int hour, int minute)
-{
-    LocalClock clock;
-    clock.local.tm_year = year - 1900;
-    clock.local.tm_mon = month - 1;
-    clock.local.tm_mday = day;
-    clock.local.tm_hour = hour;
-    clock.local.tm_min = minute;
-    return clock;
-}
+using test::ClockAt;
 
 TEST(OutputFileName, JoinsUnitPrefixAndMinuteOfTheClock)
 {

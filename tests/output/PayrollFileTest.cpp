@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PayrollFixture.h"
 #include "output/PayrollFile.h"
+#include "support/FixedClock.h"
 
 namespace tolvane {
 namespace {
@@ -20,7 +20,7 @@ TEST(VerificationCode, MillisecondsFirstThenSecondsWithLeadingZeros)
         {-1, -5, "00000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VerificationCode(testing::FixedClock(c.second, c.millisecond)), c.code)
+        EXPECT_EQ(VerificationCode(test::ClockAt(2025, 3, 7, 14, 5, c.second, c.millisecond)), c.code)
             << c.second << "s " << c.millisecond << "ms";
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::testing {
+namespace tolvane::test {
 
 inline std::string Md5(std::string_view bytes)
 {
@@ -39,4 +39,4 @@ inline std::string AesDecrypt(std::string_view keyText, std::string_view cipher)
     return plain;
 }
 
-}  // namespace tolvane::testing
+}  // namespace tolvane::test

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "../support/TempFolder.h"
 #include "payroll/RunValidation.h"
+#include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane::test {

@@ -10,6 +10,7 @@ namespace tolvane {
 namespace {
 
 using test::Shown;
+using test::TempFolder;
 using test::ValidateText;
 
 const char* const kAccount = "6228480012345678";

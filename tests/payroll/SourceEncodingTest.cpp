@@ -9,6 +9,8 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 using test::Cell;
 using test::FakeReaders;
 using test::FakeWorkbook;
@@ -75,7 +77,8 @@ TEST(SourceEncoding, GbkStaysGbkUnlessTheBytesAreUtf8WithCharactersBeyondAscii)
 
 TEST(SourceEncoding, ByteOrderMarkIsNoPartOfTheFirstAccount)
 {
-    const ValidationState state = ValidateText("\xEF\xBB\xBF" "6228480012345678~|zhang~|1\n");
+    const ValidationState state = ValidateText("\xEF\xBB\xBF"
+                                               "6228480012345678~|zhang~|1\n");
     EXPECT_EQ(state.m_passed, 1) << Shown(state.m_messageText);
     EXPECT_EQ(state.m_recordText, "6228480012345678~|zhang~|1\r\n");
 }
@@ -83,10 +86,10 @@ TEST(SourceEncoding, ByteOrderMarkIsNoPartOfTheFirstAccount)
 // A character GBK cannot hold fails its record and names itself; it never passes as "?".
 TEST(OutsideGbk, TextSourceNamesTheFieldAndTheCharacter)
 {
-    const ValidationState state = ValidateText(
-        "6228480012345678~|李\xF0\xA0\x80\x80~|1500\n"          // U+20000 in the name
-        "622848001234567\xE2\x82\xAC~|王五~|1\n"                // the euro sign is GBK (0x80)
-        "6228480012345670~|赵六~|1~|\xF0\x9F\x98\x80\n");       // the unused fourth field
+    const ValidationState state =
+        ValidateText("6228480012345678~|李\xF0\xA0\x80\x80~|1500\n"     // U+20000 in the name
+                     "622848001234567\xE2\x82\xAC~|王五~|1\n"           // the euro sign is GBK (0x80)
+                     "6228480012345670~|赵六~|1~|\xF0\x9F\x98\x80\n");  // the unused fourth field
     EXPECT_EQ(state.m_passed, 0);
     EXPECT_EQ(Shown(state.m_errorText),
         "[1行][6228480012345678~|李?~|1500]:\r\n\t姓名中的字符[𠀀](U+20000)不能用GBK表示!\r\n"
@@ -130,7 +133,11 @@ TEST(OutsideGbk, WorkbookCellIsNamedByItsAddress)
 {
     const FakeWorkbook workbook {{{"Sheet1",
         {Cell(3, 2, "6228480012345678"), Cell(3, 3, "张三"), Cell(3, 4, 1500.0),
-            Cell(4, 2, "6228480012345679"), Cell(4, 3, "\xF0\xA0\x80\x80" "明"), Cell(4, 4, 20.0)}}}};
+            Cell(4, 2, "6228480012345679"),
+            Cell(4, 3,
+                "\xF0\xA0\x80\x80"
+                "明"),
+            Cell(4, 4, 20.0)}}}};
     const ValidationState state = ValidateWorkbook(workbook);
     EXPECT_EQ(state.m_passed, 0);
     EXPECT_EQ(state.m_sourceEncoding, SourceEncoding::Workbook);
@@ -163,7 +170,8 @@ TEST(WorkbookCells, LineBreakOrSeparatorFailsItsRowAndNeverAddsARecord)
         EXPECT_EQ(errors.rfind("[1行][6228480012345678~#", 0), 0u) << errors;
         EXPECT_NE(errors.find(std::string("]:\r\n") + c.message), std::string::npos) << errors;
         EXPECT_EQ(errors.find("[2行]"), std::string::npos) << errors;
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << "one header line, one message: " << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2)
+            << "one header line, one message: " << errors;
         EXPECT_TRUE(state.m_records.At(0, state.m_recordText).IsFaulty(RecordField::Name));
     }
 }

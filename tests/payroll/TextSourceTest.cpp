@@ -7,6 +7,7 @@ namespace tolvane {
 namespace {
 
 using test::Shown;
+using test::TempFolder;
 using test::ValidateText;
 
 // A record that passes every rule, in GBK.

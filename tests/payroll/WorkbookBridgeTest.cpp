@@ -14,6 +14,7 @@ using test::Cell;
 using test::FakeReaders;
 using test::FakeWorkbook;
 using test::Shown;
+using test::TempFolder;
 
 TEST(SheetLookup, NamesMatchRegardlessOfLetterCase)
 {

@@ -12,6 +12,7 @@ namespace tolvane {
 namespace {
 
 using test::Shown;
+using test::TempFolder;
 
 // The same payroll workbook saved by each format's writer.
 class WorkbookFile : public ::testing::TestWithParam<const char*> {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace giftest {
+namespace tolvane::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -77,4 +77,4 @@ inline Bytes Trailer()
     return {0x3B};
 }
 
-}  // namespace giftest
+}  // namespace tolvane::test

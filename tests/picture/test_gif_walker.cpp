@@ -8,7 +8,7 @@
 #include "file/FileIo.h"
 #include "ui/picture/GifWalker.h"
 
-using namespace giftest;
+using namespace tolvane::test;
 using tolvane::CountGifFrames;
 using tolvane::GifBlockKind;
 using tolvane::GifFrame;

@@ -5,7 +5,7 @@
 #include "GifBytes.h"
 #include "ui/picture/PictureLoad.h"
 
-using namespace giftest;
+using namespace tolvane::test;
 
 namespace {
 

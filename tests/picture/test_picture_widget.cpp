@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "support/Widgets.h"
 #include "ui/picture/CPictureEx.h"
 #include "ui/picture/ProgramResources.h"
 
@@ -27,16 +28,8 @@ const unsigned char kTwoFrames[] = {
 };
 // clang-format on
 
-class PictureWidget : public ::testing::Test {
+class PictureWidget : public tolvane::test::WidgetTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_picture_widget";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-
     // Lets queued repaints run until `done` holds, for at most a few seconds.
     static bool ProcessUntil(const std::function<bool()>& done)
     {

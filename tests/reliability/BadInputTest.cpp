@@ -6,16 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <span>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
 #include "ReliabilitySupport.h"
+#include "app/KeyText.h"
+#include "app/SettingsFiles.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/workbook/SheetSource.h"
+#include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
 #include "ui/picture/GifWalker.h"
 #include "ui/picture/PictureLoad.h"
@@ -322,7 +329,7 @@ protected:
     static void SetUpTestSuite()
     {
         const std::string path = Inputs().File("real.DAT");
-        const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(path), GBK("某某公司"), FixedClock());
+        const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(path), GBK("某某公司"), test::kCodeClock);
         ASSERT_TRUE(outcome.written);
         Input("bad.DAT", "");
         s_real = new std::string(*ReadFileBytes(path));
@@ -376,6 +383,94 @@ TEST_F(BadPayrollFile, ImpossibleLayoutsFail)
     EXPECT_FALSE(VerifyEncryptedFile(m_folder.Path().string(), "123461789", "04207")) << "a folder";
     EXPECT_FALSE(VerifyEncryptedFile(m_folder.File("missing.DAT"), "123461789", "04207"));
 }
+
+// ---------------------------------------------------------------------------
+// FIFOs and devices where a file is wanted: refused at once, never waited on
+// or read. Without a writer a FIFO blocks an ordinary open for ever, and
+// /dev/zero never ends.
+
+struct NotAFile {
+    const char* name;
+    // Places the thing at `path`.
+    bool (*make)(const std::string& path);
+    ErrorKind opening;  // why opening it fails
+};
+
+const NotAFile kNotFiles[] = {
+    {"Fifo", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }, ErrorKind::NotAFile},
+    {"EndlessDevice", [](const std::string& path) { return ::symlink("/dev/zero", path.c_str()) == 0; },
+        ErrorKind::NotAFile},
+    {"Folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }, ErrorKind::Read},
+};
+
+// A reader of outside bytes, and what it must make of something that is not
+// a file: the same as of a file it cannot open.
+struct NotAFileReader {
+    const char* name;
+    const char* file;
+    void (*read)(const std::string& path);
+};
+
+void ReadAsSource(const std::string& path, const Text& errors, const Text& message)
+{
+    ValidationState state;
+    state.m_srcPath = path;
+    EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}), message) << GbkToUtf8(message);
+    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_EQ(state.m_errorText, errors) << GbkToUtf8(state.m_errorText);
+}
+
+const Text& CannotOpenWorkbook()
+{
+    static const Text message = WorkbookFailureMessage(WorkbookFailure::CannotOpen, "Sheet1");
+    return message;
+}
+
+const NotAFileReader kNotFileReaders[] = {
+    {"TextSource", "pay.txt", [](const std::string& path) { ReadAsSource(path, GBK("总金额为0"), {}); }},
+    {"Xlsx", "pay.xlsx",
+        [](const std::string& path) { ReadAsSource(path, CannotOpenWorkbook(), CannotOpenWorkbook()); }},
+    {"Xls", "pay.xls",
+        [](const std::string& path) { ReadAsSource(path, CannotOpenWorkbook(), CannotOpenWorkbook()); }},
+    {"PayrollFile", "pay.DAT",
+        [](const std::string& path) { EXPECT_FALSE(VerifyEncryptedFile(path, "123461789", "04207")); }},
+    {"ConfigFile", "config.dat",
+        [](const std::string& path) {
+            TextCipher cipher;
+            cipher.SetKey(FixedKeyText());
+            const UnitSettings settings = ReadConfigFile(path, cipher);
+            EXPECT_EQ(settings.unitNumber, "");
+            EXPECT_EQ(settings.unitName, "");
+        }},
+    {"BankFile", "bank.dat",
+        [](const std::string& path) {
+            TextList prefixes;
+            ReadBankFile(path, prefixes);
+            EXPECT_TRUE(prefixes.empty());
+        }},
+};
+
+class NotAFileTest : public LeavesNoFile,
+                     public testing::WithParamInterface<std::tuple<NotAFile, NotAFileReader>> { };
+
+TEST_P(NotAFileTest, IsReadLikeAFileThatCannotBeOpened)
+{
+    const auto& [thing, reader] = GetParam();
+    // Each case in a folder of its own, since a FIFO must not be read by the leak check.
+    test::TempFolder folder;
+    const std::string path = folder.File(reader.file);
+    ASSERT_TRUE(thing.make(path)) << std::strerror(errno);
+    const Result<ByteStream> opened = ByteStream::OpenFile(path);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, thing.opening);
+    reader.read(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, NotAFileTest,
+    testing::Combine(testing::ValuesIn(kNotFiles), testing::ValuesIn(kNotFileReaders)),
+    [](const testing::TestParamInfo<std::tuple<NotAFile, NotAFileReader>>& testCase) {
+        return std::string(std::get<0>(testCase.param).name) + "_" + std::get<1>(testCase.param).name;
+    });
 
 // ---------------------------------------------------------------------------
 // GIFs through the walker and the loader.

@@ -58,7 +58,7 @@ Report WriteConfig(const std::string& path)
 
 Report Encrypt(const std::string& datPath)
 {
-    const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), FixedClock());
+    const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), test::kCodeClock);
     return {outcome.written, outcome.formWritten, outcome.code, outcome.error};
 }
 
@@ -204,6 +204,74 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Writers, DiskFault, testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<Case>& testCase) { return CaseName(testCase.param); });
+
+// ---------------------------------------------------------------------------
+// Outputs named so that one of them would be the payroll source itself: the
+// source may be the user's only copy, so nothing is written at all.
+
+struct OverTheSource {
+    const char* name;
+    // Makes whatever the case needs beside the source `folder/pay.txt` and
+    // returns the path of the encrypted file.
+    std::string (*place)(const fs::path& folder);
+    const char* replaced;  // the output said to be the source
+};
+
+const OverTheSource kOverTheSource[] = {
+    // The form of pay.DAT is pay.txt.
+    {"FormIsTheSource", [](const fs::path& folder) { return (folder / "pay.DAT").string(); },
+        "柜台代发业务申请单"},
+    {"PayrollFileIsTheSource", [](const fs::path& folder) { return (folder / "pay.txt").string(); },
+        "加密文件"},
+    {"PayrollFileIsAHardLinkToIt",
+        [](const fs::path& folder) {
+            fs::create_hard_link(folder / "pay.txt", folder / "copy.DAT");
+            return (folder / "copy.DAT").string();
+        },
+        "加密文件"},
+    {"FormIsALinkToIt",
+        [](const fs::path& folder) {
+            fs::create_symlink("pay.txt", folder / "june.txt");
+            return (folder / "june.DAT").string();
+        },
+        "柜台代发业务申请单"},
+    {"FolderReachedThroughALink",
+        [](const fs::path& folder) {
+            fs::create_directory_symlink(".", folder / "here");
+            return (folder / "here/pay.txt").string();
+        },
+        "加密文件"},
+};
+
+class OutputOverTheSource : public testing::TestWithParam<OverTheSource> { };
+
+TEST_P(OutputOverTheSource, IsRefusedBeforeAnythingIsWritten)
+{
+    Scratch folder;
+    const std::string source = folder.Write("pay.txt",
+        "6228480012345678~|" + GBK("张三") + "~|1500.00\n6217000012345679~|" + GBK("李四") + "~|2300.5\n");
+    const std::string datPath = GetParam().place(folder.Path());
+    ValidationState check;
+    check.m_srcPath = source;
+    RunValidation(check, ExcelSetting {}, {"6228"});
+    ASSERT_EQ(check.m_passed, 1);
+    check.m_unitNo = "123461789";
+    check.m_outPath = datPath;
+    const auto before = FolderState(folder.Path());
+
+    const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), test::kCodeClock);
+
+    EXPECT_FALSE(outcome.written);
+    EXPECT_FALSE(outcome.formWritten);
+    EXPECT_EQ(outcome.code, "");
+    const std::string error = GbkToUtf8(outcome.error);
+    EXPECT_EQ(error.rfind(GetParam().replaced + std::string("与待加密数据文件相同："), 0), 0u) << error;
+    EXPECT_NE(error.find("请更换加密后数据文件名或目录！"), std::string::npos) << error;
+    EXPECT_EQ(FolderState(folder.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OutputOverTheSource, testing::ValuesIn(kOverTheSource),
+    [](const testing::TestParamInfo<OverTheSource>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace tolvane

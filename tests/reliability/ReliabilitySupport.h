@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "../support/TempFolder.h"
 #include "output/LocalClock.h"
 #include "payroll/RunValidation.h"
 #include "payroll/ValidationState.h"
+#include "support/FileBytes.h"
+#include "support/FixedClock.h"
+#include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane::test {
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 
 // A temporary folder open to every user, so a child process that gave up
 // root can reach it.
-class Scratch : public ::TempFolder {
+class Scratch : public TempFolder {
 public:
     Scratch()
     {
@@ -59,17 +61,6 @@ inline ValidationState PassedPayroll(const std::string& outPath)
 }
 
 // 24 December 2025, 10:30:07.042: verification code "04207".
-inline LocalClock FixedClock()
-{
-    LocalClock clock;
-    clock.local.tm_year = 125;
-    clock.local.tm_mon = 11;
-    clock.local.tm_mday = 24;
-    clock.local.tm_hour = 10;
-    clock.local.tm_min = 30;
-    clock.local.tm_sec = 7;
-    clock.millisecond = 42;
-    return clock;
-}
+inline const LocalClock kCodeClock = ClockAt(2025, 12, 24, 10, 30, 7, 42);
 
 }  // namespace tolvane::test

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "FileBytes.h"
+#include "support/FileBytes.h"
+
+namespace tolvane::test {
 
 // A fresh folder under the system's temporary folder for one test (or one
 // benchmark), removed with everything in it afterwards.
@@ -60,3 +62,5 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+}  // namespace tolvane::test

@@ -15,6 +15,8 @@
 namespace tolvane {
 namespace {
 
+using test::Click;
+using test::ModalScript;
 using EntryScreen = ShellTest;
 
 QLineEdit& UnitField(CTolvaneLogin& login)
@@ -62,7 +64,6 @@ TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
             }
             child.reject();
         });
-        script.Start();
         login.OnOK();
 
         EXPECT_EQ(opened,
@@ -129,7 +130,6 @@ TEST_F(EntryScreen, AboutOpensWithoutHidingTheEntryScreen)
         EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Tolvane"));
         Click(about, QStringLiteral("确定"));
     });
-    script.Start();
     login.AboutAction().trigger();
     EXPECT_TRUE(aboutOpened);
 }

@@ -14,6 +14,9 @@
 namespace tolvane {
 namespace {
 
+using test::ButtonNamed;
+using test::Click;
+using test::ModalScript;
 using MenuScreens = ShellTest;
 
 TEST_F(MenuScreens, EncryptButtonFollowsTheFlag)
@@ -53,7 +56,6 @@ TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
         EXPECT_EQ(verify.m_unitNumber, "123468789");
         verify.reject();
     });
-    script.Start();
     Click(menu, QStringLiteral("加密"));
     EXPECT_TRUE(menu.isVisible());
     Click(menu, QStringLiteral("验证"));
@@ -69,7 +71,6 @@ TEST_F(MenuScreens, MenuClosesByEscapeOnly)
     menu.show();
     ModalScript script;
     script.On<CTolvaneDlg>([](CTolvaneDlg& input) { input.reject(); });
-    script.Start();
     // Enter does not press a function button.
     QTest::keyClick(&menu, Qt::Key_Return);
     EXPECT_TRUE(menu.isVisible());

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -7,7 +8,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "support/Widgets.h"
 
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
@@ -53,7 +54,7 @@ TEST(QtText, GbkSurvivesTheWidgetBoundary)
 // screen's opener. Once placed, a window stays where the user put it.
 TEST(WindowPlacement, CentresDialogsOnTheirOwner)
 {
-    EnsureApplication();
+    test::EnsureApplication();
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     QDialog entry;
     entry.resize(300, 200);
@@ -84,7 +85,7 @@ TEST(WindowPlacement, CentresDialogsOnTheirOwner)
 
 TEST(QtTexts, QtsOwnDialogsSpeakChinese)
 {
-    EnsureApplication();
+    test::EnsureApplication();
     QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
     EXPECT_EQ(QApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
@@ -97,7 +98,7 @@ TEST(QtTexts, QtsOwnDialogsSpeakChinese)
 // text only, the save dialog in the proposed folder with the proposed name.
 TEST(QtDialogs, ShowWhatTheScreensAsk)
 {
-    EnsureApplication();
+    test::EnsureApplication();
     const auto box = MakeMessageBox(nullptr, GBK("<b>路径</b>\r\n第二行"), Text());
     EXPECT_EQ(box->windowTitle(), QApplication::applicationName());
     EXPECT_EQ(box->text(), QStringLiteral("<b>路径</b>\n第二行"));

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "support/ModalScript.h"
+#include "support/Widgets.h"
 #include "ui/platform/ScriptedPlatform.h"
 #include "ui/shell/AppValues.h"
 
@@ -14,7 +15,7 @@ class ShellTest : public ::testing::Test {
 protected:
     ShellTest()
     {
-        EnsureApplication();
+        test::EnsureApplication();
         ApplicationValues() = AppValues {};
     }
 

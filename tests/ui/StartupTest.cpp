@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "../support/TempFolder.h"
 #include "ShellFixture.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
+#include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/QtText.h"
 #include "ui/shell/CFileMain.h"
@@ -17,6 +17,10 @@
 
 namespace tolvane {
 namespace {
+
+using test::Click;
+using test::ModalScript;
+using test::TempFolder;
 
 class Startup : public ShellTest {
 protected:
@@ -42,7 +46,6 @@ protected:
         });
         script.On<Child>([](Child& child) { child.reject(); });
         script.On<CTolvaneLogin>([](CTolvaneLogin& login) { Click(login, QStringLiteral("退出")); });
-        script.Start();
         EXPECT_FALSE(app.InitInstance());
         EXPECT_TRUE(script.Finished());
     }
@@ -78,7 +81,6 @@ TEST_F(Startup, EveryWayOfClosingWritesTheSettings)
             EXPECT_TRUE(login.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text().isEmpty());
             c.close(login);
         });
-        script.Start();
         EXPECT_FALSE(app.InitInstance());
         EXPECT_TRUE(script.Finished());
 

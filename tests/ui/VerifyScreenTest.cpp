@@ -2,16 +2,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "../support/TempFolder.h"
 #include "ShellFixture.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
+#include "support/FixedClock.h"
+#include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/QtText.h"
 #include "ui/verify/CFileVerify.h"
 
 namespace tolvane {
 namespace {
+
+using test::ButtonNamed;
+using test::Click;
+using test::TempFolder;
 
 class VerifyScreen : public ShellTest {
 protected:
@@ -28,11 +33,8 @@ protected:
         check.m_outPath = datPath;
         check.m_unitNo = "123468789";
         RunValidation(check, ExcelSetting {}, {});
-        LocalClock clock;
-        clock.local.tm_year = 124;
-        clock.local.tm_mday = 5;
-        clock.millisecond = 321;
-        const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), clock);
+        const EncryptOutcome outcome =
+            EncryptPayroll(check, GBK("某某公司"), test::ClockAt(2024, 1, 5, 0, 0, 0, 321));
         EXPECT_TRUE(outcome.written) << GbkToUtf8(outcome.error);
         return outcome.code;
     }

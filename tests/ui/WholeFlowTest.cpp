@@ -1,12 +1,14 @@
 #include <filesystem>
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
-#include "../support/TempFolder.h"
 #include "ShellFixture.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
+#include "support/FixedClock.h"
+#include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"
@@ -19,6 +21,9 @@
 namespace tolvane {
 namespace {
 
+using test::Click;
+using test::ModalScript;
+using test::TempFolder;
 using WholeFlow = ShellTest;
 
 std::string FolderOf(const TempFolder& folder)
@@ -45,11 +50,7 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
     TempFolder out;
     work.Write("bank.dat", "628831\n");
     work.Write("pay.txt", GBK("6288310000000001~|张三~|1500.00\n6228480000000002~|李四~|2300.5\n"));
-    platform.clock.local.tm_year = 124;
-    platform.clock.local.tm_mon = 5;
-    platform.clock.local.tm_mday = 25;
-    platform.clock.local.tm_hour = 9;
-    platform.clock.millisecond = 417;
+    platform.clock = test::ClockAt(2024, 6, 25, 9, 0, 0, 417);
 
     Text code;
     std::string datPath;
@@ -96,7 +97,6 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
     });
     script.On<CFileMain>([](CFileMain& menu) { menu.reject(); });
     script.On<CTolvaneLogin>([](CTolvaneLogin& login) { Click(login, QStringLiteral("退出")); });
-    script.Start();
 
     CTolvaneApp app(FolderOf(work));
     EXPECT_FALSE(app.InitInstance());

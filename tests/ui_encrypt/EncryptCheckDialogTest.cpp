@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../support/FileBytes.h"
-#include "WidgetTestSupport.h"
+#include "support/FileBytes.h"
+#include "support/FixedClock.h"
+#include "support/ModalScript.h"
+#include "support/TempFolder.h"
+#include "support/Widgets.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/platform/QtText.h"
@@ -18,6 +21,8 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 class EncryptCheckDialogTest : public test::WidgetTest {
 protected:
     void SetUp() override
@@ -25,13 +30,7 @@ protected:
         saved = ApplicationValues();
         ApplicationValues().g_unitName = GBK("某某公司");
         // Second 7, millisecond 42: the code is the milliseconds, then the seconds.
-        platform.clock.local.tm_year = 2024 - 1900;
-        platform.clock.local.tm_mon = 2;
-        platform.clock.local.tm_mday = 5;
-        platform.clock.local.tm_hour = 9;
-        platform.clock.local.tm_min = 7;
-        platform.clock.local.tm_sec = 7;
-        platform.clock.millisecond = 42;
+        platform.clock = test::ClockAt(2024, 3, 5, 9, 7, 7, 42);
     }
     void TearDown() override { ApplicationValues() = saved; }
 
@@ -189,7 +188,7 @@ TEST_F(EncryptCheckDialogTest, DetailsNameHowTheSourceWasRead)
         {"saved-as.xls", std::string_view("PK\x03\x04", 4), QStringLiteral("Excel工作簿（.xlsx）")},
     };
     for (const auto& source : cases) {
-        WriteAll(folder.File(source.name), source.bytes);
+        test::WriteAll(folder.File(source.name), source.bytes);
         auto check = PassedCheck(folder.Path().string());
         check->m_srcPath = folder.File(source.name);
         check->show();

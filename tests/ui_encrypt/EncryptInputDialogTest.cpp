@@ -4,8 +4,10 @@
 #include <QTest>
 #include <fstream>
 
-#include "../support/FileBytes.h"
-#include "WidgetTestSupport.h"
+#include "support/FixedClock.h"
+#include "support/ModalScript.h"
+#include "support/TempFolder.h"
+#include "support/Widgets.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
@@ -17,17 +19,14 @@
 namespace tolvane {
 namespace {
 
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
+
+// 5 March 2024, 09:mm:ss.
 LocalClock ClockAt(int minute, int second)
 {
-    LocalClock clock;
-    clock.local.tm_year = 2024 - 1900;
-    clock.local.tm_mon = 2;  // March
-    clock.local.tm_mday = 5;
-    clock.local.tm_hour = 9;
-    clock.local.tm_min = minute;
-    clock.local.tm_sec = second;
-    clock.local.tm_isdst = -1;
-    return clock;
+    return test::ClockAt(2024, 3, 5, 9, minute, second);
 }
 
 class EncryptInputDialogTest : public test::WidgetTest {
@@ -287,13 +286,11 @@ TEST_F(EncryptInputDialogTest, OnlyAWorkbookSourceOpensTheColumnSettings)
         bool openerVisible = false;
         test::ModalScript script;
         if (opensSettings) {
-            script.Then([&](QWidget* top) {
-                auto* settings = qobject_cast<CExcelSetting*>(top);
-                ASSERT_NE(settings, nullptr);
+            script.On<CExcelSetting>([&](CExcelSetting& settings) {
                 settingsShown = true;
                 openerVisible = dialog->isVisible();
-                test::Child<QLineEdit>(*settings, "amountColEdit")->setText(QStringLiteral("9"));
-                test::Child<QPushButton>(*settings, "okButton")->click();
+                test::Child<QLineEdit>(settings, "amountColEdit")->setText(QStringLiteral("9"));
+                test::Child<QPushButton>(settings, "okButton")->click();
             });
         }
         dialog->OnOpenSource();
@@ -374,21 +371,20 @@ TEST_F(EncryptInputDialogTest, RunCheckHandsOverAndReturnsToTheRunningScreen)
 
     test::ModalScript script;
     script
-        .Then([&](QWidget*) {
+        .On<CTolvaneDlg>([&](CTolvaneDlg&) {
             test::TypeText(test::Child<QLineEdit>(dialog, "unitNameEdit"), QStringLiteral("某某公司"));
             dialog.OnChooseFolder();
             dialog.m_runButton->click();
         })
-        .Then([&](QWidget* top) {
-            seenCheck = qobject_cast<CTolvaneCheck*>(top);
-            ASSERT_NE(seenCheck, nullptr);
+        .On<CTolvaneCheck>([&](CTolvaneCheck& check) {
+            seenCheck = &check;
             hiddenMeanwhile = !dialog.isVisible();
             encryptEnabled = test::Child<QPushButton>(*seenCheck, "encryptButton")->isEnabled();
             handedOver = *seenCheck;
             seenCheck->reject();
         })
-        .Then([&](QWidget* top) {
-            backAndVisible = top == &dialog && dialog.isVisible();
+        .On<CTolvaneDlg>([&](CTolvaneDlg& top) {
+            backAndVisible = &top == &dialog && dialog.isVisible();
             dialog.reject();
         });
     dialog.exec();

@@ -2,7 +2,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "WidgetTestSupport.h"
+#include "support/ModalScript.h"
+#include "support/TempFolder.h"
+#include "support/Widgets.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/platform/QtText.h"

@@ -2,27 +2,33 @@
 
 #include <string>
 
-#include "PayrollFixture.h"
 #include "app/KeyText.h"
 #include "crypto/BlockDigest.h"
 #include "crypto/TextCipher.h"
 #include "output/EncryptPayroll.h"
+#include "support/FixedClock.h"
+#include "support/PassedPayroll.h"
+#include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 #include "verify/VerifyEncryptedFile.h"
 
 namespace tolvane {
 namespace {
 
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
+
 const Text kUnit = "110060001";
 
 class VerifyTest : public ::testing::Test {
 protected:
     // Encrypts the records as the encrypt button does and returns the file's path.
-    std::string Written(
-        const std::vector<testing::Record>& records, const LocalClock& clock = testing::FixedClock())
+    std::string Written(const std::vector<test::Record>& records,
+        const LocalClock& clock = test::ClockAt(2025, 3, 7, 14, 5, 7, 42))
     {
-        const EncryptOutcome outcome = EncryptPayroll(
-            testing::PassedPayroll(records, kUnit, folder.Path().string(), "pay.DAT"), "", clock);
+        const EncryptOutcome outcome =
+            EncryptPayroll(test::PassedPayroll(records, kUnit, folder.Path().string(), "pay.DAT"), "", clock);
         EXPECT_TRUE(outcome.written);
         return outcome.datPath;
     }

@@ -7,7 +7,7 @@
 
 #include "crypto/DocumentCipher.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 
 namespace {
 
@@ -169,4 +169,4 @@ Bytes EncryptedWorkbookStream(const std::vector<Rec>& globals, const std::vector
     return stream;
 }
 
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test

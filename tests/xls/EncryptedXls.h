@@ -4,7 +4,7 @@
 
 #include "XlsTestFiles.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 
 // The ways a spreadsheet encrypts a workbook stream under FILEPASS.
 enum class XlsEncryption {
@@ -23,4 +23,4 @@ enum class XlsEncryption {
 Bytes EncryptedWorkbookStream(const std::vector<Rec>& globals, const std::vector<SheetSpec>& sheets,
     XlsEncryption method, std::string_view password);
 
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test

@@ -12,7 +12,7 @@
 
 #include "payroll/xls/XlsSource.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 
 Body& Body::F64(double v)
 {
@@ -40,6 +40,18 @@ Bytes Serialize(const std::vector<Rec>& records)
 Rec Number(uint16_t row, uint16_t col, double value, uint16_t xf)
 {
     return {0x0203, Body().U16(row).U16(col).U16(xf).F64(value)};
+}
+
+Rec FormulaSpecial(uint16_t row, uint16_t col, uint8_t kind, uint8_t value)
+{
+    return {0x0006,
+        Body().U16(row).U16(col).U16(0).U8(kind).U8(0).U8(value).U8(0).U16(0).U16(0xFFFF).U16(0).U32(0).U16(
+            0)};
+}
+
+Rec FormulaNumber(uint16_t row, uint16_t col, double value, uint16_t xf)
+{
+    return {0x0006, Body().U16(row).U16(col).U16(xf).F64(value).U16(0).U32(0).U16(0)};
 }
 
 Rec LabelWide(uint16_t row, uint16_t col, std::u16string_view text)
@@ -162,7 +174,7 @@ SheetCell ErrorCell(uint32_t row, uint32_t col, std::string text)
     return MakeCell(row, col, CellValue::Kind::Error, std::move(text), 0);
 }
 
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test
 
 namespace tolvane {
 

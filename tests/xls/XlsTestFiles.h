@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/TempFolder.h"
 #include "payroll/workbook/SheetSource.h"
+#include "support/TempFolder.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -54,6 +54,10 @@ Bytes Serialize(const std::vector<Rec>& records);
 Rec Number(uint16_t row, uint16_t col, double value, uint16_t xf = 0);
 Rec LabelWide(uint16_t row, uint16_t col, std::u16string_view text);  // 16-bit LABEL
 Rec LabelSst(uint16_t row, uint16_t col, uint32_t index);
+// A FORMULA record whose cached result is a text, an empty text (kind 3), a
+// boolean (1) or an error (2); the expression bytes do not matter here.
+Rec FormulaSpecial(uint16_t row, uint16_t col, uint8_t kind, uint8_t value = 0);
+Rec FormulaNumber(uint16_t row, uint16_t col, double value, uint16_t xf = 0);
 
 struct SheetSpec {
     Bytes nameField;           // count, option byte and characters as BOUNDSHEET stores them
@@ -89,7 +93,7 @@ SheetCell DurationCell(uint32_t row, uint32_t col, double days);
 SheetCell BoolCell(uint32_t row, uint32_t col, bool on);
 SheetCell ErrorCell(uint32_t row, uint32_t col, std::string text);
 
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test
 
 namespace tolvane {
 // Found by argument lookup, so gtest compares and prints whole cell lists.

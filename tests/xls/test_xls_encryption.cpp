@@ -6,7 +6,7 @@
 #include "EncryptedXls.h"
 #include "XlsTestFiles.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 namespace {
 
 // Long enough that its records cross several 1024-byte key blocks, with a
@@ -87,4 +87,4 @@ TEST(XlsEncryption, UnknownEncryptionKeepsThePasswordMessage)
 }
 
 }  // namespace
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test

@@ -9,7 +9,7 @@
 #include "payroll/xls/CompoundFile.h"
 #include "payroll/xls/XlsSource.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 namespace {
 
 const std::string kPayroll = std::string(TOLVANE_TEST_DATA) + "/xls/payroll.xls";
@@ -119,7 +119,8 @@ std::vector<FailureCase> FailureCases()
             S::TooOld, true},
         {"Excel 4 worksheet as a bare record stream",
             [](const TempFolder& d) {
-                Bytes sheet = Serialize({{0x0409, Body().U16(0).U16(0x0010).U16(0)}, Number(0, 0, 1), {0x000A, {}}});
+                Bytes sheet =
+                    Serialize({{0x0409, Body().U16(0).U16(0x0010).U16(0)}, Number(0, 0, 1), {0x000A, {}}});
                 WriteAll(d.File("4.xls"), std::string(sheet.begin(), sheet.end()));
                 return d.File("4.xls");
             },
@@ -131,10 +132,26 @@ std::vector<FailureCase> FailureCases()
                 return d.File("2.xls");
             },
             S::TooOld, true},
-        {"Excel 2 NUMBER record inside a later worksheet",
+        {"Excel 2 NUMBER record cut short",
             [](const TempFolder& d) {
-                Rec old {0x0003, Body().U16(0).U16(0).U8(0).U8(0).U8(0).F64(5)};
+                Rec old {0x0003, Body().U16(0).U16(0).U8(0).U8(0).U8(0).U32(5)};
                 return InCompound(d, WorkbookStream({}, {{SheetName(u"S"), {old}}}));
+            },
+            S::Damaged, false},
+        {"formula text result without its STRING record",
+            [](const TempFolder& d) {
+                return InCompound(
+                    d, WorkbookStream({}, {{SheetName(u"S"), {FormulaSpecial(0, 0, 0), Number(0, 1, 1)}}}));
+            },
+            S::Damaged, false},
+        {"formula text result at the end of its sheet",
+            [](const TempFolder& d) {
+                return InCompound(d, WorkbookStream({}, {{SheetName(u"S"), {FormulaSpecial(0, 0, 0)}}}));
+            },
+            S::Damaged, false},
+        {"formula result of an unknown kind",
+            [](const TempFolder& d) {
+                return InCompound(d, WorkbookStream({}, {{SheetName(u"S"), {FormulaSpecial(0, 0, 7)}}}));
             },
             S::Damaged, false},
         {"password protected",
@@ -253,4 +270,4 @@ TEST(XlsFailures, StreamNameIgnoresCase)
 }
 
 }  // namespace
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test

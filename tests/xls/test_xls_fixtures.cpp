@@ -5,7 +5,7 @@
 
 #include "XlsTestFiles.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 namespace {
 
 std::string Fixture(const char* name)
@@ -113,4 +113,4 @@ TEST(XlsFixtures, LargeSharedStringTableSpanningContinueRecords)
 }
 
 }  // namespace
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test

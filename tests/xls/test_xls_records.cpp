@@ -7,7 +7,7 @@
 #include "payroll/xls/SheetCells.h"
 #include "payroll/xls/WorkbookGlobals.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 namespace {
 
 constexpr uint16_t kContinue = 0x003C;
@@ -20,19 +20,6 @@ Rec BoolErr(uint16_t row, uint16_t col, uint8_t value, bool error)
 {
     return {0x0205, Body().U16(row).U16(col).U16(0).U8(value).U8(error ? 1 : 0)};
 }
-// A FORMULA record whose cached result is a text, an empty text (kind 3), a
-// boolean (1) or an error (2); the expression bytes do not matter here.
-Rec FormulaSpecial(uint16_t row, uint16_t col, uint8_t kind, uint8_t value = 0)
-{
-    return {0x0006,
-        Body().U16(row).U16(col).U16(0).U8(kind).U8(0).U8(value).U8(0).U16(0).U16(0xFFFF).U16(0).U32(0).U16(
-            0)};
-}
-Rec FormulaNumber(uint16_t row, uint16_t col, double value, uint16_t xf = 0)
-{
-    return {0x0006, Body().U16(row).U16(col).U16(xf).F64(value).U16(0).U32(0).U16(0)};
-}
-
 std::string Write(const TempFolder& dir, const Bytes& stream, const char* streamName = "Workbook")
 {
     std::string path = dir.File("book.xls");
@@ -180,15 +167,27 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
     }
 }
 
-TEST(XlsRecords, SheetListKeepsOnlyWorksheetsInOrder)
+TEST(XlsRecords, SheetListKeepsWorksheetsAndChartsWithTheirOwnDataInOrder)
 {
+    // A chart that carries its data does so in Excel 2 cell records (three
+    // attribute bytes after row and column); this one has no name either.
+    const std::vector<Rec> chartData {
+        {0x0004, Body().U16(0).U16(1).U8(0).U8(0).U8(0).U8(4).Raw("Dawn")},
+        {0x0003, Body().U16(1).U16(1).U8(0).U8(0).U8(0).F64(0.5)},
+        {0x0002, Body().U16(1).U16(2).U8(0).U8(0).U8(0).U16(7)},
+        {0x0005, Body().U16(1).U16(3).U8(0).U8(0).U8(0).U8(0x07).U8(1)},
+        {0x0004, Body().U16(1).U16(4).U8(0).U8(0).U8(0).U8(0)},
+    };
     TempFolder dir;
     std::vector<SheetSpec> sheets {{SheetName(u"工资"), {Number(0, 0, 1)}}, {SheetName(u"Macro"), {}, 1},
-        {SheetName(u"Chart"), {}, 2}, {SheetName(u"B"), {Number(1, 1, 2)}}};
+        {SheetName(u"Chart"), {}, 2}, {SheetName(u""), chartData, 2}, {SheetName(u"B"), {Number(1, 1, 2)}}};
     ReadResult book = ReadWorkbook(Write(dir, WorkbookStream({}, sheets)));
     ASSERT_EQ(book.status, WorkbookStatus::Ok);
-    EXPECT_EQ(book.names, (std::vector<std::string> {"工资", "B"}));
-    EXPECT_EQ(book.sheets.at(1), (std::vector<SheetCell> {NumberCell(2, 2, 2)}));
+    EXPECT_EQ(book.names, (std::vector<std::string> {"工资", "Sheet4", "B"}));
+    EXPECT_EQ(book.sheets.at(1),
+        (std::vector<SheetCell> {TextCell(1, 2, "Dawn"), NumberCell(2, 2, 0.5), NumberCell(2, 3, 7),
+            ErrorCell(2, 4, "#DIV/0!")}));
+    EXPECT_EQ(book.sheets.at(2), (std::vector<SheetCell> {NumberCell(2, 2, 2)}));
 }
 
 TEST(XlsRecords, CellLimitMakesTheSheetTooLarge)
@@ -207,4 +206,4 @@ TEST(XlsRecords, CellLimitMakesTheSheetTooLarge)
 }
 
 }  // namespace
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test

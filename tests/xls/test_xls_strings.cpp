@@ -6,7 +6,7 @@
 #include "payroll/xls/BiffText.h"
 #include "payroll/xls/SheetCells.h"
 
-namespace tolvane::xlstest {
+namespace tolvane::test {
 namespace {
 
 struct SstCase {
@@ -83,4 +83,4 @@ TEST(XlsRk, DecodesIntegersAndDoublesWithTheHundredFlag)
 }
 
 }  // namespace
-}  // namespace tolvane::xlstest
+}  // namespace tolvane::test

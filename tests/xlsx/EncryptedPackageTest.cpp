@@ -12,6 +12,9 @@ namespace tolvane {
 namespace {
 
 using test::EncryptedStreams;
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
 
 const char* const kDefault = "VelvetSweatshop";
 

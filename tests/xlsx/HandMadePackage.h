@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/TempFolder.h"
 #include "payroll/workbook/SheetSource.h"
+#include "support/TempFolder.h"
 
 namespace tolvane::test {
 

@@ -9,6 +9,7 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
 using Kind = CellValue::Kind;
 using test::MinimalWorkbook;
 using test::ReadFirstSheet;
@@ -60,6 +61,11 @@ const std::vector<SheetCase> kSheetCases = {
     {"InlineString",
         {"<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> in </t></is></c></row>"},
         WorkbookStatus::Ok, {{2, 2, Kind::Text, " in ", 0}}},
+    {"InlineStringUnderAnotherType",
+        {"<row r=\"1\"><c r=\"A1\"><is><t>x</t></is></c><c r=\"B1\" t=\"s\"><is><t>y</t></is></c>"
+         "<c r=\"C1\" t=\"n\"><is><t>z</t></is><v>2</v></c></row>"},
+        WorkbookStatus::Ok,
+        {{1, 1, Kind::Text, "x", 0}, {1, 2, Kind::Text, "y", 0}, {1, 3, Kind::Number, "", 2}}},
     {"FormulaTextResult", {"<row r=\"1\"><c r=\"A1\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c></row>"},
         WorkbookStatus::Ok, {{1, 1, Kind::Text, "ab", 0}}},
     {"FormulaWithoutCachedValue", {"<row r=\"1\"><c r=\"A1\"><f>1+1</f></c><c r=\"B1\" s=\"1\"/></row>"},

@@ -15,6 +15,9 @@ namespace {
 
 using test::MinimalWorkbook;
 using test::Parts;
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
 using test::WriteZip;
 
 std::string PayrollBytes()

@@ -11,6 +11,29 @@ uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at)
 }
 }  // namespace
 
+bool IsCellRecord(uint16_t type)
+{
+    switch (type) {
+    case rec::kNumber:
+    case rec::kRk:
+    case rec::kMulRk:
+    case rec::kBoolErr:
+    case rec::kLabelSst:
+    case rec::kLabel:
+    case rec::kRString:
+    case rec::kFormula:
+    case rec::kFormulaBiff3:
+    case rec::kFormulaBiff4:
+    case rec::kIntegerBiff2:
+    case rec::kNumberBiff2:
+    case rec::kLabelBiff2:
+    case rec::kBoolErrBiff2:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsOldExcelFileStart(std::span<const uint8_t> head)
 {
     if (head.size() < kHeaderBytes + 4)

@@ -57,6 +57,9 @@ struct Record {
     std::span<const uint8_t> body;
 };
 
+// True for the records that hold the value of one cell or more.
+bool IsCellRecord(uint16_t type);
+
 // True when `head`, the first bytes of a file, is the BOF record of an Excel
 // 2.x to 4.0 worksheet or workbook, which those versions wrote as a bare
 // record stream without a compound file.

@@ -58,7 +58,8 @@ public:
         if (!std::isfinite(number)) {  // never written by Excel; keep it out of arithmetic
             value.kind = Kind::Error;
             value.text = "#NUM!";
-        } else if (const FormatKind format = xf < m_globals.xfKinds.size() ? m_globals.xfKinds[xf] : FormatKind::Number;
+        } else if (const FormatKind format =
+                       xf < m_globals.xfKinds.size() ? m_globals.xfKinds[xf] : FormatKind::Number;
                    format == FormatKind::Date) {
             value.kind = Kind::Date;
             value.number = m_globals.date1904 ? number + kDays1904To1900 : number;
@@ -94,6 +95,18 @@ public:
         value.kind = Kind::Text;
         value.text = std::move(text);
         return value;
+    }
+
+    // The 8-bit text of an Excel 2 LABEL: the workbook's code page in Excel 95,
+    // Latin-1 in later files, whose code page is UTF-16.
+    std::string OldText(std::span<const uint8_t> bytes)
+    {
+        if (m_globals.biff == Biff::V5)
+            return m_decoder.ToUtf8(bytes);
+        m_units.assign(bytes.begin(), bytes.end());
+        std::string out;
+        AppendUtf16AsUtf8(m_units, out);
+        return out;
     }
 
     // A text stored in a cell record or a STRING record: a 16-bit count, then
@@ -155,6 +168,7 @@ void PutInRowMajorOrder(std::vector<SheetCell>& cells)
 }
 
 constexpr size_t kCellHeaderBytes = 6;  // row, column, format index
+constexpr uint16_t kNoFormat = 0xFFFF;  // beyond every XF table: a plain number
 
 }  // namespace
 
@@ -181,7 +195,8 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
     {
         ByteReader bof(record.body);
         bof.U16();
-        if (bof.U16() != kBofWorksheet || !bof.ok())
+        // A worksheet, or a chart that holds its own data (the globals list no other kind).
+        if (bof.U16() == kBofGlobals || !bof.ok())
             return WorkbookStatus::Damaged;
     }
 
@@ -206,6 +221,12 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
         }
         if (depth > 1)
             continue;
+
+        // A text result always comes in the STRING record right after its
+        // formula (past shared-formula and array records); another cell first
+        // means the value is lost, and a row would vanish unseen.
+        if (formulaText.pending && IsCellRecord(record.type))
+            return WorkbookStatus::Damaged;
 
         ByteReader body(record.body);
         uint16_t row = body.U16();
@@ -278,7 +299,6 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             std::span<const uint8_t> result = body.Bytes(8);
             if (!body.ok())
                 return WorkbookStatus::Damaged;
-            formulaText = {};
             if (result[6] == 0xFF && result[7] == 0xFF) {
                 switch (result[0]) {
                 case 0:
@@ -290,8 +310,10 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
                 case 2:
                     added = builder.Add(row, col, SheetBuilder::Error(result[2]));
                     break;
+                case 3:
+                    break;  // an empty text
                 default:
-                    break;  // 3: an empty text
+                    return WorkbookStatus::Damaged;  // a result this reader cannot tell
                 }
             } else {
                 ByteReader number(result);
@@ -314,9 +336,32 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
         case rec::kIntegerBiff2:
         case rec::kNumberBiff2:
         case rec::kLabelBiff2:
-        case rec::kBoolErrBiff2:
-            // A value the reader cannot take apart: leaving it out would lose a row unseen.
-            return WorkbookStatus::Damaged;
+        case rec::kBoolErrBiff2: {
+            // Excel 2 layout, still written for the data of charts: three
+            // attribute bytes where later records have the format index. Their
+            // formats are not in the XF table, so numbers read as plain numbers.
+            ByteReader old(record.body);
+            row = old.U16();
+            col = old.U16();
+            old.Bytes(3);
+            CellValue value;
+            if (record.type == rec::kIntegerBiff2) {
+                value = builder.Number(kNoFormat, old.U16());
+            } else if (record.type == rec::kNumberBiff2) {
+                value = builder.Number(kNoFormat, old.F64());
+            } else if (record.type == rec::kLabelBiff2) {
+                const size_t count = old.U8();
+                value = SheetBuilder::Text(builder.OldText(old.Bytes(count)));
+            } else {
+                const uint8_t flag = old.U8();
+                value = old.U8() ? SheetBuilder::Error(flag) : SheetBuilder::Boolean(flag != 0);
+            }
+            if (!old.ok())
+                return WorkbookStatus::Damaged;
+            if (value.kind != Kind::Text || !value.text.empty())
+                added = builder.Add(row, col, std::move(value));
+            break;
+        }
         default:
             continue;  // records between a formula and its STRING (shared formulas, arrays) keep it pending
         }
@@ -324,7 +369,7 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             return WorkbookStatus::TooLarge;
         formulaText = {};
     }
-    if (cursor.damaged() || depth > 0)
+    if (cursor.damaged() || depth > 0 || formulaText.pending)
         return WorkbookStatus::Damaged;
     PutInRowMajorOrder(cells);
     return WorkbookStatus::Ok;

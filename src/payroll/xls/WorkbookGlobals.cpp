@@ -1,5 +1,6 @@
 #include "payroll/xls/WorkbookGlobals.h"
 
+#include <string>
 #include <unordered_map>
 
 #include "payroll/workbook/NumberFormats.h"
@@ -13,6 +14,25 @@ namespace {
 constexpr uint16_t kBiff5Version = 0x0500;
 constexpr uint16_t kBiff8Version = 0x0600;
 constexpr uint8_t kWorksheetKind = 0;
+constexpr uint8_t kChartKind = 2;
+
+// A chart sheet normally draws from other sheets; one that carries its data
+// itself holds cell records, and those are read like a worksheet's.
+bool SubstreamHoldsCells(std::span<const uint8_t> stream, size_t offset)
+{
+    RecordCursor cursor(stream, offset);
+    Record record;
+    int depth = 0;
+    while (cursor.Next(record)) {
+        if (record.type == rec::kBof)
+            ++depth;
+        else if (record.type == rec::kEof && --depth <= 0)
+            return false;
+        else if (depth == 1 && IsCellRecord(record.type))
+            return true;
+    }
+    return false;
+}
 
 // The code page only matters for the 8-bit texts of Excel 95, and those can
 // come before its CODEPAGE record, so it is looked up first.
@@ -75,6 +95,7 @@ WorkbookStatus ReadWorkbookGlobals(
     std::unordered_map<uint16_t, FormatKind> customFormatKinds;
     std::vector<uint16_t> xfFormats;
     std::vector<std::span<const uint8_t>> pieces;
+    size_t sheetEntries = 0;  // BOUNDSHEET records so far, of every kind
     bool ended = false;
 
     while (!ended && cursor.NextWithContinues(record, pieces)) {
@@ -113,7 +134,13 @@ WorkbookStatus ReadWorkbookGlobals(
                 return WorkbookStatus::Damaged;
             if (sheet.offset >= stream.size())
                 return WorkbookStatus::Damaged;
-            if (sheetKind == kWorksheetKind)
+            ++sheetEntries;
+            // A name is required of every sheet; the spreadsheet's own default
+            // stands in where a writer left it out.
+            if (sheet.name.empty())
+                sheet.name = "Sheet" + std::to_string(sheetEntries);
+            if (sheetKind == kWorksheetKind ||
+                (sheetKind == kChartKind && SubstreamHoldsCells(stream, sheet.offset)))
                 out.sheets.push_back(std::move(sheet));
             break;
         }

@@ -22,7 +22,7 @@ struct WorkbookGlobals {
     Biff biff = Biff::V8;
     uint16_t codePage = 1252;
     bool date1904 = false;
-    std::vector<SheetEntry> sheets;    // worksheets only, in workbook order
+    std::vector<SheetEntry> sheets;    // worksheets, and charts with data of their own, in workbook order
     std::vector<std::string> strings;  // shared-string table, UTF-8
     std::vector<FormatKind> xfKinds;   // per cell format (XF) index
 };

@@ -142,6 +142,7 @@ private:
         m_value.clear();
         m_inline.Clear();
         m_hasValue = false;
+        m_hasInline = false;
         m_inCell = true;
     }
 
@@ -155,6 +156,7 @@ private:
         } else if (name == "is") {
             m_inInline = true;
             m_hasValue = true;
+            m_hasInline = true;
         }
     }
 
@@ -179,6 +181,10 @@ private:
     // Leaves `value` Empty for a cell that shows nothing.
     bool ToValue(CellValue& value)
     {
+        // An inline text under another type and without a <v>: the text is the
+        // cell's only value, and leaving it out would hide it.
+        if (m_hasInline && m_type != "inlineStr" && TrimXmlSpace(m_value).empty())
+            return SetText(value, m_inline.Take());
         if (m_type == "s") {
             if (TrimXmlSpace(m_value).empty())  // <v/>: written by some exports for an empty cell
                 return true;
@@ -264,6 +270,7 @@ private:
     bool m_inValue = false;
     bool m_inInline = false;
     bool m_hasValue = false;
+    bool m_hasInline = false;
     std::string m_type;
     uint32_t m_style = 0;
     std::string m_value;

@@ -1,22 +1,16 @@
 #pragma once
 
-// Small builders shared by the output and verification suites: a passed
-// payroll as validation leaves it, a fixed clock and a scratch folder.
+// A passed payroll as validation leaves it, for the output and verification
+// suites, the command-line tool's suite and the encryption benchmark.
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "../support/TempFolder.h"
-#include "output/LocalClock.h"
 #include "payroll/ValidationState.h"
 #include "text/Text.h"
 
-namespace tolvane::testing {
+namespace tolvane::test {
 
 struct Record {
     Text account;
@@ -54,18 +48,4 @@ inline ValidationState PassedPayroll(const std::vector<Record>& records, const T
     return check;
 }
 
-// 7 March 2025, 14:05:07.042 local time.
-inline LocalClock FixedClock(int second = 7, int millisecond = 42)
-{
-    LocalClock clock;
-    clock.local.tm_year = 125;
-    clock.local.tm_mon = 2;
-    clock.local.tm_mday = 7;
-    clock.local.tm_hour = 14;
-    clock.local.tm_min = 5;
-    clock.local.tm_sec = second;
-    clock.millisecond = millisecond;
-    return clock;
-}
-
-}  // namespace tolvane::testing
+}  // namespace tolvane::test

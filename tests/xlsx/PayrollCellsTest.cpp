@@ -1,0 +1,49 @@
+// A hand-made workbook through the whole payroll route: what a real cell holds
+// must fail its own row, never pass as "?" or become a second record.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "HandMadePackage.h"
+#include "payroll/RunValidation.h"
+#include "text/GbkConvert.h"
+
+namespace tolvane {
+namespace {
+
+using test::TempFolder;
+
+std::string Row(int row, const std::string& account, const std::string& name, const std::string& amount)
+{
+    const std::string r = std::to_string(row);
+    auto text = [&](const char* column, const std::string& value) {
+        return "<c r=\"" + std::string(column) + r + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
+            value + "</t></is></c>";
+    };
+    return "<row r=\"" + r + "\">" + text("A", account) + text("B", name) + "<c r=\"C" + r + "\"><v>" +
+        amount + "</v></c></row>";
+}
+
+TEST(PayrollCells, CharacterOutsideGbkOrALineBreakFailsOnlyItsRow)
+{
+    TempFolder dir;
+    const std::string path = dir.File("pay.xlsx");
+    test::WriteZip(path,
+        test::MinimalWorkbook({Row(1, "6228480012345678", "李\xF0\xA0\x80\x80", "1500.5") +
+            Row(2, "6228480012345679", "张三&#10;李四", "20") + Row(3, "6228480012345670", "王五", "1")}));
+    ValidationState state;
+    state.m_srcPath = path;
+    ExcelSetting excel;
+    excel.m_sheetName = "S";
+    EXPECT_EQ(RunValidation(state, excel, {}), "");
+
+    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_EQ(GbkToUtf8(state.m_errorText),
+        "[1行][6228480012345678~#李?~#1500.5]:\r\n\t姓名(B1单元格)中的字符[𠀀](U+20000)不能用GBK表示!\r\n"
+        "[2行][6228480012345679~#张三 李四~#20.]:\r\n\t姓名(B2单元格)含有换行符!\r\n");
+    ASSERT_EQ(state.m_records.size(), 3u);
+    EXPECT_EQ(state.m_records.At(2, state.m_recordText).status, RecordStatus::Ok);
+}
+
+}  // namespace
+}  // namespace tolvane

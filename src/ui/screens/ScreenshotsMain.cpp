@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 
 #include "app/SettingsFiles.h"
 #include "text/GbkLiteral.h"
@@ -175,6 +176,8 @@ int main(int argc, char* argv[])
         Save(*MakeOpenFileDialog(&input, platform.fileRequests.back()), "dialog-open-source", 300);
         Save(*MakeFolderDialog(&input, platform.folderTitles.back()), "dialog-choose-folder", 300);
         QDir::setCurrent(saved);
+        input.OnDownloadSample();
+        SaveMessages(platform, "message-sample-missing");
         fs::copy_file(demo.string() + ".zip", work / "demo.zip", error);
         input.OnDownloadSample();
         if (!platform.saveRequests.empty())
@@ -200,8 +203,29 @@ int main(int argc, char* argv[])
         Save(check, "check-failed");
     }
     {
+        // A workbook that is none: told before the screen opens.
+        const std::string broken = (work / "broken.xlsx").string();
+        std::ofstream(broken, std::ios::binary) << "not a workbook";
+        CTolvaneCheck check;
+        FillCheck(check, broken, work);
+        SaveMessages(platform, "message-workbook-unreadable");
+    }
+    {
+        // An output folder that has gone away since it was chosen.
+        CTolvaneCheck check;
+        FillCheck(check, goodSource, work / "gone");
+        check.show();
+        check.OnEncrypt();
+        check.hide();
+        SaveMessages(platform, "message-write-failed");
+    }
+    {
         CExcelSetting settings(values.g_excelSetting);
         Save(settings, "excel-setting");
+        settings.findChild<QLineEdit*>(QStringLiteral("amountColEdit"))->setText(QStringLiteral("0"));
+        settings.show();
+        settings.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        SaveMessages(platform, "message-excel-setting");
     }
     {
         CFileVerify verify;

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
@@ -89,6 +91,14 @@ TEST(QtTexts, QtsOwnDialogsSpeakChinese)
     QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
     EXPECT_EQ(QApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
+    // The context menu of every text field.
+    QLineEdit field;
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << action->text().section(u'\t', 0, 0);  // the shortcut follows a tab
+    EXPECT_TRUE(items.contains(QStringLiteral("全选"))) << items.join(u' ').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("复制(&C)"))) << items.join(u' ').toStdString();
     // File types and dates in the file dialog come from the locale.
     EXPECT_EQ(QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(),
         QStringLiteral("纯文本文档"));

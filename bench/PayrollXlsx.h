@@ -2,11 +2,11 @@
 
 // A 3,000-row payroll workbook (account, name, amount) written with
 // libxlsxwriter into a temporary folder, for the workbook benchmarks.
-#include <xlsxwriter.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <xlsxwriter.h>
 
 namespace bench {
 

@@ -6,12 +6,14 @@
 // A separated text source through loading, every record check and the summary.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const tolvane::TextList prefixes {"6228", ""};
+    // Prefixes inside one another and the empty one, which every account starts with.
+    static const tolvane::TextList prefixes {"6228", "62", "955880", "9558", ""};
+    static const tolvane::TextList nested {"6228", "62", "955880", "9558"};
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     tolvane::ValidationState state;
     state.m_srcPath = "fuzz.txt";
     tolvane::RunValidation(state, tolvane::ByteInput::InMemory(bytes, state.m_srcPath),
-        tolvane::ExcelSetting {}, size % 2 ? prefixes : tolvane::TextList {},
+        tolvane::ExcelSetting {}, size % 3 == 0 ? tolvane::TextList {} : size % 3 == 1 ? prefixes : nested,
         tolvane::WorkbookReaders::Installed());
     // Each record's result is put together from side tables: its marks must
     // point inside the fields they name.

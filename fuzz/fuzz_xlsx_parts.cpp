@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
 #include <zip.h>
 
 #include "FuzzWorkbook.h"

@@ -1,5 +1,6 @@
 #include "app/SettingsFiles.h"
 
+#include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
 
 namespace tolvane {
@@ -69,11 +70,18 @@ Result<void> WriteConfigFile(const std::string& path, const TextCipher& cipher, 
     return WriteFileAtomically(path, *bytes);
 }
 
-void ReadBankFile(const ByteInput& bank, TextList& prefixes)
+Text BankFileTooLargeText()
+{
+    return GBK("本行账号前缀文件bank.dat超过1MB，不是有效的前缀文件，已忽略!");
+}
+
+BankFileRead ReadBankFile(const ByteInput& bank, TextList& prefixes)
 {
     Result<ByteStream> stream = bank.Open();
     if (!stream)
-        return;
+        return BankFileRead::Done;
+    if (const auto size = stream->Size(); size && *size > kMaxBankFileBytes)
+        return BankFileRead::TooLarge;
     // Only the first line counts, so the reading stops at its line feed.
     Text line;
     bool ended = false;
@@ -81,20 +89,24 @@ void ReadBankFile(const ByteInput& bank, TextList& prefixes)
     while (!ended) {
         const Result<size_t> got = stream->Read(buffer, sizeof buffer);
         if (!got)
-            return;
+            return BankFileRead::Done;
         if (*got == 0)
             break;
         const std::string_view piece(buffer, *got);
         const size_t feed = piece.find('\n');
         ended = feed != std::string_view::npos;
         line.append(piece.substr(0, feed));
+        // A source whose size was not known beforehand is held to the same bound.
+        if (line.size() > kMaxBankFileBytes)
+            return BankFileRead::TooLarge;
     }
     if (line.empty() && !ended)
-        return;
+        return BankFileRead::Done;
     // A CR right before the line feed belongs to a CRLF line end.
     if (ended && !line.empty() && line.back() == '\r')
         line.pop_back();
     SplitText(line, ",", prefixes);
+    return BankFileRead::Done;
 }
 
 }  // namespace tolvane

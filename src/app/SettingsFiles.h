@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/Result.h"
@@ -27,6 +28,14 @@ UnitSettings ReadConfigFile(const ByteInput& config, const TextCipher& cipher);
     const std::string& path, const TextCipher& cipher, const UnitSettings& settings);
 
 // bank.dat: the prefixes of the first line, split at ","; appended to `prefixes`.
-void ReadBankFile(const ByteInput& bank, TextList& prefixes);
+// A real one holds a few hundred bytes; one beyond kMaxBankFileBytes cannot be
+// a prefix list and gives no prefixes, and the front end says so.
+inline constexpr uint64_t kMaxBankFileBytes = 1u << 20;
+enum class BankFileRead {
+    Done,      // read, or missing, unreadable or empty: no message
+    TooLarge,  // refused: BankFileTooLargeText()
+};
+BankFileRead ReadBankFile(const ByteInput& bank, TextList& prefixes);
+Text BankFileTooLargeText();
 
 }  // namespace tolvane

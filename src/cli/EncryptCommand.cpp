@@ -70,7 +70,7 @@ int Encrypt(const EncryptOptions& options)
     const auto run = RunSourceCheck(options.source, std::move(state));
     if (!run)
         return kTrouble;
-    if (run->state.m_passed != 1) {
+    if (!run->state.m_passed) {
         if (options.source.json)
             PrintJson(CheckJson(run->state));
         else

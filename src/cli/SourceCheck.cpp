@@ -58,9 +58,12 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
     if (!options.bankDat.empty()) {
         if (!CheckInputFile(options.bankDat, "the own-bank prefix file"))
             return std::nullopt;
-        ReadBankFile(options.bankDat, prefixes);
-    } else if (CanOpenForReading("bank.dat")) {
-        ReadBankFile("bank.dat", prefixes);
+    }
+    // A missing bank.dat in the working directory gives no prefixes, as in the program.
+    const std::string bankPath = options.bankDat.empty() ? std::string("bank.dat") : options.bankDat;
+    if (ReadBankFile(bankPath, prefixes) == BankFileRead::TooLarge) {
+        std::cerr << GbkToUtf8(BankFileTooLargeText()) << " " << bankPath << "\n";
+        return std::nullopt;
     }
 
     // The screens read an unopenable source as an empty one; here it is a
@@ -82,13 +85,13 @@ ExitStatus CheckExitStatus(const CheckRun& run)
 {
     if (run.workbookFailed)
         return kTrouble;
-    return run.state.m_passed == 1 ? kDone : kRefused;
+    return run.state.m_passed ? kDone : kRefused;
 }
 
 nlohmann::ordered_json CheckJson(const ValidationState& state)
 {
     return {
-        {"passed", state.m_passed == 1},
+        {"passed", state.m_passed},
         {"recordCount", state.m_recordCount},
         {"totalText", GbkToUtf8(state.m_totalText)},
         {"totalCents", state.m_totalCents},
@@ -99,28 +102,9 @@ nlohmann::ordered_json CheckJson(const ValidationState& state)
     };
 }
 
-const char* EncodingLabel(SourceEncoding encoding)
-{
-    switch (encoding) {
-    case SourceEncoding::Gbk:
-        return "GBK";
-    case SourceEncoding::Utf8:
-        return "UTF-8";
-    case SourceEncoding::Utf8WithBom:
-        return "UTF-8（带BOM）";
-    case SourceEncoding::Utf16Le:
-        return "UTF-16LE";
-    case SourceEncoding::Utf16Be:
-        return "UTF-16BE";
-    case SourceEncoding::Workbook:
-        return "Excel工作簿";
-    }
-    return "GBK";
-}
-
 void PrintCheck(const ValidationState& state)
 {
-    std::cout << "源文件编码：" << EncodingLabel(state.m_sourceEncoding) << "\n"
+    std::cout << "源文件编码：" << GbkToUtf8(SourceEncodingLabel(state.m_sourceEncoding)) << "\n"
               << "总金额：" << TerminalText(state.m_totalText) << "\n"
               << "总笔数：" << state.m_recordCount << "\n"
               << "验证信息：\n"

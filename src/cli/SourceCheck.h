@@ -44,9 +44,6 @@ ExitStatus CheckExitStatus(const CheckRun& run);
 nlohmann::ordered_json CheckJson(const ValidationState& state);
 void PrintCheck(const ValidationState& state);
 
-// The encoding as the text output names it, UTF-8.
-const char* EncodingLabel(SourceEncoding encoding);
-
 // One JSON object on its own line; texts that are not UTF-8 are replaced.
 void PrintJson(const nlohmann::ordered_json& object);
 

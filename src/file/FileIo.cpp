@@ -1,12 +1,12 @@
 #include "file/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <utility>
 
 namespace tolvane {
 

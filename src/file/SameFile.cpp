@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+
 #include <sys/stat.h>
 
 #include "file/FolderOf.h"

@@ -34,7 +34,7 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
     outcome.formPath = FormPathFor(check.m_outPath);
     // An empty record text would make the length field -1; a passed
     // validation never leaves one, so it is refused like a failed one.
-    if (check.m_passed != 1 || check.m_recordText.empty()) {
+    if (!check.m_passed || check.m_recordText.empty()) {
         outcome.error = GBK("数据未通过验证，不能加密！");
         return outcome;
     }

@@ -48,30 +48,48 @@ void AccountIndex::Grow(size_t slots)
     }
 }
 
+std::optional<uint32_t> AccountIndex::Keep(std::string_view text, size_t limit)
+{
+    if (text.size() > limit || m_bytes.size() > limit - text.size())
+        return std::nullopt;
+    // Grown by hand so that doubling never reserves past the budget.
+    if (m_bytes.size() + text.size() > m_bytes.capacity())
+        m_bytes.reserve(std::min(std::max(m_bytes.capacity() * 2, m_bytes.size() + text.size()), kMaxBytes));
+    const auto offset = static_cast<uint32_t>(m_bytes.size());
+    m_bytes.append(text);
+    return offset;
+}
+
+void AccountIndex::KeepLine(Entry& entry, std::string_view rawLine)
+{
+    const std::optional<uint32_t> line = Keep(rawLine, kMaxKeptLineBytes);
+    entry.lineOffset = line.value_or(0);
+    entry.lineLength = line ? static_cast<uint32_t>(rawLine.size()) : kNotKept;
+}
+
 std::optional<int64_t> AccountIndex::Remember(std::string_view account, std::string_view rawLine, int64_t tag)
 {
+    const uint64_t hash = std::hash<std::string_view> {}(account);
+    if (!m_slots.empty()) {
+        const size_t slot = FindSlot(account, hash);
+        if (m_slots[slot] != kFree) {
+            KeepLine(m_entries[m_slots[slot]], rawLine);
+            return std::exchange(m_tags[m_slots[slot]], tag);
+        }
+    }
+    if (m_entries.size() >= kMaxAccounts)
+        return std::nullopt;
+    const std::optional<uint32_t> key = Keep(account, kMaxBytes);
+    if (!key)
+        return std::nullopt;
+
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         Grow(SlotsFor(m_entries.size() + 1));
-    const uint64_t hash = std::hash<std::string_view> {}(account);
     const size_t slot = FindSlot(account, hash);
-
-    // A line longer than 4 GB is cut in the index only; the record itself is read whole.
-    const auto length = [](std::string_view text) {
-        return static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX));
-    };
-    const uint64_t lineOffset = m_bytes.size();
-    m_bytes.append(rawLine.substr(0, length(rawLine)));
-    if (m_slots[slot] != kFree) {
-        Entry& entry = m_entries[m_slots[slot]];
-        entry.lineOffset = lineOffset;
-        entry.lineLength = length(rawLine);
-        return std::exchange(m_tags[m_slots[slot]], tag);
-    }
-    const uint64_t keyOffset = m_bytes.size();
-    m_bytes.append(account.substr(0, length(account)));
     m_slots[slot] = static_cast<uint32_t>(m_entries.size());
-    m_entries.push_back({hash, keyOffset, lineOffset, length(account), length(rawLine)});
+    m_entries.push_back({hash, *key, static_cast<uint32_t>(account.size()), 0, kNotKept});
     m_tags.push_back(tag);
+    KeepLine(m_entries.back(), rawLine);
     return std::nullopt;
 }
 
@@ -83,6 +101,8 @@ std::optional<std::string_view> AccountIndex::LatestLine(std::string_view accoun
     if (m_slots[slot] == kFree)
         return std::nullopt;
     const Entry& entry = m_entries[m_slots[slot]];
+    if (entry.lineLength == kNotKept)
+        return std::nullopt;
     return std::string_view(m_bytes).substr(entry.lineOffset, entry.lineLength);
 }
 
@@ -96,9 +116,10 @@ void AccountIndex::clear()
 
 void AccountIndex::reserve(size_t accounts)
 {
+    accounts = std::min(accounts, kMaxAccounts);
     m_entries.reserve(accounts);
     m_tags.reserve(accounts);
-    m_bytes.reserve(accounts * 48);
+    m_bytes.reserve(std::min(accounts * 48, kMaxKeptLineBytes));
     if (SlotsFor(accounts) > m_slots.size())
         Grow(SlotsFor(accounts));
 }

@@ -12,12 +12,23 @@ namespace tolvane {
 // raw source line of its latest record. Accounts and lines are kept in one
 // growing buffer and found through an open-addressing table, so a source of
 // a million records costs a handful of allocations rather than millions.
+//
+// Memory stays bounded whatever the source holds: at most kMaxAccounts
+// accounts, and one buffer of kMaxBytes in which lines take no more than the
+// first kMaxKeptLineBytes, so accounts always have room. A line that finds no room
+// is not kept (its account is still known); an account that finds none is not
+// indexed, and a later record with it does not count as a repeat.
 class AccountIndex {
 public:
+    static constexpr size_t kMaxAccounts = size_t(1) << 20;
+    static constexpr size_t kMaxBytes = size_t(48) << 20;
+    static constexpr size_t kMaxKeptLineBytes = size_t(16) << 20;
+
     // Records `rawLine` as the latest line of `account`, and `tag` (a record's
     // number, say) beside it. When the account was already there, gives the
     // tag of its previous latest line.
     std::optional<int64_t> Remember(std::string_view account, std::string_view rawLine, int64_t tag = 0);
+    // The latest line of `account`; nullopt for an account not indexed, or whose line was not kept.
     std::optional<std::string_view> LatestLine(std::string_view account) const;
 
     size_t size() const { return m_entries.size(); }
@@ -28,16 +39,21 @@ public:
 private:
     struct Entry {
         uint64_t hash;
-        uint64_t keyOffset;
-        uint64_t lineOffset;
+        uint32_t keyOffset;
         uint32_t keyLength;
-        uint32_t lineLength;
+        uint32_t lineOffset;
+        uint32_t lineLength;  // kNotKept when the line did not fit
     };
     static constexpr uint32_t kFree = UINT32_MAX;
+    static constexpr uint32_t kNotKept = UINT32_MAX;
+    static_assert(kMaxBytes < kNotKept, "offsets and lengths are 32-bit");
 
     std::string_view Key(const Entry& entry) const;
     size_t FindSlot(std::string_view account, uint64_t hash) const;
     void Grow(size_t slots);
+    // Appends `text` when the buffer stays within `limit`; its offset, or nullopt.
+    std::optional<uint32_t> Keep(std::string_view text, size_t limit);
+    void KeepLine(Entry& entry, std::string_view rawLine);
 
     std::string m_bytes;
     std::vector<Entry> m_entries;

@@ -6,27 +6,45 @@ namespace tolvane {
 
 bool LineSplitter::Deliver(std::string_view line)
 {
+    if (m_skipping) {
+        m_skipping = false;
+        return true;
+    }
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    m_stopped = !m_sink.OnLine(line);
+    m_stopped = line.size() > kMaxLineBytes ? !m_sink.OnLongLine() : !m_sink.OnLine(line);
     return !m_stopped;
+}
+
+// Keeps the start of an unfinished line, or reports it once it is too long.
+bool LineSplitter::Pend(std::string_view bytes)
+{
+    if (m_skipping)
+        return true;
+    // One byte over the bound for the CR that may still end the line.
+    if (bytes.size() > kMaxLineBytes + 1 - m_pending.size()) {
+        m_pending.clear();
+        m_pending.shrink_to_fit();
+        m_skipping = true;
+        m_stopped = !m_sink.OnLongLine();
+        return !m_stopped;
+    }
+    m_pending.append(bytes);
+    return true;
 }
 
 bool LineSplitter::Feed(std::string_view bytes)
 {
     while (!m_stopped) {
         const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-        if (!found) {
-            m_pending.append(bytes);
-            return true;
-        }
+        if (!found)
+            return Pend(bytes);
         const size_t length = static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
         bool go;
         if (m_pending.empty()) {
             go = Deliver(bytes.substr(0, length));
         } else {
-            m_pending.append(bytes.substr(0, length));
-            go = Deliver(m_pending);
+            go = Pend(bytes.substr(0, length)) && Deliver(m_pending);
             m_pending.clear();
         }
         bytes.remove_prefix(length + 1);
@@ -38,10 +56,10 @@ bool LineSplitter::Feed(std::string_view bytes)
 
 bool LineSplitter::Finish()
 {
-    if (m_stopped || m_pending.empty())
+    if (m_stopped || m_pending.empty() || m_skipping)
         return !m_stopped;
     // A CR at the very end of the data has no LF after it and stays, as in text mode.
-    m_stopped = !m_sink.OnLine(m_pending);
+    m_stopped = m_pending.size() > kMaxLineBytes ? !m_sink.OnLongLine() : !m_sink.OnLine(m_pending);
     m_pending.clear();
     return !m_stopped;
 }

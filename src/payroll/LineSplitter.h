@@ -13,6 +13,8 @@ class LineSink {
 public:
     virtual ~LineSink() = default;
     virtual bool OnLine(std::string_view line) = 0;
+    // A line longer than kMaxLineBytes, in place of its OnLine; its bytes are not kept.
+    virtual bool OnLongLine() = 0;
     // How many bytes the whole source holds, when known before the first line.
     virtual void OnSourceSize(uint64_t) { }
 };
@@ -20,7 +22,10 @@ public:
 // Cuts bytes that arrive in pieces into lines ending at LF. A CR directly
 // before the LF is not part of the line, as a text-mode read of the file
 // would drop it; every other byte, zero bytes included, is kept. A line may
-// span any number of pieces.
+// span any number of pieces; one longer than kMaxLineBytes is reported and
+// skipped, so the splitter never holds more than that.
+inline constexpr size_t kMaxLineBytes = 64 << 10;
+
 class LineSplitter {
 public:
     explicit LineSplitter(LineSink& sink) : m_sink(sink) { }
@@ -32,14 +37,16 @@ public:
 
 private:
     bool Deliver(std::string_view line);
+    bool Pend(std::string_view bytes);
 
     LineSink& m_sink;
     std::string m_pending;  // the start of a line that continues in the next piece
+    bool m_skipping = false;  // inside a line already reported as too long
     bool m_stopped = false;
 };
 
 // Feeds the whole source through the splitter, piece by piece, so a source
-// of any size needs only a bounded buffer besides its longest line. A path
+// of any size needs only a bounded buffer. A path
 // that is missing, a folder or unreadable gives no lines; a read error ends
 // the lines where it happens.
 void ReadLines(const ByteInput& source, LineSink& sink);

@@ -131,7 +131,7 @@ constexpr uint32_t kMostMarksPerField = 64;
 void RecordChecker::RefuseSeparator()
 {
     m_state.m_errorText = GBK("分隔符错误!");
-    m_state.m_valid = 0;
+    m_state.m_valid = false;
 }
 
 void RecordChecker::CountRecord()
@@ -152,6 +152,12 @@ void RecordChecker::Check(const RecordInput& input)
         return index < fields.size() ? std::string_view(fields[index]) : std::string_view();
     };
     m_lineErrors.clear();
+    // Past the record limit the file cannot be written, so the text of a
+    // record is kept only while its own messages are made.
+    if (m_state.m_recordCount <= kMaxRecords)
+        m_keptTextBytes = m_state.m_recordText.size();
+    else
+        m_state.m_recordText.resize(m_keptTextBytes);
     RecordEntry& record = m_state.m_records.Add(input.line);
     record.textOffset = m_state.m_recordText.size();
     if (!input.sourceMarks.empty())
@@ -165,7 +171,7 @@ void RecordChecker::Check(const RecordInput& input)
     CheckAmount(record);
 
     if (record.problems & ~kRepeatedAccount) {
-        m_state.m_valid = 0;
+        m_state.m_valid = false;
         ListLineErrors(input.rawLine, input.recordNo);
     }
     m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, record.cents);
@@ -207,6 +213,19 @@ void RecordChecker::MarkNotNumeric(RecordField field, std::string_view text)
         m_state.m_records.AddMark(mark);
         ++marked;
     }
+}
+
+void RecordChecker::RejectLongLine(int64_t recordNo)
+{
+    m_state.m_valid = false;
+    if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
+        ++m_state.m_unlistedErrorLines;
+        return;
+    }
+    Text& errors = m_state.m_errorText;
+    errors += '[';
+    errors += std::to_string(recordNo);
+    errors += GBK("行]:\r\n\t该行长度超过65536字节!\r\n");
 }
 
 void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
@@ -261,8 +280,7 @@ void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
 
 void RecordChecker::CountBank()
 {
-    const bool own = std::any_of(m_prefixes.begin(), m_prefixes.end(),
-        [&](const Text& prefix) { return m_account.starts_with(prefix); });
+    const bool own = m_prefixes.MatchesStartOf(m_account);
     int& count = own ? m_state.m_ownBankCount : m_state.m_otherBankCount;
     if (count < std::numeric_limits<int>::max())
         ++count;

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "payroll/PrefixTable.h"
 #include "payroll/RecordResults.h"
 #include "payroll/ValidationState.h"
 #include "text/Text.h"
@@ -37,6 +38,8 @@ public:
     // read as empty texts.
     void Check(std::string_view rawLine, int64_t recordNo, const TextList& fields);
     void Check(const RecordInput& input);
+    // A record whose line was too long to be read: it fails, unread.
+    void RejectLongLine(int64_t recordNo);
 
     // The first line splits by neither separator: the reading stops there
     // with that one error.
@@ -55,7 +58,8 @@ private:
     void MarkNotNumeric(RecordField field, std::string_view text);
 
     ValidationState& m_state;
-    const TextList& m_prefixes;
+    const PrefixTable m_prefixes;
+    size_t m_keptTextBytes = 0;  // the record text of the records within the limit
     Text m_account;
     Text m_name;
     Text m_amount;

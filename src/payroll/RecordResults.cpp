@@ -104,7 +104,7 @@ void RecordResults::reserve(size_t records)
 
 RecordEntry& RecordResults::Add(int64_t line)
 {
-    if (m_entries.size() >= kMostKept) {
+    if (m_entries.size() >= m_mostKept) {
         m_full = true;
         m_beyond = {};
         m_beyondLine = line;
@@ -125,7 +125,7 @@ void RecordResults::AddMark(const RecordMark& mark)
         m_beyondMarks.push_back(mark);
         return;
     }
-    if (m_entries.empty() || m_marks.size() >= kMostKept)
+    if (m_entries.empty() || m_marks.size() >= UINT32_MAX)
         return;
     const uint32_t index = NewestIndex();
     if (m_markSpans.empty() || m_markSpans.back().index != index)

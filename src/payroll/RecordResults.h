@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -104,6 +105,8 @@ public:
     // Building, by the record checks, one record after another.
     void clear();
     void reserve(size_t records);
+    // Records past the first `records` are checked but not kept, as past 4 billion.
+    void KeepAtMost(size_t records) { m_mostKept = std::min<size_t>(records, UINT32_MAX); }
     RecordEntry& Add(int64_t line);
     void AddMark(const RecordMark& mark);       // to the newest record
     void NoteRepeat(uint32_t previousIndex);    // the newest record repeats that one's account
@@ -126,7 +129,7 @@ private:
         uint32_t from;  // from this entry on, line = record number + shift
         int64_t shift;
     };
-    static constexpr size_t kMostKept = UINT32_MAX;
+    size_t m_mostKept = UINT32_MAX;
 
     static const Span* Find(const std::vector<Span>& spans, size_t index);
     std::string_view Field(const RecordEntry& entry, const Text& recordText, RecordField field) const;

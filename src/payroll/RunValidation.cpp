@@ -26,8 +26,8 @@ bool IsWorkbookPath(const std::string& path)
 Text ReportNoReader(ValidationState& state)
 {
     const Text& message = GBK("Excel未安装或者非正常安装，请重新安装后重试!");
-    state.m_valid = 0;
-    state.m_passed = 0;
+    state.m_valid = false;
+    state.m_passed = false;
     state.m_warningText = message;
     state.m_messageText += GBK("警告信息：\r\n");
     state.m_messageText += message;
@@ -38,8 +38,8 @@ Text ReportNoReader(ValidationState& state)
 // the screen shows it as a failed check with the reason in its error section.
 Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
 {
-    state.m_valid = 0;
-    state.m_passed = 0;
+    state.m_valid = false;
+    state.m_passed = false;
     state.m_recordCount = 0;
     state.m_totalText = "Error";
     state.m_errorText = message;
@@ -67,7 +67,7 @@ Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSe
 {
     ResetResults(state);
     if (IsWorkbookPath(input.Name())) {
-        state.m_fromExcel = 1;
+        state.m_fromExcel = true;
         state.m_sourceEncoding = SourceEncoding::Workbook;
         const WorkbookTable workbook = LoadWorkbookTable(input, excel, readers);
         if (workbook.failure == WorkbookFailure::NoReader)

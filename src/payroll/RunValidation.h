@@ -7,7 +7,7 @@
 
 namespace tolvane {
 
-// Loads the source named by state.m_srcPath (a separated text file, or a
+// Loads the source named by state.srcPath (a separated text file, or a
 // ".xls"/".xlsx" workbook) and checks every record, filling the results.
 // Returns the text of a message box the caller must show (caption "提示"),
 // GBK, or an empty text when there is none (workbook failures only).
@@ -19,7 +19,7 @@ struct WorkbookReaders;
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes,
     const WorkbookReaders& readers);
 
-// The same for a source given as `input` rather than by state.m_srcPath; its
+// The same for a source given as `input` rather than by state.srcPath; its
 // name's extension tells a workbook from a text.
 Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSetting& excel,
     const TextList& ownBankPrefixes, const WorkbookReaders& readers);

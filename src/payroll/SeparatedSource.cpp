@@ -11,6 +11,8 @@ SeparatedSource::SeparatedSource(
     : m_state(state), m_checker(state, ownBankPrefixes), m_utf8(utf8), m_skipFirst(skipFirst)
 {
     m_state.m_accountIndex.clear();
+    // Records past the limit can never be written; they are checked, not kept.
+    m_state.m_records.KeepAtMost(kMaxRecords);
 }
 
 void SeparatedSource::OnSourceSize(uint64_t bytes)
@@ -21,8 +23,10 @@ void SeparatedSource::OnSourceSize(uint64_t bytes)
     constexpr uint64_t kTypicalLineBytes = 32;
     constexpr uint64_t kMostReserved = 4'000'000;
     m_state.m_accountIndex.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
-    m_state.m_recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostReserved * 48)));
-    m_state.m_records.reserve(static_cast<size_t>(std::min(bytes / kTypicalLineBytes, kMostReserved)));
+    // Record text and results past the record limit are not kept.
+    constexpr uint64_t kMostKeptText = uint64_t(kMaxRecords) * 64;
+    m_state.m_recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostKeptText)));
+    m_state.m_records.reserve(static_cast<size_t>(std::min<uint64_t>(bytes / kTypicalLineBytes, kMaxRecords)));
 }
 
 bool SeparatedSource::DetectSeparator(std::string_view line)
@@ -36,6 +40,20 @@ bool SeparatedSource::DetectSeparator(std::string_view line)
         }
     }
     return false;
+}
+
+void SeparatedSource::CountRecord()
+{
+    ++m_recordNo;
+    m_checker.CountRecord();
+}
+
+bool SeparatedSource::OnLongLine()
+{
+    ++m_physicalLine;
+    CountRecord();
+    m_checker.RejectLongLine(m_recordNo);
+    return true;
 }
 
 bool SeparatedSource::OnLine(std::string_view line)
@@ -54,12 +72,11 @@ bool SeparatedSource::OnLine(std::string_view line)
 
 bool SeparatedSource::OnGbkLine(std::string_view line)
 {
-    if (m_recordNo == 0 && !DetectSeparator(line)) {
+    if (m_separator.empty() && !DetectSeparator(line)) {
         m_checker.RefuseSeparator();
         return false;
     }
-    ++m_recordNo;
-    m_checker.CountRecord();
+    CountRecord();
     m_fields.clear();
     SplitText(line, m_separator, m_fields);
     m_marks.clear();

@@ -12,8 +12,9 @@
 namespace tolvane {
 
 // Turns the lines of a separated source into records: skips empty lines,
-// fixes the separator ("~|" or "~#") on the first non-empty line, numbers
-// the records and hands each one to the record checks. Lines of a UTF-8
+// fixes the separator ("~|" or "~#") on the first non-empty line it can
+// read, numbers the records and hands each one to the record checks. A line
+// too long to read is a record that fails. Lines of a UTF-8
 // source are converted to GBK first, and a character GBK cannot hold fails
 // its record instead of passing as "?".
 class SeparatedSource final : public LineSink {
@@ -23,11 +24,13 @@ public:
         size_t skipFirst = 0);
 
     bool OnLine(std::string_view line) override;
+    bool OnLongLine() override;
     void OnSourceSize(uint64_t bytes) override;
 
 private:
     bool OnGbkLine(std::string_view line);
     bool DetectSeparator(std::string_view line);
+    void CountRecord();
     void MarkUnconvertible();
 
     ValidationState& m_state;

@@ -12,8 +12,8 @@ namespace tolvane {
 SourceEncoding DetectSourceEncoding(const ByteInput& input);
 
 // Reads a separated text source in whatever encoding it came and checks its
-// records into `state`, which is told the encoding. GBK and UTF-8 are read
-// line by line; UTF-16, rare and never large, is converted whole.
+// records into `state`, which is told the encoding. Every encoding is read
+// piece by piece, UTF-8 and UTF-16 converted to GBK on the way.
 void ReadTextSource(ValidationState& state, const ByteInput& input, const TextList& ownBankPrefixes);
 
 }  // namespace tolvane

@@ -19,14 +19,14 @@ struct ValidationState {
     std::string m_outName;        // in: its file name
     Text m_recordText;            // out: "account~|name~|amount\r\n" per record
     AccountIndex m_accountIndex;  // out: account -> latest raw line
-    int m_valid = 0;
-    int m_passed = 0;
+    bool m_valid = false;         // out: no rule broken so far
+    bool m_passed = false;        // out: the verdict; only a passed check is encrypted
     Text m_errorText;
     Text m_warningText;
     int64_t m_totalCents = 0;
     int m_ownBankCount = 0;
     int m_otherBankCount = 0;
-    int m_fromExcel = 0;
+    bool m_fromExcel = false;  // out: the source was a workbook
     int m_recordCount = 0;
     Text m_unitNo;       // in: the unit number
     Text m_messageText;  // out: the verdict and every message
@@ -45,5 +45,9 @@ struct ValidationState {
 
 // How many bytes of warnings and of record errors are listed at most.
 inline constexpr size_t kMaxListedMessageBytes = 4u << 20;
+
+// The most records a file may hold; past it the file fails and its record
+// text, which can no longer be written, is not kept.
+inline constexpr int kMaxRecords = 3000;
 
 }  // namespace tolvane

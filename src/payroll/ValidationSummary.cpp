@@ -6,19 +6,13 @@
 
 namespace tolvane {
 
-namespace {
-
-constexpr int kMaxRecords = 3000;
-
-}  // namespace
-
 void ResetResults(ValidationState& state)
 {
     state.m_unlistedErrorLines = 0;
     state.m_unlistedWarnings = 0;
     state.m_messageText.clear();
     state.m_recordText.clear();
-    state.m_valid = 1;
+    state.m_valid = true;
     state.m_totalCents = 0;
     state.m_recordCount = 0;
     state.m_ownBankCount = 0;
@@ -55,21 +49,21 @@ void SummarizeValidation(ValidationState& state)
     }
     if (state.m_recordCount > kMaxRecords) {
         state.m_errorText += GBK("总笔数超过3000笔");
-        state.m_valid = 0;
+        state.m_valid = false;
     }
     if (state.m_totalCents == 0) {
         state.m_errorText += GBK("总金额为0");
-        state.m_valid = 0;
+        state.m_valid = false;
     }
-    if (state.m_valid == 1) {
+    if (state.m_valid) {
         state.m_totalText = FormatYuan(state.m_totalCents);
         state.m_messageText = GBK("验证通过！\r\n");
-        state.m_passed = 1;
+        state.m_passed = true;
     } else {
         state.m_messageText = GBK("验证失败！\r\n");
         state.m_recordCount = 0;
         state.m_totalText = "Error";
-        state.m_passed = 0;
+        state.m_passed = false;
     }
     if (!state.m_warningText.empty()) {
         state.m_messageText += GBK("警告信息：\r\n");

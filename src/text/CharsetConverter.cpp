@@ -1,9 +1,9 @@
 #include "text/CharsetConverter.h"
 
-#include <cerrno>
-#include <iconv.h>
-
 #include <algorithm>
+#include <cerrno>
+
+#include <iconv.h>
 
 namespace tolvane {
 

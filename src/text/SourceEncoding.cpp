@@ -1,5 +1,7 @@
 #include "text/SourceEncoding.h"
 
+#include "text/GbkLiteral.h"
+
 namespace tolvane {
 
 namespace {
@@ -41,6 +43,18 @@ const char* SourceEncodingName(SourceEncoding encoding)
         return "workbook";
     }
     return "GBK";
+}
+
+Text SourceEncodingLabel(SourceEncoding encoding)
+{
+    switch (encoding) {
+    case SourceEncoding::Utf8WithBom:
+        return GBK("UTF-8（带BOM）");
+    case SourceEncoding::Workbook:
+        return GBK("Excel工作簿");
+    default:
+        return SourceEncodingName(encoding);
+    }
 }
 
 size_t ByteOrderMarkLength(SourceEncoding encoding)

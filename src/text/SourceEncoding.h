@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/Text.h"
 #include "text/Utf8.h"
 
 namespace tolvane {
@@ -21,6 +22,10 @@ enum class SourceEncoding {
 
 // "GBK", "UTF-8", "UTF-8 BOM", "UTF-16LE", "UTF-16BE", "workbook".
 const char* SourceEncodingName(SourceEncoding encoding);
+
+// How the encoding is named to the user, GBK: "GBK", "UTF-8", "UTF-8（带BOM）",
+// "UTF-16LE", "UTF-16BE", "Excel工作簿".
+Text SourceEncodingLabel(SourceEncoding encoding);
 
 // How many bytes of byte-order mark the encoding's sources start with.
 size_t ByteOrderMarkLength(SourceEncoding encoding);

@@ -13,8 +13,10 @@ int main(int argc, char* argv[])
     // Message boxes without a caption of their own show the program's name,
     // which is the name of its executable.
     QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
-    QApplication::setWindowIcon(QIcon(tolvane::ProgramResourcePath(128, "icon")));
+    QApplication::setWindowIcon(QIcon(tolvane::ProgramResourcePath(tolvane::kProgramIconResource, "icon")));
 
+    // The run is the entry screen's own modal loop; the program ends with it.
     tolvane::CTolvaneApp app;
-    return app.InitInstance() ? application.exec() : 0;
+    app.InitInstance();
+    return 0;
 }

@@ -147,6 +147,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, BankFileTest,
         BankCase {"622200\r", {"622200\r"}},  // only a CR before a line feed ends the line
         BankCase {"\n622200", {}}, BankCase {"\r\n622200", {}}, BankCase {"", {}}));
 
+TEST(BankFile, OneBeyondAMebibyteIsRefusedWithoutPrefixes)
+{
+    const std::string atBound = "622200," + std::string(kMaxBankFileBytes - 7, '9');
+    struct {
+        const char* what;
+        std::string content;
+        BankFileRead read;
+        size_t prefixes;
+    } const cases[] = {
+        {"at the bound", atBound, BankFileRead::Done, 2},
+        {"one line one byte over", atBound + "9", BankFileRead::TooLarge, 0},
+        {"a short first line in a file over the bound", "622200\n" + atBound, BankFileRead::TooLarge, 0},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        folder.Write("bank.dat", c.content);
+        TextList prefixes;
+        EXPECT_EQ(ReadBankFile(folder.File("bank.dat"), prefixes), c.read) << c.what;
+        EXPECT_EQ(prefixes.size(), c.prefixes) << c.what;
+    }
+    // Bytes in memory are held to the same bound.
+    TextList prefixes;
+    EXPECT_EQ(ReadBankFile(ByteInput::InMemory(atBound + "9"), prefixes), BankFileRead::TooLarge);
+    EXPECT_FALSE(BankFileTooLargeText().empty());
+}
+
 TEST(BankFile, AMissingFileOrAFolderGivesNoPrefix)
 {
     TempFolder folder;

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
@@ -252,6 +251,7 @@ TEST_F(CliTest, EachSubcommandsHelpGivesAnExample)
 
 TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
 {
+    WriteAll(folder.File("huge.dat"), std::string((1 << 20) + 1, '6'));
     const char* const cases[] = {
         "",
         "frobnicate",
@@ -260,6 +260,7 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "check pay.txt --account-col 0",
         "check pay.txt --name-col x",
         "check pay.txt --bank-dat missing.dat",
+        "check pay.txt --bank-dat huge.dat",
         "check pay.txt --bank-dat fifo.txt",
         "check fifo.txt",
         "check /dev/zero",

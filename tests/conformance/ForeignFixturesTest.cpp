@@ -9,18 +9,14 @@
 
 #include "payroll/workbook/SheetSource.h"
 #include "payroll/workbook/WorkbookKind.h"
+#include "support/ExpectedCells.h"
 
 namespace tolvane {
 namespace {
 
 using Kind = CellValue::Kind;
-
-struct ExpectedCell {
-    uint32_t row, col;
-    Kind kind;
-    std::string text;
-    double number;
-};
+using test::ExpectCells;
+using test::ExpectedCell;
 
 struct FixtureCase {
     const char* file;
@@ -83,15 +79,7 @@ TEST_P(ForeignFixture, OpensAndKeepsEveryCell)
         status = source->ReadSheet(0, cells);
     }
     ASSERT_EQ(status, c.status);
-    ASSERT_EQ(cells.size(), c.cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) {
-        SCOPED_TRACE(std::to_string(c.cells[i].row) + "," + std::to_string(c.cells[i].col));
-        EXPECT_EQ(cells[i].row, c.cells[i].row);
-        EXPECT_EQ(cells[i].col, c.cells[i].col);
-        EXPECT_EQ(cells[i].value.kind, c.cells[i].kind);
-        EXPECT_EQ(cells[i].value.text, c.cells[i].text);
-        EXPECT_DOUBLE_EQ(cells[i].value.number, c.cells[i].number);
-    }
+    ExpectCells(cells, c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Foreign, ForeignFixture, ::testing::ValuesIn(kCases), [](const auto& testCase) {

@@ -6,26 +6,28 @@
 #include <cstdio>
 #include <string>
 
-#include "../support/FileBytes.h"
-#include "../xls/EncryptedXls.h"
-#include "../xls/XlsTestFiles.h"
-#include "../xlsx/EncryptedPackages.h"
-#include "../xlsx/HandMadePackage.h"
+#include "support/FileBytes.h"
+#include "xls/EncryptedXls.h"
+#include "xls/XlsTestFiles.h"
+#include "xlsx/EncryptedPackages.h"
+#include "xlsx/HandMadePackage.h"
 
 namespace {
 
 using namespace tolvane;
-using xlstest::Body;
-using xlstest::Rec;
-using xlstest::SheetSpec;
+using test::Body;
+using test::ReadAll;
+using test::Rec;
+using test::SheetSpec;
+using test::WriteAll;
 
 const char* const kDefaultPassword = "VelvetSweatshop";
 
 // Header 账号/户名/金额 and two payroll rows, as an .xls sheet.
 std::vector<Rec> PayrollRecords()
 {
-    using xlstest::LabelWide;
-    using xlstest::Number;
+    using test::LabelWide;
+    using test::Number;
     return {LabelWide(0, 0, u"账号"), LabelWide(0, 1, u"户名"), LabelWide(0, 2, u"金额"),
         LabelWide(1, 0, u"6222020200001234567"), LabelWide(1, 1, u"张三"), Number(1, 2, 1500.5),
         LabelWide(2, 0, u"6222020200007654321"), LabelWide(2, 1, u"李四"), Number(2, 2, 2000)};
@@ -35,9 +37,9 @@ std::vector<Rec> PayrollRecords()
 // FORMULA ids of Excel 4 and 3, as some writers still store them.
 std::vector<Rec> FormulaRecords()
 {
-    using xlstest::FormulaNumber;
-    using xlstest::FormulaSpecial;
-    using xlstest::LabelWide;
+    using test::FormulaNumber;
+    using test::FormulaSpecial;
+    using test::LabelWide;
     auto as = [](uint16_t type, Rec record) { return Rec {type, record.body}; };
     auto stringResult = [](std::u16string_view text) {
         return Rec {0x0207, Body().U16(static_cast<uint16_t>(text.size())).U8(1).Wide(text)};
@@ -49,9 +51,9 @@ std::vector<Rec> FormulaRecords()
         as(0x0406, FormulaNumber(2, 2, 2000))};
 }
 
-void WriteXls(const std::string& path, const xlstest::Bytes& stream)
+void WriteXls(const std::string& path, const test::Bytes& stream)
 {
-    xlstest::WriteCompoundFile(path, "Workbook", stream);
+    test::WriteCompoundFile(path, "Workbook", stream);
 }
 
 std::string PayrollSheetData(const std::string& amountStyle = {})
@@ -79,25 +81,25 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    const std::vector<SheetSpec> payroll {{xlstest::SheetName(u"Sheet1"), PayrollRecords()}};
+    const std::vector<SheetSpec> payroll {{test::SheetName(u"Sheet1"), PayrollRecords()}};
 
     WriteXls(folder + "formula_old_ids.xls",
-        xlstest::WorkbookStream({}, {{xlstest::SheetName(u"Sheet1"), FormulaRecords()}}));
+        test::WorkbookStream({}, {{test::SheetName(u"Sheet1"), FormulaRecords()}}));
     WriteXls(folder + "default_password_rc4.xls",
-        xlstest::EncryptedWorkbookStream({}, payroll, xlstest::XlsEncryption::Rc4, kDefaultPassword));
+        test::EncryptedWorkbookStream({}, payroll, test::XlsEncryption::Rc4, kDefaultPassword));
     WriteXls(folder + "default_password_cryptoapi.xls",
-        xlstest::EncryptedWorkbookStream(
-            {}, payroll, xlstest::XlsEncryption::CryptoApi128, kDefaultPassword));
+        test::EncryptedWorkbookStream(
+            {}, payroll, test::XlsEncryption::CryptoApi128, kDefaultPassword));
     WriteXls(folder + "real_password_rc4.xls",
-        xlstest::EncryptedWorkbookStream({}, payroll, xlstest::XlsEncryption::Rc4, "secret"));
+        test::EncryptedWorkbookStream({}, payroll, test::XlsEncryption::Rc4, "secret"));
     // Excel 4.0: a bare record stream, no compound file.
-    const xlstest::Bytes excel4 = xlstest::Serialize({{0x0409, Body().U16(0).U16(0x0010).U16(0)},
+    const test::Bytes excel4 = test::Serialize({{0x0409, Body().U16(0).U16(0x0010).U16(0)},
         {0x0003, Body().U16(0).U16(0).U8(0).U8(0).U8(0).F64(1)}, {0x000A, {}}});
     WriteAll(folder + "excel4.xls", std::string(excel4.begin(), excel4.end()));
     // A chart sheet with its own data in Excel 2 records, and no name.
     const std::vector<Rec> chartData {{0x0004, Body().U16(0).U16(1).U8(0).U8(0).U8(0).U8(4).Raw("Dawn")},
         {0x0003, Body().U16(1).U16(1).U8(0).U8(0).U8(0).F64(0.5)}};
-    xlstest::Bytes chart = xlstest::WorkbookStream({}, {{xlstest::SheetName(u""), chartData, 2}});
+    test::Bytes chart = test::WorkbookStream({}, {{test::SheetName(u""), chartData, 2}});
     const size_t chartBof = chart[20] | chart[21] << 8;  // the BOUNDSHEET offset, after the globals' BOF
     chart[chartBof + 6] = 0x20;                          // the substream is a chart's
     WriteXls(folder + "chart_with_data.xls", chart);

@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "crypto/DocumentCipher.h"
+#include "file/FileIo.h"
 #include "payroll/workbook/SheetSource.h"
 #include "payroll/workbook/WorkbookKind.h"
 
@@ -256,6 +257,13 @@ TEST(RealBooks, ReadAsTheManifestSays)
         const fs::path path = kCorpus / row.file;
         std::unique_ptr<SheetSource> source = SourceFor(path);
         const WorkbookStatus opened = source->Open(path.string());
+        // The same bytes handed over in memory open alike.
+        const std::string bytes = ReadFileBytes(path.string()).value_or(std::string());
+        std::unique_ptr<SheetSource> inMemory = SourceFor(path);
+        EXPECT_EQ(inMemory->Open(ByteInput::InMemory(bytes, row.file)), opened);
+        if (opened == WorkbookStatus::Ok) {
+            EXPECT_EQ(inMemory->SheetNames(), source->SheetNames());
+        }
 
         if (const auto refused = kRefused.find(row.file); refused != kRefused.end()) {
             EXPECT_EQ(opened, refused->second);

@@ -1,9 +1,10 @@
 #include "crypto/BlockDigest.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <random>
 
-#include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include "HexBytes.h"

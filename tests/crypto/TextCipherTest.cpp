@@ -1,8 +1,9 @@
 #include "crypto/TextCipher.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
-#include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include "HexBytes.h"

@@ -1,11 +1,12 @@
 #include "file/FileIo.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
 

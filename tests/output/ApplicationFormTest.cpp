@@ -1,6 +1,7 @@
+#include "output/ApplicationForm.h"
+
 #include <gtest/gtest.h>
 
-#include "output/ApplicationForm.h"
 #include "support/FileBytes.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "output/EncryptPayroll.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "PlainOpenSsl.h"
 #include "output/ApplicationForm.h"
-#include "output/EncryptPayroll.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
@@ -141,7 +142,7 @@ TEST_F(EncryptPayrollTest, UnwritableFormKeepsTheFileAndTheCode)
 TEST_F(EncryptPayrollTest, RefusesWhatDidNotPass)
 {
     ValidationState failed = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
-    failed.m_passed = 0;
+    failed.m_passed = false;
     ValidationState empty = PassedPayroll({}, "110060001", folder.Path().string(), "pay.DAT");
     for (const ValidationState* check : {&failed, &empty}) {
         const EncryptOutcome outcome = EncryptPayroll(*check, "", kClock);

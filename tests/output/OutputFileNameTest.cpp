@@ -1,6 +1,7 @@
+#include "output/OutputFileName.h"
+
 #include <gtest/gtest.h>
 
-#include "output/OutputFileName.h"
 #include "support/FixedClock.h"
 #include "text/GbkLiteral.h"
 

@@ -1,6 +1,7 @@
+#include "output/PayrollFile.h"
+
 #include <gtest/gtest.h>
 
-#include "output/PayrollFile.h"
 #include "support/FixedClock.h"
 
 namespace tolvane {

@@ -3,10 +3,10 @@
 // The file format read back with OpenSSL directly, so that the writer is
 // checked against the library and not against the program's own cipher.
 
-#include <openssl/evp.h>
-
 #include <string>
 #include <string_view>
+
+#include <openssl/evp.h>
 
 namespace tolvane::test {
 

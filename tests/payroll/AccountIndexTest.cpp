@@ -1,8 +1,8 @@
+#include "payroll/AccountIndex.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "payroll/AccountIndex.h"
 
 namespace tolvane {
 namespace {

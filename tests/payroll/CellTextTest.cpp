@@ -1,8 +1,9 @@
+#include "payroll/workbook/CellText.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "payroll/workbook/CellText.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {

@@ -3,14 +3,17 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
 #include <string>
+
+#include <locale.h>
 
 #include "PayrollTestSupport.h"
 
 namespace tolvane {
 namespace {
+
+using test::TempFolder;
 
 using test::Shown;
 using test::TempFolder;

@@ -1,6 +1,7 @@
+#include "payroll/ExcelSetting.h"
+
 #include <gtest/gtest.h>
 
-#include "payroll/ExcelSetting.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "payroll/workbook/NumberFormats.h"
+
+#include <gtest/gtest.h>
 
 namespace tolvane {
 namespace {

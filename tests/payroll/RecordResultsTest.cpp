@@ -8,6 +8,8 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 using test::Shown;
 using test::TempFolder;
 using test::ValidateText;

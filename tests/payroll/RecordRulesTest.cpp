@@ -89,7 +89,7 @@ TEST(Records, DuplicateAccountWarnsFromTheSecondOccurrenceAndStillPasses)
     const Text dup = "6228480099999999~|" + GBK("李四") + "~|1";
     const ValidationState state =
         ValidateText(Record(1) + dup + "\n" + Record(3) + Record(4) + dup + "~|second\n");
-    EXPECT_EQ(state.m_passed, 1);
+    EXPECT_TRUE(state.m_passed);
     EXPECT_EQ(state.m_warningText, GBK("\t账号[6228480099999999]重复!\r\n"));
     EXPECT_EQ(state.m_messageText, GBK("验证通过！\r\n警告信息：\r\n") + state.m_warningText);
     EXPECT_EQ(state.m_accountIndex.LatestLine("6228480099999999").value_or("-"), dup + "~|second");
@@ -103,12 +103,12 @@ TEST(Records, AtMost3000RecordsPass)
     for (int i = 0; i < 3000; ++i)
         source += Record(i);
     const ValidationState limit = ValidateText(source);
-    EXPECT_EQ(limit.m_passed, 1);
+    EXPECT_TRUE(limit.m_passed);
     EXPECT_EQ(limit.m_recordCount, 3000);
     EXPECT_EQ(limit.m_totalText, "3000.00");
 
     const ValidationState over = ValidateText(source + Record(3000));
-    EXPECT_EQ(over.m_passed, 0);
+    EXPECT_FALSE(over.m_passed);
     EXPECT_EQ(over.m_errorText, GBK("总笔数超过3000笔"));
     EXPECT_EQ(over.m_recordCount, 0);
     EXPECT_EQ(over.m_totalText, "Error");
@@ -120,7 +120,7 @@ TEST(Records, TotalsSaturateInsteadOfWrapping)
     const Text huge = "99999999999999999";  // fen beyond half of int64 each
     const ValidationState state = ValidateText(Record(1, huge) + Record(2, huge) + Record(3, huge));
     EXPECT_EQ(state.m_totalCents, std::numeric_limits<int64_t>::max());
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
 }
 
 TEST(Records, OwnBankPrefixesCountAccountsByTheirStart)

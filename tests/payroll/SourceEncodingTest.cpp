@@ -43,7 +43,7 @@ TEST(SourceEncoding, EveryEncodingGivesTheSameRecordText)
     for (const auto& c : cases) {
         const ValidationState state = ValidateText(c.bytes);
         EXPECT_EQ(Shown(state.m_recordText), Shown(expected)) << c.what;
-        EXPECT_EQ(state.m_passed, 1) << c.what << ": " << Shown(state.m_messageText);
+        EXPECT_TRUE(state.m_passed) << c.what << ": " << Shown(state.m_messageText);
         EXPECT_EQ(state.m_totalCents, 152050) << c.what;
         EXPECT_EQ(state.m_sourceEncoding, c.read) << c.what;
         ASSERT_EQ(state.m_records.size(), 2u) << c.what;
@@ -75,11 +75,35 @@ TEST(SourceEncoding, GbkStaysGbkUnlessTheBytesAreUtf8WithCharactersBeyondAscii)
     EXPECT_EQ(DetectSourceEncoding("/nonexistent/pay.txt"), SourceEncoding::Gbk);
 }
 
+TEST(SourceEncoding, Utf16IsReadPieceByPieceWithoutSplittingACharacter)
+{
+    // Blank lines put the surrogate pair of U+20000 across the first megabyte.
+    const std::string record = Encode("UTF-16LE", "6228480012345678~|李");
+    const size_t blankUnits = ((size_t {1} << 20) - 2 - 2 - record.size()) / 2;
+    std::string bytes = "\xFF\xFE" + Encode("UTF-16LE", std::string(blankUnits, '\n')) + record;
+    ASSERT_EQ(bytes.size(), (size_t {1} << 20) - 2);
+    bytes += Encode("UTF-16LE", "\xF0\xA0\x80\x80~|1\r\n6228480012345679~|王五~|2\r\n");
+    const ValidationState state = ValidateText(bytes);
+    EXPECT_EQ(Shown(state.m_errorText),
+        "[1行][6228480012345678~|李?~|1]:\r\n\t姓名中的字符[𠀀](U+20000)不能用GBK表示!\r\n");
+    ASSERT_EQ(state.m_records.size(), 2u);
+    EXPECT_EQ(state.m_records.At(0, state.m_recordText).line, static_cast<int64_t>(blankUnits) + 1);
+    EXPECT_EQ(state.m_records.At(1, state.m_recordText).status, RecordStatus::Ok);
+
+    // A lone surrogate, and a last unit cut in half, are no characters GBK holds.
+    const ValidationState broken = ValidateText("\xFF\xFE" + Encode("UTF-16LE", "6228480012345678~|李") +
+        std::string("\x00\xD8", 2) + Encode("UTF-16LE", "~|1\n6228480012345679~|王五~|2") + "\x33");
+    EXPECT_EQ(Shown(broken.m_errorText),
+        "[1行][6228480012345678~|李?~|1]:\r\n\t姓名中的字符[\xEF\xBF\xBD](U+FFFD)不能用GBK表示!\r\n"
+        "[2行][6228480012345679~|王五~|2?]:\r\n\t金额中的字符[\xEF\xBF\xBD](U+FFFD)不能用GBK表示!\r\n"
+        "\t金额非数字[2?]\r\n");
+}
+
 TEST(SourceEncoding, ByteOrderMarkIsNoPartOfTheFirstAccount)
 {
     const ValidationState state = ValidateText("\xEF\xBB\xBF"
                                                "6228480012345678~|zhang~|1\n");
-    EXPECT_EQ(state.m_passed, 1) << Shown(state.m_messageText);
+    EXPECT_TRUE(state.m_passed) << Shown(state.m_messageText);
     EXPECT_EQ(state.m_recordText, "6228480012345678~|zhang~|1\r\n");
 }
 
@@ -90,7 +114,7 @@ TEST(OutsideGbk, TextSourceNamesTheFieldAndTheCharacter)
         ValidateText("6228480012345678~|李\xF0\xA0\x80\x80~|1500\n"     // U+20000 in the name
                      "622848001234567\xE2\x82\xAC~|王五~|1\n"           // the euro sign is GBK (0x80)
                      "6228480012345670~|赵六~|1~|\xF0\x9F\x98\x80\n");  // the unused fourth field
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(Shown(state.m_errorText),
         "[1行][6228480012345678~|李?~|1500]:\r\n\t姓名中的字符[𠀀](U+20000)不能用GBK表示!\r\n"
         "[2行][622848001234567€~|王五~|1]:\r\n\t账号非数字\r\n");
@@ -139,7 +163,7 @@ TEST(OutsideGbk, WorkbookCellIsNamedByItsAddress)
                 "明"),
             Cell(4, 4, 20.0)}}}};
     const ValidationState state = ValidateWorkbook(workbook);
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(state.m_sourceEncoding, SourceEncoding::Workbook);
     EXPECT_EQ(Shown(state.m_errorText),
         "[2行][6228480012345679~#?明~#20.]:\r\n\t姓名(C4单元格)中的字符[𠀀](U+20000)不能用GBK表示!\r\n");
@@ -164,7 +188,7 @@ TEST(WorkbookCells, LineBreakOrSeparatorFailsItsRowAndNeverAddsARecord)
             {Cell(1, 1, "6228480012345678"), Cell(1, 2, c.name), Cell(1, 3, 1500.0),
                 Cell(2, 1, "6228480012345679"), Cell(2, 2, "王五"), Cell(2, 3, 20.0)}}}};
         const ValidationState state = ValidateWorkbook(workbook);
-        EXPECT_EQ(state.m_passed, 0) << c.name;
+        EXPECT_FALSE(state.m_passed) << c.name;
         ASSERT_EQ(state.m_records.size(), 2u) << c.name;
         const std::string errors = Shown(state.m_errorText);
         EXPECT_EQ(errors.rfind("[1行][6228480012345678~#", 0), 0u) << errors;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PayrollTestSupport.h"
+#include "payroll/LineSplitter.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -29,7 +30,7 @@ TEST(TextSource, EitherSeparatorIsFixedByTheFirstRecord)
     };
     for (const auto& c : cases) {
         const ValidationState state = ValidateText(c.source);
-        EXPECT_EQ(state.m_passed, 1) << c.what << ": " << Shown(state.m_messageText);
+        EXPECT_TRUE(state.m_passed) << c.what << ": " << Shown(state.m_messageText);
         EXPECT_EQ(state.m_recordCount, 1) << c.what;
     }
     const ValidationState both = ValidateText("6228480012345678~|" + GBK("张三") + "~#x~|1500\n");
@@ -43,7 +44,7 @@ TEST(TextSource, FirstLineWithoutThreeOrFourFieldsStopsTheReading)
         EXPECT_EQ(state.m_errorText, GBK("分隔符错误!总金额为0")) << first;
         EXPECT_EQ(state.m_messageText, GBK("验证失败！\r\n错误信息：\r\n分隔符错误!总金额为0"));
         EXPECT_EQ(state.m_recordText, "");
-        EXPECT_EQ(state.m_passed, 0);
+        EXPECT_FALSE(state.m_passed);
         EXPECT_EQ(state.m_totalText, "Error");
     }
 }
@@ -78,8 +79,8 @@ TEST(TextSource, CrBeforeLfIsNotPartOfTheLine)
 TEST(TextSource, UpperCaseWorkbookExtensionIsReadAsText)
 {
     const ValidationState state = ValidateText(Good() + "\n", {}, "PAY.XLS");
-    EXPECT_EQ(state.m_fromExcel, 0);
-    EXPECT_EQ(state.m_passed, 1);
+    EXPECT_FALSE(state.m_fromExcel);
+    EXPECT_TRUE(state.m_passed);
 }
 
 TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
@@ -90,18 +91,44 @@ TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
         state.m_srcPath = path;
         EXPECT_EQ(RunValidation(state, ExcelSetting {}, {}), "");
         EXPECT_EQ(state.m_errorText, GBK("总金额为0")) << path;
-        EXPECT_EQ(state.m_passed, 0);
+        EXPECT_FALSE(state.m_passed);
     }
     EXPECT_EQ(ValidateText("\n\n\r\n\n").m_errorText, GBK("总金额为0")) << "a CR LF line is empty too";
 }
 
-TEST(TextSource, HugeLinesZeroBytesAndLinesAcrossReadBuffers)
+TEST(TextSource, LinesUpToTheBoundAreReadAndLongerOnesFailUnread)
 {
-    // A 20 MB name passes (names have no upper limit) and crosses many read buffers.
-    const Text longName(20 << 20, 'a');
-    const ValidationState big = ValidateText(Good() + "\n6228480012345679~|" + longName + "~|100\n");
-    EXPECT_EQ(big.m_passed, 1) << Shown(big.m_errorText.substr(0, 200));
-    EXPECT_EQ(big.m_totalCents, 160000);
+    // A record line of `bytes` bytes whose long name passes (names have no upper limit).
+    auto line = [](size_t bytes) {
+        const Text head = "6228480012345679~|";
+        const Text tail = "~|100";
+        return head + Text(bytes - head.size() - tail.size(), 'a') + tail;
+    };
+    const Text longLine = GBK("[2行]:\r\n\t该行长度超过65536字节!\r\n");
+    struct {
+        const char* what;
+        Text source;  // the line under test between two good records
+        Text errors;
+    } const cases[] = {
+        {"at the bound", Good() + "\n" + line(kMaxLineBytes) + "\n" + Good(), ""},
+        {"at the bound before a CR", Good() + "\n" + line(kMaxLineBytes) + "\r\n" + Good(), ""},
+        {"one byte over", Good() + "\n" + line(kMaxLineBytes + 1) + "\n" + Good(), longLine},
+        {"across many read buffers", Good() + "\n" + line(20 << 20) + "\r\n" + Good(), longLine},
+        // Before the separator is known, and as the last line without a line break.
+        {"the first line", line(kMaxLineBytes + 1) + "\n" + Good() + "\n" + Good(),
+            GBK("[1行]:\r\n\t该行长度超过65536字节!\r\n")},
+        {"the last line", Good() + "\n" + Good() + "\n" + line(kMaxLineBytes + 1),
+            GBK("[3行]:\r\n\t该行长度超过65536字节!\r\n")},
+        {"the last line across read buffers", Good() + "\n" + Good() + "\n" + line(3 << 20),
+            GBK("[3行]:\r\n\t该行长度超过65536字节!\r\n")},
+    };
+    for (const auto& c : cases) {
+        const ValidationState state = ValidateText(c.source);
+        EXPECT_EQ(state.m_errorText, c.errors) << c.what;
+        EXPECT_EQ(state.m_recordCount, c.errors.empty() ? 3 : 0) << c.what;
+        EXPECT_EQ(state.m_passed, c.errors.empty()) << c.what;
+        EXPECT_GE(state.m_totalCents, 300000) << c.what;  // the records beside it count
+    }
 
     // Zero bytes are ordinary bytes, in the record text and in the error header alike.
     const Text withZero = Text("6228480012345678~|a\0b~|0", 24);
@@ -111,10 +138,13 @@ TEST(TextSource, HugeLinesZeroBytesAndLinesAcrossReadBuffers)
 
     // A CR LF split between two read buffers still ends the line.
     const size_t buffer = 1 << 20;
-    Text first = "6228480012345678~|";
-    first.append(buffer - 1 - first.size() - 3, 'n');
-    first += "~|0";  // its CR is the buffer's last byte
-    const ValidationState split = ValidateText(first + "\r\n" + Good() + "\n");
+    Text lines;
+    while (lines.size() + 2 * Good().size() + 2 < buffer)
+        lines += Good() + "\n";
+    Text last = "6228480012345678~|";
+    last.append(buffer - 1 - lines.size() - last.size() - 3, 'n');
+    last += "~|0";  // its CR is the buffer's last byte
+    const ValidationState split = ValidateText(lines + last + "\r\n" + Good() + "\n");
     EXPECT_NE(split.m_errorText.find("~|0]:\r\n"), Text::npos);
 }
 
@@ -134,8 +164,10 @@ TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
     const Text unlisted =
         GBK("……另有") + std::to_string(state.m_unlistedErrorLines) + GBK("行的错误信息未列出\r\n");
     EXPECT_TRUE(state.m_errorText.ends_with(unlisted + GBK("总笔数超过3000笔总金额为0")));
-    EXPECT_EQ(state.m_passed, 0);
-    EXPECT_EQ(state.m_recordText.size(), size_t(kRecords) * 6);  // every record keeps its line
+    EXPECT_FALSE(state.m_passed);
+    // Past the record limit it could never be written, so only the records within it are kept.
+    EXPECT_LE(state.m_recordText.size(), size_t(kMaxRecords + 1) * 6);
+    EXPECT_LE(state.m_records.size(), size_t(kMaxRecords));
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+
 using test::Cell;
 using test::FakeReaders;
 using test::FakeWorkbook;
 using test::Shown;
-using test::TempFolder;
 
 TEST(SheetLookup, NamesMatchRegardlessOfLetterCase)
 {
@@ -126,8 +127,8 @@ TEST(WorkbookRoute, ReadsTheSheetInMemoryThroughTheTextRules)
     std::string made;
     EXPECT_EQ(RunValidation(state, ExcelSetting {}, {}, FakeReaders(Payroll(), &made)), "");
     EXPECT_EQ(made, "xlsx");
-    EXPECT_EQ(state.m_fromExcel, 1);
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_TRUE(state.m_fromExcel);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(Shown(state.m_recordText), "6228480012345678~|张三~|1500.5\r\n6.22848E+15~|李四~|.5\r\n");
     EXPECT_EQ(Shown(state.m_errorText), "[2行][6.22848E+15~#李四~#.5]:\r\n\t账号非数字\r\n");
     EXPECT_EQ(state.m_totalCents, 150100);
@@ -143,9 +144,9 @@ TEST(WorkbookRoute, NoReaderEndsAsAMissingSpreadsheetProgram)
     EXPECT_EQ(message, GBK("Excel未安装或者非正常安装，请重新安装后重试!"));
     EXPECT_EQ(state.m_warningText, message);
     EXPECT_EQ(state.m_messageText, GBK("警告信息：\r\n") + message);
-    EXPECT_EQ(state.m_passed, 0);
-    EXPECT_EQ(state.m_valid, 0);
-    EXPECT_EQ(state.m_fromExcel, 1);
+    EXPECT_FALSE(state.m_passed);
+    EXPECT_FALSE(state.m_valid);
+    EXPECT_TRUE(state.m_fromExcel);
     EXPECT_EQ(state.m_totalText, "");
 }
 
@@ -185,7 +186,7 @@ TEST(WorkbookRoute, UnreadableWorkbooksFailWithTheirReason)
         EXPECT_EQ(Shown(message), c.message);
         EXPECT_EQ(state.m_errorText, message);
         EXPECT_EQ(state.m_messageText, GBK("验证失败！\r\n错误信息：\r\n") + message);
-        EXPECT_EQ(state.m_passed, 0);
+        EXPECT_FALSE(state.m_passed);
         EXPECT_EQ(state.m_recordCount, 0);
         EXPECT_EQ(state.m_recordText, "");
         EXPECT_EQ(state.m_totalText, "Error");

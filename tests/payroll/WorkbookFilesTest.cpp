@@ -33,8 +33,7 @@ protected:
         TempFolder dir;
         const auto cwdEntries = EntriesIn(std::filesystem::current_path());
         ValidationState state;
-        state.m_srcPath =
-            dir.Write("pay." + (extension.empty() ? std::string(GetParam()) : extension), bytes);
+        state.m_srcPath = dir.Write("pay." + (extension.empty() ? std::string(GetParam()) : extension), bytes);
         state.m_outName = "I00001234ZIRA20240105.DAT";
         ExcelSetting excel;
         excel.m_sheetName = Utf8ToGbk(sheetUtf8);
@@ -59,7 +58,7 @@ protected:
 TEST_P(WorkbookFile, Sheet1RowsBecomeRecordsFromTheUsedRange)
 {
     const ValidationState state = Validate(m_bytes, "sheet1");
-    EXPECT_EQ(state.m_fromExcel, 1);
+    EXPECT_TRUE(state.m_fromExcel);
     EXPECT_EQ(Shown(state.m_recordText),
         "账号~|户名~|金额\r\n"
         "6228480012345678~|张三~|1500.5\r\n"
@@ -73,7 +72,7 @@ TEST_P(WorkbookFile, Sheet1RowsBecomeRecordsFromTheUsedRange)
         "[6行][6.22848E+15~#周九~#100.]:\r\n\t账号非数字\r\n");
     EXPECT_EQ(state.m_totalCents, 292436);
     EXPECT_EQ(state.m_ownBankCount, 3);
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
 }
 
 TEST_P(WorkbookFile, ReadsTheSameFromMemoryAsFromTheFile)
@@ -86,7 +85,7 @@ TEST_P(WorkbookFile, ReadsTheSameFromMemoryAsFromTheFile)
     EXPECT_EQ(RunValidation(fromMemory, ByteInput::InMemory(m_bytes, fromMemory.m_srcPath), excel, {"6228"},
                   WorkbookReaders::Installed()),
         "");
-    EXPECT_EQ(fromMemory.m_fromExcel, 1);
+    EXPECT_TRUE(fromMemory.m_fromExcel);
     EXPECT_EQ(fromMemory.m_recordText, fromFile.m_recordText);
     EXPECT_EQ(fromMemory.m_errorText, fromFile.m_errorText);
     EXPECT_EQ(fromMemory.m_totalCents, fromFile.m_totalCents);
@@ -95,7 +94,7 @@ TEST_P(WorkbookFile, ReadsTheSameFromMemoryAsFromTheFile)
 TEST_P(WorkbookFile, SheetChosenByNameWithItsOwnUsedRange)
 {
     const ValidationState state = Validate(m_bytes, "工资表");
-    EXPECT_EQ(state.m_passed, 1) << Shown(state.m_messageText);
+    EXPECT_TRUE(state.m_passed) << Shown(state.m_messageText);
     EXPECT_EQ(Shown(state.m_recordText), "6228480099990001~|钱七~|300.\r\n6228480099990002~|孙八~|2000.\r\n");
     EXPECT_EQ(state.m_totalText, "2300.00");
     EXPECT_EQ(state.m_recordCount, 2);
@@ -129,7 +128,7 @@ TEST_P(WorkbookFile, UnreadableCopiesFailWithoutRecords)
         const ValidationState state = Validate(c.bytes, c.sheet, &message);
         EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), Shown(message)), c.messages.end())
             << c.what << ": " << Shown(message);
-        EXPECT_EQ(state.m_passed, 0);
+        EXPECT_FALSE(state.m_passed);
         EXPECT_EQ(state.m_recordText, "") << c.what;
     }
 }

@@ -85,13 +85,14 @@ public:
     int stopAfter = 1;
     std::uint64_t clock = 0;
 
-    void WaitFor(std::uint32_t milliseconds) override
+    bool WaitFor(std::uint32_t milliseconds) override
     {
         m_log.Add("wait " + std::to_string(milliseconds));
         clock += milliseconds;
         if (--stopAfter == 0) {
             animation->RequestStop();
         }
+        return false;  // the animation reads its own stop flag after every wait
     }
     void Wake() override { m_log.Add("wake"); }
     void Reset() override { m_log.Add("reset"); }
@@ -252,10 +253,10 @@ TEST(StopEvent, StaysSetUntilReset)
 {
     tolvane::StopEvent event;
     event.Wake();
-    event.WaitFor(0xFFFFFFFFu);  // returns at once: the event is set
-    event.WaitFor(0xFFFFFFFFu);
+    EXPECT_TRUE(event.WaitFor(0xFFFFFFFFu));  // returns at once: the event is set
+    EXPECT_TRUE(event.WaitFor(0xFFFFFFFFu));
     event.Reset();
-    event.WaitFor(0);
+    EXPECT_FALSE(event.WaitFor(0));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 namespace {
 
+using tolvane::CPictureEx;
+
 // A 4x4 GIF of two frames: all red, then a 2x2 patch at (1, 1) of blue,
 // two transparent pixels and green.
 // clang-format off

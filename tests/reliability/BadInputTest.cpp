@@ -7,15 +7,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <span>
-#include <sys/stat.h>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include "../xls/XlsTestFiles.h"
 #include "ReliabilitySupport.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
@@ -95,26 +98,40 @@ Text Good(const char* account = "6228480012345678")
     return Text(account) + "~|" + GBK("张三") + "~|1500.00";
 }
 
-// An .xlsx copy of the payroll fixture whose first sheet inflates to more
-// than a reader accepts, though the file stays small: its part is spaces,
-// which deflate about a thousandfold. Streamed, so the test never holds it.
-std::string ZipBomb(const std::string& path)
+// An .xlsx copy of the payroll fixture whose first sheet is `head`, then
+// `count` bytes of `fill`, then `tail`. The fill deflates about a
+// thousandfold, so the file stays small; streamed, so the test never holds it.
+std::string WithStreamedSheet(const std::string& path, std::string head, char fill, uint64_t count, std::string tail)
 {
     fs::copy_file(kData + "/xlsx/payroll.xlsx", path, fs::copy_options::overwrite_existing);
-    struct Spaces {
-        uint64_t left = kMaxInflatedPartBytes + 1;  // one byte past the limit
+    struct Parts {
+        std::string head;
+        char fill;
+        uint64_t count;
+        std::string tail;
+        uint64_t at = 0;
         static zip_int64_t Read(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
         {
-            auto& self = *static_cast<Spaces*>(state);
+            auto& self = *static_cast<Parts*>(state);
             switch (command) {
             case ZIP_SOURCE_OPEN:
+                self.at = 0;
+                return 0;
             case ZIP_SOURCE_CLOSE:
             case ZIP_SOURCE_FREE:
                 return 0;
             case ZIP_SOURCE_READ: {
-                const uint64_t n = std::min<uint64_t>(length, self.left);
-                std::memset(data, ' ', n);
-                self.left -= n;
+                auto* out = static_cast<char*>(data);
+                const uint64_t total = self.head.size() + self.count + self.tail.size();
+                const uint64_t n = std::min<uint64_t>(length, total - self.at);
+                for (uint64_t i = 0; i < n; ++i, ++self.at) {
+                    if (self.at < self.head.size())
+                        out[i] = self.head[self.at];
+                    else if (self.at < self.head.size() + self.count)
+                        out[i] = self.fill;
+                    else
+                        out[i] = self.tail[self.at - self.head.size() - self.count];
+                }
                 return zip_int64_t(n);
             }
             case ZIP_SOURCE_STAT: {
@@ -129,13 +146,13 @@ std::string ZipBomb(const std::string& path)
                 return -1;
             }
         }
-    } spaces;
+    } parts {std::move(head), fill, count, std::move(tail)};
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), 0, &error);
     if (!archive)
         return {};
     const zip_int64_t index = zip_name_locate(archive, "xl/worksheets/sheet1.xml", 0);
-    zip_source_t* source = zip_source_function(archive, Spaces::Read, &spaces);
+    zip_source_t* source = zip_source_function(archive, Parts::Read, &parts);
     if (index < 0 || !source || zip_file_replace(archive, zip_uint64_t(index), source, 0) != 0) {
         zip_source_free(source);
         zip_discard(archive);
@@ -143,6 +160,97 @@ std::string ZipBomb(const std::string& path)
     }
     zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     return zip_close(archive) == 0 ? path : std::string();
+}
+
+// A first sheet that inflates to one byte past what a reader accepts: spaces.
+std::string ZipBomb(const std::string& path)
+{
+    return WithStreamedSheet(path, "", ' ', kMaxInflatedPartBytes + 1, "");
+}
+
+// An .xlsx copy of the payroll fixture whose first sheet has `cells` cells
+// that all refer to one shared string of `bytes`.
+std::string OneSharedStringEverywhere(const std::string& path, size_t bytes, int cells)
+{
+    fs::copy_file(kData + "/xlsx/payroll.xlsx", path, fs::copy_options::overwrite_existing);
+    const std::string strings = "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/"
+                                "spreadsheetml/2006/main\" count=\"1\" uniqueCount=\"1\"><si><t>" +
+        std::string(bytes, 'x') + "</t></si></sst>";
+    std::string sheet = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                        "spreadsheetml/2006/main\"><sheetData>";
+    for (int row = 1; row <= cells; ++row)
+        sheet += "<row r=\"" + std::to_string(row) + "\"><c r=\"B" + std::to_string(row) + "\" t=\"s\"><v>0</v></c></row>";
+    sheet += "</sheetData></worksheet>";
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (!archive)
+        return {};
+    bool ok = true;
+    const std::pair<const char*, const std::string*> parts[] = {
+        {"xl/sharedStrings.xml", &strings}, {"xl/worksheets/sheet1.xml", &sheet}};
+    for (const auto& [name, bytesOfPart] : parts) {
+        const zip_int64_t index = zip_name_locate(archive, name, 0);
+        zip_source_t* source = zip_source_buffer(archive, bytesOfPart->data(), bytesOfPart->size(), 0);
+        if (index < 0 || !source || zip_file_replace(archive, zip_uint64_t(index), source, 0) != 0) {
+            zip_source_free(source);
+            ok = false;
+        }
+    }
+    if (!ok) {
+        zip_discard(archive);
+        return {};
+    }
+    return zip_close(archive) == 0 ? path : std::string();
+}
+
+// An .xls whose one shared string of `characters` (8-bit, so continued over
+// several records) fills column A of `cells` rows.
+std::string OneSharedStringEverywhereXls(const std::string& path, size_t characters, int cells)
+{
+    using test::Body;
+    using test::Rec;
+    constexpr size_t kMostBody = 8224;
+    std::vector<Rec> globals;
+    Body sst;
+    sst.U32(uint32_t(cells)).U32(1).U16(uint16_t(characters)).U8(0);
+    size_t left = characters;
+    size_t take = std::min(left, kMostBody - sst.bytes().size());
+    globals.push_back({0x00FC, sst.Raw(std::string(take, 'x'))});
+    for (left -= take; left > 0; left -= take) {
+        take = std::min(left, kMostBody - 1);
+        globals.push_back({0x003C, Body().U8(0).Raw(std::string(take, 'x'))});  // CONTINUE
+    }
+    std::vector<Rec> records;
+    for (int row = 0; row < cells; ++row)
+        records.push_back(test::LabelSst(uint16_t(row), 0, 0));
+    test::WriteCompoundFile(path, "Workbook", test::WorkbookStream(globals, {{test::SheetName(u"Sheet1"), records}}));
+    return path;
+}
+
+bool IsTooLarge(const std::string& workbook)
+{
+    ValidationState state;
+    state.m_srcPath = workbook;
+    return RunValidation(state, ExcelSetting {}, {}) ==
+        Utf8ToGbk("Excel文件内容过大，超出可处理的范围，请检查文件后重试!");
+}
+
+// A first sheet whose one row carries an attribute of `bytes`.
+std::string HugeAttribute(const std::string& path, uint64_t bytes)
+{
+    return WithStreamedSheet(path,
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\" x=\"",
+        'a', bytes, "\"/></sheetData></worksheet>");
+}
+
+// The payroll fixture with the four bytes at `field` of its first central
+// directory entry set to 0xFFFFFFFF.
+std::string AllOnesInDirectory(size_t field)
+{
+    std::string bytes = *ReadFileBytes(kData + "/xlsx/payroll.xlsx");
+    bytes.replace(bytes.find("PK\x01\x02") + field, 4, "\xFF\xFF\xFF\xFF");
+    return Input("all-ones-" + std::to_string(field) + ".xlsx", bytes);
 }
 
 struct Outcome {
@@ -198,7 +306,7 @@ TEST_P(BadSourceTest, FailsWithItsMessage)
     ExcelSetting excel;
     const Text message = RunValidation(state, excel, {"6228"});
 
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(state.m_totalText, "Error");
     EXPECT_EQ(message, source.outcome.message) << GbkToUtf8(message);
     const Text& errors = state.m_errorText;
@@ -224,10 +332,10 @@ const BadSource kSources[] = {
     {"ThreeEmptyFields", [] { return Input("three.txt", "~|~|~|\n"); },
         ErrorsStartWith("[1" + GBK("行][~|~|~|]:\r\n\t账号长度错误!"))},
     {"LineOfFortyMegabytes", [] { return Input("long.txt", std::string(40 << 20, '7')); },
-        Errors(SeparatorError())},
+        Errors(GBK("[1行]:\r\n\t该行长度超过65536字节!\r\n总金额为0"))},
     {"AmountOfFortyMegabytes",
         [] { return Input("amount.txt", Good() + "\n6228480012345679~|x~|" + std::string(40 << 20, '9')); },
-        ErrorsStartWith("[2" + GBK("行][6228480012345679~|x~|9999"))},
+        Errors(GBK("[2行]:\r\n\t该行长度超过65536字节!\r\n"))},
     {"ZeroBytes", [] { return Input("zeros.txt", std::string(64, '\0') + "\n" + Good() + "\n"); },
         Errors(SeparatorError())},
     {"ZeroByteInTheAccount",
@@ -262,7 +370,7 @@ const BadSource kSources[] = {
             return Input("old.xls", std::string("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00"
                                                 "\x03\x02\x0E\x00\x00\x00\x00\x00\x00\x00"
                                                 "\x00\x00\x00\x00\x00\x00\xF0\x3F\x0A\x00\x00\x00",
-                                        34));
+                                        32));
         },
         Unreadable("Excel文件格式过旧，无法读取，请用Excel另存为.xls或.xlsx格式后重试!")},
     {"PasswordProtected",
@@ -287,6 +395,13 @@ const BadSource kSources[] = {
             return path;
         },
         Unreadable("Excel文件中没有名为[Sheet1]的工作表，请检查Excel设置中的工作表名!")},
+    // 0xFFFFFFFF in the first central directory entry, with no zip64 field behind it.
+    {"ZipCompressedSizeOfAllOnes", [] { return AllOnesInDirectory(20); },
+        Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
+    {"ZipSizeOfAllOnes", [] { return AllOnesInDirectory(24); },
+        Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
+    {"ZipOffsetOfAllOnes", [] { return AllOnesInDirectory(42); },
+        Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
     {"XlsRootEntryWithSiblings", [] { return kData + "/reliability/xls_root_with_siblings.xls"; },
         Unreadable("Excel文件已损坏，无法读取，请修复或重新保存后重试!")},
 };
@@ -313,13 +428,186 @@ TEST_F(MillionsOfBrokenRecords, KeepTheMessagesBounded)
     ValidationState state;
     state.m_srcPath = m_source;
     RunValidation(state, ExcelSetting {}, {});
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_LT(state.m_errorText.size(), 16u << 20);
     EXPECT_LT(state.m_messageText.size(), 32u << 20);
     const Text& end = GBK("总笔数超过3000笔总金额为0");
     ASSERT_GE(state.m_errorText.size(), end.size());
     EXPECT_EQ(state.m_errorText.substr(state.m_errorText.size() - end.size()), end);
 }
+
+// ---------------------------------------------------------------------------
+// Inputs whose size, or what they claim, must not set the memory or the time
+// they take. Each is made at run time in a folder of its own and measured in
+// a child process; the time bounds are generous guards against a hang or a
+// quadratic walk, not benchmarks.
+
+// Writes `total` bytes to `path` by repeating `unit`, never holding more than a piece.
+bool WriteRepeated(const std::string& path, std::string_view unit, uint64_t total)
+{
+    std::string piece;
+    while (piece.size() < (1u << 20))
+        piece += unit;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = true;
+    for (uint64_t left = total; ok && left > 0;) {
+        const size_t n = size_t(std::min<uint64_t>(left, piece.size()));
+        ok = std::fwrite(piece.data(), 1, n, file) == n;
+        left -= n;
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+// A file of `bytes` that reads as zero bytes, without taking the disk space.
+bool WriteHole(const std::string& path, uint64_t bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool ok = file && ::ftruncate(::fileno(file), off_t(bytes)) == 0;
+    return (file ? std::fclose(file) == 0 : false) && ok;
+}
+
+bool FailsWith(const std::string& source, const Text& errorsEnd)
+{
+    ValidationState state;
+    state.m_srcPath = source;
+    RunValidation(state, ExcelSetting {}, {"6228"});
+    return !state.m_passed && state.m_errorText.ends_with(errorsEnd) && state.m_recordText.size() < (1u << 20) &&
+        state.m_records.size() <= size_t(kMaxRecords);
+}
+
+struct BoundedInput {
+    const char* name;
+    std::function<bool(const std::string& folder)> make;  // false when the input could not be made
+    std::function<bool(const std::string& folder)> work;  // true when the outcome is the expected one
+    int64_t maxMegabytes;  // how far the peak resident memory may grow
+    double maxSeconds;
+};
+
+void PrintTo(const BoundedInput& input, std::ostream* out)
+{
+    *out << input.name;
+}
+
+const BoundedInput kBoundedInputs[] = {
+    // Millions of valid records: past the record limit nothing more is kept.
+    {"QuarterGigabyteOfValidRecords",
+        [](const std::string& folder) {
+            return WriteRepeated(folder + "/many.txt", "6228480012345678~|ab~|15\n", 256ull << 20);
+        },
+        [](const std::string& folder) { return FailsWith(folder + "/many.txt", GBK("总笔数超过3000笔")); },
+        300, 60},
+    // Millions of distinct accounts fill the duplicate index to its bound.
+    {"MillionsOfDistinctAccounts",
+        [](const std::string& folder) {
+            std::FILE* file = std::fopen((folder + "/distinct.txt").c_str(), "wb");
+            if (!file)
+                return false;
+            for (uint64_t i = 0; i < 6'000'000; ++i)
+                std::fprintf(file, "62284800%012llu~|ab~|15\n", static_cast<unsigned long long>(i));
+            return std::fclose(file) == 0;
+        },
+        [](const std::string& folder) { return FailsWith(folder + "/distinct.txt", GBK("总笔数超过3000笔")); },
+        300, 60},
+    // One line of a gigabyte that never ends, as a device of zero bytes would give.
+    {"GigabyteLineWithoutLineBreak",
+        [](const std::string& folder) { return WriteHole(folder + "/zeros.txt", 1ull << 30); },
+        [](const std::string& folder) {
+            return FailsWith(folder + "/zeros.txt", GBK("[1行]:\r\n\t该行长度超过65536字节!\r\n总金额为0"));
+        },
+        64, 60},
+    // A sheet whose attribute of 200 MiB would be scanned again with every piece.
+    {"XlsxWithAnAttributeOf200MiB",
+        [](const std::string& folder) { return !HugeAttribute(folder + "/attr.xlsx", 200ull << 20).empty(); },
+        [](const std::string& folder) {
+            ValidationState state;
+            state.m_srcPath = folder + "/attr.xlsx";
+            const Text message = RunValidation(state, ExcelSetting {}, {});
+            return message == Utf8ToGbk("Excel文件内容过大，超出可处理的范围，请检查文件后重试!");
+        },
+        256, 5},
+    // An attribute within the bound is read, in far less than the bound on time.
+    {"XlsxWithAnAttributeOf8MiB",
+        [](const std::string& folder) { return !HugeAttribute(folder + "/attr8.xlsx", 8ull << 20).empty(); },
+        [](const std::string& folder) {
+            ValidationState state;
+            state.m_srcPath = folder + "/attr8.xlsx";
+            return RunValidation(state, ExcelSetting {}, {}).empty();
+        },
+        256, 5},
+    // One shared string copied into every cell that refers to it.
+    {"XlsxWithA4MiBStringIn6000Cells",
+        [](const std::string& folder) {
+            return !OneSharedStringEverywhere(folder + "/shared.xlsx", 4 << 20, 6000).empty();
+        },
+        [](const std::string& folder) { return IsTooLarge(folder + "/shared.xlsx"); }, 256, 5},
+    {"XlsxWithA256KiBStringIn6000Cells",
+        [](const std::string& folder) {
+            return !OneSharedStringEverywhere(folder + "/shared256.xlsx", 256 << 10, 6000).empty();
+        },
+        [](const std::string& folder) { return IsTooLarge(folder + "/shared256.xlsx"); }, 256, 5},
+    {"XlsWithA32767CharacterStringIn60000Cells",
+        [](const std::string& folder) {
+            return !OneSharedStringEverywhereXls(folder + "/shared.xls", 32767, 60000).empty();
+        },
+        [](const std::string& folder) { return IsTooLarge(folder + "/shared.xls"); }, 256, 5},
+    // Within the bound on text the same string is read as usual.
+    {"XlsWithA32767CharacterStringIn100Cells",
+        [](const std::string& folder) {
+            return !OneSharedStringEverywhereXls(folder + "/shared100.xls", 32767, 100).empty();
+        },
+        [](const std::string& folder) {
+            ValidationState state;
+            state.m_srcPath = folder + "/shared100.xls";
+            return RunValidation(state, ExcelSetting {}, {}).empty();
+        },
+        256, 5},
+    // A bank.dat of a gigabyte without a line feed is refused unread.
+    {"GigabyteBankFile", [](const std::string& folder) { return WriteHole(folder + "/bank.dat", 1ull << 30); },
+        [](const std::string& folder) {
+            TextList prefixes;
+            return ReadBankFile(folder + "/bank.dat", prefixes) == BankFileRead::TooLarge && prefixes.empty();
+        },
+        16, 10},
+    // A million prefixes against the most records a file may hold: each account is one search.
+    {"MillionPrefixesAgainstThreeThousandRecords",
+        [](const std::string& folder) {
+            return WriteRepeated(folder + "/pay.txt", "6228480012345678~|ab~|15\n", 3000 * 25);
+        },
+        [](const std::string& folder) {
+            TextList prefixes;
+            for (int i = 0; i < 1'000'000; ++i)
+                prefixes.push_back("9" + std::to_string(i));
+            prefixes.push_back("622848");
+            ValidationState state;
+            state.m_srcPath = folder + "/pay.txt";
+            RunValidation(state, ExcelSetting {}, prefixes);
+            return state.m_passed && state.m_ownBankCount == 3000;
+        },
+        300, 10},
+};
+
+class BoundedInputTest : public testing::TestWithParam<BoundedInput> { };
+
+TEST_P(BoundedInputTest, StaysWithinItsBounds)
+{
+    const BoundedInput& input = GetParam();
+    const Scratch folder;
+    ASSERT_TRUE(input.make(folder.Path().string())) << "the input could not be made";
+    const std::optional<WorkCost> cost = CostInChild([&] { return input.work(folder.Path().string()); });
+    ASSERT_TRUE(cost) << "the reading died";
+    EXPECT_TRUE(cost->expected);
+    if (kMemoryFiguresHold) {
+        EXPECT_LE(cost->peakGrowthBytes, input.maxMegabytes << 20) << cost->peakGrowthBytes / (1 << 20) << " MB";
+    }
+    EXPECT_LE(cost->seconds, input.maxSeconds);
+    std::printf("[ figures  ] %s: %lld MB, %.2f s\n", input.name,
+        static_cast<long long>(cost->peakGrowthBytes >> 20), cost->seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BoundedInputTest, testing::ValuesIn(kBoundedInputs),
+    [](const testing::TestParamInfo<BoundedInput>& testCase) { return std::string(testCase.param.name); });
 
 // ---------------------------------------------------------------------------
 // Encrypted payroll files through VerifyEncryptedFile.
@@ -416,7 +704,7 @@ void ReadAsSource(const std::string& path, const Text& errors, const Text& messa
     ValidationState state;
     state.m_srcPath = path;
     EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}), message) << GbkToUtf8(message);
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(state.m_errorText, errors) << GbkToUtf8(state.m_errorText);
 }
 
@@ -457,7 +745,7 @@ TEST_P(NotAFileTest, IsReadLikeAFileThatCannotBeOpened)
 {
     const auto& [thing, reader] = GetParam();
     // Each case in a folder of its own, since a FIFO must not be read by the leak check.
-    test::TempFolder folder;
+    TempFolder folder;
     const std::string path = folder.File(reader.file);
     ASSERT_TRUE(thing.make(path)) << std::strerror(errno);
     const Result<ByteStream> opened = ByteStream::OpenFile(path);

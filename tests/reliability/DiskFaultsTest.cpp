@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <grp.h>
 #include <optional>
+
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,7 +255,7 @@ TEST_P(OutputOverTheSource, IsRefusedBeforeAnythingIsWritten)
     ValidationState check;
     check.m_srcPath = source;
     RunValidation(check, ExcelSetting {}, {"6228"});
-    ASSERT_EQ(check.m_passed, 1);
+    ASSERT_TRUE(check.m_passed);
     check.m_unitNo = "123461789";
     check.m_outPath = datPath;
     const auto before = FolderState(folder.Path());

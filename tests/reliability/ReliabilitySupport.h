@@ -1,6 +1,15 @@
 #pragma once
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,5 +71,59 @@ inline ValidationState PassedPayroll(const std::string& outPath)
 
 // 24 December 2025, 10:30:07.042: verification code "04207".
 inline const LocalClock kCodeClock = ClockAt(2025, 12, 24, 10, 30, 7, 42);
+
+// What one piece of work cost: how far it raised the peak resident memory,
+// how long it took, and whether it ended the way it should.
+struct WorkCost {
+    int64_t peakGrowthBytes = 0;
+    double seconds = 0;
+    bool expected = false;
+};
+
+// Runs `work` in a child process, so that its memory figure is its own and a
+// runaway allocation cannot take the test runner with it. Nullopt when the
+// child died.
+inline std::optional<WorkCost> CostInChild(const std::function<bool()>& work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        // Freed memory the parent's heap still holds would be reused unseen, and a
+        // forked child starts with its parent's peak ("5" sets it to what it holds now).
+        ::malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
+        const auto start = std::chrono::steady_clock::now();
+        WorkCost cost;
+        cost.expected = work();
+        cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        cost.peakGrowthBytes = (int64_t(after.ru_maxrss) - int64_t(before.ru_maxrss)) * 1024;
+        const bool sent = ::write(channel[1], &cost, sizeof cost) == ssize_t(sizeof cost);
+        ::_exit(sent ? 0 : 4);  // no exit handlers: the parent owns the folders
+    }
+    ::close(channel[1]);
+    WorkCost cost;
+    const bool got = ::read(channel[0], &cost, sizeof cost) == ssize_t(sizeof cost);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return cost;
+}
+
+// Memory figures mean nothing under AddressSanitizer, which keeps freed blocks
+// in quarantine and shadows every byte.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kMemoryFiguresHold = false;
+#else
+inline constexpr bool kMemoryFiguresHold = true;
+#endif
 
 }  // namespace tolvane::test

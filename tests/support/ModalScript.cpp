@@ -1,9 +1,9 @@
 #include "support/ModalScript.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace tolvane::test {
 

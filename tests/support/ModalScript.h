@@ -1,12 +1,12 @@
 #pragma once
 
+#include <deque>
+#include <functional>
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
-#include <deque>
-#include <functional>
 
 namespace tolvane::test {
 

@@ -38,8 +38,8 @@ inline ValidationState PassedPayroll(const std::vector<Record>& records, const T
     }
     check.m_recordCount = static_cast<int>(records.size());
     check.m_otherBankCount = check.m_recordCount;
-    check.m_valid = 1;
-    check.m_passed = 1;
+    check.m_valid = true;
+    check.m_passed = true;
     check.m_totalText = YuanText(check.m_totalCents);
     check.m_unitNo = unitNumber;
     check.m_outDir = dir + "/";

@@ -14,9 +14,9 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "tolvane-test";
     static char* argv[] = {name, nullptr};
-    // Kept for the whole program: the widgets of every test need it.
+    // Kept for the whole program: the widgets of every test need it. Set up
+    // as the program sets itself up, so tests see its screens.
     static QApplication* application = new QApplication(argc, argv);
-    // Set up as the program sets itself up, so tests see its screens.
     PrepareDesktop(*application);
 }
 

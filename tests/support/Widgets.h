@@ -1,14 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
 
-#include <gtest/gtest.h>
-
 namespace tolvane::test {
 
-// One QApplication, on the offscreen platform, for the whole test program.
+// One QApplication, on the offscreen platform and set up as the program
+// sets up its own, for the whole test program.
 void EnsureApplication();
 
 // Tests of real widgets.

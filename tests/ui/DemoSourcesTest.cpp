@@ -1,6 +1,6 @@
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "app/SettingsFiles.h"
 #include "payroll/RunValidation.h"
@@ -28,7 +28,7 @@ TEST(DemoSources, EverySamplePassesWithTheSameTotals)
         state.m_srcPath = (demo / name).string();
         state.m_outName = "demo-check";
         RunValidation(state, ExcelSetting {}, prefixes);
-        EXPECT_EQ(state.m_passed, 1) << GbkToUtf8(state.m_messageText);
+        EXPECT_TRUE(state.m_passed) << GbkToUtf8(state.m_messageText);
         EXPECT_EQ(state.m_recordCount, 8);
         EXPECT_EQ(state.m_totalCents, 4064463);
         EXPECT_EQ(state.m_ownBankCount, 5);

@@ -60,7 +60,7 @@ TEST_F(EntryScreen, RoutesByLengthAndFifthDigit)
             EXPECT_FALSE(login.isVisible());
             if (auto* menu = qobject_cast<CFileMain*>(&child)) {
                 EXPECT_EQ(menu->m_unitNumber, c.number);
-                EXPECT_EQ(menu->m_encryptEnabled, 1);
+                EXPECT_TRUE(menu->m_encryptEnabled);
             }
             child.reject();
         });

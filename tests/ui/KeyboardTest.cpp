@@ -1,7 +1,8 @@
-#include <QPushButton>
-#include <QTest>
 #include <functional>
 #include <map>
+
+#include <QPushButton>
+#include <QTest>
 
 #include "ShellFixture.h"
 #include "ui/encrypt/CExcelSetting.h"

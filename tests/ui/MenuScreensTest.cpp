@@ -33,7 +33,7 @@ TEST_F(MenuScreens, EncryptButtonFollowsTheFlag)
 TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
 {
     CFileMain menu;
-    menu.m_encryptEnabled = 1;
+    menu.m_encryptEnabled = true;
     menu.m_unitNumber = "123468789";
     menu.show();
 
@@ -67,7 +67,7 @@ TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
 TEST_F(MenuScreens, MenuClosesByEscapeOnly)
 {
     CFileMain menu;
-    menu.m_encryptEnabled = 1;
+    menu.m_encryptEnabled = true;
     menu.show();
     ModalScript script;
     script.On<CTolvaneDlg>([](CTolvaneDlg& input) { input.reject(); });

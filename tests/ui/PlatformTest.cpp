@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -8,10 +10,8 @@
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "support/Widgets.h"
-
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
 #include "ui/platform/QtDialogs.h"
@@ -19,6 +19,8 @@
 
 namespace tolvane {
 namespace {
+
+using test::EnsureApplication;
 
 TEST(FileFilter, KeepsEntriesAndPatternsInQtForm)
 {

@@ -70,8 +70,8 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
         Click(input, QStringLiteral("执行验证"));
     });
     script.On<CTolvaneCheck>([&](CTolvaneCheck& check) {
-        EXPECT_EQ(check.m_passed, 1) << GbkToUtf8(check.m_messageText);
-        EXPECT_EQ(check.m_recordCount, 2);
+        EXPECT_TRUE(check.State().m_passed) << GbkToUtf8(check.State().m_messageText);
+        EXPECT_EQ(check.State().m_recordCount, 2);
         platform.messages.clear();
         Click(check, QStringLiteral("执行加密"));
         ASSERT_EQ(platform.messages.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
         const Text& message = platform.messages[0].text;
         ASSERT_EQ(message.substr(0, prefix.size()), prefix);
         code = message.substr(prefix.size());
-        datPath = check.m_outPath;
+        datPath = check.State().m_outPath;
         Click(check, QStringLiteral("返回"));
     });
     script.On<CTolvaneDlg>([](CTolvaneDlg& input) { input.reject(); });

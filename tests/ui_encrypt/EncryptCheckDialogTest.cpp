@@ -1,13 +1,13 @@
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <filesystem>
-#include <fstream>
 
-#include "support/FileBytes.h"
 #include "support/FixedClock.h"
 #include "support/ModalScript.h"
 #include "support/TempFolder.h"
@@ -38,18 +38,18 @@ protected:
     std::unique_ptr<CTolvaneCheck> PassedCheck(const std::string& outDir)
     {
         auto check = std::make_unique<CTolvaneCheck>();
-        check->m_unitNo = "123461234";
-        check->m_outDir = outDir + "/";
-        check->m_outName = "I00001234ZIRA050320240907.DAT";
-        check->m_outPath = check->m_outDir + check->m_outName;
-        check->m_recordText = GBK("6222000011112222~|张三~|100\r\n6222000011112222~|李四~|250\r\n");
-        check->m_valid = 1;
-        check->m_passed = 1;
-        check->m_totalCents = 350;
-        check->m_totalText = "3.50";
-        check->m_recordCount = 2;
-        check->m_ownBankCount = 2;
-        check->m_messageText = GBK("验证通过！\r\n警告信息：\r\n账号重复\r\n");
+        check->State().m_unitNo = "123461234";
+        check->State().m_outDir = outDir + "/";
+        check->State().m_outName = "I00001234ZIRA050320240907.DAT";
+        check->State().m_outPath = check->State().m_outDir + check->State().m_outName;
+        check->State().m_recordText = GBK("6222000011112222~|张三~|100\r\n6222000011112222~|李四~|250\r\n");
+        check->State().m_valid = true;
+        check->State().m_passed = true;
+        check->State().m_totalCents = 350;
+        check->State().m_totalText = "3.50";
+        check->State().m_recordCount = 2;
+        check->State().m_ownBankCount = 2;
+        check->State().m_messageText = GBK("验证通过！\r\n警告信息：\r\n账号重复\r\n");
         return check;
     }
 
@@ -72,7 +72,7 @@ protected:
 TEST_F(EncryptCheckDialogTest, ShowsTheResultsOfAPassedCheck)
 {
     auto check = PassedCheck(folder.Path().string());
-    check->m_messageText += "line\rwith a lone CR\r\n";
+    check->State().m_messageText += "line\rwith a lone CR\r\n";
     check->show();
     EXPECT_EQ(check->windowTitle(), QStringLiteral("加密验证"));
     EXPECT_EQ(test::Child<QLineEdit>(*check, "unitNoEdit")->text(), QStringLiteral("123461234"));
@@ -93,20 +93,20 @@ TEST_F(EncryptCheckDialogTest, ShowsTheResultsOfAPassedCheck)
 TEST_F(EncryptCheckDialogTest, EncryptWritesTheFileAndShowsTheCodeOnce)
 {
     auto check = PassedCheck(folder.Path().string());
-    const Text before = check->m_messageText;
+    const Text before = check->State().m_messageText;
     check->show();
     Button(*check, "encryptButton")->click();
 
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, GBK("加密成功！\r\n验证码为：04207"));
     EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
-    EXPECT_EQ(check->m_messageText, before + GBK("\r\n验证码为：04207"));
+    EXPECT_EQ(check->State().m_messageText, before + GBK("\r\n验证码为：04207"));
     EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("账号重复\n\n验证码为：04207")));
     EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("返回"));
     EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
     EXPECT_TRUE(check->isVisible());
 
-    const std::filesystem::path dat(check->m_outPath);
+    const std::filesystem::path dat(check->State().m_outPath);
     EXPECT_GT(std::filesystem::file_size(dat), 33u);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dat).replace_extension(".txt")));
 
@@ -141,31 +141,22 @@ TEST_F(EncryptCheckDialogTest, EncryptButtonStaysOffWhenTheWindowComesBack)
 TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
 {
     auto check = PassedCheck(folder.Path().string());
-    check->m_srcPath = folder.File("工资.txt");
-    check->m_ownBankCount = 1;
-    check->m_otherBankCount = 1;
+    check->State().m_srcPath = folder.File("工资.txt");
+    check->State().m_ownBankCount = 1;
+    check->State().m_otherBankCount = 1;
     check->show();
     const auto label = [&](const char* name) { return test::Child<QLabel>(*check, name); };
     EXPECT_EQ(label("sourceLabel")->text(), QString::fromStdString(folder.File("工资.txt")));
-    EXPECT_EQ(label("encodingLabel")->text(), QStringLiteral("GBK编码文本"));
     EXPECT_EQ(label("banksLabel")->text(), QStringLiteral("本行 1 笔，他行 1 笔"));
     EXPECT_FALSE(test::Child<QWidget>(*check, "writtenPanel")->isVisible());
-    QStringList captions;
-    for (const QLabel* caption : check->findChildren<QLabel*>())
-        captions << caption->text();
-    for (const QString& caption :
-        {QStringLiteral("数据文件："), QStringLiteral("文件格式："), QStringLiteral("笔数分布："),
-            QStringLiteral("验证码："), QStringLiteral("加密文件："), QStringLiteral("申请单：")})
-        EXPECT_TRUE(captions.contains(caption)) << caption.toStdString();
 
     Button(*check, "encryptButton")->click();
     EXPECT_TRUE(test::Child<QWidget>(*check, "writtenPanel")->isVisible());
     EXPECT_EQ(label("codeLabel")->text(), QStringLiteral("04207"));
     EXPECT_TRUE(label("codeLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->m_outPath));
-    EXPECT_EQ(
-        label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
-    EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->m_outPath);
+    EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->State().m_outPath));
+    EXPECT_EQ(label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
+    EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->State().m_outPath);
 
     Button(*check, "copyCodeButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("04207"));
@@ -173,37 +164,45 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
     EXPECT_EQ(platform.opened, (std::vector<std::string> {folder.Path().string()}));
 }
 
-// A workbook is named by what its first bytes are, whatever its extension.
-TEST_F(EncryptCheckDialogTest, DetailsNameHowTheSourceWasRead)
+TEST_F(EncryptCheckDialogTest, DetailsNameTheEncodingTheSourceWasReadIn)
 {
-    const struct {
-        const char* name;
-        std::string_view bytes;
-        QString format;
-    } cases[] = {
-        {"工资.txt", "6222~|张三~|1\n", QStringLiteral("GBK编码文本")},
-        {"工资.xlsx", std::string_view("PK\x03\x04", 4), QStringLiteral("Excel工作簿（.xlsx）")},
-        {"工资.xls", std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8),
-            QStringLiteral("Excel 97-2003工作簿（.xls）")},
-        {"saved-as.xls", std::string_view("PK\x03\x04", 4), QStringLiteral("Excel工作簿（.xlsx）")},
+    struct {
+        SourceEncoding read;
+        const char* shown;  // empty: no encoding line
+    } const cases[] = {
+        {SourceEncoding::Gbk, "GBK"},
+        {SourceEncoding::Utf8WithBom, "UTF-8（带BOM）"},
+        {SourceEncoding::Utf16Le, "UTF-16LE"},
+        {SourceEncoding::Workbook, ""},
     };
-    for (const auto& source : cases) {
-        test::WriteAll(folder.File(source.name), source.bytes);
+    for (const auto& c : cases) {
         auto check = PassedCheck(folder.Path().string());
-        check->m_srcPath = folder.File(source.name);
+        check->State().m_sourceEncoding = c.read;
         check->show();
-        EXPECT_EQ(test::Child<QLabel>(*check, "encodingLabel")->text(), source.format) << source.name;
+        QLabel* encoding = test::Child<QLabel>(*check, "encodingLabel");
+        EXPECT_EQ(encoding->isVisible(), *c.shown != '\0') << c.shown;
+        if (*c.shown) {
+            EXPECT_EQ(encoding->text(), QString::fromUtf8(c.shown));
+        }
     }
+    // The captions beside the details are the program's own texts.
+    auto check = PassedCheck(folder.Path().string());
+    check->show();
+    QStringList captions;
+    for (const QLabel* label : check->findChildren<QLabel*>())
+        captions << label->text();
+    for (const char* caption :
+        {"数据文件：", "文件编码：", "笔数分布：", "验证码：", "加密文件：", "申请单："})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
 }
 
 TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
 {
     auto check = PassedCheck(folder.Path().string());
-    check->m_passed = 0;
+    check->State().m_passed = false;
     check->show();
     EXPECT_FALSE(test::Child<QLabel>(*check, "banksLabel")->isVisible());
     EXPECT_EQ(test::Child<QLabel>(*check, "sourceLabel")->text(), QStringLiteral("（未选择）"));
-    EXPECT_FALSE(test::Child<QLabel>(*check, "encodingLabel")->isVisible());
 }
 
 // The window can be enlarged, and the message area takes the room.
@@ -239,15 +238,15 @@ TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
 TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
 {
     auto check = PassedCheck(folder.File("missing"));
-    const Text before = check->m_messageText;
+    const Text before = check->State().m_messageText;
     check->show();
     Button(*check, "encryptButton")->click();
 
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
-    EXPECT_NE(platform.messages[0].text.find(Utf8ToGbk(check->m_outPath)), Text::npos);
+    EXPECT_NE(platform.messages[0].text.find(Utf8ToGbk(check->State().m_outPath)), Text::npos);
     EXPECT_EQ(platform.messages[0].text.find(GBK("验证码")), Text::npos);
-    EXPECT_EQ(check->m_messageText, before);
+    EXPECT_EQ(check->State().m_messageText, before);
     EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
     EXPECT_EQ(Button(*check, "cancelButton")->text(), QStringLiteral("取消加密"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
@@ -261,10 +260,10 @@ TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
 TEST_F(EncryptCheckDialogTest, FailedCheckCannotBeEncrypted)
 {
     auto check = std::make_unique<CTolvaneCheck>();
-    check->m_unitNo = "123461234";
-    check->m_outPath = folder.File("out.DAT");
-    check->m_srcPath = folder.File("blank.txt");
-    std::ofstream(check->m_srcPath) << "\r\n\r\n";
+    check->State().m_unitNo = "123461234";
+    check->State().m_outPath = folder.File("out.DAT");
+    check->State().m_srcPath = folder.File("blank.txt");
+    std::ofstream(check->State().m_srcPath) << "\r\n\r\n";
 
     EXPECT_EQ(check->RunValidation(), Text());
     EXPECT_TRUE(platform.messages.empty());
@@ -276,14 +275,14 @@ TEST_F(EncryptCheckDialogTest, FailedCheckCannotBeEncrypted)
     EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("总金额为0")));
 
     check->OnEncrypt();
-    EXPECT_FALSE(std::filesystem::exists(check->m_outPath));
+    EXPECT_FALSE(std::filesystem::exists(check->State().m_outPath));
 }
 
 TEST_F(EncryptCheckDialogTest, WorkbookThatCannotBeReadIsToldBeforeTheScreenOpens)
 {
     auto check = std::make_unique<CTolvaneCheck>();
-    check->m_srcPath = folder.File("pay.xls");
-    std::ofstream(check->m_srcPath) << "not a workbook";
+    check->State().m_srcPath = folder.File("pay.xls");
+    std::ofstream(check->State().m_srcPath) << "not a workbook";
 
     const Text message = check->RunValidation();
     EXPECT_FALSE(message.empty());

@@ -1,9 +1,11 @@
+#include <fstream>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <fstream>
 
+#include "support/FileBytes.h"
 #include "support/FixedClock.h"
 #include "support/ModalScript.h"
 #include "support/TempFolder.h"
@@ -48,6 +50,12 @@ protected:
         return dialog;
     }
 
+    // "执行验证".
+    static QPushButton* RunButton(CTolvaneDlg& dialog)
+    {
+        return test::Child<QPushButton>(dialog, "runButton");
+    }
+
     static QString FieldText(CTolvaneDlg& dialog, const char* name)
     {
         return test::Child<QLineEdit>(dialog, name)->text();
@@ -80,9 +88,9 @@ TEST_F(EncryptInputDialogTest, ShowsTheMembersAndTheFixedTexts)
         EXPECT_FALSE(test::Child<QLineEdit>(*dialog, editable)->isReadOnly()) << editable;
 
     // The unit name is known, yet nothing has been checked yet.
-    EXPECT_FALSE(dialog->m_runButton->isEnabled());
-    EXPECT_TRUE(dialog->m_runButton->isDefault());
-    EXPECT_EQ(dialog->m_runButton->text(), QStringLiteral("执行验证"));
+    EXPECT_FALSE(RunButton(*dialog)->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isDefault());
+    EXPECT_EQ(RunButton(*dialog)->text(), QStringLiteral("执行验证"));
 
     const std::pair<const char*, QString> buttons[] = {
         {"openButton", QStringLiteral("打开")},
@@ -118,11 +126,11 @@ TEST_F(EncryptInputDialogTest, RunButtonIsEnabledByAnyOfNameReadableSourceOrOutp
         SCOPED_TRACE(c.label);
         ApplicationValues().g_unitName = c.unitName;
         auto dialog = OpenScreen();
-        dialog->m_runButton->setEnabled(!c.enabled);  // the check must set it either way
+        RunButton(*dialog)->setEnabled(!c.enabled);  // the check must set it either way
         dialog->m_srcPath = c.srcPath;
         dialog->m_outPath = c.outPath;
         dialog->OnUnitNameChange();
-        EXPECT_EQ(dialog->m_runButton->isEnabled(), c.enabled);
+        EXPECT_EQ(RunButton(*dialog)->isEnabled(), c.enabled);
     }
 }
 
@@ -132,10 +140,10 @@ TEST_F(EncryptInputDialogTest, TypingTheUnitNameRechecksAtEveryKeystroke)
     QLineEdit* name = test::Child<QLineEdit>(*dialog, "unitNameEdit");
     QTest::keyClicks(name, QStringLiteral("A"));
     EXPECT_EQ(dialog->m_unitName, "A");
-    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isEnabled());
     QTest::keyClick(name, Qt::Key_Backspace);
     EXPECT_EQ(dialog->m_unitName, "");
-    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+    EXPECT_FALSE(RunButton(*dialog)->isEnabled());
 }
 
 TEST_F(EncryptInputDialogTest, StoredUnitNameKeepsItsBytesUntilEdited)
@@ -162,7 +170,7 @@ TEST_F(EncryptInputDialogTest, ChoosingAFolderProposesTheNameFromTheClock)
     EXPECT_EQ(dialog->m_outPath, "/data/out/I00001234ZIRA050320240907.DAT");
     EXPECT_EQ(FieldText(*dialog, "outPathEdit"), QString::fromStdString(dialog->m_outPath));
     EXPECT_EQ(FieldText(*dialog, "outNameEdit"), QString::fromStdString(dialog->m_outName));
-    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isEnabled());
 
     platform.clock = ClockAt(7, 59);
     dialog->OnChooseFolder();
@@ -189,10 +197,10 @@ TEST_F(EncryptInputDialogTest, CancelledFolderKeepsThePathsButStillRechecks)
     platform.nextFolders = {"/data/out", std::nullopt, std::string()};
     dialog->OnChooseFolder();
     const std::string path = dialog->m_outPath;
-    dialog->m_runButton->setEnabled(false);
+    RunButton(*dialog)->setEnabled(false);
     dialog->OnChooseFolder();
     EXPECT_EQ(dialog->m_outPath, path);
-    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isEnabled());
     // An empty answer is no folder, not the root.
     dialog->OnChooseFolder();
     EXPECT_EQ(dialog->m_outDir, "/data/out/");
@@ -208,7 +216,7 @@ TEST_F(EncryptInputDialogTest, EditingTheFileNameUpdatesThePathAtEveryKeystroke)
     // the run button as it was.
     QTest::keyClicks(name, QStringLiteral("a"));
     EXPECT_EQ(path->text(), QStringLiteral("a"));
-    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+    EXPECT_FALSE(RunButton(*dialog)->isEnabled());
 
     platform.nextFolders = {"/data/out"};
     dialog->OnChooseFolder();
@@ -238,7 +246,7 @@ TEST_F(EncryptInputDialogTest, ResetEmptiesBothPathsOnly)
     platform.nextFolders = {"/data/out"};
     dialog->OnOpenSource();
     dialog->OnChooseFolder();
-    ASSERT_TRUE(dialog->m_runButton->isEnabled());
+    ASSERT_TRUE(RunButton(*dialog)->isEnabled());
 
     test::Child<QPushButton>(*dialog, "resetButton")->click();
     EXPECT_EQ(dialog->m_srcPath, "");
@@ -248,7 +256,7 @@ TEST_F(EncryptInputDialogTest, ResetEmptiesBothPathsOnly)
     EXPECT_EQ(dialog->m_outDir, "/data/out/");
     EXPECT_EQ(FieldText(*dialog, "outNameEdit"), QStringLiteral("I00001234ZIRA050320240907.DAT"));
     EXPECT_EQ(dialog->m_unitName, GBK("某某公司"));
-    EXPECT_TRUE(dialog->m_runButton->isEnabled());
+    EXPECT_TRUE(RunButton(*dialog)->isEnabled());
 }
 
 TEST_F(EncryptInputDialogTest, OpeningASourceAsksWithTheFilterAndCancelClearsIt)
@@ -261,7 +269,7 @@ TEST_F(EncryptInputDialogTest, OpeningASourceAsksWithTheFilterAndCancelClearsIt)
         GBK("txt与xls文件|*.txt;*.xls;*xlsx|txt文件|*.txt|excel文件|*.xls;*.xlsx|"));
     EXPECT_EQ(FieldText(*dialog, "srcPathEdit"), QStringLiteral("/data/pay.txt"));
     // Opening does not recheck the run button.
-    EXPECT_FALSE(dialog->m_runButton->isEnabled());
+    EXPECT_FALSE(RunButton(*dialog)->isEnabled());
 
     dialog->OnOpenSource();
     EXPECT_EQ(dialog->m_srcPath, "");
@@ -374,13 +382,13 @@ TEST_F(EncryptInputDialogTest, RunCheckHandsOverAndReturnsToTheRunningScreen)
         .On<CTolvaneDlg>([&](CTolvaneDlg&) {
             test::TypeText(test::Child<QLineEdit>(dialog, "unitNameEdit"), QStringLiteral("某某公司"));
             dialog.OnChooseFolder();
-            dialog.m_runButton->click();
+            RunButton(dialog)->click();
         })
         .On<CTolvaneCheck>([&](CTolvaneCheck& check) {
             seenCheck = &check;
             hiddenMeanwhile = !dialog.isVisible();
             encryptEnabled = test::Child<QPushButton>(*seenCheck, "encryptButton")->isEnabled();
-            handedOver = *seenCheck;
+            handedOver = seenCheck->State();
             seenCheck->reject();
         })
         .On<CTolvaneDlg>([&](CTolvaneDlg& top) {
@@ -400,7 +408,7 @@ TEST_F(EncryptInputDialogTest, RunCheckHandsOverAndReturnsToTheRunningScreen)
     EXPECT_EQ(handedOver.m_outName, "I00001234ZIRA050320240907.DAT");
     EXPECT_EQ(handedOver.m_outPath, handedOver.m_outDir + handedOver.m_outName);
     // Without a source the check fails and nothing can be encrypted.
-    EXPECT_EQ(handedOver.m_passed, 0);
+    EXPECT_FALSE(handedOver.m_passed);
     EXPECT_FALSE(encryptEnabled);
     EXPECT_EQ(handedOver.m_totalText, "Error");
     EXPECT_EQ(handedOver.m_recordCount, 0);

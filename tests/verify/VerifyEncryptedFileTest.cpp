@@ -1,3 +1,5 @@
+#include "verify/VerifyEncryptedFile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
-#include "verify/VerifyEncryptedFile.h"
 
 namespace tolvane {
 namespace {

@@ -1,9 +1,9 @@
 #include "EncryptedXls.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <stdexcept>
+
+#include <openssl/evp.h>
 
 #include "crypto/DocumentCipher.h"
 

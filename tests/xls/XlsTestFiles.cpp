@@ -1,16 +1,14 @@
 #include "XlsTestFiles.h"
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
-
 #include <cstring>
 #include <ostream>
 #include <random>
 #include <stdexcept>
 
-#include "payroll/xls/XlsSource.h"
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
 
 namespace tolvane::test {
 
@@ -124,14 +122,14 @@ void WriteCompoundFile(const std::string& path, const char* streamName, const By
 ReadResult ReadWorkbook(const ByteInput& input)
 {
     ReadResult result;
-    XlsSource source;
-    result.status = source.Open(input);
+    const std::unique_ptr<SheetSource> source = MakeXlsSource();
+    result.status = source->Open(input);
     if (result.status != WorkbookStatus::Ok)
         return result;
-    result.names = source.SheetNames();
+    result.names = source->SheetNames();
     for (size_t i = 0; i < result.names.size(); ++i) {
         result.sheets.emplace_back();
-        result.status = source.ReadSheet(i, result.sheets.back());
+        result.status = source->ReadSheet(i, result.sheets.back());
         if (result.status != WorkbookStatus::Ok)
             break;
     }

@@ -7,7 +7,6 @@
 
 #include "XlsTestFiles.h"
 #include "payroll/xls/CompoundFile.h"
-#include "payroll/xls/XlsSource.h"
 
 namespace tolvane::test {
 namespace {
@@ -184,7 +183,7 @@ std::vector<FailureCase> FailureCases()
         {"sheet without its EOF record",
             [](const TempFolder& d) {
                 Bytes stream = WorkbookStream({}, kOneSheet);
-                stream.resize(stream.size() - 4);
+                stream.erase(stream.end() - 4, stream.end());  // its EOF record
                 return InCompound(d, stream);
             },
             S::Damaged, false},
@@ -224,21 +223,21 @@ std::vector<FailureCase> FailureCases()
 
 TEST(XlsFailures, EachBadFileGetsItsStatus)
 {
-    XlsSource source;
+    const std::unique_ptr<SheetSource> source = MakeXlsSource();
     for (const FailureCase& c : FailureCases()) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
         std::string path = c.make(dir);
         // A source that held a good workbook forgets it when the next Open fails.
-        ASSERT_EQ(source.Open(kPayroll), WorkbookStatus::Ok);
+        ASSERT_EQ(source->Open(kPayroll), WorkbookStatus::Ok);
         std::vector<SheetCell> cells {TextCell(1, 1, "stale")};
         if (c.failsAtOpen) {
-            EXPECT_EQ(source.Open(path), c.expected);
-            EXPECT_TRUE(source.SheetNames().empty());
-            EXPECT_EQ(source.ReadSheet(0, cells), WorkbookStatus::CannotOpen);
+            EXPECT_EQ(source->Open(path), c.expected);
+            EXPECT_TRUE(source->SheetNames().empty());
+            EXPECT_EQ(source->ReadSheet(0, cells), WorkbookStatus::CannotOpen);
         } else {
-            ASSERT_EQ(source.Open(path), WorkbookStatus::Ok);
-            EXPECT_EQ(source.ReadSheet(0, cells), c.expected);
+            ASSERT_EQ(source->Open(path), WorkbookStatus::Ok);
+            EXPECT_EQ(source->ReadSheet(0, cells), c.expected);
         }
         EXPECT_TRUE(cells.empty());
     }
@@ -246,11 +245,11 @@ TEST(XlsFailures, EachBadFileGetsItsStatus)
 
 TEST(XlsFailures, SheetIndexOutOfRange)
 {
-    XlsSource source;
+    const std::unique_ptr<SheetSource> source = MakeXlsSource();
     std::vector<SheetCell> cells;
-    EXPECT_EQ(source.ReadSheet(0, cells), WorkbookStatus::CannotOpen);  // nothing open yet
-    ASSERT_EQ(source.Open(kPayroll), WorkbookStatus::Ok);
-    EXPECT_EQ(source.ReadSheet(4, cells), WorkbookStatus::CannotOpen);
+    EXPECT_EQ(source->ReadSheet(0, cells), WorkbookStatus::CannotOpen);  // nothing open yet
+    ASSERT_EQ(source->Open(kPayroll), WorkbookStatus::Ok);
+    EXPECT_EQ(source->ReadSheet(4, cells), WorkbookStatus::CannotOpen);
 }
 
 TEST(XlsFailures, StreamBeyondTheSizeLimit)

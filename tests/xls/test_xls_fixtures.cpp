@@ -1,4 +1,5 @@
-// Workbooks written by a real writer (tests/data/xls/make_fixtures.pl).
+// Workbooks written by a real writer (tests/data/xls/make_fixtures.pl); the
+// payroll workbook is read against its .xlsx twin in the payroll suite.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,48 +12,6 @@ namespace {
 std::string Fixture(const char* name)
 {
     return std::string(TOLVANE_TEST_DATA) + "/xls/" + name;
-}
-
-TEST(XlsFixtures, PayrollWorkbookCellByCell)
-{
-    ReadResult book = ReadWorkbook(Fixture("payroll.xls"));
-    ASSERT_EQ(book.status, WorkbookStatus::Ok);
-    EXPECT_EQ(book.names, (std::vector<std::string> {"Sheet1", "工资表", "Empty", "One"}));
-    ASSERT_EQ(book.sheets.size(), 4u);
-
-    EXPECT_EQ(book.sheets[0],
-        (std::vector<SheetCell> {
-            TextCell(1, 1, "账号"),
-            TextCell(1, 2, "户名"),
-            TextCell(1, 3, "金额"),
-            TextCell(2, 1, "6228480012345678"),
-            TextCell(2, 2, "张三"),
-            NumberCell(2, 3, 1500.5),
-            TextCell(3, 1, "6228480012345679"),
-            TextCell(3, 2, "李四"),
-            NumberCell(3, 3, 1234.56),  // cached formula result
-            NumberCell(4, 1, 1234567890123),
-            TextCell(4, 2, "王五"),
-            TextCell(4, 3, "88.80"),
-            NumberCell(5, 3, 99),
-            TextCell(6, 1, "6228480012345680"),
-            TextCell(6, 2, "赵六"),
-            NumberCell(6, 3, 0.5),
-            NumberCell(7, 1, 6228480012345681.0),
-            TextCell(7, 2, "周九"),
-            NumberCell(7, 3, 100),
-        }));
-    EXPECT_EQ(book.sheets[1],
-        (std::vector<SheetCell> {
-            TextCell(3, 2, "6228480099990001"),
-            TextCell(3, 3, "钱七"),
-            NumberCell(3, 4, 300),
-            TextCell(4, 2, "6228480099990002"),
-            TextCell(4, 3, "孙八"),
-            NumberCell(4, 4, 2000),
-        }));
-    EXPECT_TRUE(book.sheets[2].empty());
-    EXPECT_EQ(book.sheets[3], (std::vector<SheetCell> {TextCell(1, 1, "x")}));
 }
 
 TEST(XlsFixtures, FormulaResultsAndDateFormats)

@@ -11,6 +11,10 @@
 namespace tolvane {
 namespace {
 
+using test::TempFolder;
+using test::ReadAll;
+using test::WriteAll;
+
 using test::EncryptedStreams;
 using test::ReadAll;
 using test::TempFolder;

@@ -1,13 +1,13 @@
 #include "EncryptedPackages.h"
 
+#include <initializer_list>
+#include <stdexcept>
+
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 #include <openssl/evp.h>
-
-#include <initializer_list>
-#include <stdexcept>
 
 namespace tolvane::test {
 

@@ -1,11 +1,11 @@
 #include "HandMadePackage.h"
 
-#include <zip.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include <zip.h>
 
 namespace tolvane::test {
 

@@ -26,7 +26,7 @@ std::string Row(int row, const std::string& account, const std::string& name, co
 
 TEST(PayrollCells, CharacterOutsideGbkOrALineBreakFailsOnlyItsRow)
 {
-    TempFolder dir;
+    test::TempFolder dir;
     const std::string path = dir.File("pay.xlsx");
     test::WriteZip(path,
         test::MinimalWorkbook({Row(1, "6228480012345678", "李\xF0\xA0\x80\x80", "1500.5") +
@@ -37,7 +37,7 @@ TEST(PayrollCells, CharacterOutsideGbkOrALineBreakFailsOnlyItsRow)
     excel.m_sheetName = "S";
     EXPECT_EQ(RunValidation(state, excel, {}), "");
 
-    EXPECT_EQ(state.m_passed, 0);
+    EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(GbkToUtf8(state.m_errorText),
         "[1行][6228480012345678~#李?~#1500.5]:\r\n\t姓名(B1单元格)中的字符[𠀀](U+20000)不能用GBK表示!\r\n"
         "[2行][6228480012345679~#张三 李四~#20.]:\r\n\t姓名(B2单元格)含有换行符!\r\n");

@@ -1,14 +1,14 @@
 #include "payroll/compound/CompoundStreams.h"
 
+#include <array>
+#include <filesystem>
+#include <mutex>
+
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-utils.h>
-
-#include <array>
-#include <filesystem>
-#include <mutex>
 
 #include "payroll/compound/CompoundFileProbe.h"
 

@@ -1,9 +1,9 @@
 #include "payroll/workbook/CellText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <charconv>
 #include <cstdio>
 #include <string>
 

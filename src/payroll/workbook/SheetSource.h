@@ -58,6 +58,9 @@ public:
     virtual WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) = 0;
 };
 
+// The readers of .xlsx workbooks (a zip package of XML parts) and of .xls
+// workbooks (BIFF8, and BIFF5 from the Excel 95 era, in a compound file),
+// neither needing a spreadsheet program.
 std::unique_ptr<SheetSource> MakeXlsxSource();
 std::unique_ptr<SheetSource> MakeXlsSource();
 
@@ -65,5 +68,9 @@ std::unique_ptr<SheetSource> MakeXlsSource();
 inline constexpr uint64_t kMaxInflatedPartBytes = 256ull << 20;  // one xlsx part, unpacked
 inline constexpr uint64_t kMaxWorkbookStreamBytes = 256ull << 20;
 inline constexpr size_t kMaxSheetCells = 4'000'000;
+// The text all cells of one sheet hold together. A shared string is copied
+// into every cell that refers to it, so a small workbook could otherwise
+// claim gigabytes; a real payroll sheet holds a few hundred kilobytes.
+inline constexpr uint64_t kMaxSheetTextBytes = 64ull << 20;
 
 }  // namespace tolvane

@@ -1,9 +1,8 @@
 #include "payroll/workbook/WorkbookLoad.h"
 
-#include "payroll/workbook/CellText.h"
-
 #include <algorithm>
 
+#include "payroll/workbook/CellText.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane {

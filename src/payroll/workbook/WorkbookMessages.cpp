@@ -1,5 +1,4 @@
 #include "payroll/workbook/WorkbookLoad.h"
-
 #include "text/GbkLiteral.h"
 
 namespace tolvane {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>

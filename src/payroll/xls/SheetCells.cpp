@@ -46,7 +46,8 @@ public:
 
     bool Add(uint16_t row, uint16_t col, CellValue value)
     {
-        if (m_cells.size() >= m_maxCells)
+        m_textBytes += value.text.size();
+        if (m_cells.size() >= m_maxCells || m_textBytes > kMaxSheetTextBytes)
             return false;
         m_cells.push_back(SheetCell {uint32_t {row} + 1, uint32_t {col} + 1, std::move(value)});
         return true;
@@ -138,6 +139,7 @@ private:
     const WorkbookGlobals& m_globals;
     std::vector<SheetCell>& m_cells;
     size_t m_maxCells;
+    uint64_t m_textBytes = 0;  // of every cell so far
     CodePageDecoder m_decoder;
     std::vector<uint8_t> m_bytes;
     std::u16string m_units;

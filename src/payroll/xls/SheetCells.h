@@ -9,10 +9,11 @@
 
 namespace tolvane::xls {
 
-// Reads the value cells of the worksheet substream whose BOF record starts at
-// `offset`, in row-major order. Cells without a value (blank cells, empty
+// Reads the value cells of the sheet substream (a worksheet, or a chart with
+// data of its own) whose BOF record starts at `offset`, in row-major order. Cells without a value (blank cells, empty
 // texts, formulas whose result is an empty text) are left out. More than
-// `maxCells` cells make the sheet TooLarge.
+// `maxCells` cells make the sheet TooLarge; a cell value this reader cannot
+// tell (a formula's text result that never comes) makes it Damaged.
 WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
     std::vector<SheetCell>& cells, size_t maxCells = kMaxSheetCells);
 

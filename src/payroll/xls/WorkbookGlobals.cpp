@@ -17,13 +17,20 @@ constexpr uint8_t kWorksheetKind = 0;
 constexpr uint8_t kChartKind = 2;
 
 // A chart sheet normally draws from other sheets; one that carries its data
-// itself holds cell records, and those are read like a worksheet's.
-bool SubstreamHoldsCells(std::span<const uint8_t> stream, size_t offset)
+// itself holds cell records, and those are read like a worksheet's. Every
+// look shares one `budget` of bytes, the stream's size: a forged stream of
+// many entries pointing into one long substream cannot make the looks
+// quadratic, and a real one, whose charts do not overlap, never runs out.
+bool SubstreamHoldsCells(std::span<const uint8_t> stream, size_t offset, size_t& budget)
 {
     RecordCursor cursor(stream, offset);
     Record record;
     int depth = 0;
     while (cursor.Next(record)) {
+        const size_t cost = 4 + record.body.size();
+        if (cost > budget)
+            return false;
+        budget -= cost;
         if (record.type == rec::kBof)
             ++depth;
         else if (record.type == rec::kEof && --depth <= 0)
@@ -96,6 +103,7 @@ WorkbookStatus ReadWorkbookGlobals(
     std::vector<uint16_t> xfFormats;
     std::vector<std::span<const uint8_t>> pieces;
     size_t sheetEntries = 0;  // BOUNDSHEET records so far, of every kind
+    size_t chartBudget = stream.size();
     bool ended = false;
 
     while (!ended && cursor.NextWithContinues(record, pieces)) {
@@ -140,7 +148,7 @@ WorkbookStatus ReadWorkbookGlobals(
             if (sheet.name.empty())
                 sheet.name = "Sheet" + std::to_string(sheetEntries);
             if (sheetKind == kWorksheetKind ||
-                (sheetKind == kChartKind && SubstreamHoldsCells(stream, sheet.offset)))
+                (sheetKind == kChartKind && SubstreamHoldsCells(stream, sheet.offset, chartBudget)))
                 out.sheets.push_back(std::move(sheet));
             break;
         }

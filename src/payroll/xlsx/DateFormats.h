@@ -8,9 +8,6 @@
 
 namespace tolvane {
 
-// Workbooks store dates as serial day numbers; only the cell's number format
-// tells a date from an amount.
-
 // Serial number in the 1900 date system for an ISO 8601 date, date-time or time
 // ("2024-06-30", "2024-06-30T08:15:00", "08:15:00"); a time zone suffix is ignored.
 std::optional<double> IsoDateToSerial(std::string_view iso);

@@ -168,7 +168,8 @@ private:
             return Fail(WorkbookStatus::Damaged);
         if (value.kind == Kind::Empty)
             return;
-        if (m_cells.size() >= kMaxSheetCells)
+        m_textBytes += value.text.size();
+        if (m_cells.size() >= kMaxSheetCells || m_textBytes > kMaxSheetTextBytes)
             return Fail(WorkbookStatus::TooLarge);
         if (!m_cells.empty()) {
             const SheetCell& last = m_cells.back();
@@ -262,6 +263,7 @@ private:
 
     const SheetContext& m_context;
     std::vector<SheetCell>& m_cells;
+    uint64_t m_textBytes = 0;  // of every cell so far
     bool m_inSheetData = false;
     uint32_t m_row = 0;
     uint32_t m_col = 0;

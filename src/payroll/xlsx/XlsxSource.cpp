@@ -1,5 +1,4 @@
-#include "payroll/xlsx/XlsxSource.h"
-
+#include "payroll/workbook/SheetSource.h"
 #include "payroll/xlsx/CellStyles.h"
 #include "payroll/xlsx/Relationships.h"
 #include "payroll/xlsx/SharedStrings.h"
@@ -44,9 +43,8 @@ WorkbookStatus ReadRelatedPart(const ZipPackage& package, const Relationships& r
     return read(package, relationship->part, target);
 }
 
-}  // namespace
-
-struct XlsxSource::State {
+// What Open read from one package.
+struct LoadedWorkbook {
     std::unique_ptr<ZipPackage> package;
     std::vector<std::string> sheetNames;
     std::vector<std::string> sheetParts;  // empty where the relationship is missing
@@ -92,34 +90,40 @@ struct XlsxSource::State {
     }
 };
 
-XlsxSource::XlsxSource() = default;
-XlsxSource::~XlsxSource() = default;
+// Reads .xlsx workbooks (a zip package of XML parts).
+class XlsxSource final : public SheetSource {
+public:
+    WorkbookStatus Open(const ByteInput& workbook) override
+    {
+        m_workbook = std::make_unique<LoadedWorkbook>();
+        const WorkbookStatus status = m_workbook->Load(workbook);
+        if (status != WorkbookStatus::Ok)
+            m_workbook.reset();
+        return status;
+    }
 
-WorkbookStatus XlsxSource::Open(const ByteInput& workbook)
-{
-    m_state = std::make_unique<State>();
-    const WorkbookStatus status = m_state->Load(workbook);
-    if (status != WorkbookStatus::Ok)
-        m_state.reset();
-    return status;
-}
+    std::vector<std::string> SheetNames() const override
+    {
+        return m_workbook ? m_workbook->sheetNames : std::vector<std::string>();
+    }
 
-std::vector<std::string> XlsxSource::SheetNames() const
-{
-    return m_state ? m_state->sheetNames : std::vector<std::string>();
-}
+    WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) override
+    {
+        cells.clear();
+        if (!m_workbook || index >= m_workbook->sheetParts.size())
+            return WorkbookStatus::CannotOpen;
+        const std::string& part = m_workbook->sheetParts[index];
+        if (part.empty() || !m_workbook->package->Contains(part))
+            return WorkbookStatus::Damaged;
+        const SheetContext context {m_workbook->strings, m_workbook->styles, m_workbook->date1904};
+        return ReadSheetPart(*m_workbook->package, part, context, cells);
+    }
 
-WorkbookStatus XlsxSource::ReadSheet(size_t index, std::vector<SheetCell>& cells)
-{
-    cells.clear();
-    if (!m_state || index >= m_state->sheetParts.size())
-        return WorkbookStatus::CannotOpen;
-    const std::string& part = m_state->sheetParts[index];
-    if (part.empty() || !m_state->package->Contains(part))
-        return WorkbookStatus::Damaged;
-    const SheetContext context {m_state->strings, m_state->styles, m_state->date1904};
-    return ReadSheetPart(*m_state->package, part, context, cells);
-}
+private:
+    std::unique_ptr<LoadedWorkbook> m_workbook;  // null while nothing is open
+};
+
+}  // namespace
 
 std::unique_ptr<SheetSource> MakeXlsxSource()
 {

@@ -1,8 +1,8 @@
 #include "payroll/xlsx/XmlPart.h"
 
-#include <expat.h>
-
 #include <memory>
+
+#include <expat.h>
 
 #include "payroll/xlsx/ZipPackage.h"
 
@@ -21,12 +21,19 @@ struct ParserFreer {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 
+// No workbook part holds a single token (a tag with its attributes, a
+// comment) anywhere near this long; one that does is refused rather than
+// scanned again with every piece that arrives.
+constexpr int64_t kMaxTokenBytes = 16 << 20;
+
 struct Context {
     XML_Parser parser;
     XmlHandler* handler;
+    int64_t lastEvent = 0;  // where the latest element or text began
 
-    void StopOnFailure() const
+    void StopOnFailure()
     {
+        lastEvent = XML_GetCurrentByteIndex(parser);
         if (handler->Failure() != WorkbookStatus::Ok)
             XML_StopParser(parser, XML_FALSE);
     }
@@ -84,12 +91,20 @@ template <typename Read> WorkbookStatus ParseChunks(XmlHandler& handler, Read re
     XML_SetElementHandler(parser.get(), OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser.get(), OnCharacters);
     XML_SetStartDoctypeDeclHandler(parser.get(), OnDoctype);
+#ifdef TOLVANE_EXPAT_REPARSE_DEFERRAL
+    XML_SetReparseDeferralEnabled(parser.get(), XML_TRUE);
+#endif
 
+    int64_t fed = 0;
     const auto feed = [&](std::string_view chunk, bool last) {
         const bool parsed = XML_Parse(parser.get(), chunk.data(), int(chunk.size()), last) == XML_STATUS_OK;
+        fed += int64_t(chunk.size());
         if (handler.Failure() != WorkbookStatus::Ok)
             return handler.Failure();
-        return parsed ? WorkbookStatus::Ok : WorkbookStatus::Damaged;
+        if (!parsed)
+            return WorkbookStatus::Damaged;
+        // Bytes held since the latest event belong to one unfinished token.
+        return fed - context.lastEvent > kMaxTokenBytes ? WorkbookStatus::TooLarge : WorkbookStatus::Ok;
     };
     const WorkbookStatus status = read([&](std::string_view chunk) { return feed(chunk, false); });
     if (status != WorkbookStatus::Ok)

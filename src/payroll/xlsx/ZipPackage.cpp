@@ -1,8 +1,9 @@
 #include "payroll/xlsx/ZipPackage.h"
 
-#include <zip.h>
-
 #include <cstring>
+#include <vector>
+
+#include <zip.h>
 
 #include "payroll/compound/CompoundFileProbe.h"
 #include "payroll/xlsx/EncryptedPackage.h"
@@ -121,9 +122,12 @@ WorkbookStatus ZipPackage::Open(const ByteInput& input, std::unique_ptr<ZipPacka
     if (!archive) {
         switch (error) {
         case ZIP_ER_OPEN:
-        case ZIP_ER_NOENT:
         case ZIP_ER_READ:
             return WorkbookStatus::CannotOpen;
+        case ZIP_ER_NOENT:
+            // The file was opened above; libzip says "no such entry" for a directory
+            // whose sizes or offsets read 0xFFFFFFFF without the zip64 fields they call for.
+            return WorkbookStatus::Damaged;
         case ZIP_ER_NOZIP:
             // A zip that lost its end (a broken download) still starts like one.
             return StartsWithLocalHeader(*file) ? WorkbookStatus::Damaged : WorkbookStatus::NotAWorkbook;
@@ -188,9 +192,10 @@ WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink,
 
     WorkbookStatus status = WorkbookStatus::Ok;
     uint64_t total = 0;
-    char buffer[64 * 1024];
+    // Large pieces: the XML parser rescans an unfinished token with each one.
+    std::vector<char> buffer(4 << 20);
     for (;;) {
-        const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
         if (got < 0) {
             status = StatusOfZipError(zip_error_code_zip(zip_file_get_error(file)));
             break;
@@ -202,7 +207,7 @@ WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink,
             status = WorkbookStatus::TooLarge;
             break;
         }
-        status = sink(std::string_view(buffer, size_t(got)));
+        status = sink(std::string_view(buffer.data(), size_t(got)));
         if (status != WorkbookStatus::Ok)
             break;
     }

@@ -37,7 +37,7 @@ CTolvaneCheck::~CTolvaneCheck() = default;
 Text CTolvaneCheck::RunValidation()
 {
     const AppValues& app = ApplicationValues();
-    Text message = tolvane::RunValidation(*this, app.g_excelSetting, app.g_ownBankPrefixes);
+    Text message = tolvane::RunValidation(m_state, app.g_excelSetting, app.g_ownBankPrefixes);
     if (!message.empty())
         CurrentPlatform().ShowMessage(this, message, GBK("提示"));
     return message;
@@ -50,29 +50,37 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         ShowMembers();
-        m_details->ShowSource(*this);
-        m_ui->encryptButton->setEnabled(m_passed == 1);
+        m_details->ShowSource(m_state, SourceEncodingName());
+        m_ui->encryptButton->setEnabled(m_state.m_passed);
     }
     QDialog::showEvent(event);
 }
 
+Text CTolvaneCheck::SourceEncodingName() const
+{
+    // A workbook's cells carry their own characters: there is no file encoding to name.
+    if (m_state.m_sourceEncoding == SourceEncoding::Workbook)
+        return Text();
+    return SourceEncodingLabel(m_state.m_sourceEncoding);
+}
+
 void CTolvaneCheck::ShowMembers()
 {
-    m_ui->unitNoEdit->setText(ToQString(m_unitNo));
-    m_ui->totalEdit->setText(ToQString(m_totalText));
-    m_ui->recordCountEdit->setText(QString::number(m_recordCount));
-    m_ui->messageEdit->setPlainText(ToDisplayText(m_messageText));
+    m_ui->unitNoEdit->setText(ToQString(m_state.m_unitNo));
+    m_ui->totalEdit->setText(ToQString(m_state.m_totalText));
+    m_ui->recordCountEdit->setText(QString::number(m_state.m_recordCount));
+    m_ui->messageEdit->setPlainText(ToDisplayText(m_state.m_messageText));
 }
 
 void CTolvaneCheck::OnEncrypt()
 {
     // The button is disabled for a failed check and after one encryption;
     // the guard keeps a stray activation from writing anything.
-    if (m_passed != 1 || !m_ui->encryptButton->isEnabled())
+    if (!m_state.m_passed || !m_ui->encryptButton->isEnabled())
         return;
 
     Platform& platform = CurrentPlatform();
-    const EncryptOutcome outcome = EncryptPayroll(*this, ApplicationValues().g_unitName, platform.Now());
+    const EncryptOutcome outcome = EncryptPayroll(m_state, ApplicationValues().g_unitName, platform.Now());
     if (!outcome.written) {
         // Nothing is on disk, so there is no code to hand to the bank; the
         // user may free the folder and press "执行加密" again.
@@ -82,7 +90,7 @@ void CTolvaneCheck::OnEncrypt()
 
     ApplicationValues().g_lastWrittenFile = outcome.datPath;
     platform.ShowMessage(this, GBK("加密成功！\r\n验证码为：") + outcome.code, GBK("提示"));
-    m_messageText += GBK("\r\n验证码为：") + outcome.code;
+    m_state.m_messageText += GBK("\r\n验证码为：") + outcome.code;
     m_ui->cancelButton->setText(QStringLiteral("返回"));
     m_ui->encryptButton->setEnabled(false);
     ShowMembers();

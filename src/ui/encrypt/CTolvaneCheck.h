@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "payroll/ValidationState.h"
 
@@ -15,9 +16,9 @@ class CheckDetails;
 
 // "加密验证": shows the outcome of checking one payroll source and, when it
 // passed, writes the encrypted payroll file. One object per press of
-// "执行验证"; the opener fills the inputs (m_unitNo, m_srcPath, m_outPath,
-// m_outDir, m_outName), calls RunValidation and then runs the dialog.
-class CTolvaneCheck : public QDialog, public ValidationState {
+// "执行验证"; the opener fills the inputs of State() (m_unitNo, m_srcPath,
+// m_outPath, m_outDir, m_outName), calls RunValidation and then runs the dialog.
+class CTolvaneCheck : public QDialog {
     Q_OBJECT
 
 public:
@@ -31,15 +32,21 @@ public:
 
     void OnEncrypt();
 
+    ValidationState& State() { return m_state; }
+    const ValidationState& State() const { return m_state; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void ShowMembers();
+    // How a text source was read, shown under the figures; empty for none.
+    Text SourceEncodingName() const;
 
     std::unique_ptr<Ui::CTolvaneCheck> m_ui;
     CheckDetails* m_details = nullptr;
     bool m_shown = false;
+    ValidationState m_state;
 };
 
 }  // namespace tolvane

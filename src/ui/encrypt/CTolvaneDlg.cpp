@@ -1,8 +1,9 @@
 #include "ui/encrypt/CTolvaneDlg.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QLineEdit>
-#include <filesystem>
 #include <QPushButton>
 
 #include "file/FileIo.h"
@@ -45,9 +46,8 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     : QDialog(parent), m_unitName(ApplicationValues().g_unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
 {
     m_ui->setupUi(this);
-    m_runButton = m_ui->runButton;
-    m_runButton->setEnabled(false);
-    AnswerEnterWithDefaultOnly(*this, *m_runButton);
+    m_ui->runButton->setEnabled(false);
+    AnswerEnterWithDefaultOnly(*this, *m_ui->runButton);
     // The tab order follows the layout; typing starts at the unit name.
     m_ui->unitNameEdit->setFocus();
 
@@ -94,11 +94,11 @@ void CTolvaneDlg::OnRunCheck()
     ApplicationValues().g_unitName = m_unitName;
 
     auto check = std::make_unique<CTolvaneCheck>(this);
-    check->m_unitNo = m_unitNumber;
-    check->m_srcPath = m_srcPath;
-    check->m_outPath = m_outPath;
-    check->m_outDir = m_outDir;
-    check->m_outName = m_outName;
+    check->State().m_unitNo = m_unitNumber;
+    check->State().m_srcPath = m_srcPath;
+    check->State().m_outPath = m_outPath;
+    check->State().m_outDir = m_outDir;
+    check->State().m_outName = m_outName;
     RunHidden(*this, *check, [&check] { check->RunValidation(); });
     check.reset();
 }
@@ -140,7 +140,7 @@ void CTolvaneDlg::OnChooseFolder()
 void CTolvaneDlg::OnUnitNameChange()
 {
     const bool sourceReadable = CanOpenForReading(m_srcPath);
-    m_runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
+    m_ui->runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
 }
 
 void CTolvaneDlg::OnFileNameChange()

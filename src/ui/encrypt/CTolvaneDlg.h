@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <string>
 
-#include "text/Text.h"
+#include <QDialog>
 
-class QPushButton;
+#include "text/Text.h"
 
 namespace Ui {
 class CTolvaneDlg;
@@ -26,12 +25,11 @@ public:
     ~CTolvaneDlg() override;
 
     Text m_unitNumber;      // GBK, set by the opener; not editable here
-    Text m_unitName;        // GBK, from g_unitName at construction
+    Text m_unitName;        // GBK, the last one confirmed, at construction
     std::string m_srcPath;  // paths and the file name in the platform's encoding
     std::string m_outPath;  // m_outDir + m_outName once a folder was chosen
     std::string m_outDir;   // the chosen folder and one "/"; not shown
     std::string m_outName;
-    QPushButton* m_runButton = nullptr;  // "执行验证"
 
     void OnRunCheck();
     void OnOpenSource();

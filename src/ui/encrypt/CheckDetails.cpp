@@ -1,5 +1,7 @@
 #include "ui/encrypt/CheckDetails.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
@@ -7,10 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "payroll/ValidationState.h"
-#include "payroll/workbook/WorkbookKind.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
@@ -35,25 +35,13 @@ QLabel* Caption(const Text& gbk, QWidget* parent)
     return label;
 }
 
-// How the source was read: a text file byte for byte as GBK, a workbook by
-// the reader its first bytes call for.
-Text SourceFormatName(const std::string& path)
-{
-    const std::string extension = std::filesystem::path(path).extension().string();
-    if (extension != ".xls" && extension != ".xlsx")
-        return GBK("GBK编码文本");
-    return DetectWorkbookKind(path, extension.substr(1)) == WorkbookKind::Xlsx
-        ? GBK("Excel工作簿（.xlsx）")
-        : GBK("Excel 97-2003工作簿（.xls）");
-}
-
 }  // namespace
 
 CheckDetails::CheckDetails(QWidget* parent)
-    : QWidget(parent), m_source(SelectableLabel(this)), m_encodingCaption(nullptr), m_banksCaption(nullptr),
-      m_encoding(SelectableLabel(this)), m_banks(SelectableLabel(this)), m_written(new QWidget(this)),
-      m_code(SelectableLabel(m_written)), m_datPath(SelectableLabel(m_written)),
-      m_formPath(SelectableLabel(m_written)), m_copy(new QPushButton(ToQString(GBK("复制")), m_written)),
+    : QWidget(parent), m_source(SelectableLabel(this)), m_encodingCaption(nullptr), m_banksCaption(nullptr), m_encoding(SelectableLabel(this)),
+      m_banks(SelectableLabel(this)), m_written(new QWidget(this)), m_code(SelectableLabel(m_written)),
+      m_datPath(SelectableLabel(m_written)), m_formPath(SelectableLabel(m_written)),
+      m_copy(new QPushButton(ToQString(GBK("复制")), m_written)),
       m_openFolder(new QPushButton(ToQString(GBK("打开所在文件夹")), m_written))
 {
     setObjectName(QStringLiteral("checkDetails"));
@@ -77,7 +65,7 @@ CheckDetails::CheckDetails(QWidget* parent)
     sourceGrid->setContentsMargins(0, 0, 0, 0);
     sourceGrid->addWidget(Caption(GBK("数据文件："), this), 0, 0);
     sourceGrid->addWidget(m_source, 0, 1);
-    m_encodingCaption = Caption(GBK("文件格式："), this);
+    m_encodingCaption = Caption(GBK("文件编码："), this);
     sourceGrid->addWidget(m_encodingCaption, 1, 0);
     sourceGrid->addWidget(m_encoding, 1, 1);
     m_banksCaption = Caption(GBK("笔数分布："), this);
@@ -110,19 +98,18 @@ CheckDetails::CheckDetails(QWidget* parent)
     connect(m_openFolder, &QPushButton::clicked, this, &CheckDetails::OnOpenFolder);
 }
 
-void CheckDetails::ShowSource(const ValidationState& check)
+void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding)
 {
-    const bool hasSource = !check.m_srcPath.empty();
-    m_source->setText(hasSource ? PathToQString(check.m_srcPath) : ToQString(GBK("（未选择）")));
-    m_encoding->setText(hasSource ? ToQString(SourceFormatName(check.m_srcPath)) : QString());
-    const bool hasEncoding = hasSource;
+    m_source->setText(check.m_srcPath.empty() ? ToQString(GBK("（未选择）")) : PathToQString(check.m_srcPath));
+    m_encoding->setText(ToQString(encoding));
+    const bool hasEncoding = !encoding.empty();
     m_encoding->setVisible(hasEncoding);
     m_encodingCaption->setVisible(hasEncoding);
 
     // The split is meaningful only for records that passed every rule.
-    const bool passed = check.m_passed == 1;
-    m_banks->setText(passed ? ToQString(GBK("本行 ") + std::to_string(check.m_ownBankCount) +
-                                  GBK(" 笔，他行 ") + std::to_string(check.m_otherBankCount) + GBK(" 笔"))
+    const bool passed = check.m_passed;
+    m_banks->setText(passed ? ToQString(GBK("本行 ") + std::to_string(check.m_ownBankCount) + GBK(" 笔，他行 ") +
+                                  std::to_string(check.m_otherBankCount) + GBK(" 笔"))
                             : QString());
     m_banks->setVisible(passed);
     m_banksCaption->setVisible(passed);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QWidget>
 #include <string>
+
+#include <QWidget>
 
 #include "text/Text.h"
 
@@ -22,8 +23,8 @@ class CheckDetails : public QWidget {
 public:
     explicit CheckDetails(QWidget* parent = nullptr);
 
-    // The source's path and how it was read (GBK text or which workbook).
-    void ShowSource(const ValidationState& check);
+    // `encoding` names how a text source was read; empty leaves the line out.
+    void ShowSource(const ValidationState& check, const Text& encoding);
     void ShowWritten(const Text& code, const std::string& datPath, const std::string& formPath);
 
 private:

@@ -13,9 +13,7 @@
 #include "ui/picture/PictureLoad.h"
 #include "ui/picture/ProgramResources.h"
 
-using tolvane::FrameGif;
-using tolvane::GifFrame;
-using tolvane::GifScreen;
+namespace tolvane {
 
 namespace {
 
@@ -59,7 +57,7 @@ struct QtPictureDecoder {
     }
 };
 
-tolvane::Rgb ToRgb(const QColor& colour)
+Rgb ToRgb(const QColor& colour)
 {
     return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
         static_cast<std::uint8_t>(colour.blue())};
@@ -87,7 +85,7 @@ CPictureEx::~CPictureEx()
 
 bool CPictureEx::LoadFromResource(int id, const char* type)
 {
-    const QString path = tolvane::ProgramResourcePath(id, type);
+    const QString path = ProgramResourcePath(id, type);
     if (path.isEmpty()) {
         return false;
     }
@@ -106,8 +104,7 @@ bool CPictureEx::LoadFromMemory(const void* bytes, std::size_t size)
         return false;
     }
     QtPictureDecoder decoder;
-    auto loaded =
-        tolvane::LoadPicture<QImage>(std::span(static_cast<const std::uint8_t*>(bytes), size), decoder);
+    auto loaded = LoadPicture<QImage>(std::span(static_cast<const std::uint8_t*>(bytes), size), decoder);
     if (!loaded) {
         return false;
     }
@@ -198,3 +195,5 @@ void CPictureEx::paintEvent(QPaintEvent*)
         : QSize();
     m_canvas.PaintOnto(painter, scaled);
 }
+
+}  // namespace tolvane

@@ -16,6 +16,8 @@
 #include "ui/picture/PictureCanvas.h"
 #include "ui/picture/StopEvent.h"
 
+namespace tolvane {
+
 // Shows a still picture or plays an animated GIF. The picture is kept in an
 // off-screen canvas of its own size; an animated GIF is drawn into it frame
 // by frame by a thread of its own, and painting copies the canvas.
@@ -42,10 +44,10 @@ public:
     // Set by the owner: when its width is positive the canvas is painted
     // scaled to its width and height at the widget's top-left corner.
     // Loading empties it.
-    tolvane::PictureRect m_paintRect;
+    PictureRect m_paintRect;
 
     QSize PictureSize() const { return {m_width, m_height}; }
-    const std::vector<tolvane::GifFrame>& Frames() const { return m_animation.Frames(); }
+    const std::vector<GifFrame>& Frames() const { return m_animation.Frames(); }
     bool IsAnimating() const { return m_animation.IsRunning(); }
     std::uint32_t CurrentFrame() const { return m_animation.CurrentFrame(); }
     QColor Background() const { return m_background; }
@@ -60,9 +62,9 @@ private:
     void RepaintIfDrawn();
 
     // Declared before the animation, which uses both until it is destroyed.
-    tolvane::PictureCanvas m_canvas;
-    tolvane::StopEvent m_stopEvent;
-    tolvane::FrameAnimation m_animation;
+    PictureCanvas m_canvas;
+    StopEvent m_stopEvent;
+    FrameAnimation m_animation;
 
     std::optional<QImage> m_still;
     bool m_isGif = false;
@@ -75,3 +77,5 @@ private:
     std::atomic<bool> m_frameDrawn {false};
     QTimer m_repaintTimer;
 };
+
+}  // namespace tolvane

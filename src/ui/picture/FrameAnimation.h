@@ -54,7 +54,9 @@ public:
 class FrameWaiter {
 public:
     virtual ~FrameWaiter() = default;
-    virtual void WaitFor(std::uint32_t milliseconds) = 0;
+    // True when the wait ended because the waiter is woken, false when the
+    // time ran out.
+    virtual bool WaitFor(std::uint32_t milliseconds) = 0;
     virtual void Wake() = 0;
     virtual void Reset() = 0;
 };

@@ -4,10 +4,10 @@
 
 namespace tolvane {
 
-void StopEvent::WaitFor(std::uint32_t milliseconds)
+bool StopEvent::WaitFor(std::uint32_t milliseconds)
 {
     std::unique_lock lock(m_mutex);
-    m_woken.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_set; });
+    return m_woken.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_set; });
 }
 
 void StopEvent::Wake()

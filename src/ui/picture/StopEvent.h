@@ -12,7 +12,7 @@ namespace tolvane {
 // wake that comes just before the wait begins is not lost.
 class StopEvent final : public FrameWaiter {
 public:
-    void WaitFor(std::uint32_t milliseconds) override;
+    bool WaitFor(std::uint32_t milliseconds) override;
     void Wake() override;
     void Reset() override;
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include "app/SettingsFiles.h"
+#include "file/FileIo.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
@@ -90,11 +91,12 @@ LocalClock FixedClock()
 
 void FillCheck(CTolvaneCheck& check, const std::string& source, const fs::path& outDir)
 {
-    check.m_unitNo = "123468789";
-    check.m_srcPath = source;
-    check.m_outDir = outDir.string() + "/";
-    check.m_outName = "I00001234ZIRA250620240930.DAT";
-    check.m_outPath = check.m_outDir + check.m_outName;
+    ValidationState& state = check.State();
+    state.m_unitNo = "123468789";
+    state.m_srcPath = source;
+    state.m_outDir = outDir.string() + "/";
+    state.m_outName = "I00001234ZIRA250620240930.DAT";
+    state.m_outPath = state.m_outDir + state.m_outName;
     check.RunValidation();
 }
 
@@ -134,9 +136,12 @@ int main(int argc, char* argv[])
 
     const std::string goodSource = (demo / "payroll-tilde-bar.txt").string();
     const std::string badSource = (work / "bad.txt").string();
-    std::ofstream(badSource, std::ios::binary)
-        << GBK("6288310000102345~|张伟~|5230.00\r\n62883100~|王~|5230.005\r\n"
-               "6288310000102345~|李娜~|-20\r\n6214 9600 0045 8821~|刘洋~|3980.00\r\n");
+    if (!WriteFileAtomically(badSource,
+            GBK("6288310000102345~|张伟~|5230.00\r\n62883100~|王~|5230.005\r\n"
+                "6288310000102345~|李娜~|-20\r\n6214 9600 0045 8821~|刘洋~|3980.00\r\n"))) {
+        std::cerr << "cannot write " << badSource << "\n";
+        return 1;
+    }
 
     {
         CTolvaneLogin login;
@@ -148,7 +153,7 @@ int main(int argc, char* argv[])
     }
     {
         CFileMain menu;
-        menu.m_encryptEnabled = 1;
+        menu.m_encryptEnabled = true;
         menu.m_unitNumber = values.g_unitNumber;
         Save(menu, "menu");
     }
@@ -201,6 +206,16 @@ int main(int argc, char* argv[])
         FillCheck(check, badSource, work);
         SaveMessages(platform, "message-check-failed");
         Save(check, "check-failed");
+    }
+    {
+        // A UTF-8 source, as many payroll systems write it, with a name GBK cannot hold.
+        const std::string utf8Source = (work / "utf8.txt").string();
+        std::ofstream(utf8Source, std::ios::binary) << "\xEF\xBB\xBF"
+                                                       "6288310000102345~|张伟~|5230.00\r\n"
+                                                       "6288310000102346~|李\xF0\xA0\x80\x80~|3980.00\r\n";
+        CTolvaneCheck check;
+        FillCheck(check, utf8Source, work);
+        Save(check, "check-utf8-outside-gbk");
     }
     {
         // A workbook that is none: told before the screen opens.

@@ -12,7 +12,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
 {
     m_ui->setupUi(this);
     AnswerEnterWithDefaultOnly(*this, *m_ui->okButton);
-    const QIcon icon(ProgramResourcePath(128, "icon"));
+    const QIcon icon(ProgramResourcePath(kProgramIconResource, "icon"));
     m_ui->iconLabel->setPixmap(icon.pixmap(40, 40));
     m_ui->nameLabel->setText(QStringLiteral("Tolvane 代发工资数据加密软件"));
     m_ui->versionLabel->setText(QStringLiteral("版本 %1").arg(QStringLiteral(TOLVANE_VERSION)));

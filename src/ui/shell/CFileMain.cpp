@@ -1,8 +1,8 @@
 #include "ui/shell/CFileMain.h"
 
-#include "ui/shell/AppValues.h"
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/RunHidden.h"
+#include "ui/shell/AppValues.h"
 #include "ui/verify/CFileVerify.h"
 #include "ui_CFileMain.h"
 
@@ -23,7 +23,7 @@ void CFileMain::showEvent(QShowEvent* event)
     // appears, not again when it comes back from a function.
     if (!m_opened) {
         m_opened = true;
-        m_ui->encryptButton->setEnabled(m_encryptEnabled != 0);
+        m_ui->encryptButton->setEnabled(m_encryptEnabled);
     }
     QDialog::showEvent(event);
 }

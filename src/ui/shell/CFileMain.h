@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "text/Text.h"
 
@@ -21,8 +22,8 @@ public:
     explicit CFileMain(QWidget* parent = nullptr);
     ~CFileMain() override;
 
-    int m_encryptEnabled = 0;  // non-zero: "加密" is enabled as the menu opens
-    Text m_unitNumber;         // GBK, the number accepted by the entry screen
+    bool m_encryptEnabled = false;  // "加密" is enabled as the menu opens
+    Text m_unitNumber;              // GBK, the number accepted by the entry screen
 
     void OnOpenEncrypt();
     void OnOpenVerify();

@@ -6,6 +6,7 @@
 
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
+#include "ui/platform/Platform.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/CTolvaneLogin.h"
 
@@ -55,7 +56,8 @@ void CTolvaneApp::Startup()
     const UnitSettings settings = ReadConfigFile(m_configPath, m_cipher);
     values.g_unitNumber = settings.unitNumber;
     values.g_unitName = settings.unitName;
-    ReadBankFile(m_bankPath, values.g_ownBankPrefixes);
+    if (ReadBankFile(m_bankPath, values.g_ownBankPrefixes) == BankFileRead::TooLarge)
+        CurrentPlatform().ShowMessage(nullptr, BankFileTooLargeText(), Text());
 }
 
 void CTolvaneApp::RunEntryScreen()

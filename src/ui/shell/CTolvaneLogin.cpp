@@ -34,7 +34,7 @@ CTolvaneLogin::CTolvaneLogin(QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
-    setWindowIcon(QIcon(ProgramResourcePath(128, "icon")));
+    setWindowIcon(QIcon(ProgramResourcePath(kProgramIconResource, "icon")));
 
     m_ui->unitNumberEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ui->unitNumberEdit));
@@ -67,7 +67,7 @@ void CTolvaneLogin::ShowBanner()
     CPictureEx& banner = *m_ui->banner;
     banner.m_paintRect = kBannerRect;
     // Without its picture the banner simply stays empty.
-    if (banner.LoadFromResource(139, "gif")) {
+    if (banner.LoadFromResource(kBannerResource, "gif")) {
         banner.m_paintRect = kBannerRect;  // loading empties it
         banner.ShowPicture();
     }
@@ -83,7 +83,7 @@ void CTolvaneLogin::OnOK()
     case UnitRoute::Menu: {
         CFileMain menu(this);
         menu.m_unitNumber = m_unitNumber;
-        menu.m_encryptEnabled = 1;
+        menu.m_encryptEnabled = true;
         RunHidden(*this, menu);
         ApplicationValues().g_unitNumber = m_unitNumber;
         break;

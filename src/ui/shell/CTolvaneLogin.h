@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
+
+#include <QDialog>
 
 #include "text/Text.h"
 
-class CPictureEx;
 class QAction;
 
 namespace Ui {
@@ -13,6 +13,8 @@ class CTolvaneLogin;
 }
 
 namespace tolvane {
+
+class CPictureEx;
 
 // The entry screen: asks for the unit number and routes it to the function
 // menu or the notice. It stays open for the whole run; closing it ends the

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "ui/shell/AppValues.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/shell/AppValues.h"
 #include "ui_CFileVerify.h"
 #include "verify/VerifyEncryptedFile.h"
 

@@ -247,10 +247,13 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
     } const cases[] = {
         {"encrypt pay.txt --unit 110010001 --name x --out-dir out", 1, "我行已推出跨行代发功能"},
         {"encrypt pay.txt --unit 11006000 --name x --out-dir out", 2, "代发业务单位编号有误，请核对后录入！"},
+        {"encrypt pay.txt --unit '12|46abcd' --name x --out-dir out", 2,
+            "代发业务单位编号有误，请核对后录入！"},
         {"encrypt bad.txt --unit 110060001 --name x --out-dir out", 1, "验证失败！"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name ../up.DAT", 2, "--file-name"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "cannot create the folder plain:"},
-        {"encrypt pay.txt --unit 110060001 --name x --out-dir plain/sub", 2, "cannot create the folder plain/sub"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir plain/sub", 2,
+            "cannot create the folder plain/sub"},
         {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.DAT", 2,
             "柜台代发业务申请单与待加密数据文件相同：out/pay.txt"},
         {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.txt", 2,
@@ -272,11 +275,13 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
 // A missing output folder is made, with every folder above it, and said.
 TEST_F(CliTest, EncryptMakesTheOutputFolder)
 {
-    const CliRun run = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name june.DAT");
+    const CliRun run =
+        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name june.DAT");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("created the folder new/june"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_regular_file(folder.File("new/june/june.DAT")));
-    const CliRun again = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name july.DAT");
+    const CliRun again =
+        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name july.DAT");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.err, "");
     // A refused source makes no folder.
@@ -289,7 +294,8 @@ TEST_F(CliTest, EachSubcommandsHelpGivesAnExample)
     for (const char* sub : {"check", "encrypt", "verify"}) {
         const CliRun help = Cli(std::string(sub) + " --help");
         EXPECT_EQ(help.status, 0) << sub;
-        EXPECT_NE(help.out.find(std::string("Example:\n  tolvane-cli ") + sub + " "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find(std::string("Example:\n  tolvane-cli ") + sub + " "), std::string::npos)
+            << help.out;
     }
 }
 

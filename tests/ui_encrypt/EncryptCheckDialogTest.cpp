@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "support/FileStepFault.h"
 #include "support/FixedClock.h"
 #include "support/ModalScript.h"
 #include "support/TempFolder.h"
@@ -155,7 +157,8 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
     EXPECT_EQ(label("codeLabel")->text(), QStringLiteral("04207"));
     EXPECT_TRUE(label("codeLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->State().m_outPath));
-    EXPECT_EQ(label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
+    EXPECT_EQ(
+        label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
     EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->State().m_outPath);
 
     Button(*check, "copyCodeButton")->click();
@@ -225,8 +228,9 @@ TEST_F(EncryptCheckDialogTest, MessageAreaGrowsWithTheWindow)
 TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
 {
     auto check = PassedCheck(folder.Path().string());
-    // A folder where the form should go makes its write fail.
-    std::filesystem::create_directory(folder.File("I00001234ZIRA050320240907.txt"));
+    // The form's rename fails once the encrypted file stands.
+    const test::FileStepFault fault(
+        FileStep::PuttingInPlace, folder.File("I00001234ZIRA050320240907.txt"), EIO);
     check->show();
     Button(*check, "encryptButton")->click();
 

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include "app/AppSettings.h"
 #include "app/UnitNumber.h"
@@ -50,9 +51,9 @@ CTolvaneLogin::CTolvaneLogin(QWidget* parent)
     AnswerEnterWithDefaultOnly(*this, *m_ui->okButton);
     connect(m_ui->okButton, &QPushButton::clicked, this, &CTolvaneLogin::OnOK);
     connect(m_ui->quitButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The banner's frames are decoded once it first paints, so the window
+    // shows without waiting for them.
     m_ui->banner->installEventFilter(this);
-
-    ShowBanner();
 }
 
 CTolvaneLogin::~CTolvaneLogin() = default;
@@ -109,6 +110,10 @@ void CTolvaneLogin::OnAbout()
 
 bool CTolvaneLogin::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_ui->banner && event->type() == QEvent::Paint && !m_bannerLoading) {
+        m_bannerLoading = true;
+        QTimer::singleShot(0, this, &CTolvaneLogin::ShowBanner);
+    }
     if (watched == m_ui->banner && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && m_ui->banner->rect().contains(mouse->position().toPoint())) {

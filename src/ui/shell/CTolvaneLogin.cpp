@@ -35,7 +35,6 @@ CTolvaneLogin::CTolvaneLogin(QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
-    setWindowIcon(QIcon(ProgramResourcePath(kProgramIconResource, "icon")));
 
     m_ui->unitNumberEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ui->unitNumberEdit));
@@ -51,8 +50,8 @@ CTolvaneLogin::CTolvaneLogin(QWidget* parent)
     AnswerEnterWithDefaultOnly(*this, *m_ui->okButton);
     connect(m_ui->okButton, &QPushButton::clicked, this, &CTolvaneLogin::OnOK);
     connect(m_ui->quitButton, &QPushButton::clicked, this, &QDialog::reject);
-    // The banner's frames are decoded once it first paints, so the window
-    // shows without waiting for them.
+    // The banner's frames and the icon are decoded once the banner first
+    // paints, so the window shows without waiting for them.
     m_ui->banner->installEventFilter(this);
 }
 
@@ -65,6 +64,7 @@ CPictureEx& CTolvaneLogin::Banner() const
 
 void CTolvaneLogin::ShowBanner()
 {
+    setWindowIcon(QIcon(ProgramResourcePath(kProgramIconResource, "icon")));
     CPictureEx& banner = *m_ui->banner;
     banner.m_paintRect = kBannerRect;
     // Without its picture the banner simply stays empty.

@@ -1,5 +1,7 @@
 #include "app/UnitNumber.h"
 
+#include <algorithm>
+
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -18,6 +20,11 @@ UnitRoute RouteUnitNumber(std::string_view unitNumber)
     default:
         return UnitRoute::Refused;
     }
+}
+
+bool IsTypableUnitNumber(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 const Text& UnitNumberErrorText()

@@ -34,7 +34,9 @@ int Encrypt(const EncryptOptions& options)
 {
     // The unit number is accepted as the entry screen accepts it.
     const Text unitNumber = Utf8ToGbk(options.unitNumber);
-    switch (RouteUnitNumber(unitNumber)) {
+    const UnitRoute route =
+        IsTypableUnitNumber(unitNumber) ? RouteUnitNumber(unitNumber) : UnitRoute::Refused;
+    switch (route) {
     case UnitRoute::Refused:
         std::cerr << GbkToUtf8(UnitNumberErrorText()) << "\n";
         return kTrouble;
@@ -70,11 +72,11 @@ int Encrypt(const EncryptOptions& options)
     const auto run = RunSourceCheck(options.source, std::move(state));
     if (!run)
         return kTrouble;
-    if (!run->state.m_passed) {
+    if (!run->Passed()) {
         if (options.source.json)
-            PrintJson(CheckJson(run->state));
+            PrintJson(CheckJson(*run));
         else
-            PrintCheck(run->state);
+            PrintCheck(*run);
         return run->workbookFailed ? kTrouble : kRefused;
     }
 
@@ -83,7 +85,8 @@ int Encrypt(const EncryptOptions& options)
     if (std::filesystem::create_directories(options.outDir, madeError))
         std::cerr << "tolvane-cli: created the folder " << options.outDir << "\n";
     else if (madeError) {
-        std::cerr << "tolvane-cli: cannot create the folder " << options.outDir << ": " << madeError.message() << "\n";
+        std::cerr << "tolvane-cli: cannot create the folder " << options.outDir << ": " << madeError.message()
+                  << "\n";
         return kTrouble;
     }
 
@@ -120,9 +123,12 @@ std::function<int()> DefineEncrypt(CLI::App& sub)
 {
     auto options = std::make_shared<EncryptOptions>();
     AddSourceOptions(sub, options->source);
+    AddControlOptions(sub, options->source);
     sub.add_option("--unit", options->unitNumber, "Nine-digit unit number")->required();
     sub.add_option("--name", options->unitName, "Unit name, as printed on the form")->required();
-    sub.add_option("--out-dir", options->outDir, "Folder for the encrypted file and the form (made when missing)")->required();
+    sub.add_option(
+           "--out-dir", options->outDir, "Folder for the encrypted file and the form (made when missing)")
+        ->required();
     sub.add_option("--file-name", options->fileName,
         "Name of the encrypted file (default: I0000 + unit prefix + ZIRA + time + .DAT)");
     return [options] { return Encrypt(*options); };

@@ -43,8 +43,26 @@ void AddSourceOptions(CLI::App& sub, SourceOptions& options)
     sub.add_flag("--json", options.json, "Print one JSON object instead of text");
 }
 
+void AddControlOptions(CLI::App& sub, SourceOptions& options)
+{
+    sub.add_option("--expect-count", options.expectCount,
+        "Record count the payroll system gave; a file with another count does not pass");
+    sub.add_option("--expect-total", options.expectTotal,
+        "Total in yuan the payroll system gave; a file with another total does not pass");
+}
+
 std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state)
 {
+    bool countValid = true, totalValid = true;
+    const ControlTotals expected {
+        ParseExpectedCount(options.expectCount, countValid), ParseExpectedCents(options.expectTotal, totalValid)};
+    if (!countValid || !totalValid) {
+        std::cerr << (countValid ? "--expect-total: not an amount in yuan: " + options.expectTotal
+                                 : "--expect-count: not a record count: " + options.expectCount)
+                  << "\n";
+        return std::nullopt;
+    }
+
     // Checked with the settings screen's own rules and messages.
     ExcelSetting excel;
     const ExcelSettingInput input {
@@ -72,12 +90,13 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
         return std::nullopt;
     state.m_srcPath = options.source;
 
-    CheckRun run {std::move(state)};
+    CheckRun run {std::move(state), false, {}};
     const Text message = RunValidation(run.state, excel, prefixes);
     if (!message.empty()) {
         std::cerr << TerminalText(message) << "\n";
         run.workbookFailed = true;
     }
+    run.control = CheckControlTotals(run.state, expected);
     return run;
 }
 
@@ -85,7 +104,7 @@ ExitStatus CheckExitStatus(const CheckRun& run)
 {
     if (run.workbookFailed)
         return kTrouble;
-    return run.state.m_passed ? kDone : kRefused;
+    return run.Passed() ? kDone : kRefused;
 }
 
 nlohmann::ordered_json CheckJson(const ValidationState& state)
@@ -111,6 +130,22 @@ void PrintCheck(const ValidationState& state)
               << TerminalText(state.m_messageText);
     if (!state.m_messageText.empty() && state.m_messageText.back() != '\n')
         std::cout << "\n";
+}
+
+nlohmann::ordered_json CheckJson(const CheckRun& run)
+{
+    nlohmann::ordered_json json = CheckJson(run.state);
+    json["controlTotalsMatch"] = run.control.matches;
+    if (!run.control.matches)
+        json["controlTotals"] = GbkToUtf8(run.control.message);
+    return json;
+}
+
+void PrintCheck(const CheckRun& run)
+{
+    PrintCheck(run.state);
+    if (!run.control.matches)
+        std::cout << TerminalText(run.control.message) << "\n";
 }
 
 void PrintJson(const nlohmann::ordered_json& object)

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/ExitStatus.h"
+#include "payroll/ControlTotals.h"
 #include "payroll/ValidationState.h"
 
 namespace tolvane::cli {
@@ -21,13 +22,19 @@ struct SourceOptions {
     std::string amountCol = "3";
     std::string bankDat;  // empty: bank.dat of the working directory, if any
     bool json = false;
+    std::string expectCount;  // empty: not compared
+    std::string expectTotal;  // yuan; empty: not compared
 };
 
 void AddSourceOptions(CLI::App& sub, SourceOptions& options);
+// --expect-count and --expect-total, for the commands that decide a file passes.
+void AddControlOptions(CLI::App& sub, SourceOptions& options);
 
 struct CheckRun {
     ValidationState state;
     bool workbookFailed = false;  // its message is already on standard error
+    ControlCheck control;         // against --expect-count and --expect-total
+    bool Passed() const { return state.m_passed && control.matches; }
 };
 
 // Validates `state` (its input members set, m_srcPath from the options).
@@ -35,14 +42,17 @@ struct CheckRun {
 // they name cannot be used.
 std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state);
 
-// How "check" and "preview" end: 0 for a passing source, 1 for a failing
-// one, 2 when the workbook could not be read.
+// How "check" and "preview" end: 0 for a passing source, 1 for a failing one
+// or one whose control totals differ, 2 when the workbook could not be read.
 ExitStatus CheckExitStatus(const CheckRun& run);
 
 // The check screen's fields: total, count and message area, and the
 // encoding the source was read in.
 nlohmann::ordered_json CheckJson(const ValidationState& state);
 void PrintCheck(const ValidationState& state);
+// The same, with the outcome of the control totals when they were given.
+nlohmann::ordered_json CheckJson(const CheckRun& run);
+void PrintCheck(const CheckRun& run);
 
 // One JSON object on its own line; texts that are not UTF-8 are replaced.
 void PrintJson(const nlohmann::ordered_json& object);

@@ -8,6 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file/FileSteps.h"
+#include "file/FolderLock.h"
+#include "file/FolderOf.h"
+#include "file/StagedFile.h"
+
 namespace tolvane {
 
 namespace {
@@ -179,43 +184,22 @@ bool CanOpenForReading(const std::string& path)
 
 Result<void> WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    auto failure = [](int code) { return Error {ErrorKind::Write, code}; };
-    if (path.empty())
-        return failure(ENOENT);
-    struct stat target { };
-    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
-        return failure(EISDIR);
-
-    std::string temp = path + ".XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data()));
-    if (fd.get() < 0)
-        return failure(errno);
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    bool existed = ::stat(path.c_str(), &target) == 0;
-    ::fchmod(fd.get(), existed ? (target.st_mode & 07777) : 0644);
-
-    auto fail = [&](int code) {
-        ::unlink(temp.c_str());
-        return failure(code);
-    };
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t put = ::write(fd.get(), data, left);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        data += put;
-        left -= static_cast<size_t>(put);
-    }
-    if (::fsync(fd.get()) != 0)
-        return fail(errno);
-    if (::close(fd.release()) != 0)
-        return fail(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail(errno);
+    if (Result<void> problem = CheckReplaceable(path); !problem)
+        return problem;
+    const std::string folder = FolderOf(path);
+    const FolderLock lock(folder);
+    if (!lock.Status())
+        return lock.Status();
+    if (lock.Held())
+        RemoveStaleStagedFiles(folder);
+    if (Result<void> reached = ReachFileStep(FileStep::Locked, path); !reached)
+        return reached;
+    StagedFile file;
+    if (Result<void> written = file.Write(path, bytes); !written)
+        return written;
+    if (Result<void> placed = file.PutInPlace(); !placed)
+        return placed;
+    SyncFolder(folder);
     return {};
 }
 

@@ -1,6 +1,9 @@
 #include "output/EncryptPayroll.h"
 
-#include "file/FileIo.h"
+#include <cerrno>
+
+#include "app/PayrollFileLimits.h"
+#include "file/FilePair.h"
 #include "file/SameFile.h"
 #include "output/ApplicationForm.h"
 #include "output/ClockText.h"
@@ -13,9 +16,20 @@ namespace tolvane {
 
 namespace {
 
-Text WriteFailure(const Text& what, const std::string& path)
+// The reason is told where the system gives one the user can act on other
+// than by checking the folder.
+Text WriteFailure(const Text& what, const std::string& path, const Error& cause)
 {
-    return what + GBK("写入失败：") + Utf8ToGbk(path) + GBK("，请检查目录是否存在及是否有写入权限！");
+    const Text head = what + GBK("写入失败：") + Utf8ToGbk(path);
+    switch (cause.code) {
+    case ENOSPC:
+    case EDQUOT:
+        return head + GBK("，磁盘空间不足，请清理磁盘后重试！");
+    case ENAMETOOLONG:
+        return head + GBK("，文件名过长，请缩短加密后数据文件名！");
+    default:
+        return head + GBK("，请检查目录是否存在及是否有写入权限！");
+    }
 }
 
 // The form and the encrypted file go where the user says, but never over the
@@ -48,6 +62,12 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
         return outcome;
     }
 
+    // A file the verification would refuse to read is not written at all.
+    if (check.m_recordText.size() > kMaxRecordTextBytes) {
+        outcome.error = GBK("待加密数据过大，不能加密！");
+        return outcome;
+    }
+
     const Text code = VerificationCode(clock);
     PayrollHeader header;
     header.unitNumber = check.m_unitNo;
@@ -61,23 +81,23 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
         outcome.error = GBK("加密失败，请核对代发业务单位编号后重试！");
         return outcome;
     }
-    // Written through a temporary file: a failed write leaves any earlier
-    // file of that name as it was, and hands out no code.
-    if (const Result<void> written = WriteFileAtomically(check.m_outPath, bytes); !written) {
-        outcome.error = WriteFailure(GBK("加密文件"), check.m_outPath);
-        outcome.cause = written.error();
-        return outcome;
-    }
-    outcome.written = true;
-    outcome.code = code;
-
     const Text form = ApplicationFormText(FormValuesFor(check, unitName, code, clock));
-    if (const Result<void> written = WriteFileAtomically(outcome.formPath, form); !written) {
-        outcome.error = WriteFailure(GBK("柜台代发业务申请单"), outcome.formPath);
-        outcome.cause = written.error();
-        return outcome;
+
+    // Both files are written in full before either replaces anything, and an
+    // earlier form goes before the new encrypted file arrives, so a form
+    // never stands beside a file whose code it does not hold. A failure
+    // before that leaves any earlier pair as it was and hands out no code.
+    const PairWrite written = ReplaceFilePair(outcome.datPath, bytes, outcome.formPath, form);
+    if (!written.status) {
+        const bool aboutForm = written.failedPath == outcome.formPath;
+        outcome.error = WriteFailure(aboutForm ? GBK("柜台代发业务申请单") : GBK("加密文件"),
+            written.failedPath, written.status.error());
+        outcome.cause = written.status.error();
     }
-    outcome.formWritten = true;
+    outcome.written = written.mainPlaced;
+    outcome.formWritten = written.companionPlaced;
+    if (outcome.written)
+        outcome.code = code;
     return outcome;
 }
 

@@ -17,6 +17,8 @@ constexpr int64_t kMaxRecordCents = 5'000'000;
 constexpr size_t kMinAccountBytes = 10;
 constexpr size_t kMaxAccountBytes = 26;
 constexpr size_t kMinNameBytes = 2;
+// 100 Chinese characters: far beyond any name a bank account holds.
+constexpr size_t kMaxNameBytes = 200;
 
 bool IsDigit(char c)
 {
@@ -289,7 +291,7 @@ void RecordChecker::CountBank()
 void RecordChecker::CheckName(RecordEntry& record)
 {
     TrimText(m_name);
-    if (m_name.size() < kMinNameBytes) {
+    if (m_name.size() < kMinNameBytes || m_name.size() > kMaxNameBytes) {
         record.problems |= kNameLength;
         record.faultyFields |= 1u << static_cast<unsigned>(RecordField::Name);
     }

@@ -97,6 +97,8 @@ public:
     // The record's warning and error lines, as the message area lists them
     // under the warning and the error section ("\t账号[...]重复!\r\n", ...).
     Text Messages(size_t index, const Text& recordText) const;
+    // What the checks stored for a record, without putting its texts together.
+    const RecordEntry& Entry(size_t index) const { return m_entries[index]; }
 
     // For workbooks: the sheet column (1-based, from A) of each field, which
     // the messages name cells by; 0 for text sources.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "payroll/workbook/ReadProgress.h"
 #include "text/TextUtils.h"
 
 namespace tolvane {
@@ -59,6 +60,8 @@ bool SeparatedSource::OnLongLine()
 bool SeparatedSource::OnLine(std::string_view line)
 {
     ++m_physicalLine;
+    if (!NoteRowRead(static_cast<uint64_t>(m_physicalLine)))
+        return false;  // cancelled: the load is thrown away
     if (m_physicalLine == 1)
         line.remove_prefix(std::min(m_skipFirst, line.size()));
     if (line.empty())

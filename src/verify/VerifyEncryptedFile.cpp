@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/KeyText.h"
+#include "app/PayrollFileLimits.h"
 #include "crypto/BlockDigest.h"
 #include "crypto/TextCipher.h"
 #include "file/FileIo.h"
@@ -18,9 +19,9 @@ namespace tolvane {
 
 namespace {
 
-// 3000 records take well under a megabyte; anything far larger is not a
-// payroll file and is refused before it is read into memory.
-constexpr uint64_t kMaxFileBytes = uint64_t {64} << 20;
+// Every file the writer makes is read; anything larger is not a payroll
+// file and is refused before it is read into memory.
+constexpr uint64_t kMaxFileBytes = kMaxPayrollFileBytes;
 constexpr size_t kDigestSize = std::tuple_size_v<Digest>;
 constexpr int64_t kMaxRecordCents = 5000000;
 

@@ -103,6 +103,50 @@ TEST_F(CliTest, CheckReportsWhatTheCheckScreenShows)
     EXPECT_EQ(failure["message"].get<std::string>().rfind("验证失败！\r\n错误信息：\r\n[1行]", 0), 0u);
 }
 
+TEST_F(CliTest, ControlTotalsDecideTogetherWithTheRules)
+{
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* control;  // the line after the messages; empty when they match
+    };
+    const Case cases[] = {
+        {"check pay.txt --expect-count 2 --expect-total 1,520.50", 0, ""},
+        {"check pay.txt --expect-count 3", 1, "总笔数与预期不符：预期3笔，读取2笔，少1笔"},
+        {"check pay.txt --expect-total 1520", 1, "总金额与预期不符：预期1520.00元，读取1520.50元，多0.50元"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --expect-count 1", 1,
+            "总笔数与预期不符：预期1笔，读取2笔，多1笔"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        const std::string control = c.control;
+        if (control.empty())
+            EXPECT_EQ(run.out.find("预期"), std::string::npos);
+        else
+            EXPECT_NE(run.out.find(control + "\n"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(FilesIn("out"), 0u);
+    EXPECT_EQ(Json(Cli("check pay.txt --json --expect-count 3"))["controlTotalsMatch"], false);
+}
+
+TEST_F(CliTest, CheckWritesTheErrorList)
+{
+    for (const char* name : {"errors.csv", "errors.xlsx"}) {
+        SCOPED_TRACE(name);
+        const CliRun run = Cli(std::string("check bad.txt --errors-out ") + name);
+        EXPECT_EQ(run.status, 1);
+        const std::string written = ReadAll(folder.File(name));
+        if (std::string(name).ends_with(".csv"))
+            EXPECT_EQ(written.substr(0, 3), "\xEF\xBB\xBF");
+        else
+            EXPECT_EQ(written.substr(0, 2), "PK");
+    }
+    EXPECT_NE(ReadAll(folder.File("errors.csv")).find("6222020200112233,张三,-3,错误,金额非数字[-3]；工资金额错误!"),
+        std::string::npos);
+}
+
 TEST_F(CliTest, PreviewShowsEveryRecordAsReadThenTheCheck)
 {
     // UTF-8, a blank line, a repeated account and an amount that is not a number.
@@ -203,10 +247,13 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
     } const cases[] = {
         {"encrypt pay.txt --unit 110010001 --name x --out-dir out", 1, "我行已推出跨行代发功能"},
         {"encrypt pay.txt --unit 11006000 --name x --out-dir out", 2, "代发业务单位编号有误，请核对后录入！"},
+        {"encrypt pay.txt --unit '12|46abcd' --name x --out-dir out", 2,
+            "代发业务单位编号有误，请核对后录入！"},
         {"encrypt bad.txt --unit 110060001 --name x --out-dir out", 1, "验证失败！"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name ../up.DAT", 2, "--file-name"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "cannot create the folder plain:"},
-        {"encrypt pay.txt --unit 110060001 --name x --out-dir plain/sub", 2, "cannot create the folder plain/sub"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir plain/sub", 2,
+            "cannot create the folder plain/sub"},
         {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.DAT", 2,
             "柜台代发业务申请单与待加密数据文件相同：out/pay.txt"},
         {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.txt", 2,
@@ -228,11 +275,13 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
 // A missing output folder is made, with every folder above it, and said.
 TEST_F(CliTest, EncryptMakesTheOutputFolder)
 {
-    const CliRun run = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name june.DAT");
+    const CliRun run =
+        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name june.DAT");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("created the folder new/june"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_regular_file(folder.File("new/june/june.DAT")));
-    const CliRun again = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name july.DAT");
+    const CliRun again =
+        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name july.DAT");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.err, "");
     // A refused source makes no folder.
@@ -245,7 +294,8 @@ TEST_F(CliTest, EachSubcommandsHelpGivesAnExample)
     for (const char* sub : {"check", "encrypt", "verify"}) {
         const CliRun help = Cli(std::string(sub) + " --help");
         EXPECT_EQ(help.status, 0) << sub;
-        EXPECT_NE(help.out.find(std::string("Example:\n  tolvane-cli ") + sub + " "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find(std::string("Example:\n  tolvane-cli ") + sub + " "), std::string::npos)
+            << help.out;
     }
 }
 
@@ -267,6 +317,9 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "encrypt fifo.txt --unit 110060001 --name x --out-dir out",
         "verify fifo.txt --unit 110060001 --code 00000",
         "check pay.txt --unknown",
+        "check pay.txt --expect-count 2x",
+        "check pay.txt --expect-total 1.234",
+        "check bad.txt --errors-out missing/errors.csv",
         "preview missing.txt",
         "preview pay.txt --amount-col 256",
         "verify missing.DAT --unit 110060001 --code 00000",

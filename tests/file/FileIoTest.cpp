@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "file/FolderLock.h"
 #include "support/TempFolder.h"
 
 namespace tolvane {
@@ -35,6 +37,35 @@ TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeavingATempFile)
 
     EXPECT_TRUE(WriteFileAtomically(path, ""));
     EXPECT_EQ(folder.Read("config.dat"), "");
+}
+
+// What a killed writer left is removed by the next write into the folder;
+// anything that only looks like it stays.
+TEST(WriteFileAtomically, RemovesOnlyTheTemporaryFilesOfKilledWriters)
+{
+    TempFolder folder;
+    folder.Write(".tolvane-Ab3dEf9H.tmp", "complete payroll file of a killed writer");
+    folder.Write(kFolderLockName, "");
+    const std::vector<std::string> kept = {
+        ".tolvane-Ab3dEf9.tmp",    // a character short
+        ".tolvane-Ab3dEf9HI.tmp",  // one too many
+        ".tolvane-Ab3d-f9H.tmp",   // not of the alphabet
+        ".tolvane-Ab3dEf9J.tmpx",
+        "x.tolvane-Ab3dEf9H.tmp",
+        "pay.DAT.rQ5WVC",
+    };
+    for (const std::string& name : kept)
+        folder.Write(name, "the user's");
+    std::filesystem::create_directory(folder.File(".tolvane-Folder00.tmp"));
+    std::filesystem::create_symlink("pay.DAT.rQ5WVC", folder.File(".tolvane-SymLink0.tmp"));
+
+    ASSERT_TRUE(WriteFileAtomically(folder.File("config.dat"), "new"));
+
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {".tolvane-Folder00.tmp", ".tolvane-SymLink0.tmp", "config.dat"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Entries(), expected);
+    EXPECT_EQ(folder.Read("pay.DAT.rQ5WVC"), "the user's");
 }
 
 TEST(WriteFileAtomically, FailsForAMissingFolderOrAFolderPath)

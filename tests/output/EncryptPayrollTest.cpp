@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include <unistd.h>
 
 #include "PlainOpenSsl.h"
 #include "output/ApplicationForm.h"
+#include "support/FileStepFault.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
@@ -127,16 +129,28 @@ TEST_F(EncryptPayrollTest, UnwritableFileHandsOutNoCodeAndNoForm)
     EXPECT_TRUE(fs::is_directory(folder.File("folder.DAT")));
 }
 
-TEST_F(EncryptPayrollTest, UnwritableFormKeepsTheFileAndTheCode)
+TEST_F(EncryptPayrollTest, UnwritableFormWritesNeitherFile)
 {
     fs::create_directory(folder.File("pay.txt"));
+    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
+    const EncryptOutcome outcome = EncryptPayroll(check, "", kClock);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.code, "");
+    EXPECT_FALSE(outcome.formWritten);
+    EXPECT_NE(outcome.error.find(Utf8ToGbk(folder.File("pay.txt"))), Text::npos);
+    EXPECT_FALSE(fs::exists(folder.File("pay.DAT")));
+}
+
+TEST_F(EncryptPayrollTest, FormFailingAfterTheFileKeepsTheFileAndTheCode)
+{
+    const test::FileStepFault fault(FileStep::PuttingInPlace, folder.File("pay.txt"), EIO);
     const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
     const EncryptOutcome outcome = EncryptPayroll(check, "", kClock);
     EXPECT_TRUE(outcome.written);
     EXPECT_EQ(outcome.code, "04207");
     EXPECT_FALSE(outcome.formWritten);
     EXPECT_NE(outcome.error.find(Utf8ToGbk(folder.File("pay.txt"))), Text::npos);
-    EXPECT_TRUE(fs::is_regular_file(folder.File("pay.DAT")));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string> {"pay.DAT"});
 }
 
 TEST_F(EncryptPayrollTest, RefusesWhatDidNotPass)

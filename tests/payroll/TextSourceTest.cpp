@@ -98,11 +98,11 @@ TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
 
 TEST(TextSource, LinesUpToTheBoundAreReadAndLongerOnesFailUnread)
 {
-    // A record line of `bytes` bytes whose long name passes (names have no upper limit).
+    // A record line of `bytes` bytes whose long amount of leading zeros passes.
     auto line = [](size_t bytes) {
-        const Text head = "6228480012345679~|";
-        const Text tail = "~|100";
-        return head + Text(bytes - head.size() - tail.size(), 'a') + tail;
+        const Text head = "6228480012345679~|" + GBK("李四") + "~|";
+        const Text tail = "100";
+        return head + Text(bytes - head.size() - tail.size(), '0') + tail;
     };
     const Text longLine = GBK("[2行]:\r\n\t该行长度超过65536字节!\r\n");
     struct {

@@ -21,7 +21,9 @@
 #include "../xls/XlsTestFiles.h"
 #include "ReliabilitySupport.h"
 #include "app/KeyText.h"
+#include "app/PayrollFileLimits.h"
 #include "app/SettingsFiles.h"
+#include "app/UnitNumber.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/workbook/SheetSource.h"
@@ -101,7 +103,8 @@ Text Good(const char* account = "6228480012345678")
 // An .xlsx copy of the payroll fixture whose first sheet is `head`, then
 // `count` bytes of `fill`, then `tail`. The fill deflates about a
 // thousandfold, so the file stays small; streamed, so the test never holds it.
-std::string WithStreamedSheet(const std::string& path, std::string head, char fill, uint64_t count, std::string tail)
+std::string WithStreamedSheet(
+    const std::string& path, std::string head, char fill, uint64_t count, std::string tail)
 {
     fs::copy_file(kData + "/xlsx/payroll.xlsx", path, fs::copy_options::overwrite_existing);
     struct Parts {
@@ -179,7 +182,8 @@ std::string OneSharedStringEverywhere(const std::string& path, size_t bytes, int
     std::string sheet = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
                         "spreadsheetml/2006/main\"><sheetData>";
     for (int row = 1; row <= cells; ++row)
-        sheet += "<row r=\"" + std::to_string(row) + "\"><c r=\"B" + std::to_string(row) + "\" t=\"s\"><v>0</v></c></row>";
+        sheet += "<row r=\"" + std::to_string(row) + "\"><c r=\"B" + std::to_string(row) +
+            "\" t=\"s\"><v>0</v></c></row>";
     sheet += "</sheetData></worksheet>";
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), 0, &error);
@@ -223,7 +227,8 @@ std::string OneSharedStringEverywhereXls(const std::string& path, size_t charact
     std::vector<Rec> records;
     for (int row = 0; row < cells; ++row)
         records.push_back(test::LabelSst(uint16_t(row), 0, 0));
-    test::WriteCompoundFile(path, "Workbook", test::WorkbookStream(globals, {{test::SheetName(u"Sheet1"), records}}));
+    test::WriteCompoundFile(
+        path, "Workbook", test::WorkbookStream(globals, {{test::SheetName(u"Sheet1"), records}}));
     return path;
 }
 
@@ -239,7 +244,8 @@ bool IsTooLarge(const std::string& workbook)
 std::string HugeAttribute(const std::string& path, uint64_t bytes)
 {
     return WithStreamedSheet(path,
-        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<?xml version=\"1.0\"?><worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
         "<sheetData><row r=\"1\" x=\"",
         'a', bytes, "\"/></sheetData></worksheet>");
 }
@@ -254,7 +260,7 @@ std::string AllOnesInDirectory(size_t field)
 }
 
 struct Outcome {
-    Text errorText;  // what m_errorText must be, or its beginning when `prefixOnly`
+    Text errorText;  // what errorText must be, or its beginning when `prefixOnly`
     bool prefixOnly;
     Text message;  // the message box RunValidation asks for
 };
@@ -336,6 +342,10 @@ const BadSource kSources[] = {
     {"AmountOfFortyMegabytes",
         [] { return Input("amount.txt", Good() + "\n6228480012345679~|x~|" + std::string(40 << 20, '9')); },
         Errors(GBK("[2行]:\r\n\t该行长度超过65536字节!\r\n"))},
+    {"NameLongerThanAnyBankHolds",
+        [] { return Input("name.txt", "6228480012345678~|" + std::string(201, 'n') + "~|1500.00\n"); },
+        ErrorsStartWith("[1" + GBK("行][6228480012345678~|") + std::string(201, 'n') +
+            GBK("~|1500.00]:\r\n\t姓名长度错误\r\n"))},
     {"ZeroBytes", [] { return Input("zeros.txt", std::string(64, '\0') + "\n" + Good() + "\n"); },
         Errors(SeparatorError())},
     {"ZeroByteInTheAccount",
@@ -367,10 +377,11 @@ const BadSource kSources[] = {
     {"Excel4Worksheet",
         [] {
             // BOF of an Excel 4.0 worksheet, one NUMBER record, EOF: no compound file around them.
-            return Input("old.xls", std::string("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00"
-                                                "\x03\x02\x0E\x00\x00\x00\x00\x00\x00\x00"
-                                                "\x00\x00\x00\x00\x00\x00\xF0\x3F\x0A\x00\x00\x00",
-                                        32));
+            return Input("old.xls",
+                std::string("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00"
+                            "\x03\x02\x0E\x00\x00\x00\x00\x00\x00\x00"
+                            "\x00\x00\x00\x00\x00\x00\xF0\x3F\x0A\x00\x00\x00",
+                    32));
         },
         Unreadable("Excel文件格式过旧，无法读取，请用Excel另存为.xls或.xlsx格式后重试!")},
     {"PasswordProtected",
@@ -473,15 +484,15 @@ bool FailsWith(const std::string& source, const Text& errorsEnd)
     ValidationState state;
     state.m_srcPath = source;
     RunValidation(state, ExcelSetting {}, {"6228"});
-    return !state.m_passed && state.m_errorText.ends_with(errorsEnd) && state.m_recordText.size() < (1u << 20) &&
-        state.m_records.size() <= size_t(kMaxRecords);
+    return !state.m_passed && state.m_errorText.ends_with(errorsEnd) &&
+        state.m_recordText.size() < (1u << 20) && state.m_records.size() <= size_t(kMaxRecords);
 }
 
 struct BoundedInput {
     const char* name;
     std::function<bool(const std::string& folder)> make;  // false when the input could not be made
     std::function<bool(const std::string& folder)> work;  // true when the outcome is the expected one
-    int64_t maxMegabytes;  // how far the peak resident memory may grow
+    int64_t maxMegabytes;                                 // how far the peak resident memory may grow
     double maxSeconds;
 };
 
@@ -508,7 +519,9 @@ const BoundedInput kBoundedInputs[] = {
                 std::fprintf(file, "62284800%012llu~|ab~|15\n", static_cast<unsigned long long>(i));
             return std::fclose(file) == 0;
         },
-        [](const std::string& folder) { return FailsWith(folder + "/distinct.txt", GBK("总笔数超过3000笔")); },
+        [](const std::string& folder) {
+            return FailsWith(folder + "/distinct.txt", GBK("总笔数超过3000笔"));
+        },
         300, 60},
     // One line of a gigabyte that never ends, as a device of zero bytes would give.
     {"GigabyteLineWithoutLineBreak",
@@ -564,7 +577,8 @@ const BoundedInput kBoundedInputs[] = {
         },
         256, 5},
     // A bank.dat of a gigabyte without a line feed is refused unread.
-    {"GigabyteBankFile", [](const std::string& folder) { return WriteHole(folder + "/bank.dat", 1ull << 30); },
+    {"GigabyteBankFile",
+        [](const std::string& folder) { return WriteHole(folder + "/bank.dat", 1ull << 30); },
         [](const std::string& folder) {
             TextList prefixes;
             return ReadBankFile(folder + "/bank.dat", prefixes) == BankFileRead::TooLarge && prefixes.empty();
@@ -599,7 +613,8 @@ TEST_P(BoundedInputTest, StaysWithinItsBounds)
     ASSERT_TRUE(cost) << "the reading died";
     EXPECT_TRUE(cost->expected);
     if (kMemoryFiguresHold) {
-        EXPECT_LE(cost->peakGrowthBytes, input.maxMegabytes << 20) << cost->peakGrowthBytes / (1 << 20) << " MB";
+        EXPECT_LE(cost->peakGrowthBytes, input.maxMegabytes << 20)
+            << cost->peakGrowthBytes / (1 << 20) << " MB";
     }
     EXPECT_LE(cost->seconds, input.maxSeconds);
     std::printf("[ figures  ] %s: %lld MB, %.2f s\n", input.name,
@@ -611,6 +626,41 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BoundedInputTest, testing::ValuesIn(kBoundedInp
 
 // ---------------------------------------------------------------------------
 // Encrypted payroll files through VerifyEncryptedFile.
+
+// One limit for both directions: a record text the writer takes is one the
+// verifier reads. 1024 records whose amounts carry leading zeros fill it to
+// the byte; one zero more and nothing is written.
+TEST(LargestPayroll, TheWriterTakesWhatTheVerifierReadsAndNoMore)
+{
+    constexpr size_t kRecords = 1024;
+    const Text head = "6228480012345678~|" + GBK("张三") + "~|";
+    const size_t amountBytes = kMaxRecordTextBytes / kRecords - head.size() - 2;  // "\r\n" ends each one
+    const Text amount = std::string(amountBytes - 4, '0') + "1.00";
+    for (const size_t extra : {size_t {0}, size_t {1}}) {
+        SCOPED_TRACE(extra);
+        Scratch folder;
+        std::string source;
+        for (size_t i = 0; i < kRecords; ++i)
+            source += head + (i == 0 ? std::string(extra, '0') : std::string()) + amount + "\n";
+        ValidationState check;
+        check.m_srcPath = folder.Write("source.txt", source);
+        RunValidation(check, ExcelSetting {}, {});
+        ASSERT_EQ(check.m_passed, 1);
+        ASSERT_EQ(check.m_recordText.size(), kMaxRecordTextBytes + extra);
+        check.m_unitNo = "123461789";
+        check.m_outPath = folder.File("pay.DAT");
+
+        const EncryptOutcome outcome = EncryptPayroll(check, GBK("某某公司"), kCodeClock);
+        EXPECT_EQ(outcome.written, extra == 0) << GbkToUtf8(outcome.error);
+        if (extra == 0) {
+            EXPECT_LE(fs::file_size(outcome.datPath), kMaxPayrollFileBytes);
+            EXPECT_TRUE(VerifyEncryptedFile(outcome.datPath, "123461789", outcome.code));
+        } else {
+            EXPECT_EQ(outcome.error, GBK("待加密数据过大，不能加密！"));
+            EXPECT_EQ(folder.Entries(), std::vector<std::string> {"source.txt"});
+        }
+    }
+}
 
 class BadPayrollFile : public LeavesNoFile {
 protected:
@@ -670,6 +720,22 @@ TEST_F(BadPayrollFile, ImpossibleLayoutsFail)
         EXPECT_FALSE(Verify(bytes)) << bytes.size() << " bytes";
     EXPECT_FALSE(VerifyEncryptedFile(m_folder.Path().string(), "123461789", "04207")) << "a folder";
     EXPECT_FALSE(VerifyEncryptedFile(m_folder.File("missing.DAT"), "123461789", "04207"));
+}
+
+// ---------------------------------------------------------------------------
+// Unit numbers typed outside the entry screen, whose field takes digits only:
+// any other byte would go unexamined into the file name and the header,
+// where a "|" splits the header so that the file never verifies.
+
+TEST(BadUnitNumber, OnlyDigitsAreTaken)
+{
+    EXPECT_TRUE(IsTypableUnitNumber("123461789"));
+    const std::string cases[] = {"12|46abcd", "1234 6789", "-12346789", "12346789\n", Utf8ToGbk("1234６789"),
+        std::string("1234\0"
+                    "6789",
+            9)};
+    for (const std::string& text : cases)
+        EXPECT_FALSE(IsTypableUnitNumber(text)) << text;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,19 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "ReliabilitySupport.h"
 #include "app/KeyText.h"
 #include "app/SettingsFiles.h"
+#include "file/FileSteps.h"
+#include "file/FolderLock.h"
 #include "output/EncryptPayroll.h"
+#include "support/FileStepFault.h"
 #include "text/GbkConvert.h"
+#include "verify/VerifyEncryptedFile.h"
 
 namespace tolvane {
 namespace {
@@ -168,19 +177,10 @@ TEST_P(DiskFault, LeavesNoPartialFileAndKeepsTheEarlierOne)
         GTEST_SKIP() << "running as root without the right to switch to the user nobody";
     ASSERT_TRUE(report) << "the writer's child process did not finish";
 
-    auto after = FolderState(root.Path());
-    if (&writer == &kForm) {
-        // The encrypted file stands and keeps its code; only its form failed.
-        const fs::path dat = fs::path(path).replace_extension(".DAT");
-        ASSERT_EQ(after.count(fs::relative(dat, root.Path()).string()), 1u);
-        after.erase(fs::relative(dat, root.Path()).string());
-        EXPECT_TRUE(report->written);
-        EXPECT_EQ(report->code, "04207");
-    } else {
-        EXPECT_FALSE(report->written);
-        EXPECT_EQ(report->code, "");
-    }
-    EXPECT_EQ(after, before) << "a file was left behind or an earlier one changed";
+    // A form that cannot be written keeps its encrypted file from being put in place too.
+    EXPECT_FALSE(report->written);
+    EXPECT_EQ(report->code, "");
+    EXPECT_EQ(FolderState(root.Path()), before) << "a file was left behind or an earlier one changed";
     EXPECT_FALSE(report->formWritten);
     if (&writer == &kConfig) {
         EXPECT_EQ(report->error, "");  // the program says nothing about its settings file
@@ -205,6 +205,255 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Writers, DiskFault, testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<Case>& testCase) { return CaseName(testCase.param); });
+
+// ---------------------------------------------------------------------------
+// A writer killed at any step of its work. Each run forks a child that
+// encrypts over an earlier pair and stops itself at one step of the file
+// layer; while it is stopped the folder's lock must be held, and once it is
+// killed no form may stand beside an encrypted file its code does not
+// verify. The next run must then leave the pair and nothing else.
+
+const char* StepName(FileStep step)
+{
+    switch (step) {
+    case FileStep::Locked:
+        return "Locked";
+    case FileStep::WritingTemp:
+        return "WritingTemp";
+    case FileStep::TempWritten:
+        return "TempWritten";
+    case FileStep::RemovingOld:
+        return "RemovingOld";
+    case FileStep::PuttingInPlace:
+        return "PuttingInPlace";
+    case FileStep::InPlace:
+        return "InPlace";
+    }
+    return "?";
+}
+
+LocalClock ClockWithCode(int second, int millisecond)
+{
+    return ClockAt(2025, 12, 24, 10, 30, second, millisecond);
+}
+
+// The earlier pair's code, the killed writer's and the next run's.
+const Text kCodes[] = {"04207", "09913", "00521"};
+
+// Whether the form at `formPath`, if there is one, holds a code that verifies `datPath`.
+void ExpectMatchingPair(const std::string& datPath, const std::string& formPath)
+{
+    if (!fs::exists(formPath))
+        return;
+    ASSERT_TRUE(fs::exists(datPath)) << "a form without its encrypted file";
+    const std::string form = ReadAll(formPath);
+    const auto code = std::find_if(std::begin(kCodes), std::end(kCodes),
+        [&](const Text& c) { return form.find(c) != std::string::npos; });
+    ASSERT_NE(code, std::end(kCodes)) << "a form without a known code";
+    EXPECT_TRUE(VerifyEncryptedFile(datPath, "123461789", *code)) << "the form's code " << *code;
+}
+
+TEST(KilledWriter, LeavesNoFormBesideAFileItDoesNotVerifyAndTheNextRunCleansUp)
+{
+    std::vector<std::string> stops;
+    for (int stopAt = 1;; ++stopAt) {
+        Scratch folder;
+        const std::string datPath = folder.File("pay.DAT");
+        const std::string formPath = folder.File("pay.txt");
+        ASSERT_TRUE(EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), kCodeClock).formWritten);
+
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            int reached = 0;
+            SetFileStepHook([&](FileStep step, const std::string& path) {
+                if (++reached == stopAt) {
+                    const std::string name =
+                        std::string(StepName(step)) + " " + fs::path(path).filename().string();
+                    if (::write(channel[1], name.data(), name.size()) != ssize_t(name.size()))
+                        ::_exit(4);
+                    ::close(channel[1]);
+                    ::raise(SIGSTOP);
+                }
+                return 0;
+            });
+            const EncryptOutcome outcome =
+                EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), ClockWithCode(13, 99));
+            ::_exit(outcome.formWritten ? 0 : 5);
+        }
+        ::close(channel[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        if (WIFEXITED(status)) {
+            ::close(channel[0]);
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer failed after " << stopAt - 1 << " steps";
+            break;
+        }
+        ASSERT_TRUE(WIFSTOPPED(status));
+        std::string step(256, '\0');
+        step.resize(size_t(std::max<ssize_t>(0, ::read(channel[0], step.data(), step.size()))));
+        ::close(channel[0]);
+        stops.push_back(step);
+        SCOPED_TRACE("killed at " + step);
+
+        const int lock = ::open(folder.File(kFolderLockName).c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(lock, 0) << "no lock file";
+        EXPECT_NE(::flock(lock, LOCK_EX | LOCK_NB), 0) << "a second writer could start now";
+        ::close(lock);
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        ExpectMatchingPair(datPath, formPath);
+        const EncryptOutcome next =
+            EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), ClockWithCode(21, 5));
+        EXPECT_TRUE(next.formWritten) << GbkToUtf8(next.error);
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string> {"pay.DAT", "pay.txt"}));
+        EXPECT_TRUE(VerifyEncryptedFile(datPath, "123461789", "00521"));
+    }
+    // Both temporary files, the removal of the earlier form and both renames were among the stops.
+    EXPECT_NE(std::find(stops.begin(), stops.end(), "TempWritten pay.txt"), stops.end());
+    EXPECT_NE(std::find(stops.begin(), stops.end(), "RemovingOld pay.txt"), stops.end());
+    EXPECT_NE(std::find(stops.begin(), stops.end(), "InPlace pay.DAT"), stops.end());
+}
+
+// ---------------------------------------------------------------------------
+// The permissions of what is written: a new file's come from the umask, an
+// earlier regular file keeps its own, and a link at the path hands on
+// nothing of its target's, least of all a set-user-ID bit.
+
+struct ModeCase {
+    const char* name;
+    mode_t umask;
+    // Puts whatever stands at `folder/pay.DAT` before the write.
+    void (*place)(const fs::path& folder);
+    mode_t expected;  // of pay.DAT afterwards
+};
+
+const ModeCase kModes[] = {
+    {"NewFileUnderUmask022", 022, [](const fs::path&) {}, 0644},
+    {"NewFileUnderUmask077", 077, [](const fs::path&) {}, 0600},
+    {"EarlierFileKeepsItsMode", 022,
+        [](const fs::path& folder) {
+            WriteAll(folder / "pay.DAT", "earlier");
+            fs::permissions(folder / "pay.DAT", fs::perms(0640));
+        },
+        0640},
+    {"EarlierSetUserIdFileLosesTheBit", 022,
+        [](const fs::path& folder) {
+            WriteAll(folder / "pay.DAT", "earlier");
+            ::chmod((folder / "pay.DAT").c_str(), 04755);
+        },
+        0755},
+    {"LinkToASetUserIdProgram", 022,
+        [](const fs::path& folder) {
+            WriteAll(folder / "program", "#!/bin/sh\n");
+            ::chmod((folder / "program").c_str(), 04755);
+            fs::create_symlink("program", folder / "pay.DAT");
+        },
+        0644},
+};
+
+class FileMode : public testing::TestWithParam<ModeCase> { };
+
+TEST_P(FileMode, ComesFromTheUmaskOrTheEarlierFileItself)
+{
+    const ModeCase& c = GetParam();
+    Scratch folder;
+    c.place(folder.Path());
+    const mode_t saved = ::umask(c.umask);
+    const EncryptOutcome outcome =
+        EncryptPayroll(PassedPayroll(folder.File("pay.DAT")), GBK("某某公司"), kCodeClock);
+    ::umask(saved);
+    ASSERT_TRUE(outcome.formWritten) << GbkToUtf8(outcome.error);
+
+    struct stat dat { };
+    ASSERT_EQ(::lstat(folder.File("pay.DAT").c_str(), &dat), 0);
+    EXPECT_TRUE(S_ISREG(dat.st_mode)) << "a link at the path is replaced, not written through";
+    EXPECT_EQ(dat.st_mode & 07777, c.expected);
+    struct stat form { };
+    ASSERT_EQ(::stat(folder.File("pay.txt").c_str(), &form), 0);
+    EXPECT_EQ(form.st_mode & 07777, 0666 & ~c.umask);
+    struct stat program { };
+    if (::stat(folder.File("program").c_str(), &program) == 0) {
+        EXPECT_EQ(program.st_mode & 07777, 04755u);
+        EXPECT_EQ(folder.Read("program"), "#!/bin/sh\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FileMode, testing::ValuesIn(kModes),
+    [](const testing::TestParamInfo<ModeCase>& testCase) { return std::string(testCase.param.name); });
+
+// ---------------------------------------------------------------------------
+// Why a write failed, in words the user can act on: a full disk or quota, a
+// name too long for the file system, and otherwise the folder or its rights.
+// The longest legal name must not fail for the temporary file's sake.
+
+struct WhyCase {
+    const char* name;
+    std::string datName;  // inside the test's folder
+    FileStep failingStep;
+    const char* failingFile;  // where the step fails, or nullptr for no injected fault
+    int code;
+    const char* said;  // the whole message after the path; nullptr when both files are written
+    const char* about;
+};
+
+const WhyCase kWhy[] = {
+    {"DiskFull", "pay.DAT", FileStep::WritingTemp, "pay.DAT", ENOSPC, "，磁盘空间不足，请清理磁盘后重试！",
+        "加密文件"},
+    {"QuotaExceededByTheForm", "pay.DAT", FileStep::WritingTemp, "pay.txt", EDQUOT,
+        "，磁盘空间不足，请清理磁盘后重试！", "柜台代发业务申请单"},
+    {"DeviceError", "pay.DAT", FileStep::WritingTemp, "pay.DAT", EIO,
+        "，请检查目录是否存在及是否有写入权限！", "加密文件"},
+    {"MissingFolder", "missing/pay.DAT", FileStep::Locked, nullptr, 0,
+        "，请检查目录是否存在及是否有写入权限！", "加密文件"},
+    {"NameTooLong", std::string(252, 'n') + ".DAT", FileStep::Locked, nullptr, 0,
+        "，文件名过长，请缩短加密后数据文件名！", "加密文件"},
+    // Without an extension the form's name is four bytes longer.
+    {"FormNameTooLong", std::string(253, 'n'), FileStep::Locked, nullptr, 0,
+        "，文件名过长，请缩短加密后数据文件名！", "柜台代发业务申请单"},
+    {"PathIsAFifo", "pay.fifo", FileStep::Locked, nullptr, 0, "，请检查目录是否存在及是否有写入权限！",
+        "加密文件"},
+    {"LongestLegalName", std::string(251, 'n') + ".DAT", FileStep::Locked, nullptr, 0, nullptr, nullptr},
+};
+
+void PrintTo(const WhyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WriteFailureMessage : public testing::TestWithParam<WhyCase> { };
+
+TEST_P(WriteFailureMessage, SaysWhy)
+{
+    const WhyCase& c = GetParam();
+    Scratch folder;
+    const std::string datPath = folder.File(c.datName);
+    if (c.datName == "pay.fifo") {
+        ASSERT_EQ(::mkfifo(datPath.c_str(), 0600), 0);
+    }
+    std::optional<FileStepFault> fault;
+    if (c.failingFile)
+        fault.emplace(c.failingStep, folder.File(c.failingFile), c.code);
+    const EncryptOutcome outcome = EncryptPayroll(PassedPayroll(datPath), GBK("某某公司"), kCodeClock);
+    fault.reset();
+
+    if (!c.said) {
+        EXPECT_TRUE(outcome.formWritten) << GbkToUtf8(outcome.error);
+        EXPECT_TRUE(VerifyEncryptedFile(datPath, "123461789", outcome.code));
+        return;
+    }
+    EXPECT_FALSE(outcome.written);
+    const std::string failedPath = std::string(c.about) == "加密文件" ? outcome.datPath : outcome.formPath;
+    EXPECT_EQ(GbkToUtf8(outcome.error), c.about + std::string("写入失败：") + failedPath + c.said);
+    std::error_code tooLong;
+    EXPECT_EQ(folder.Entries().size(), fs::exists(datPath, tooLong) ? 1u : 0u) << "a file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFailureMessage, testing::ValuesIn(kWhy),
+    [](const testing::TestParamInfo<WhyCase>& testCase) { return std::string(testCase.param.name); });
 
 // ---------------------------------------------------------------------------
 // Outputs named so that one of them would be the payroll source itself: the

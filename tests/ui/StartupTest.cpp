@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -120,6 +122,22 @@ TEST_F(Startup, ReadsBothFilesAndKeepsTheUnitName)
 
     app.Shutdown();
     EXPECT_EQ(StoredSettings().unitName, GBK("某某公司"));
+}
+
+// A FIFO never answers: read as an absent file, and left as it is.
+TEST_F(Startup, SettingsFilesThatAreFifosCountAsAbsent)
+{
+    ASSERT_EQ(::mkfifo(folder.File("config.dat").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(folder.File("bank.dat").c_str(), 0600), 0);
+    EXPECT_EQ(PrefilledNumber(), "");
+    EXPECT_TRUE(ApplicationValues().g_ownBankPrefixes.empty());
+
+    CTolvaneApp app(Dir());
+    app.Startup();
+    ApplicationValues().g_unitNumber = "123468789";
+    app.Shutdown();
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.File("config.dat")));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string> {"bank.dat", "config.dat"}));
 }
 
 TEST_F(Startup, SettingsStayInTheStartFolderWhenTheCurrentFolderMoves)

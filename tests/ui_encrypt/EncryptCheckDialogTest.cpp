@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "support/FileStepFault.h"
 #include "support/FixedClock.h"
 #include "support/ModalScript.h"
 #include "support/TempFolder.h"
@@ -155,7 +157,8 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
     EXPECT_EQ(label("codeLabel")->text(), QStringLiteral("04207"));
     EXPECT_TRUE(label("codeLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->State().m_outPath));
-    EXPECT_EQ(label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
+    EXPECT_EQ(
+        label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
     EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->State().m_outPath);
 
     Button(*check, "copyCodeButton")->click();
@@ -205,24 +208,29 @@ TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
     EXPECT_EQ(test::Child<QLabel>(*check, "sourceLabel")->text(), QStringLiteral("（未选择）"));
 }
 
-// The window can be enlarged, and the message area takes the room.
+// The window can be enlarged, and the message area and the record table
+// beside it share the room.
 TEST_F(EncryptCheckDialogTest, MessageAreaGrowsWithTheWindow)
 {
     auto check = PassedCheck(folder.Path().string());
     check->show();
     QPlainTextEdit* messages = test::Child<QPlainTextEdit>(*check, "messageEdit");
+    QWidget* records = test::Child<QWidget>(*check, "recordsView");
     const QSize before = messages->size();
+    const int recordsBefore = records->width();
     check->resize(check->width() + 200, check->height() + 150);
     QApplication::processEvents();
-    EXPECT_GE(messages->width(), before.width() + 150);
+    EXPECT_GE(messages->width(), before.width() + 60);
+    EXPECT_GE(messages->width() + records->width(), before.width() + recordsBefore + 150);
     EXPECT_GE(messages->height(), before.height() + 120);
 }
 
 TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
 {
     auto check = PassedCheck(folder.Path().string());
-    // A folder where the form should go makes its write fail.
-    std::filesystem::create_directory(folder.File("I00001234ZIRA050320240907.txt"));
+    // The form's rename fails once the encrypted file stands.
+    const test::FileStepFault fault(
+        FileStep::PuttingInPlace, folder.File("I00001234ZIRA050320240907.txt"), EIO);
     check->show();
     Button(*check, "encryptButton")->click();
 

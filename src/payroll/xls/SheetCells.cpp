@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "payroll/xls/BiffText.h"
+#include "payroll/workbook/ReadProgress.h"
 #include "payroll/xls/ByteReader.h"
 
 namespace tolvane::xls {
@@ -47,7 +48,8 @@ public:
     bool Add(uint16_t row, uint16_t col, CellValue value)
     {
         m_textBytes += value.text.size();
-        if (m_cells.size() >= m_maxCells || m_textBytes > kMaxSheetTextBytes)
+        // A cancelled load ends here like a full sheet and is thrown away whole.
+        if (m_cells.size() >= m_maxCells || m_textBytes > kMaxSheetTextBytes || !NoteRowRead(uint64_t {row} + 1))
             return false;
         m_cells.push_back(SheetCell {uint32_t {row} + 1, uint32_t {col} + 1, std::move(value)});
         return true;

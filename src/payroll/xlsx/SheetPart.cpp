@@ -10,6 +10,7 @@
 #include "payroll/xlsx/EscapedText.h"
 #include "payroll/xlsx/RichText.h"
 #include "payroll/xlsx/SharedStrings.h"
+#include "payroll/workbook/ReadProgress.h"
 #include "payroll/xlsx/XmlPart.h"
 
 namespace tolvane {
@@ -171,6 +172,9 @@ private:
         m_textBytes += value.text.size();
         if (m_cells.size() >= kMaxSheetCells || m_textBytes > kMaxSheetTextBytes)
             return Fail(WorkbookStatus::TooLarge);
+        // A cancelled load is thrown away whole, so how it ends does not matter.
+        if (!NoteRowRead(m_row))
+            return Fail(WorkbookStatus::Damaged);
         if (!m_cells.empty()) {
             const SheetCell& last = m_cells.back();
             if (m_row < last.row || (m_row == last.row && m_col <= last.col))

@@ -1,19 +1,55 @@
 #include "ui/encrypt/CTolvaneCheck.h"
 
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <climits>
 
 #include "output/EncryptPayroll.h"
+#include "output/ErrorList.h"
 #include "payroll/RunValidation.h"
+#include "payroll/workbook/ReadProgress.h"
+#include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CheckDetails.h"
+#include "ui/encrypt/CheckRecordsModel.h"
+#include "ui/encrypt/MarkedTextDelegate.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui/shell/AppValues.h"
+#include "ui/shell/RememberedFolders.h"
 #include "ui_CTolvaneCheck.h"
 
 namespace tolvane {
+
+namespace {
+
+QString CountedLabel(const char* label, int64_t count)
+{
+    return QStringLiteral("%1（%2）").arg(QString::fromUtf8(label)).arg(count);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool EndsWithCaseless(const std::string& text, const char* suffix)
+{
+    return QString::fromStdString(text).endsWith(QString::fromLatin1(suffix), Qt::CaseInsensitive);
+}
+
+}  // namespace
 
 CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CTolvaneCheck>())
 {
@@ -21,13 +57,41 @@ CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_
     m_details = new CheckDetails(this);
     m_ui->mainLayout->insertWidget(1, m_details);
     AnswerEnterWithDefaultOnly(*this, *m_ui->encryptButton);
-    // An enlarged window gives its room to the message area.
+    // An enlarged window gives its room to the message area and the table.
     m_ui->fieldsLayout->setRowStretch(2, 1);
     m_ui->mainLayout->setStretch(0, 1);
-    SetTabOrder({m_ui->unitNoEdit, m_ui->totalEdit, m_ui->recordCountEdit, m_ui->messageEdit,
+    m_ui->contentLayout->setStretch(0, 1);
+    m_ui->contentLayout->setStretch(1, 1);
+    SetTabOrder({m_ui->unitNoEdit, m_ui->totalEdit, m_ui->recordCountEdit, m_ui->messageEdit, m_ui->allButton,
+        m_ui->errorsButton, m_ui->warningsButton, m_ui->exportButton, m_ui->recordsView,
         m_details->findChild<QWidget*>(QStringLiteral("copyCodeButton")),
         m_details->findChild<QWidget*>(QStringLiteral("openFolderButton")), m_ui->encryptButton,
         m_ui->cancelButton});
+    m_model = new CheckRecordsModel(this);
+    QTableView* view = m_ui->recordsView;
+    view->setModel(m_model);
+    view->setItemDelegate(new MarkedTextDelegate(view));
+    view->verticalHeader()->hide();
+    // Rows of one height: the view then never measures a million of them.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setStretchLastSection(true);
+    const int digit = view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int widths[] = {digit * 7, digit * 7, digit * 22, digit * 10, digit * 11};
+    for (int column = 0; column < static_cast<int>(std::size(widths)); ++column)
+        view->setColumnWidth(column, widths[column]);
+
+    auto* filters = new QButtonGroup(this);
+    filters->addButton(m_ui->allButton);
+    filters->addButton(m_ui->errorsButton);
+    filters->addButton(m_ui->warningsButton);
+    connect(m_ui->allButton, &QPushButton::clicked, this, [this] { ShowFilter(RecordFilter::All); });
+    connect(m_ui->errorsButton, &QPushButton::clicked, this, [this] { ShowFilter(RecordFilter::Errors); });
+    connect(m_ui->warningsButton, &QPushButton::clicked, this, [this] { ShowFilter(RecordFilter::Warnings); });
+    connect(m_ui->exportButton, &QPushButton::clicked, this, &CTolvaneCheck::OnExportErrors);
+    connect(m_ui->messageEdit, &QPlainTextEdit::cursorPositionChanged, this, &CTolvaneCheck::OnMessageLineChosen);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &CTolvaneCheck::OnRecordChosen);
+
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CTolvaneCheck::OnEncrypt);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -43,6 +107,60 @@ Text CTolvaneCheck::RunValidation()
     return message;
 }
 
+bool CTolvaneCheck::LoadWithProgress(QWidget* over)
+{
+    // The worker reads into this object's results, which nothing on the GUI
+    // thread touches until it is done: the screen is not shown yet.
+    const ExcelSetting excel = ApplicationValues().g_excelSetting;
+    const TextList prefixes = ApplicationValues().g_ownBankPrefixes;
+    ReadProgress progress;
+    Text message;
+    std::atomic<bool> done {false};
+    std::thread worker([&] {
+        ScopedReadProgress scoped(progress);
+        message = tolvane::RunValidation(m_state, excel, prefixes);
+        done.store(true);
+    });
+
+    QProgressDialog dialog(QStringLiteral("正在读取数据文件……"), QStringLiteral("取消"), 0, 0, over);
+    dialog.setWindowTitle(QStringLiteral("提示"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(INT_MAX);  // shown below, once the load has taken a moment
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
+    dialog.reset();
+    dialog.hide();
+    connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+        progress.cancelled.store(true);
+        dialog.setLabelText(QStringLiteral("正在取消……"));
+    });
+    QEventLoop loop;
+    QTimer tick;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (dialog.wasCanceled())
+            progress.cancelled.store(true);
+        if (done.load()) {
+            loop.quit();
+            return;
+        }
+        if (!dialog.isVisible() && !progress.cancelled.load() && elapsed.elapsed() >= s_progressAfterMs)
+            dialog.show();
+        if (!progress.cancelled.load())
+            dialog.setLabelText(QStringLiteral("正在读取数据文件……\n已读取%1行").arg(progress.rows.load()));
+    });
+    tick.start(30);
+    loop.exec();
+    worker.join();
+    dialog.hide();
+    if (progress.cancelled.load())
+        return false;
+    if (!message.empty())
+        CurrentPlatform().ShowMessage(this, message, GBK("提示"));
+    return true;
+}
+
 void CTolvaneCheck::showEvent(QShowEvent* event)
 {
     // Only the first showing fills the screen: coming back from a minimised
@@ -51,7 +169,8 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
         m_shown = true;
         ShowMembers();
         m_details->ShowSource(m_state, SourceEncodingName());
-        m_ui->encryptButton->setEnabled(m_state.m_passed);
+        ShowRecords();
+        m_ui->encryptButton->setEnabled(MayEncrypt());
     }
     QDialog::showEvent(event);
 }
@@ -69,14 +188,131 @@ void CTolvaneCheck::ShowMembers()
     m_ui->unitNoEdit->setText(ToQString(m_state.m_unitNo));
     m_ui->totalEdit->setText(ToQString(m_state.m_totalText));
     m_ui->recordCountEdit->setText(QString::number(m_state.m_recordCount));
+    // The link from message lines to records waits until the text is in place.
+    m_messageLines.clear();
     m_ui->messageEdit->setPlainText(ToDisplayText(m_state.m_messageText));
+    m_messageLines = MessageLineRecords(m_state);
+}
+
+void CTolvaneCheck::ShowRecords()
+{
+    m_figures = CountRead(m_state.m_records);
+    m_control = CheckControlTotals(m_state, m_expected);
+    m_model->SetState(&m_state);
+    m_ui->allButton->setChecked(true);
+    m_ui->allButton->setText(CountedLabel("全部", m_figures.records));
+    m_ui->errorsButton->setText(CountedLabel("错误", m_figures.errors));
+    m_ui->warningsButton->setText(CountedLabel("警告", m_figures.warnings));
+    m_ui->exportButton->setEnabled(m_figures.errors + m_figures.warnings > 0);
+    m_ui->readFiguresLabel->setText(ToQString(ReadFiguresLine(m_figures)));
+
+    QLabel* control = m_ui->controlTotalsLabel;
+    control->setVisible(m_expected.Given());
+    control->setText(m_control.matches ? QStringLiteral("总笔数、总金额与预期相符") : ToQString(m_control.message));
+    control->setStyleSheet(m_control.matches ? QStringLiteral("color: #006100;") : QStringLiteral("color: #9C0006;"));
+    m_ui->recordMessagesLabel->clear();
+}
+
+void CTolvaneCheck::ShowFilter(RecordFilter filter)
+{
+    m_model->SetFilter(filter);
+    QPushButton* button = filter == RecordFilter::Errors ? m_ui->errorsButton
+        : filter == RecordFilter::Warnings                ? m_ui->warningsButton
+                                                          : m_ui->allButton;
+    button->setChecked(true);
+    m_ui->recordMessagesLabel->clear();
+}
+
+void CTolvaneCheck::SelectRecord(size_t index)
+{
+    int row = m_model->RowOf(index);
+    if (row < 0) {
+        ShowFilter(RecordFilter::All);
+        row = m_model->RowOf(index);
+    }
+    if (row < 0)
+        return;
+    QTableView* view = m_ui->recordsView;
+    view->selectRow(row);
+    view->scrollTo(m_model->index(row, 0));
+}
+
+void CTolvaneCheck::OnMessageLineChosen()
+{
+    const int line = m_ui->messageEdit->textCursor().blockNumber();
+    if (line < 0 || static_cast<size_t>(line) >= m_messageLines.size())
+        return;
+    const int64_t record = m_messageLines[static_cast<size_t>(line)];
+    if (record > 0)
+        SelectRecord(static_cast<size_t>(record - 1));
+}
+
+void CTolvaneCheck::OnRecordChosen()
+{
+    const QModelIndex current = m_ui->recordsView->selectionModel()->currentIndex();
+    QList<QTextEdit::ExtraSelection> marks;
+    if (!current.isValid()) {
+        m_ui->recordMessagesLabel->clear();
+        m_ui->messageEdit->setExtraSelections(marks);
+        return;
+    }
+    const size_t index = m_model->IndexAt(current.row());
+    const auto record = static_cast<int64_t>(index) + 1;
+    QStringList lines = ToDisplayText(m_state.m_records.Messages(index, m_state.m_recordText)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    m_ui->recordMessagesLabel->setText(QStringLiteral("第%1笔：").arg(record) +
+        (lines.isEmpty() ? QStringLiteral("正常") : lines.join(QStringLiteral("；"))));
+
+    // Its lines in the message area stand out, where the area lists them.
+    const int64_t first = FirstMessageLine(m_messageLines, record);
+    if (first >= 0) {
+        QTextDocument* document = m_ui->messageEdit->document();
+        for (int line = static_cast<int>(first);
+             line < static_cast<int>(m_messageLines.size()) && m_messageLines[static_cast<size_t>(line)] == record; ++line) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(document->findBlockByNumber(line));
+            mark.format.setBackground(QColor(0xFF, 0xF2, 0xCC));
+            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+            marks.push_back(mark);
+        }
+        if (!marks.isEmpty())
+            m_ui->messageEdit->ensureCursorVisible();
+    }
+    m_ui->messageEdit->setExtraSelections(marks);
+}
+
+void CTolvaneCheck::OnExportErrors()
+{
+    const std::vector<ErrorListRow> rows = ErrorListRows(m_state);
+    if (rows.empty())
+        return;
+    Platform& platform = CurrentPlatform();
+    std::string folder = LastFolder(FolderKind::ErrorList);
+    if (folder.empty())
+        folder = FolderOf(m_state.m_srcPath);
+    const std::string proposed = (folder.empty() ? std::string() : folder + "/") + GbkToUtf8(GBK("错误清单.xlsx"));
+    std::optional<std::string> target = platform.SaveFile(this,
+        {GBK("导出错误清单"), proposed, GBK("Excel工作簿|*.xlsx|CSV文件（UTF-8）|*.csv|")});
+    if (!target)
+        return;
+    if (!EndsWithCaseless(*target, ".xlsx") && !EndsWithCaseless(*target, ".csv"))
+        *target += ".xlsx";
+    RememberFolderOf(FolderKind::ErrorList, *target);
+    if (const Result<void> written = WriteErrorList(*target, rows); !written) {
+        platform.ShowMessage(this,
+            GBK("错误清单导出失败：") + Utf8ToGbk(*target) + "\r\n" + Utf8ToGbk(written.error().Describe()),
+            GBK("提示"));
+        return;
+    }
+    platform.ShowMessage(this, GBK("错误清单已导出：") + Utf8ToGbk(*target), GBK("提示"));
 }
 
 void CTolvaneCheck::OnEncrypt()
 {
     // The button is disabled for a failed check and after one encryption;
     // the guard keeps a stray activation from writing anything.
-    if (!m_state.m_passed || !m_ui->encryptButton->isEnabled())
+    if (!MayEncrypt() || !m_ui->encryptButton->isEnabled())
         return;
 
     Platform& platform = CurrentPlatform();

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include <QDialog>
+#include <memory>
+#include <vector>
 
+#include "payroll/ControlTotals.h"
+#include "payroll/RecordView.h"
 #include "payroll/ValidationState.h"
 
 namespace Ui {
@@ -13,11 +15,15 @@ class CTolvaneCheck;
 namespace tolvane {
 
 class CheckDetails;
+class CheckRecordsModel;
 
 // "加密验证": shows the outcome of checking one payroll source and, when it
 // passed, writes the encrypted payroll file. One object per press of
 // "执行验证"; the opener fills the inputs of State() (m_unitNo, m_srcPath,
-// m_outPath, m_outDir, m_outName), calls RunValidation and then runs the dialog.
+// m_outPath, m_outDir, m_outName) and m_expected, calls RunValidation or
+// LoadWithProgress and then runs the dialog. Beside the verdict, count, total
+// and messages it shows every record read in a table, with what was read and
+// the control totals.
 class CTolvaneCheck : public QDialog {
     Q_OBJECT
 
@@ -25,12 +31,27 @@ public:
     explicit CTolvaneCheck(QWidget* parent = nullptr);
     ~CTolvaneCheck() override;
 
+    // The count and total the clerk expects; a file that differs cannot be encrypted.
+    ControlTotals m_expected;
+
     // Loads and checks the source with the run's workbook setting and
     // own-bank prefixes. A message the check raises for the user is shown
     // here (caption "提示") and also returned; empty when there was none.
     Text RunValidation();
+    // The same off the GUI thread: when it takes longer than s_progressAfterMs
+    // a progress dialog over `over` shows the rows read and a cancel button.
+    // False when the user cancelled; what was read is then of no use.
+    bool LoadWithProgress(QWidget* over);
+    // About 150,000 workbook rows; a text source of 3,000 records takes a few milliseconds.
+    static inline int s_progressAfterMs = 400;
 
     void OnEncrypt();
+    // Asks where to save the records with errors and warnings, and saves them.
+    void OnExportErrors();
+    void ShowFilter(RecordFilter filter);
+    // Selects the record (0-based) in the table, showing all records when the
+    // filter hides it.
+    void SelectRecord(size_t index);
 
     ValidationState& State() { return m_state; }
     const ValidationState& State() const { return m_state; }
@@ -42,10 +63,18 @@ private:
     void ShowMembers();
     // How a text source was read, shown under the figures; empty for none.
     Text SourceEncodingName() const;
+    void ShowRecords();
+    void OnMessageLineChosen();
+    void OnRecordChosen();
+    bool MayEncrypt() const { return m_state.m_passed && m_control.matches; }
 
     std::unique_ptr<Ui::CTolvaneCheck> m_ui;
     CheckDetails* m_details = nullptr;
     bool m_shown = false;
+    CheckRecordsModel* m_model = nullptr;
+    ControlCheck m_control;
+    ReadFigures m_figures;
+    std::vector<int64_t> m_messageLines;  // the record each message line speaks of
     ValidationState m_state;
 };
 

@@ -3,21 +3,26 @@
 #include <filesystem>
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "file/FileIo.h"
 #include "output/OutputFileName.h"
+#include "payroll/ControlTotals.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/platform/DesktopSetup.h"
+#include "ui/platform/DroppedFile.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/RunHidden.h"
 #include "ui/shell/AppValues.h"
+#include "ui/shell/RememberedFolders.h"
 #include "ui_CTolvaneDlg.h"
 
 namespace tolvane {
@@ -48,6 +53,7 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     m_ui->setupUi(this);
     m_ui->runButton->setEnabled(false);
     AnswerEnterWithDefaultOnly(*this, *m_ui->runButton);
+    setAcceptDrops(true);
     // The tab order follows the layout; typing starts at the unit name.
     m_ui->unitNameEdit->setFocus();
 
@@ -91,15 +97,32 @@ void CTolvaneDlg::ShowMembers()
 
 void CTolvaneDlg::OnRunCheck()
 {
+    // The expected figures are checked before anything else happens, so a
+    // typing slip costs no reading of the source.
+    bool countValid = true, totalValid = true;
+    const ControlTotals expected {ParseExpectedCount(FromQString(m_ui->expectCountEdit->text()), countValid),
+        ParseExpectedCents(FromQString(m_ui->expectTotalEdit->text()), totalValid)};
+    if (!countValid || !totalValid) {
+        CurrentPlatform().ShowMessage(this,
+            countValid ? GBK("预期总金额应为金额（元，最多两位小数），或不填。")
+                       : GBK("预期总笔数应为数字，或不填。"),
+            GBK("提示"));
+        (countValid ? m_ui->expectTotalEdit : m_ui->expectCountEdit)->setFocus();
+        return;
+    }
     ApplicationValues().g_unitName = m_unitName;
 
     auto check = std::make_unique<CTolvaneCheck>(this);
+    check->m_expected = expected;
     check->State().m_unitNo = m_unitNumber;
     check->State().m_srcPath = m_srcPath;
     check->State().m_outPath = m_outPath;
     check->State().m_outDir = m_outDir;
     check->State().m_outName = m_outName;
-    RunHidden(*this, *check, [&check] { check->RunValidation(); });
+    // Read over this screen, which stays as it is when the clerk cancels.
+    if (!check->LoadWithProgress(this))
+        return;
+    RunHidden(*this, *check);
     check.reset();
 }
 
@@ -108,9 +131,15 @@ void CTolvaneDlg::OnOpenSource()
     Platform& platform = CurrentPlatform();
     const Platform::OpenFileRequest request {
         GBK("txt与xls文件|*.txt;*.xls;*xlsx|txt文件|*.txt|excel文件|*.xls;*.xlsx|"),
-        std::string(),
+        LastFolder(FolderKind::Source),
     };
-    const std::optional<std::string> chosen = platform.OpenFile(this, request);
+    TakeSource(platform.OpenFile(this, request));
+}
+
+void CTolvaneDlg::TakeSource(const std::optional<std::string>& chosen)
+{
+    if (chosen)
+        RememberFolderOf(FolderKind::Source, *chosen);
     if (chosen && IsWorkbookExtension(*chosen)) {
         // Shown over this screen, which stays visible; its outcome lives in
         // the setting itself.
@@ -125,16 +154,32 @@ void CTolvaneDlg::OnOpenSource()
 void CTolvaneDlg::OnChooseFolder()
 {
     const std::optional<std::string> folder =
-        CurrentPlatform().ChooseFolder(this, GBK("请选择需要打包的目录："));
+        CurrentPlatform().ChooseFolder(this, GBK("请选择需要打包的目录："), LastFolder(FolderKind::Output));
     // An empty answer names no folder; taken as is it would put the file in
     // the root folder.
     if (folder && !folder->empty()) {
+        RememberFolder(FolderKind::Output, *folder);
         m_outDir = *folder + "/";
         m_outName = OutputFileName(m_unitNumber, CurrentPlatform().Now());
         m_outPath = m_outDir + m_outName;
     }
     OnUnitNameChange();
     ShowMembers();
+}
+
+void CTolvaneDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void CTolvaneDlg::dropEvent(QDropEvent* event)
+{
+    const std::optional<std::string> file = DroppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    TakeSource(file);
 }
 
 void CTolvaneDlg::OnUnitNameChange()

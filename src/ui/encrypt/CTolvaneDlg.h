@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QDialog>
@@ -38,9 +39,13 @@ public:
     void OnFileNameChange();
     void OnReset();
     void OnDownloadSample();
+    // A source chosen with "打开" or dropped on the screen; nothing clears it.
+    void TakeSource(const std::optional<std::string>& chosen);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ShowMembers();

@@ -37,8 +37,9 @@ public:
     virtual std::optional<std::string> SaveFile(QWidget* owner, const SaveFileRequest& request) = 0;
 
     // The chosen folder (platform encoding, no trailing separator unless it is
-    // the root), or nothing when cancelled.
-    virtual std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title) = 0;
+    // the root), or nothing when cancelled. The chooser starts in `folder`
+    // when it is not empty.
+    virtual std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title, const std::string& folder) = 0;
 
     // Opens a web address or a file with the desktop's default program.
     virtual void OpenWithDesktop(const std::string& addressOrPath) = 0;

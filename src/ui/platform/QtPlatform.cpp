@@ -38,9 +38,9 @@ std::optional<std::string> QtPlatform::SaveFile(QWidget* owner, const SaveFileRe
     return PathFromQString(chosen);
 }
 
-std::optional<std::string> QtPlatform::ChooseFolder(QWidget* owner, const Text& title)
+std::optional<std::string> QtPlatform::ChooseFolder(QWidget* owner, const Text& title, const std::string& folder)
 {
-    QString chosen = QFileDialog::getExistingDirectory(owner, ToQString(title));
+    QString chosen = QFileDialog::getExistingDirectory(owner, ToQString(title), PathToQString(folder));
     if (chosen.isEmpty())
         return std::nullopt;
     while (chosen.size() > 1 && chosen.endsWith(QLatin1Char('/')))

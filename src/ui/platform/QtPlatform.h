@@ -10,7 +10,7 @@ public:
     void ShowMessage(QWidget* owner, const Text& text, const Text& caption) override;
     std::optional<std::string> OpenFile(QWidget* owner, const OpenFileRequest& request) override;
     std::optional<std::string> SaveFile(QWidget* owner, const SaveFileRequest& request) override;
-    std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title) override;
+    std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title, const std::string& folder) override;
     void OpenWithDesktop(const std::string& addressOrPath) override;
     LocalClock Now() override;
 };

@@ -25,6 +25,7 @@ public:
     std::vector<Message> messages;
     std::vector<OpenFileRequest> fileRequests;
     std::vector<Text> folderTitles;
+    std::vector<std::string> folderStarts;  // the folder each chooser started in
     std::vector<std::string> opened;
     LocalClock clock;
 
@@ -45,9 +46,10 @@ public:
         return Pop(nextSaves);
     }
 
-    std::optional<std::string> ChooseFolder(QWidget*, const Text& title) override
+    std::optional<std::string> ChooseFolder(QWidget*, const Text& title, const std::string& folder) override
     {
         folderTitles.push_back(title);
+        folderStarts.push_back(folder);
         return Pop(nextFolders);
     }
 

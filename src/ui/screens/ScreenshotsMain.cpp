@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -18,6 +19,7 @@
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"
+#include "payroll/ControlTotals.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/ScriptedPlatform.h"
 #include "ui/shell/AppValues.h"
@@ -120,7 +122,8 @@ int main(int argc, char* argv[])
     const std::string badSource = (work / "bad.txt").string();
     if (!WriteFileAtomically(badSource,
             GBK("6288310000102345~|张伟~|5230.00\r\n62883100~|王~|5230.005\r\n"
-                "6288310000102345~|李娜~|-20\r\n6214 9600 0045 8821~|刘洋~|3980.00\r\n"))) {
+                "6288310000102345~|李娜~|-20\r\n6214 9600 0045 8821~|刘洋~|3980.00\r\n"
+                "62883200003112O7~|陈静~|45O0.00\r\n"))) {
         std::cerr << "cannot write " << badSource << "\n";
         return 1;
     }
@@ -151,6 +154,8 @@ int main(int argc, char* argv[])
         input.show();
         input.OnOpenSource();
         input.OnChooseFolder();
+        input.findChild<QLineEdit*>(QStringLiteral("expectCountEdit"))->setText(QStringLiteral("3"));
+        input.findChild<QLineEdit*>(QStringLiteral("expectTotalEdit"))->setText(QStringLiteral("10000.00"));
         Save(input, "encrypt-input");
     }
     QString code;
@@ -168,6 +173,30 @@ int main(int argc, char* argv[])
         CTolvaneCheck check;
         FillCheck(check, badSource, work);
         Save(check, "check-failed");
+        // A message line chosen: its record is selected, and its messages shown under the table.
+        check.show();
+        check.SelectRecord(1);
+        Save(check, "check-failed-record");
+        check.show();
+        check.ShowFilter(RecordFilter::Errors);
+        Save(check, "check-failed-errors");
+    }
+    {
+        // The error list's save dialog, as the desktop's own file dialog draws it.
+        QFileDialog dialog(nullptr, QStringLiteral("导出错误清单"), QString::fromStdString(work.string()));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters({QStringLiteral("Excel工作簿 (*.xlsx)"), QStringLiteral("CSV文件（UTF-8） (*.csv)")});
+        dialog.selectFile(QStringLiteral("错误清单.xlsx"));
+        dialog.resize(720, 420);
+        Save(dialog, "check-export-dialog");
+    }
+    {
+        // The file passes every rule, but not the figures the payroll system gave.
+        CTolvaneCheck check;
+        check.m_expected = ControlTotals {3, 1000000};
+        FillCheck(check, goodSource, work);
+        Save(check, "check-control-totals");
     }
     {
         // A UTF-8 source, as many payroll systems write it, with a name GBK cannot hold.

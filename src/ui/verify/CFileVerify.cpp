@@ -1,7 +1,12 @@
 #include "ui/verify/CFileVerify.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <filesystem>
 
+#include "ui/shell/AppValues.h"
+#include "ui/shell/RememberedFolders.h"
+#include "ui/platform/DroppedFile.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
@@ -16,6 +21,7 @@ CFileVerify::CFileVerify(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
 {
     m_ui->setupUi(this);
     AnswerEnterWithDefaultOnly(*this, *m_ui->verifyButton);
+    setAcceptDrops(true);
     connect(m_ui->openButton, &QPushButton::clicked, this, &CFileVerify::OnOpenFile);
     connect(m_ui->verifyButton, &QPushButton::clicked, this, &CFileVerify::OnVerify);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -50,14 +56,52 @@ void CFileVerify::TakeFields()
 void CFileVerify::OnOpenFile()
 {
     TakeFields();
-    // The dialog starts where the last encrypted file of this run was written.
+    // The dialog starts where the last encrypted file of this run was
+    // written, else where the last one was chosen.
     const std::string& last = ApplicationValues().g_lastWrittenFile;
-    const std::string folder = last.empty() ? std::string() : std::filesystem::path(last).parent_path().string();
+    const std::string folder =
+        last.empty() ? LastFolder(FolderKind::Encrypted) : std::filesystem::path(last).parent_path().string();
     const auto chosen = CurrentPlatform().OpenFile(this, {GBK("文件|*.DAT|"), folder});
-    m_filePath = chosen.value_or(std::string());
-    m_ui->verifyButton->setEnabled(chosen.has_value());
+    TakeFile(chosen.value_or(std::string()));
+}
+
+void CFileVerify::TakeFile(const std::string& path)
+{
+    if (!path.empty())
+        RememberFolderOf(FolderKind::Encrypted, path);
+    m_filePath = path;
+    m_ui->verifyButton->setEnabled(!path.empty());
     // The typed fields already show what the members hold; only the path is new.
     m_ui->filePathEdit->setText(PathToQString(m_filePath));
+}
+
+namespace {
+
+// Only encrypted files are taken from a drag, as the open dialog offers only them.
+std::optional<std::string> DroppedEncryptedFile(const QMimeData* mime)
+{
+    std::optional<std::string> file = DroppedFile(mime);
+    if (file && !QString::fromStdString(*file).endsWith(QStringLiteral(".DAT"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return file;
+}
+
+}  // namespace
+
+void CFileVerify::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedEncryptedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void CFileVerify::dropEvent(QDropEvent* event)
+{
+    const std::optional<std::string> file = DroppedEncryptedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    TakeFields();
+    TakeFile(*file);
 }
 
 void CFileVerify::OnVerify()

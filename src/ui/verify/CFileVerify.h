@@ -31,8 +31,13 @@ public:
     void OnOpenFile();
     void OnVerify();
 
+    // An encrypted file chosen with "打开" or dropped on the screen.
+    void TakeFile(const std::string& path);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void TakeFields();

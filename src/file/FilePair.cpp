@@ -1,0 +1,70 @@
+#include "file/FilePair.h"
+
+#include <cerrno>
+
+#include <unistd.h>
+
+#include "file/FileSteps.h"
+#include "file/FolderLock.h"
+#include "file/FolderOf.h"
+#include "file/StagedFile.h"
+
+namespace tolvane {
+
+namespace {
+
+PairWrite Failed(const std::string& path, Result<void> status)
+{
+    PairWrite result;
+    result.status = std::move(status);
+    result.failedPath = path;
+    return result;
+}
+
+}  // namespace
+
+PairWrite ReplaceFilePair(const std::string& mainPath, std::string_view mainBytes,
+    const std::string& companionPath, std::string_view companionBytes)
+{
+    for (const std::string* path : {&mainPath, &companionPath})
+        if (Result<void> problem = CheckReplaceable(*path); !problem)
+            return Failed(*path, std::move(problem));
+
+    const std::string folder = FolderOf(mainPath);
+    const FolderLock lock(folder);
+    if (!lock.Status())
+        return Failed(mainPath, lock.Status());
+    if (lock.Held())
+        RemoveStaleStagedFiles(folder);
+    if (Result<void> reached = ReachFileStep(FileStep::Locked, mainPath); !reached)
+        return Failed(mainPath, std::move(reached));
+
+    StagedFile main;
+    if (Result<void> written = main.Write(mainPath, mainBytes); !written)
+        return Failed(mainPath, std::move(written));
+    StagedFile companion;
+    if (Result<void> written = companion.Write(companionPath, companionBytes); !written)
+        return Failed(companionPath, std::move(written));
+
+    // From here on the earlier pair goes: its companion first, so that it
+    // never stands beside the new main file.
+    if (Result<void> reached = ReachFileStep(FileStep::RemovingOld, companionPath); !reached)
+        return Failed(companionPath, std::move(reached));
+    if (::unlink(companionPath.c_str()) != 0 && errno != ENOENT)
+        return Failed(companionPath, Error {ErrorKind::Write, errno});
+    if (Result<void> placed = main.PutInPlace(); !placed)
+        return Failed(mainPath, std::move(placed));
+
+    PairWrite result;
+    result.mainPlaced = true;
+    if (Result<void> placed = companion.PutInPlace(); !placed) {
+        result.status = std::move(placed);
+        result.failedPath = companionPath;
+    } else {
+        result.companionPlaced = true;
+    }
+    SyncFolder(folder);
+    return result;
+}
+
+}  // namespace tolvane

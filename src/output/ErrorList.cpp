@@ -1,0 +1,198 @@
+#include "output/ErrorList.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+#include <xlsxwriter.h>
+
+#include "file/FileIo.h"
+#include "payroll/RecordView.h"
+#include "text/GbkConvert.h"
+#include "text/GbkLiteral.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr size_t kFirstFieldColumn = 2;  // the account; name and amount follow
+
+Text MessageCell(const Text& messages)
+{
+    // "\t账号长度错误!\r\n\t金额非数字[x]\r\n" -> "账号长度错误!；金额非数字[x]"
+    Text cell;
+    size_t start = 0;
+    while (start < messages.size()) {
+        size_t end = messages.find("\r\n", start);
+        if (end == Text::npos)
+            end = messages.size();
+        std::string_view line(messages.data() + start, end - start);
+        while (line.starts_with('\t'))
+            line.remove_prefix(1);
+        if (!line.empty()) {
+            if (!cell.empty())
+                cell += GBK("；");
+            cell += line;
+        }
+        start = end + 2;
+    }
+    return cell;
+}
+
+std::string CsvField(const std::string& utf8)
+{
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos)
+        return utf8;
+    std::string quoted = "\"";
+    for (char c : utf8) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Columns in Excel's units, about one per narrow character; GBK spends two
+// bytes on a wide one, so the byte count is close to the width.
+double ColumnWidth(size_t column, const std::vector<ErrorListRow>& rows)
+{
+    size_t widest = ErrorListHeader()[column].size();
+    for (const ErrorListRow& row : rows)
+        widest = std::max(widest, row.cells[column].size());
+    return static_cast<double>(std::min<size_t>(widest, 80)) + 2;
+}
+
+// libxlsxwriter writes only to a named file: it writes a private temporary
+// one, whose bytes the atomic writer then puts in place.
+class ScratchFile {
+public:
+    ScratchFile()
+    {
+        const char* folder = std::getenv("TMPDIR");
+        m_path = std::string(folder && *folder ? folder : "/tmp") + "/tolvane-list-XXXXXX";
+        const int fd = mkstemp(m_path.data());
+        if (fd < 0)
+            m_path.clear();
+        else
+            close(fd);
+    }
+    ~ScratchFile()
+    {
+        if (!m_path.empty())
+            std::remove(m_path.c_str());
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
+
+bool ErrorListRow::IsFaulty(size_t column) const
+{
+    if (column < kFirstFieldColumn || column >= kFirstFieldColumn + kRecordFields)
+        return false;
+    return faultyFields & (1u << (column - kFirstFieldColumn));
+}
+
+const std::array<Text, ErrorListRow::kColumns>& ErrorListHeader()
+{
+    static const std::array<Text, ErrorListRow::kColumns> header = {GBK("笔号"), GBK("行号"), GBK("账号"),
+        GBK("姓名"), GBK("金额"), GBK("状态"), GBK("信息")};
+    return header;
+}
+
+std::vector<ErrorListRow> ErrorListRows(const ValidationState& state)
+{
+    std::vector<ErrorListRow> rows;
+    const RecordResults& records = state.m_records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records.Entry(i).status == RecordStatus::Ok)
+            continue;
+        const RecordResult record = records.At(i, state.m_recordText);
+        ErrorListRow row;
+        row.status = record.status;
+        row.faultyFields = record.faultyFields;
+        // A repeated account is what a warning is about: its cell is the one to mark.
+        if (!record.sameAccount.empty())
+            row.faultyFields |= 1u << static_cast<unsigned>(RecordField::Account);
+        row.cells = {std::to_string(record.record), std::to_string(record.line), Text(record.account),
+            Text(record.name), Text(record.amount), StatusText(record), MessageCell(records.Messages(i, state.m_recordText))};
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string ErrorListCsv(const std::vector<ErrorListRow>& rows)
+{
+    std::string csv = "\xEF\xBB\xBF";
+    auto line = [&](const std::array<Text, ErrorListRow::kColumns>& cells) {
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                csv += ',';
+            csv += CsvField(GbkToUtf8(cells[c]));
+        }
+        csv += "\r\n";
+    };
+    line(ErrorListHeader());
+    for (const ErrorListRow& row : rows)
+        line(row.cells);
+    return csv;
+}
+
+Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
+{
+    ScratchFile scratch;
+    if (scratch.Path().empty())
+        return Error {ErrorKind::Write, errno};
+    lxw_workbook* workbook = workbook_new(scratch.Path().c_str());
+    if (!workbook)
+        return Error {ErrorKind::Write, errno};
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, GbkToUtf8(GBK("错误清单")).c_str());
+    lxw_format* header = workbook_add_format(workbook);
+    format_set_bold(header);
+    format_set_bg_color(header, 0xD9D9D9);
+    lxw_format* error = workbook_add_format(workbook);
+    format_set_bg_color(error, 0xFFC7CE);
+    lxw_format* warning = workbook_add_format(workbook);
+    format_set_bg_color(warning, 0xFFEB9C);
+
+    for (size_t c = 0; c < ErrorListRow::kColumns; ++c) {
+        const auto column = static_cast<lxw_col_t>(c);
+        worksheet_write_string(sheet, 0, column, GbkToUtf8(ErrorListHeader()[c]).c_str(), header);
+        worksheet_set_column(sheet, column, column, ColumnWidth(c, rows), nullptr);
+    }
+    // A sheet holds 1,048,576 rows; a list longer than that is cut there.
+    const size_t kept = std::min<size_t>(rows.size(), LXW_ROW_MAX - 1);
+    for (size_t r = 0; r < kept; ++r) {
+        const ErrorListRow& row = rows[r];
+        const auto sheetRow = static_cast<lxw_row_t>(r + 1);
+        for (size_t c = 0; c < ErrorListRow::kColumns; ++c) {
+            lxw_format* fill = row.IsFaulty(c) ? (row.status == RecordStatus::Error ? error : warning) : nullptr;
+            // Every cell as text: a long account read as a number would lose digits.
+            worksheet_write_string(sheet, sheetRow, static_cast<lxw_col_t>(c), GbkToUtf8(row.cells[c]).c_str(), fill);
+        }
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    if (workbook_close(workbook) != LXW_NO_ERROR)
+        return Error {ErrorKind::Write, 0};
+    return ReadFileBytes(scratch.Path());
+}
+
+Result<void> WriteErrorList(const std::string& path, const std::vector<ErrorListRow>& rows)
+{
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!lower.ends_with(".xlsx"))
+        return WriteFileAtomically(path, ErrorListCsv(rows));
+    const Result<std::string> workbook = ErrorListWorkbook(rows);
+    if (!workbook)
+        return workbook.error();
+    return WriteFileAtomically(path, *workbook);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Result.h"
+#include "payroll/ValidationState.h"
+#include "text/Text.h"
+
+namespace tolvane {
+
+// One record of the error list: the records with errors and those whose
+// account repeats, each with its messages.
+struct ErrorListRow {
+    static constexpr size_t kColumns = 7;
+    // 笔号, 行号, 账号, 姓名, 金额, 状态, 信息; GBK.
+    std::array<Text, kColumns> cells;
+    RecordStatus status = RecordStatus::Error;
+    uint8_t faultyFields = 0;  // bit (1 << field) for the account, name and amount columns
+
+    bool IsFaulty(size_t column) const;  // column of `cells`
+};
+
+// The header row, GBK.
+const std::array<Text, ErrorListRow::kColumns>& ErrorListHeader();
+
+// The records that are not in order, in source order.
+std::vector<ErrorListRow> ErrorListRows(const ValidationState& state);
+
+// The list as CSV in UTF-8 with a byte-order mark, lines ending in CRLF.
+std::string ErrorListCsv(const std::vector<ErrorListRow>& rows);
+
+// The list as an .xlsx workbook of one sheet, in memory: header row, the
+// faulty cells filled, every column as wide as its widest text.
+Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows);
+
+// Writes the list to `path` (platform encoding), as a workbook when it ends in
+// ".xlsx" (any case), else as CSV; atomically, so a failure leaves nothing.
+Result<void> WriteErrorList(const std::string& path, const std::vector<ErrorListRow>& rows);
+
+}  // namespace tolvane

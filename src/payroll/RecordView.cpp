@@ -1,0 +1,159 @@
+#include "payroll/RecordView.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "payroll/ValidationSummary.h"
+#include "text/GbkLiteral.h"
+
+namespace tolvane {
+
+bool FilterShows(RecordFilter filter, RecordStatus status)
+{
+    switch (filter) {
+    case RecordFilter::All:
+        return true;
+    case RecordFilter::Errors:
+        return status == RecordStatus::Error;
+    case RecordFilter::Warnings:
+        return status == RecordStatus::Warning;
+    }
+    return true;
+}
+
+ReadFigures CountRead(const RecordResults& records)
+{
+    ReadFigures figures;
+    figures.records = static_cast<int64_t>(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const RecordEntry& entry = records.Entry(i);
+        if (entry.status == RecordStatus::Error)
+            ++figures.errors;
+        else {
+            if (entry.status == RecordStatus::Warning)
+                ++figures.warnings;
+            figures.validCents += entry.cents;
+        }
+    }
+    return figures;
+}
+
+Text ReadFiguresLine(const ReadFigures& figures)
+{
+    Text line = GBK("已读取");
+    line += std::to_string(figures.records);
+    line += GBK("笔，错误");
+    line += std::to_string(figures.errors);
+    line += GBK("笔，警告");
+    line += std::to_string(figures.warnings);
+    line += GBK("笔，有效金额合计");
+    line += FormatYuan(figures.validCents);
+    line += GBK("元");
+    return line;
+}
+
+Text StatusText(const RecordResult& record)
+{
+    Text text = record.status == RecordStatus::Error ? GBK("错误") : GBK("正常");
+    if (record.sameAccount.empty())
+        return text;
+    text = record.status == RecordStatus::Error ? GBK("错误；账号同第") : GBK("警告：账号同第");
+    bool first = true;
+    for (int64_t other : record.sameAccount) {
+        if (other == record.record)
+            continue;
+        if (!first)
+            text += GBK("、");
+        text += std::to_string(other);
+        first = false;
+    }
+    text += GBK("笔");
+    return text;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> MarkedBytes(const RecordResult& record, RecordField field)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    for (const RecordMark& mark : record.marks)
+        if (mark.field == field && mark.inField && mark.length > 0)
+            ranges.emplace_back(mark.offset, mark.length);
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+std::vector<int64_t> MessageLineRecords(const ValidationState& state)
+{
+    // The warning lines of repeated accounts come in the order of the
+    // records that repeat; the error section names its record in each header.
+    std::vector<int64_t> repeats;
+    for (size_t i = 0; i < state.m_records.size(); ++i)
+        if (state.m_records.Entry(i).problems & kRepeatedAccount)
+            repeats.push_back(static_cast<int64_t>(i) + 1);
+
+    const std::string_view text = state.m_messageText;
+    const Text& warningHead = GBK("警告信息：");
+    const Text& errorHead = GBK("错误信息：");
+    const Text& repeatLine = GBK("\t账号[");
+    const Text& recordHead = GBK("行][");
+    enum class Section { None, Warnings, Errors } section = Section::None;
+    std::vector<int64_t> lines;
+    size_t nextRepeat = 0;
+    int64_t current = 0;
+    bool inHeader = false;  // a raw line with a line break of its own goes on
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        int64_t record = 0;
+        if (inHeader) {
+            record = current;
+            inHeader = !line.ends_with("]:");
+        } else if (line == warningHead)
+            section = Section::Warnings;
+        else if (line == errorHead) {
+            section = Section::Errors;
+            current = 0;
+        } else if (section == Section::Warnings && line.starts_with(repeatLine)) {
+            if (nextRepeat < repeats.size())
+                record = repeats[nextRepeat++];
+        } else if (section == Section::Errors) {
+            int64_t number = 0;
+            const auto [after, error] = std::from_chars(line.data() + std::min<size_t>(1, line.size()),
+                line.data() + line.size(), number);
+            if (line.starts_with('[') && error == std::errc() &&
+                std::string_view(after, static_cast<size_t>(line.data() + line.size() - after)).starts_with(recordHead)) {
+                current = number;
+                inHeader = !line.ends_with("]:");
+            } else if (!line.starts_with('\t'))
+                current = 0;  // the file-wide lines at the end
+            record = current;
+        }
+        lines.push_back(record);
+        if (end == text.size())
+            break;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+int64_t FirstMessageLine(const std::vector<int64_t>& lineRecords, int64_t record)
+{
+    // The error header says most about the record, so it comes before its warning.
+    int64_t warning = -1;
+    for (size_t i = 0; i < lineRecords.size(); ++i) {
+        if (lineRecords[i] != record)
+            continue;
+        if (i > 0 && lineRecords[i - 1] == record)
+            continue;
+        const bool errorHeader = i + 1 < lineRecords.size() && lineRecords[i + 1] == record;
+        if (errorHeader)
+            return static_cast<int64_t>(i);
+        if (warning < 0)
+            warning = static_cast<int64_t>(i);
+    }
+    return warning;
+}
+
+}  // namespace tolvane

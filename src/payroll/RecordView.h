@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "payroll/RecordResults.h"
+#include "payroll/ValidationState.h"
+#include "text/Text.h"
+
+namespace tolvane {
+
+// Which records a record list shows.
+enum class RecordFilter : uint8_t {
+    All,
+    Errors,    // records that broke a rule
+    Warnings,  // records whose account another record shares, and nothing worse
+};
+
+bool FilterShows(RecordFilter filter, RecordStatus status);
+
+// What was read, whether or not the file passed: the shown count and total
+// are 0 and "Error" for a failed file, these never are.
+struct ReadFigures {
+    int64_t records = 0;
+    int64_t errors = 0;
+    int64_t warnings = 0;
+    int64_t validCents = 0;  // the amounts of the records without errors
+};
+
+ReadFigures CountRead(const RecordResults& records);
+
+// "已读取N笔，错误E笔，警告W笔，有效金额合计X元", GBK.
+Text ReadFiguresLine(const ReadFigures& figures);
+
+// A record's status as a record list writes it, GBK: "正常", "错误", and for a
+// shared account the other records: "警告：账号同第2、5笔".
+Text StatusText(const RecordResult& record);
+
+// The byte ranges (offset, length) inside one field's text that a rule
+// refused and that are still in the field, in order.
+std::vector<std::pair<uint32_t, uint32_t>> MarkedBytes(const RecordResult& record, RecordField field);
+
+// For each line of the message area as it is shown (a line ends at CR LF, a
+// lone CR or a lone LF, so a raw line may take several), the number of the
+// record it speaks of, or 0 for the verdict, the section headings and the
+// file-wide lines.
+std::vector<int64_t> MessageLineRecords(const ValidationState& state);
+
+// The message-area line that starts the record's messages: its header in the
+// error section, else its warning line; -1 when none lists it.
+int64_t FirstMessageLine(const std::vector<int64_t>& lineRecords, int64_t record);
+
+}  // namespace tolvane

@@ -1,0 +1,400 @@
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextBlock>
+#include <QUrl>
+
+#include "output/ErrorList.h"
+#include "payroll/workbook/CellText.h"
+#include "payroll/workbook/WorkbookLoad.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
+#include "support/Widgets.h"
+#include "text/GbkLiteral.h"
+#include "ui/encrypt/CTolvaneCheck.h"
+#include "ui/encrypt/CTolvaneDlg.h"
+#include "ui/encrypt/CheckRecordsModel.h"
+#include "ui/platform/QtText.h"
+#include "ui/platform/ScriptedPlatform.h"
+#include "ui/shell/AppValues.h"
+#include "ui/verify/CFileVerify.h"
+
+namespace tolvane {
+namespace {
+
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
+
+// Record 2 has a letter O among the digits of its account and amount; 1 and 3
+// share an account; 4 breaks the name and range rules.
+const char* const kMixedSource =
+    "6228480012345678~|张三~|1500\n"
+    "62883200003112O7~|李四~|12O0\n"
+    "6228480012345678~|王五~|100\n"
+    "6228480012345679~|a~|50000.01\n";
+
+class CheckWorkbenchTest : public test::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        saved = ApplicationValues();
+        ApplicationValues().g_workDir = folder.Path().string();
+        ApplicationValues().g_ownBankPrefixes.clear();
+    }
+    void TearDown() override { ApplicationValues() = saved; }
+
+    std::unique_ptr<CTolvaneCheck> Checked(const char* source = kMixedSource, ControlTotals expected = {})
+    {
+        auto check = std::make_unique<CTolvaneCheck>();
+        ValidationState& state = check->State();
+        state.m_unitNo = "123461234";
+        state.m_srcPath = folder.Write("pay.txt", Utf8ToGbk(source));
+        state.m_outDir = folder.Path().string() + "/";
+        state.m_outName = "I00001234ZIRA050320240907.DAT";
+        state.m_outPath = state.m_outDir + state.m_outName;
+        check->m_expected = expected;
+        check->RunValidation();
+        check->show();
+        return check;
+    }
+
+    static QTableView* Table(CTolvaneCheck& check) { return test::Child<QTableView>(check, "recordsView"); }
+
+    // The record numbers the table shows, in order.
+    static std::vector<int> ShownRecords(CTolvaneCheck& check)
+    {
+        QAbstractItemModel* model = Table(check)->model();
+        std::vector<int> records;
+        for (int row = 0; row < model->rowCount(); ++row)
+            records.push_back(model->index(row, CheckRecordsModel::RecordColumn).data().toInt());
+        return records;
+    }
+
+    static int SelectedRecord(CTolvaneCheck& check)
+    {
+        const QModelIndex current = Table(check)->currentIndex();
+        return current.isValid() ? current.siblingAtColumn(CheckRecordsModel::RecordColumn).data().toInt() : 0;
+    }
+
+    static QString LabelText(CTolvaneCheck& check, const char* name)
+    {
+        return test::Child<QLabel>(check, name)->text();
+    }
+
+    AppValues saved;
+    ScriptedPlatform platform;
+    ScopedPlatform scoped {platform};
+    TempFolder folder;
+};
+
+TEST_F(CheckWorkbenchTest, TableShowsEveryRecordWithItsFaultsMarked)
+{
+    auto check = Checked();
+    // The Parts' fields stay as they are for a failed file.
+    EXPECT_EQ(test::Child<QLineEdit>(*check, "totalEdit")->text(), QStringLiteral("Error"));
+    EXPECT_EQ(test::Child<QLineEdit>(*check, "recordCountEdit")->text(), QStringLiteral("0"));
+    EXPECT_EQ(LabelText(*check, "readFiguresLabel"), QStringLiteral("已读取4笔，错误2笔，警告2笔，有效金额合计1600.00元"));
+
+    QAbstractItemModel* model = Table(*check)->model();
+    ASSERT_EQ(model->rowCount(), 4);
+    const QStringList headers = {QStringLiteral("笔号"), QStringLiteral("行号"), QStringLiteral("账号"),
+        QStringLiteral("姓名"), QStringLiteral("金额"), QStringLiteral("状态")};
+    for (int column = 0; column < model->columnCount(); ++column)
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), headers[column]);
+
+    struct Cell {
+        int row, column;
+        const char* text;
+        bool filled;           // the cell's background marks a fault or a shared account
+        QVariantList marked;  // characters marked inside the cell
+    };
+    using C = CheckRecordsModel;
+    const Cell cells[] = {
+        {0, C::AccountColumn, "6228480012345678", true, {}},
+        {0, C::StatusColumn, "警告：账号同第3笔", false, {}},
+        {1, C::AccountColumn, "62883200003112O7", true, {QPoint(14, 1)}},
+        {1, C::NameColumn, "李四", false, {}},
+        {1, C::AmountColumn, "12O0", true, {QPoint(2, 1)}},
+        {1, C::StatusColumn, "错误", false, {}},
+        {3, C::NameColumn, "a", true, {}},
+        {3, C::AmountColumn, "50000.01", true, {}},
+        {3, C::AccountColumn, "6228480012345679", false, {}},
+    };
+    for (const Cell& cell : cells) {
+        SCOPED_TRACE(cell.text);
+        const QModelIndex index = model->index(cell.row, cell.column);
+        EXPECT_EQ(index.data().toString(), QString::fromUtf8(cell.text));
+        EXPECT_EQ(index.data(Qt::BackgroundRole).isValid(), cell.filled);
+        EXPECT_EQ(index.data(C::MarkedRangesRole).toList(), cell.marked);
+    }
+    EXPECT_NE(model->index(0, C::AccountColumn).data(Qt::BackgroundRole),
+        model->index(1, C::AccountColumn).data(Qt::BackgroundRole));  // a warning is another colour
+    EXPECT_TRUE(model->index(1, C::AmountColumn).data(Qt::ToolTipRole).toString().contains(QStringLiteral("金额非数字[12O0]")));
+}
+
+TEST_F(CheckWorkbenchTest, FilterButtonsCountAndShowTheirRecords)
+{
+    auto check = Checked();
+    struct Case {
+        const char* button;
+        const char* text;
+        std::vector<int> records;
+    };
+    const Case cases[] = {
+        {"errorsButton", "错误（2）", {2, 4}},
+        {"warningsButton", "警告（2）", {1, 3}},
+        {"allButton", "全部（4）", {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QPushButton* button = test::Child<QPushButton>(*check, c.button);
+        EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
+        button->click();
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_EQ(ShownRecords(*check), c.records);
+    }
+}
+
+TEST_F(CheckWorkbenchTest, AMessageLineSelectsItsRecordAndARecordShowsItsMessages)
+{
+    auto check = Checked();
+    QPlainTextEdit* messages = test::Child<QPlainTextEdit>(*check, "messageEdit");
+    auto chooseLine = [&](int line) {
+        messages->setTextCursor(QTextCursor(messages->document()->findBlockByNumber(line)));
+    };
+    // 验证失败！ / 警告信息： / the repeat of record 3 / 错误信息： / record 2 and its two lines / record 4 ...
+    struct Case {
+        int line;
+        const char* filterBefore;
+        int record;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {4, "allButton", 2, "第2笔：账号非数字；金额非数字[12O0]"},
+        {6, "warningsButton", 2, "第2笔：账号非数字；金额非数字[12O0]"},  // hidden: all records again
+        {2, "warningsButton", 3, "第3笔：账号[6228480012345678]重复!"},
+        {8, "errorsButton", 4, "第4笔：姓名长度错误；工资金额错误!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        test::Child<QPushButton>(*check, c.filterBefore)->click();
+        chooseLine(0);  // the verdict: no record, the choice stays
+        chooseLine(c.line);
+        EXPECT_EQ(SelectedRecord(*check), c.record);
+        EXPECT_EQ(LabelText(*check, "recordMessagesLabel"), QString::fromUtf8(c.shown));
+        EXPECT_FALSE(messages->extraSelections().isEmpty());
+    }
+    // Chosen in the table, a record in order says so.
+    test::Child<QPushButton>(*check, "allButton")->click();
+    Table(*check)->selectRow(0);
+    EXPECT_EQ(LabelText(*check, "recordMessagesLabel"), QStringLiteral("第1笔：正常"));
+}
+
+TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
+{
+    auto check = Checked();
+    const std::string book = folder.File("清单.xlsx");
+    const std::string bare = folder.File("list");
+    const std::string csv = folder.File("list.CSV");
+    platform.nextSaves = {std::nullopt, book, bare, csv, folder.File("missing/list.csv")};
+    QPushButton* exportButton = test::Child<QPushButton>(*check, "exportButton");
+    ASSERT_TRUE(exportButton->isEnabled());
+
+    exportButton->click();  // cancelled
+    EXPECT_TRUE(platform.messages.empty());
+    ASSERT_EQ(platform.saveRequests.size(), 1u);
+    EXPECT_EQ(platform.saveRequests[0].initialPath, folder.File("错误清单.xlsx"));  // beside the source
+
+    exportButton->click();
+    ExcelSetting excel;
+    excel.m_sheetName = GBK("错误清单");
+    const WorkbookTable read = LoadWorkbookTable(book, excel, WorkbookReaders::Installed());
+    ASSERT_EQ(read.failure, WorkbookFailure::None);
+    EXPECT_EQ(read.table.RowCount(), 5u);  // the header and the four records not in order
+    EXPECT_EQ(CellToText(*read.table.At(3, 3), CellRole::Plain), "62883200003112O7");
+    EXPECT_EQ(platform.messages.back().text, GBK("错误清单已导出：") + Utf8ToGbk(book));
+    // The next export starts where this one went.
+    exportButton->click();
+    EXPECT_EQ(platform.saveRequests.back().initialPath, folder.File("错误清单.xlsx"));
+    EXPECT_EQ(ReadAll(bare + ".xlsx").substr(0, 2), "PK");  // no extension: a workbook
+
+    exportButton->click();
+    EXPECT_EQ(ReadAll(csv), ErrorListCsv(ErrorListRows(check->State())));
+
+    exportButton->click();
+    EXPECT_EQ(platform.messages.back().text.rfind(GBK("错误清单导出失败："), 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+}
+
+TEST_F(CheckWorkbenchTest, NothingToExportForAFileInOrder)
+{
+    auto check = Checked("6228480012345678~|张三~|1500\n");
+    EXPECT_FALSE(test::Child<QPushButton>(*check, "exportButton")->isEnabled());
+    EXPECT_EQ(test::Child<QPushButton>(*check, "errorsButton")->text(), QStringLiteral("错误（0）"));
+}
+
+TEST_F(CheckWorkbenchTest, ControlTotalsKeepADifferingFileFromEncryption)
+{
+    const char* const source = "6228480012345678~|张三~|1500\n6228480012345679~|李四~|100\n";
+    struct Case {
+        ControlTotals expected;
+        bool labelShown;
+        const char* label;
+        bool mayEncrypt;
+    };
+    const Case cases[] = {
+        {{}, false, "", true},
+        {{2, 160000}, true, "总笔数、总金额与预期相符", true},
+        {{3, std::nullopt}, true, "总笔数与预期不符：预期3笔，读取2笔，少1笔", false},
+        {{std::nullopt, 150000}, true, "总金额与预期不符：预期1500.00元，读取1600.00元，多100.00元", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto check = Checked(source, c.expected);
+        EXPECT_TRUE(check->State().m_passed);  // the rules' verdict is the same
+        QLabel* label = test::Child<QLabel>(*check, "controlTotalsLabel");
+        EXPECT_EQ(label->isVisible(), c.labelShown);
+        if (c.labelShown) {
+            EXPECT_EQ(label->text(), QString::fromUtf8(c.label));
+        }
+        QPushButton* encrypt = test::Child<QPushButton>(*check, "encryptButton");
+        EXPECT_EQ(encrypt->isEnabled(), c.mayEncrypt);
+        check->OnEncrypt();  // a stray activation writes nothing either
+        EXPECT_EQ(std::filesystem::exists(check->State().m_outPath), c.mayEncrypt);
+        std::filesystem::remove(check->State().m_outPath);
+    }
+}
+
+// Drops the files at `paths` on `target` and tells whether it took them.
+bool Drop(QWidget& target, const std::vector<std::string>& paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls.push_back(QUrl::fromLocalFile(PathToQString(path)));
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(CheckWorkbenchTest, ScreensTakeADroppedFileAsIfChosen)
+{
+    const std::string source = folder.Write("pay.txt", "6228480012345678~|x~|1\n");
+    const std::string other = folder.Write("other.txt", "x");
+    const std::string dat = folder.Write("I0000.dat", "x");
+    CTolvaneDlg input;
+    input.m_unitNumber = "123461234";
+    input.show();
+    CFileVerify verify;
+    verify.show();
+    struct Case {
+        QWidget* screen;
+        std::vector<std::string> paths;
+        bool taken;
+    };
+    const Case cases[] = {
+        {&input, {source, other}, false},      // two files
+        {&input, {folder.Path().string()}, false},  // a folder
+        {&input, {source}, true},
+        {&verify, {source}, false},  // not an encrypted file
+        {&verify, {dat}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paths.front());
+        EXPECT_EQ(Drop(*c.screen, c.paths), c.taken);
+    }
+    EXPECT_EQ(input.m_srcPath, source);
+    EXPECT_EQ(test::Child<QLineEdit>(input, "srcPathEdit")->text(), PathToQString(source));
+    EXPECT_EQ(verify.m_filePath, dat);
+    EXPECT_TRUE(test::Child<QPushButton>(verify, "verifyButton")->isEnabled());
+}
+
+TEST_F(CheckWorkbenchTest, DialogsStartInTheFolderLastUsedForTheirKind)
+{
+    const std::filesystem::path sources = folder.Path() / "sources";
+    const std::filesystem::path out = folder.Path() / "out";
+    std::filesystem::create_directories(sources);
+    std::filesystem::create_directories(out);
+    const std::string source = (sources / "pay.txt").string();
+    WriteAll(source, "6228480012345678~|x~|1\n");
+    {
+        CTolvaneDlg input;
+        input.show();
+        platform.nextFiles = {source};
+        platform.nextFolders = {out.string()};
+        input.OnOpenSource();
+        input.OnChooseFolder();
+    }
+    CTolvaneDlg next;
+    next.show();
+    next.OnOpenSource();
+    next.OnChooseFolder();
+    ASSERT_EQ(platform.fileRequests.size(), 2u);
+    EXPECT_EQ(platform.fileRequests[0].folder, "");
+    EXPECT_EQ(platform.fileRequests[1].folder, sources.string());
+    EXPECT_EQ(platform.folderStarts, (std::vector<std::string> {"", out.string()}));
+    // Beside config.dat, in a file of the program's own.
+    EXPECT_NE(ReadAll(folder.Path() / "folders.ini").find("source=" + sources.string()), std::string::npos);
+}
+
+// A long load shows its progress; cancelled, it leaves the encryption screen
+// as it was and opens no check screen.
+TEST_F(CheckWorkbenchTest, CancelledLoadLeavesTheScreenAsItWas)
+{
+    std::string lines;
+    for (int i = 0; i < 1'000'000; ++i)
+        lines += "62284800" + std::to_string(10'000'000 + i) + "~|zhang~|1500\n";
+    const std::string source = folder.Write("long.txt", lines);
+    const int savedAfter = CTolvaneCheck::s_progressAfterMs;
+    CTolvaneCheck::s_progressAfterMs = 0;
+    CTolvaneDlg input;
+    input.m_unitNumber = "123461234";
+    input.m_srcPath = source;
+    input.show();
+
+    QString shown;
+    bool sawCheckScreen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<CTolvaneCheck*>(widget) && widget->isVisible()) {
+                sawCheckScreen = true;
+                widget->close();
+            }
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress && progress->isVisible() && !progress->wasCanceled()) {
+                shown = progress->labelText();
+                if (QPushButton* cancel = progress->findChild<QPushButton*>())
+                    cancel->click();
+            }
+        }
+    });
+    watch.start(5);
+    input.OnRunCheck();
+    watch.stop();
+    CTolvaneCheck::s_progressAfterMs = savedAfter;
+
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("正在读取数据文件……"))) << shown.toStdString();
+    EXPECT_FALSE(sawCheckScreen);
+    EXPECT_TRUE(input.isVisible());
+    EXPECT_EQ(input.m_srcPath, source);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+}  // namespace
+}  // namespace tolvane

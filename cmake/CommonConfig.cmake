@@ -11,6 +11,14 @@ target_compile_options(tolvane_common INTERFACE
 target_compile_definitions(tolvane_common INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 target_include_directories(tolvane_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
+# The hardening Debian builds its packages with; the sanitizer builds bring
+# their own checks and leave it out.
+if(NOT TOLVANE_SANITIZE AND NOT TOLVANE_FUZZ AND NOT TOLVANE_TSAN)
+  target_compile_options(tolvane_common INTERFACE -fstack-protector-strong
+    $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  target_link_options(tolvane_common INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()
+
 if(TOLVANE_SANITIZE AND TOLVANE_TSAN)
   message(FATAL_ERROR "TOLVANE_SANITIZE and TOLVANE_TSAN cannot be combined")
 endif()

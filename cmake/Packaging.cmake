@@ -9,6 +9,12 @@ set(TOLVANE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tolvane)
 foreach(program tolvane tolvane-cli)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # The compilers' names in .comment are of no use in a package (Debian's
+    # own strip step drops them too).
+    if(CMAKE_OBJCOPY)
+      install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)")
+    endif()
   endif()
 endforeach()
 

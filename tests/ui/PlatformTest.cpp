@@ -2,14 +2,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QScreen>
 
 #include "support/Widgets.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
+#include "ui/platform/QtDialogs.h"
 #include "ui/platform/QtText.h"
 
 namespace tolvane {
@@ -88,6 +93,45 @@ TEST(QtTexts, QtsOwnDialogsSpeakChinese)
     QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
     EXPECT_EQ(QApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
+    // The context menu of every text field.
+    QLineEdit field;
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << action->text().section(u'\t', 0, 0);  // the shortcut follows a tab
+    EXPECT_TRUE(items.contains(QStringLiteral("全选"))) << items.join(u' ').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("复制(&C)"))) << items.join(u' ').toStdString();
+    // File types and dates in the file dialog come from the locale.
+    EXPECT_EQ(QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(),
+        QStringLiteral("纯文本文档"));
+}
+
+// What the desktop's boxes and dialogs are asked to show: GBK texts, plain
+// text only, the save dialog in the proposed folder with the proposed name.
+TEST(QtDialogs, ShowWhatTheScreensAsk)
+{
+    test::EnsureApplication();
+    const auto box = MakeMessageBox(nullptr, GBK("<b>路径</b>\r\n第二行"), Text());
+    EXPECT_EQ(box->windowTitle(), QApplication::applicationName());
+    EXPECT_EQ(box->text(), QStringLiteral("<b>路径</b>\n第二行"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+
+    const auto save = MakeSaveFileDialog(
+        nullptr, {GBK("保存代发文件样例及说明文档"), "/tmp/demo.zip", GBK("zip压缩文件|*.zip|")});
+    EXPECT_EQ(save->windowTitle(), QStringLiteral("保存代发文件样例及说明文档"));
+    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(save->directory().absolutePath(), QStringLiteral("/tmp"));
+    EXPECT_EQ(save->selectedFiles(), QStringList {QStringLiteral("/tmp/demo.zip")});
+    EXPECT_EQ(save->nameFilters(), QStringList {QStringLiteral("zip压缩文件 (*.zip)")});
+
+    const auto open = MakeOpenFileDialog(nullptr, {GBK("txt文件|*.txt|"), "/tmp"});
+    EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(open->directory().absolutePath(), QStringLiteral("/tmp"));
+
+    const auto folder = MakeFolderDialog(nullptr, GBK("请选择需要打包的目录："));
+    EXPECT_EQ(folder->windowTitle(), QStringLiteral("请选择需要打包的目录："));
+    EXPECT_EQ(folder->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(folder->testOption(QFileDialog::ShowDirsOnly));
 }
 
 }  // namespace

@@ -220,7 +220,9 @@ void CTolvaneCheck::ShowFilter(RecordFilter filter)
         : filter == RecordFilter::Warnings                ? m_ui->warningsButton
                                                           : m_ui->allButton;
     button->setChecked(true);
+    // The table lost its choice with the new rows; so do the marks it made.
     m_ui->recordMessagesLabel->clear();
+    m_ui->messageEdit->setExtraSelections({});
 }
 
 void CTolvaneCheck::SelectRecord(size_t index)

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
@@ -22,6 +23,9 @@ void PrepareDesktop(QApplication& application)
         QApplication::installTranslator(qtTexts);
     // Installed last, so it is asked first; it answers only what Qt's file lacks.
     QApplication::installTranslator(new QtChineseTexts(&application));
+    // The same for what Qt takes from the locale: the file dialog's dates and
+    // its file types ("纯文本文档", not "plain text document").
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
     QApplication::setFont(InterfaceFont());
     // Fields the clerk cannot change look like it: they take the window's

@@ -1,5 +1,5 @@
-// Renders every screen of the desktop program to PNG files, for reviewing
-// layouts and texts without a display:
+// Renders every screen, message box and file dialog of the desktop program
+// to PNG files, for reviewing layouts and texts without a display:
 //   tolvane-screens OUTPUT_DIR DEMO_DIR BANK_FILE
 // The screens run against a scripted desktop and a fixed clock, fed with the
 // sample payroll sources of demo.zip.
@@ -8,10 +8,13 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 
 #include "app/SettingsFiles.h"
 #include "file/FileIo.h"
@@ -21,6 +24,7 @@
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "payroll/ControlTotals.h"
 #include "ui/platform/DesktopSetup.h"
+#include "ui/platform/QtDialogs.h"
 #include "ui/platform/ScriptedPlatform.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/CAboutDlg.h"
@@ -59,6 +63,19 @@ void Save(QWidget& screen, const char* name, int settleMs = 100)
     }
     std::cout << file.string() << "\n";
     screen.hide();
+}
+
+// The message boxes shown since the last call, as the program draws them:
+// NAME.png, then NAME-2.png and so on.
+void SaveMessages(const ScriptedPlatform& platform, const std::string& name)
+{
+    static size_t saved = 0;
+    for (size_t count = 1; saved < platform.messages.size(); ++saved, ++count) {
+        const ScriptedPlatform::Message& message = platform.messages[saved];
+        std::unique_ptr<QMessageBox> box = MakeMessageBox(nullptr, message.text, message.caption);
+        const std::string file = count == 1 ? name : name + "-" + std::to_string(count);
+        Save(*box, file.c_str());
+    }
 }
 
 LocalClock FixedClock()
@@ -131,6 +148,10 @@ int main(int argc, char* argv[])
     {
         CTolvaneLogin login;
         Save(login, "entry", 600);
+        // Eight digits: refused in a box.
+        login.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->setText(QStringLiteral("12346878"));
+        login.OnOK();
+        SaveMessages(platform, "message-refused-number");
     }
     {
         CFileMain menu;
@@ -157,6 +178,20 @@ int main(int argc, char* argv[])
         input.findChild<QLineEdit*>(QStringLiteral("expectCountEdit"))->setText(QStringLiteral("3"));
         input.findChild<QLineEdit*>(QStringLiteral("expectTotalEdit"))->setText(QStringLiteral("10000.00"));
         Save(input, "encrypt-input");
+
+        // Both dialogs open in the working folder; here it holds the samples.
+        const QString saved = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(demo.string()));
+        Save(*MakeOpenFileDialog(&input, platform.fileRequests.back()), "dialog-open-source", 300);
+        Save(*MakeFolderDialog(&input, platform.folderTitles.back()), "dialog-choose-folder", 300);
+        QDir::setCurrent(saved);
+        input.OnDownloadSample();
+        SaveMessages(platform, "message-sample-missing");
+        fs::copy_file(demo.string() + ".zip", work / "demo.zip", error);
+        input.OnDownloadSample();
+        if (!platform.saveRequests.empty())
+            Save(*MakeSaveFileDialog(&input, platform.saveRequests.back()), "dialog-save-sample", 300);
+        SaveMessages(platform, "message-sample");
     }
     QString code;
     {
@@ -164,6 +199,7 @@ int main(int argc, char* argv[])
         FillCheck(check, goodSource, work);
         Save(check, "check-passed");
         check.OnEncrypt();
+        SaveMessages(platform, "message-encrypted");
         Save(check, "check-encrypted");
         // The code ends the success message, "加密成功！\r\n验证码为：" + code.
         if (!platform.messages.empty())
@@ -172,6 +208,7 @@ int main(int argc, char* argv[])
     {
         CTolvaneCheck check;
         FillCheck(check, badSource, work);
+        SaveMessages(platform, "message-check-failed");
         Save(check, "check-failed");
         // A message line chosen: its record is selected, and its messages shown under the table.
         check.show();
@@ -209,8 +246,29 @@ int main(int argc, char* argv[])
         Save(check, "check-utf8-outside-gbk");
     }
     {
+        // A workbook that is none: told before the screen opens.
+        const std::string broken = (work / "broken.xlsx").string();
+        std::ofstream(broken, std::ios::binary) << "not a workbook";
+        CTolvaneCheck check;
+        FillCheck(check, broken, work);
+        SaveMessages(platform, "message-workbook-unreadable");
+    }
+    {
+        // An output folder that has gone away since it was chosen.
+        CTolvaneCheck check;
+        FillCheck(check, goodSource, work / "gone");
+        check.show();
+        check.OnEncrypt();
+        check.hide();
+        SaveMessages(platform, "message-write-failed");
+    }
+    {
         CExcelSetting settings(values.g_excelSetting);
         Save(settings, "excel-setting");
+        settings.findChild<QLineEdit*>(QStringLiteral("amountColEdit"))->setText(QStringLiteral("0"));
+        settings.show();
+        settings.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        SaveMessages(platform, "message-excel-setting");
     }
     {
         CFileVerify verify;
@@ -220,10 +278,13 @@ int main(int argc, char* argv[])
         verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(code);
         verify.OnOpenFile();
         Save(verify, "verify");
+        verify.show();
+        verify.OnVerify();
+        SaveMessages(platform, "message-verified");
+        verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(QStringLiteral("99999"));
+        verify.OnVerify();
+        SaveMessages(platform, "message-not-verified");
     }
-
-    for (const auto& message : platform.messages)
-        std::cout << "message [" << GbkToUtf8(message.caption) << "] " << GbkToUtf8(message.text) << "\n";
     fs::remove_all(work, error);
     return g_failed ? 1 : 0;
 }

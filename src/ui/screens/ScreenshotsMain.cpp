@@ -18,11 +18,11 @@
 
 #include "app/SettingsFiles.h"
 #include "file/FileIo.h"
+#include "payroll/ControlTotals.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"
-#include "payroll/ControlTotals.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/ScriptedPlatform.h"

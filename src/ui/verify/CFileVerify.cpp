@@ -1,17 +1,17 @@
 #include "ui/verify/CFileVerify.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <filesystem>
 
-#include "ui/shell/AppValues.h"
-#include "ui/shell/RememberedFolders.h"
-#include "ui/platform/DroppedFile.h"
+#include <QDragEnterEvent>
+#include <QDropEvent>
+
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
+#include "ui/platform/DroppedFile.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui/shell/AppValues.h"
+#include "ui/shell/RememberedFolders.h"
 #include "ui_CFileVerify.h"
 #include "verify/VerifyEncryptedFile.h"
 

@@ -4,17 +4,19 @@
 // filter and the figures of what was read; beside them, as the reference, the
 // validation that makes the results.
 #include <benchmark/benchmark.h>
-#include <xlsxwriter.h>
 
-#include <QApplication>
-#include <QPixmap>
-#include <QTableView>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+
+#include <xlsxwriter.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTableView>
 
 #include "payroll/RecordView.h"
 #include "payroll/RunValidation.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include "file/FileIo.h"

@@ -1,8 +1,9 @@
+#include "app/FolderMemory.h"
+
 #include <gtest/gtest.h>
 
 #include "../support/FileBytes.h"
 #include "../support/TempFolder.h"
-#include "app/FolderMemory.h"
 
 namespace tolvane {
 namespace {

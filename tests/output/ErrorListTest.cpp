@@ -1,10 +1,11 @@
+#include "output/ErrorList.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "../support/FileBytes.h"
 #include "../support/TempFolder.h"
-#include "output/ErrorList.h"
 #include "payroll/RunValidation.h"
 #include "payroll/workbook/CellText.h"
 #include "payroll/workbook/WorkbookLoad.h"

@@ -1,8 +1,9 @@
+#include "payroll/RecordView.h"
+
 #include <gtest/gtest.h>
 
 #include "PayrollTestSupport.h"
 #include "payroll/ControlTotals.h"
-#include "payroll/RecordView.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {

@@ -7,10 +7,10 @@
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QProgressDialog>
-#include <QTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTimer>
 #include <QUrl>
 
 #include "output/ErrorList.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "payroll/xls/BiffText.h"
 #include "payroll/workbook/ReadProgress.h"
+#include "payroll/xls/BiffText.h"
 #include "payroll/xls/ByteReader.h"
 
 namespace tolvane::xls {

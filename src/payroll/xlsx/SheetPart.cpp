@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "payroll/workbook/ReadProgress.h"
 #include "payroll/xlsx/CellReference.h"
 #include "payroll/xlsx/CellStyles.h"
 #include "payroll/xlsx/DateFormats.h"
 #include "payroll/xlsx/EscapedText.h"
 #include "payroll/xlsx/RichText.h"
 #include "payroll/xlsx/SharedStrings.h"
-#include "payroll/workbook/ReadProgress.h"
 #include "payroll/xlsx/XmlPart.h"
 
 namespace tolvane {

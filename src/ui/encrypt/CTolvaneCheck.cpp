@@ -1,17 +1,18 @@
 #include "ui/encrypt/CTolvaneCheck.h"
 
+#include <atomic>
+#include <climits>
+#include <thread>
+
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProgressDialog>
-#include <QTimer>
-#include <atomic>
-#include <thread>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <climits>
+#include <QTimer>
 
 #include "output/EncryptPayroll.h"
 #include "output/FormLayout.h"

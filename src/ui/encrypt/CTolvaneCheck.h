@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <vector>
+
+#include <QDialog>
 
 #include "payroll/ControlTotals.h"
 #include "payroll/RecordView.h"

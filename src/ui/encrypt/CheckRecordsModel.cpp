@@ -1,10 +1,11 @@
 #include "ui/encrypt/CheckRecordsModel.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <QBrush>
 #include <QColor>
 #include <QPoint>
-#include <algorithm>
-#include <climits>
 
 #include "ui/platform/QtText.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <cstdint>
 #include <vector>
+
+#include <QAbstractTableModel>
 
 #include "payroll/RecordView.h"
 #include "payroll/ValidationState.h"

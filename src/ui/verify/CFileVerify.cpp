@@ -1,19 +1,19 @@
 #include "ui/verify/CFileVerify.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <filesystem>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+
 #include "payroll/ValidationSummary.h"
-#include "ui/shell/AppValues.h"
-#include "ui/shell/RememberedFolders.h"
-#include "ui/platform/DroppedFile.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
+#include "ui/platform/DroppedFile.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui/records/CRecordsDialog.h"
 #include "ui/shell/AppValues.h"
+#include "ui/shell/RememberedFolders.h"
 #include "ui_CFileVerify.h"
 #include "verify/VerifyEncryptedFile.h"
 

@@ -77,7 +77,10 @@ set(CPACK_STRIP_FILES ON)
 # what makes the screens readable.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The interface font and Qt's own Chinese texts are part of how the screens look.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n")
+# libgsf is opened at run time, so the binaries do not show it: its package
+# (libgsf-1.so.114 comes in libgsf-1-114) is named here.
+string(REGEX REPLACE "^(.*)\\.so\\.([0-9]+)$" "\\1-\\2" tolvane_gsf_package "${TOLVANE_GSF_SONAME}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, ${tolvane_gsf_package}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
 

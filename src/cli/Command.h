@@ -23,5 +23,8 @@ std::function<int()> DefineCheck(CLI::App& sub);
 std::function<int()> DefinePreview(CLI::App& sub);
 std::function<int()> DefineEncrypt(CLI::App& sub);
 std::function<int()> DefineVerify(CLI::App& sub);
+std::function<int()> DefineShow(CLI::App& sub);
+std::function<int()> DefineCompare(CLI::App& sub);
+std::function<int()> DefineFormPdf(CLI::App& sub);
 
 }  // namespace tolvane::cli

@@ -5,7 +5,9 @@
 #include "app/UnitNumber.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/FormPdf.h"
 #include "cli/SourceCheck.h"
+#include "file/SameFile.h"
 #include "output/EncryptPayroll.h"
 #include "output/LocalClock.h"
 #include "output/OutputFileName.h"
@@ -21,6 +23,7 @@ struct EncryptOptions {
     std::string unitName;
     std::string outDir;
     std::string fileName;  // empty: the name the input screen proposes
+    std::string formPdf;   // empty: no PDF of the form
 };
 
 // A name typed for the encrypted file must stay inside --out-dir.
@@ -28,6 +31,19 @@ bool IsPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
         name.find('\0') == std::string::npos;
+}
+
+bool SamePath(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    const auto first = std::filesystem::weakly_canonical(a, error);
+    const auto second = std::filesystem::weakly_canonical(b, error);
+    return !error && first == second;
+}
+
+bool PdfWouldReplace(const std::string& pdf, const std::string& source, const std::string& datPath)
+{
+    return WouldReplace(pdf, source) || SamePath(pdf, datPath) || SamePath(pdf, FormPathFor(datPath));
 }
 
 int Encrypt(const EncryptOptions& options)
@@ -69,6 +85,14 @@ int Encrypt(const EncryptOptions& options)
     state.m_outName = options.fileName.empty() ? OutputFileName(unitNumber, clock) : options.fileName;
     state.m_outPath = state.m_outDir + state.m_outName;
 
+    // The PDF goes beside the other files, never over one of them.
+    if (!options.formPdf.empty() &&
+        PdfWouldReplace(options.formPdf, options.source.source, state.m_outPath)) {
+        std::cerr << "--form-pdf must name a file other than the source, the encrypted file and the form: "
+                  << options.formPdf << "\n";
+        return kTrouble;
+    }
+
     const auto run = RunSourceCheck(options.source, std::move(state));
     if (!run)
         return kTrouble;
@@ -95,6 +119,11 @@ int Encrypt(const EncryptOptions& options)
         std::cerr << GbkToUtf8(outcome.error) << "\n";
         return kTrouble;
     }
+    // The PDF is made from the form as written, so it prints exactly that text.
+    std::string pdfProblem;
+    const bool wantsPdf = !options.formPdf.empty() && outcome.formWritten;
+    if (wantsPdf)
+        pdfProblem = RenderFormPdf(outcome.formPath, options.formPdf);
     if (options.source.json) {
         nlohmann::ordered_json result = CheckJson(run->state);
         result["written"] = true;
@@ -102,16 +131,26 @@ int Encrypt(const EncryptOptions& options)
         result["formPath"] = outcome.formPath;
         result["formWritten"] = outcome.formWritten;
         result["code"] = outcome.code;
+        if (!options.formPdf.empty()) {
+            result["formPdf"] = options.formPdf;
+            result["formPdfWritten"] = wantsPdf && pdfProblem.empty();
+        }
         PrintJson(result);
     } else {
         PrintCheck(run->state);
         std::cout << "验证码为：" << outcome.code << "\n"
                   << "加密文件：" << outcome.datPath << "\n"
                   << "申请单：" << (outcome.formWritten ? outcome.formPath : "") << "\n";
+        if (wantsPdf && pdfProblem.empty())
+            std::cout << "申请单PDF：" << options.formPdf << "\n";
     }
     // The encrypted file and its code stand; only the form is missing.
     if (!outcome.formWritten) {
         std::cerr << GbkToUtf8(outcome.error) << "\n";
+        return kTrouble;
+    }
+    if (!pdfProblem.empty()) {
+        std::cerr << pdfProblem << "\n";
         return kTrouble;
     }
     return kDone;
@@ -131,6 +170,7 @@ std::function<int()> DefineEncrypt(CLI::App& sub)
         ->required();
     sub.add_option("--file-name", options->fileName,
         "Name of the encrypted file (default: I0000 + unit prefix + ZIRA + time + .DAT)");
+    sub.add_option("--form-pdf", options->formPdf, "Also render the form as a one-page A4 PDF to this file");
     return [options] { return Encrypt(*options); };
 }
 

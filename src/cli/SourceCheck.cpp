@@ -32,15 +32,20 @@ void AddSourceOptions(CLI::App& sub, SourceOptions& options)
 {
     sub.add_option("SOURCE", options.source, "Payroll source: a separated text file, .xls or .xlsx")
         ->required();
+    AddWorkbookOptions(sub, options);
+    sub.add_option(
+        "--bank-dat", options.bankDat, "Own-bank prefix file (default: bank.dat here, if present)");
+    sub.add_flag("--json", options.json, "Print one JSON object instead of text");
+}
+
+void AddWorkbookOptions(CLI::App& sub, SourceOptions& options)
+{
     sub.add_option("--sheet", options.sheet, "Workbook sheet holding the payroll")->capture_default_str();
     sub.add_option("--account-col", options.accountCol, "Column of the account (1..255)")
         ->capture_default_str();
     sub.add_option("--name-col", options.nameCol, "Column of the account name (1..255)")
         ->capture_default_str();
     sub.add_option("--amount-col", options.amountCol, "Column of the amount (1..255)")->capture_default_str();
-    sub.add_option(
-        "--bank-dat", options.bankDat, "Own-bank prefix file (default: bank.dat here, if present)");
-    sub.add_flag("--json", options.json, "Print one JSON object instead of text");
 }
 
 void AddControlOptions(CLI::App& sub, SourceOptions& options)
@@ -49,6 +54,19 @@ void AddControlOptions(CLI::App& sub, SourceOptions& options)
         "Record count the payroll system gave; a file with another count does not pass");
     sub.add_option("--expect-total", options.expectTotal,
         "Total in yuan the payroll system gave; a file with another total does not pass");
+}
+
+std::optional<ExcelSetting> WorkbookSetting(const SourceOptions& options)
+{
+    // Checked with the settings screen's own rules and messages.
+    ExcelSetting excel;
+    const ExcelSettingInput input {
+        options.accountCol, options.nameCol, options.amountCol, Utf8ToGbk(options.sheet)};
+    if (const auto problem = ApplyExcelSettingInput(excel, input)) {
+        std::cerr << OptionOf(problem->field) << ": " << GbkToUtf8(problem->message) << "\n";
+        return std::nullopt;
+    }
+    return excel;
 }
 
 std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state)
@@ -63,14 +81,9 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
         return std::nullopt;
     }
 
-    // Checked with the settings screen's own rules and messages.
-    ExcelSetting excel;
-    const ExcelSettingInput input {
-        options.accountCol, options.nameCol, options.amountCol, Utf8ToGbk(options.sheet)};
-    if (const auto problem = ApplyExcelSettingInput(excel, input)) {
-        std::cerr << OptionOf(problem->field) << ": " << GbkToUtf8(problem->message) << "\n";
+    const auto excel = WorkbookSetting(options);
+    if (!excel)
         return std::nullopt;
-    }
 
     TextList prefixes;
     if (!options.bankDat.empty()) {
@@ -91,7 +104,7 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
     state.m_srcPath = options.source;
 
     CheckRun run {std::move(state), false, {}};
-    const Text message = RunValidation(run.state, excel, prefixes);
+    const Text message = RunValidation(run.state, *excel, prefixes);
     if (!message.empty()) {
         std::cerr << TerminalText(message) << "\n";
         run.workbookFailed = true;

@@ -8,6 +8,7 @@
 
 #include "cli/ExitStatus.h"
 #include "payroll/ControlTotals.h"
+#include "payroll/ExcelSetting.h"
 #include "payroll/ValidationState.h"
 
 namespace tolvane::cli {
@@ -27,6 +28,12 @@ struct SourceOptions {
 };
 
 void AddSourceOptions(CLI::App& sub, SourceOptions& options);
+// Only the options that say how a workbook is read (--sheet, the columns).
+void AddWorkbookOptions(CLI::App& sub, SourceOptions& options);
+
+// The workbook setting the options give; empty, with the reason on standard
+// error, when the settings screen would refuse them.
+std::optional<ExcelSetting> WorkbookSetting(const SourceOptions& options);
 // --expect-count and --expect-total, for the commands that decide a file passes.
 void AddControlOptions(CLI::App& sub, SourceOptions& options);
 

@@ -13,8 +13,10 @@ namespace {
 
 constexpr const char* kExitStatusHelp =
     "Exit status:\n"
-    "  0  the check passed, the encrypted file and the form were written, or the file verified\n"
-    "  1  the check or the verification failed, or the unit number leads to the notice (printed)\n"
+    "  0  the check passed, the encrypted file and the form were written, the file verified,\n"
+    "     or the comparison found no change worth a look\n"
+    "  1  the check or the verification failed, the unit number leads to the notice (printed),\n"
+    "     or the comparison has findings\n"
     "  2  usage error, refused unit number, or a file that cannot be read or written\n"
     "     (encrypt: when only the form cannot be written, the encrypted file and its code stand)\n"
     "Texts are read and printed in UTF-8.";

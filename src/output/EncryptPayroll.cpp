@@ -98,6 +98,8 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
     outcome.formWritten = written.companionPlaced;
     if (outcome.written)
         outcome.code = code;
+    if (outcome.formWritten)
+        outcome.formText = form;
     return outcome;
 }
 

@@ -16,6 +16,7 @@ struct EncryptOutcome {
     std::string datPath;
     std::string formPath;
     bool formWritten = false;
+    Text formText;               // the form as written, for printing; set with formWritten
     Text error;                  // GBK message for the user when a file could not be written
     std::optional<Error> cause;  // the system's reason behind a file that could not be written
 };

@@ -26,11 +26,14 @@ std::string_view AccountIndex::Key(const Entry& entry) const
 size_t AccountIndex::FindSlot(std::string_view account, uint64_t hash) const
 {
     const size_t mask = m_slots.size() - 1;
+    const uint32_t fingerprint = Fingerprint(hash);
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const uint32_t at = m_slots[slot];
-        if (at == kFree)
+        const Slot at = m_slots[slot];
+        if (at.entry == kFree)
             return slot;
-        const Entry& entry = m_entries[at];
+        if (at.fingerprint != fingerprint)
+            continue;
+        const Entry& entry = m_entries[at.entry];
         if (entry.hash == hash && Key(entry) == account)
             return slot;
     }
@@ -38,13 +41,13 @@ size_t AccountIndex::FindSlot(std::string_view account, uint64_t hash) const
 
 void AccountIndex::Grow(size_t slots)
 {
-    m_slots.assign(slots, kFree);
+    m_slots.assign(slots, Slot {kFree, 0});
     const size_t mask = slots - 1;
     for (uint32_t i = 0; i < m_entries.size(); ++i) {
         size_t slot = m_entries[i].hash & mask;
-        while (m_slots[slot] != kFree)
+        while (m_slots[slot].entry != kFree)
             slot = (slot + 1) & mask;
-        m_slots[slot] = i;
+        m_slots[slot] = {i, Fingerprint(m_entries[i].hash)};
     }
 }
 
@@ -72,9 +75,10 @@ std::optional<int64_t> AccountIndex::Remember(std::string_view account, std::str
     const uint64_t hash = std::hash<std::string_view> {}(account);
     if (!m_slots.empty()) {
         const size_t slot = FindSlot(account, hash);
-        if (m_slots[slot] != kFree) {
-            KeepLine(m_entries[m_slots[slot]], rawLine);
-            return std::exchange(m_tags[m_slots[slot]], tag);
+        const uint32_t at = m_slots[slot].entry;
+        if (at != kFree) {
+            KeepLine(m_entries[at], rawLine);
+            return std::exchange(m_tags[at], tag);
         }
     }
     if (m_entries.size() >= kMaxAccounts)
@@ -86,7 +90,7 @@ std::optional<int64_t> AccountIndex::Remember(std::string_view account, std::str
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         Grow(SlotsFor(m_entries.size() + 1));
     const size_t slot = FindSlot(account, hash);
-    m_slots[slot] = static_cast<uint32_t>(m_entries.size());
+    m_slots[slot] = {static_cast<uint32_t>(m_entries.size()), Fingerprint(hash)};
     m_entries.push_back({hash, *key, static_cast<uint32_t>(account.size()), 0, kNotKept});
     m_tags.push_back(tag);
     KeepLine(m_entries.back(), rawLine);
@@ -98,9 +102,9 @@ std::optional<std::string_view> AccountIndex::LatestLine(std::string_view accoun
     if (m_slots.empty())
         return std::nullopt;
     const size_t slot = FindSlot(account, std::hash<std::string_view> {}(account));
-    if (m_slots[slot] == kFree)
+    if (m_slots[slot].entry == kFree)
         return std::nullopt;
-    const Entry& entry = m_entries[m_slots[slot]];
+    const Entry& entry = m_entries[m_slots[slot].entry];
     if (entry.lineLength == kNotKept)
         return std::nullopt;
     return std::string_view(m_bytes).substr(entry.lineOffset, entry.lineLength);

@@ -48,6 +48,15 @@ private:
     static constexpr uint32_t kNotKept = UINT32_MAX;
     static_assert(kMaxBytes < kNotKept, "offsets and lengths are 32-bit");
 
+    // A slot keeps the upper half of its account's hash beside the entry
+    // number, so a probe that meets another account rejects it without
+    // touching the entry or its key: a new account costs one cache line.
+    struct Slot {
+        uint32_t entry;
+        uint32_t fingerprint;
+    };
+    static uint32_t Fingerprint(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+
     std::string_view Key(const Entry& entry) const;
     size_t FindSlot(std::string_view account, uint64_t hash) const;
     void Grow(size_t slots);
@@ -58,7 +67,7 @@ private:
     std::string m_bytes;
     std::vector<Entry> m_entries;
     std::vector<int64_t> m_tags;  // per entry; apart, so the entries the look-ups touch stay small
-    std::vector<uint32_t> m_slots;  // entry number per slot, or kFree
+    std::vector<Slot> m_slots;  // entry number kFree for a free slot
 };
 
 }  // namespace tolvane

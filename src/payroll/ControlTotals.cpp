@@ -97,7 +97,7 @@ std::optional<int64_t> ParseExpectedCents(std::string_view text, bool& valid)
 ControlCheck CheckControlTotals(const ValidationState& state, const ControlTotals& expected)
 {
     ControlCheck check;
-    const auto records = static_cast<int64_t>(state.m_records.size());
+    const auto records = static_cast<int64_t>(state.m_records.CheckedCount());
     if (expected.count && *expected.count != records) {
         check.matches = false;
         check.message += GBK("总笔数与预期不符：预期");

@@ -95,6 +95,7 @@ void RecordResults::clear()
     m_sameSpans.clear();
     m_sheetColumns = {};
     m_full = false;
+    m_checked = 0;
 }
 
 void RecordResults::reserve(size_t records)
@@ -104,6 +105,7 @@ void RecordResults::reserve(size_t records)
 
 RecordEntry& RecordResults::Add(int64_t line)
 {
+    ++m_checked;
     if (m_entries.size() >= m_mostKept) {
         m_full = true;
         m_beyond = {};

@@ -97,6 +97,8 @@ public:
     // The record's warning and error lines, as the message area lists them
     // under the warning and the error section ("\t账号[...]重复!\r\n", ...).
     Text Messages(size_t index, const Text& recordText) const;
+    // Every record checked, the ones not kept included.
+    uint64_t CheckedCount() const { return m_checked; }
     // What the checks stored for a record, without putting its texts together.
     const RecordEntry& Entry(size_t index) const { return m_entries[index]; }
 
@@ -132,6 +134,7 @@ private:
         int64_t shift;
     };
     size_t m_mostKept = UINT32_MAX;
+    uint64_t m_checked = 0;
 
     static const Span* Find(const std::vector<Span>& spans, size_t index);
     std::string_view Field(const RecordEntry& entry, const Text& recordText, RecordField field) const;

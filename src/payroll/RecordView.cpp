@@ -25,7 +25,8 @@ bool FilterShows(RecordFilter filter, RecordStatus status)
 ReadFigures CountRead(const RecordResults& records)
 {
     ReadFigures figures;
-    figures.records = static_cast<int64_t>(records.size());
+    figures.records = static_cast<int64_t>(records.CheckedCount());
+    figures.kept = static_cast<int64_t>(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const RecordEntry& entry = records.Entry(i);
         if (entry.status == RecordStatus::Error)
@@ -43,7 +44,13 @@ Text ReadFiguresLine(const ReadFigures& figures)
 {
     Text line = GBK("已读取");
     line += std::to_string(figures.records);
-    line += GBK("笔，错误");
+    if (figures.kept < figures.records) {
+        line += GBK("笔，其中前");
+        line += std::to_string(figures.kept);
+        line += GBK("笔：错误");
+    } else {
+        line += GBK("笔，错误");
+    }
     line += std::to_string(figures.errors);
     line += GBK("笔，警告");
     line += std::to_string(figures.warnings);

@@ -22,7 +22,8 @@ bool FilterShows(RecordFilter filter, RecordStatus status);
 // What was read, whether or not the file passed: the shown count and total
 // are 0 and "Error" for a failed file, these never are.
 struct ReadFigures {
-    int64_t records = 0;
+    int64_t records = 0;  // every record read
+    int64_t kept = 0;     // those whose results are kept, which the counts below cover
     int64_t errors = 0;
     int64_t warnings = 0;
     int64_t validCents = 0;  // the amounts of the records without errors
@@ -30,7 +31,8 @@ struct ReadFigures {
 
 ReadFigures CountRead(const RecordResults& records);
 
-// "已读取N笔，错误E笔，警告W笔，有效金额合计X元", GBK.
+// "已读取N笔，错误E笔，警告W笔，有效金额合计X元", GBK; when not every record
+// was kept, "已读取N笔，其中前M笔：错误E笔，……".
 Text ReadFiguresLine(const ReadFigures& figures);
 
 // A record's status as a record list writes it, GBK: "正常", "错误", and for a

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
 
 #include "ui/picture/ProgramResources.h"
 #include "ui/platform/DesktopSetup.h"
@@ -13,7 +14,10 @@ int main(int argc, char* argv[])
     // Message boxes without a caption of their own show the program's name,
     // which is the name of its executable.
     QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
-    QApplication::setWindowIcon(QIcon(tolvane::ProgramResourcePath(tolvane::kProgramIconResource, "icon")));
+    // Reading the icon loads Qt's image readers: left until the entry screen is up.
+    QTimer::singleShot(0, [] {
+        QApplication::setWindowIcon(QIcon(tolvane::ProgramResourcePath(tolvane::kProgramIconResource, "icon")));
+    });
 
     // The run is the entry screen's own modal loop; the program ends with it.
     tolvane::CTolvaneApp app;

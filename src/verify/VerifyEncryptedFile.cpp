@@ -61,9 +61,10 @@ struct BodyTotals {
     int64_t cents = 0;
 };
 
-// Adds up the record lines of a body; empty when a line is not a valid
-// record. An empty line, or one starting with a zero byte, ends the records.
-std::optional<BodyTotals> AddUpRecords(std::string_view body)
+// Adds up the record lines of a body into `records`; empty when a line is not
+// a valid record. An empty line, or one starting with a zero byte, ends the
+// records.
+std::optional<BodyTotals> AddUpRecords(std::string_view body, PayrollRecords& records)
 {
     BodyTotals totals;
     std::optional<std::string_view> delimiter;
@@ -94,58 +95,74 @@ std::optional<BodyTotals> AddUpRecords(std::string_view body)
         if (!cents || *cents < 0 || *cents > kMaxRecordCents)
             return std::nullopt;
         totals.cents += *cents;
+
+        Text& name = fields[1];
+        TrimText(name);
+        records.push_back({totals.count, std::move(account), std::move(name), std::move(amount), *cents});
     }
     return totals;
 }
 
 }  // namespace
 
-bool VerifyEncryptedFile(const ByteInput& file, const Text& unitNumber, const Text& code)
+std::optional<EncryptedPayroll> ReadEncryptedFile(
+    const ByteInput& file, const Text& unitNumber, const Text& code)
 {
     const Result<std::string> contents = ReadFileBytes(file, kMaxFileBytes);
     if (!contents || contents->empty())
-        return false;
+        return std::nullopt;
     const std::string_view bytes = *contents;
 
     const size_t headerSize = static_cast<uint8_t>(bytes[0]);
     const size_t bodyDigestAt = 1 + kDigestSize + headerSize;
     const size_t bodyAt = bodyDigestAt + kDigestSize;
     if (bytes.size() < bodyAt)
-        return false;
+        return std::nullopt;
     const std::string_view header = bytes.substr(1 + kDigestSize, headerSize);
     const std::string_view body = bytes.substr(bodyAt);
     if (!DigestMatches(header, bytes.substr(1, kDigestSize)) ||
         !DigestMatches(body, bytes.substr(bodyDigestAt, kDigestSize)))
-        return false;
+        return std::nullopt;
 
     TextCipher cipher;
     cipher.SetKey(FixedKeyText());
     Result<Text> decipheredHeader = cipher.Decrypt(header);
     if (!decipheredHeader)
-        return false;
+        return std::nullopt;
     Text& headerText = *decipheredHeader;
     headerText.resize(std::min(headerText.size(), headerText.find('\0')));
 
     TextList fields;
     SplitText(headerText, "|", fields);
     if (fields.size() < 6 || fields[0] != unitNumber || fields[5] != code)
-        return false;
+        return std::nullopt;
     const auto recordCount = HeaderNumber(fields[1]);
     const auto totalCents = HeaderNumber(fields[2]);
     const auto bodyLength = HeaderNumber(fields[4]);
     if (!recordCount || !totalCents || !bodyLength)
-        return false;
+        return std::nullopt;
 
     cipher.SetKey(headerText);
     const Result<std::string> decipheredBody = cipher.Decrypt(body);
     if (!decipheredBody)
-        return false;
+        return std::nullopt;
     const std::string& bodyText = *decipheredBody;
     if (*bodyLength < 0 || static_cast<uint64_t>(*bodyLength) > bodyText.size())
-        return false;
+        return std::nullopt;
 
-    const auto totals = AddUpRecords(std::string_view(bodyText).substr(0, static_cast<size_t>(*bodyLength)));
-    return totals && totals->count == *recordCount && totals->cents == *totalCents;
+    EncryptedPayroll payroll;
+    const auto totals =
+        AddUpRecords(std::string_view(bodyText).substr(0, static_cast<size_t>(*bodyLength)), payroll.records);
+    if (!totals || totals->count != *recordCount || totals->cents != *totalCents)
+        return std::nullopt;
+    payroll.header = {
+        fields[0], static_cast<int>(*recordCount), *totalCents, fields[3], *bodyLength, fields[5]};
+    return payroll;
+}
+
+bool VerifyEncryptedFile(const ByteInput& file, const Text& unitNumber, const Text& code)
+{
+    return ReadEncryptedFile(file, unitNumber, code).has_value();
 }
 
 }  // namespace tolvane

@@ -258,6 +258,15 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
             "柜台代发业务申请单与待加密数据文件相同：out/pay.txt"},
         {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name pay.txt", 2,
             "加密文件与待加密数据文件相同：out/pay.txt"},
+        {"encrypt out/pay.txt --unit 110060001 --name x --out-dir out --file-name june.DAT --form-pdf "
+         "out/pay.txt",
+            2, "--form-pdf"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name june.DAT --form-pdf "
+         "out/./june.DAT",
+            2, "--form-pdf"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name june.DAT --form-pdf "
+         "out/june.txt",
+            2, "--form-pdf"},
     };
     // The source in the output folder itself, where the two cases that name it look for it.
     WriteAll(folder.File("out/pay.txt"), ReadAll(folder.File("pay.txt")));
@@ -326,6 +335,14 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "verify pay.txt --unit 110060001",
         "encrypt pay.txt --unit 110060001 --out-dir out",
         "encrypt pay.txt --unit 110060001 --name x --out-dir ''",
+        "show missing.DAT --unit 110060001 --code 00000",
+        "show pay.txt --unit 110060001",
+        "compare pay.txt missing.txt",
+        "compare pay.txt",
+        "compare pay.txt pay.txt --change-percent -1",
+        "form-pdf missing.txt form.pdf",
+        "form-pdf pay.txt",
+        "form-pdf pay.txt ./pay.txt",
     };
     for (const char* arguments : cases) {
         const CliRun run = Cli(arguments);
@@ -335,6 +352,160 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
     const CliRun help = Cli("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+}
+
+// Runs a program of poppler-utils on a PDF and returns what it printed.
+std::string Poppler(const std::string& program, const std::string& arguments)
+{
+    std::string out;
+    FILE* pipe = ::popen((program + " " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, got);
+    EXPECT_EQ(::pclose(pipe), 0) << program << " " << arguments << ": " << out;
+    return out;
+}
+
+class ReadBackTest : public CliTest {
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        const CliRun encrypted = Cli("encrypt pay.txt --unit 110060001 --name 测试单位 --out-dir out --json");
+        ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+        const nlohmann::json json = Json(encrypted);
+        datPath = json["datPath"];
+        code = json["code"];
+        formPath = json["formPath"];
+    }
+
+    std::string datPath;
+    std::string code;
+    std::string formPath;
+};
+
+TEST_F(ReadBackTest, ShowListsTheHeaderAndTheRecordsOnlyOfAFileThatVerifies)
+{
+    const CliRun shown = Cli("show " + datPath + " --unit 110060001 --code " + code);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    const std::string header = shown.out.substr(0, shown.out.find("笔号"));
+    EXPECT_EQ(header.substr(0, header.find("加密日期：")),
+        "代发业务单位编号：110060001\n总笔数：2\n总金额：1520.50\n");
+    EXPECT_NE(header.find("验证码：" + code + "\n"), std::string::npos);
+    // Columns padded by screen width: a Chinese character takes two.
+    EXPECT_EQ(shown.out.substr(shown.out.find("笔号")),
+        "笔号  账号                 姓名     金额\n"
+        "   1  6222020200112233     张三  1500.50\n"
+        "   2  6228480012345678901  李四       20\n");
+
+    const nlohmann::json json = Json(Cli("show " + datPath + " --unit 110060001 --code " + code + " --json"));
+    EXPECT_EQ(json["verified"], true);
+    EXPECT_EQ(json["unitNumber"], "110060001");
+    EXPECT_EQ(json["recordCount"], 2);
+    EXPECT_EQ(json["totalCents"], 152050);
+    EXPECT_EQ(json["code"], code);
+    EXPECT_EQ(json["date"].get<std::string>().size(), 8u);
+    ASSERT_EQ(json["records"].size(), 2u);
+    EXPECT_EQ(json["records"][0],
+        nlohmann::json::parse(
+            R"({"record":1,"account":"6222020200112233","name":"张三","amount":"1500.50","cents":150050})"));
+    EXPECT_EQ(json["records"][1]["account"], "6228480012345678901");
+
+    const std::string wrongCode = (code[0] == '9' ? "0" : "9") + code.substr(1);
+    const CliRun refused = Cli("show " + datPath + " --unit 110060001 --code " + wrongCode);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "验证失败\n");
+    EXPECT_EQ(Json(Cli("show " + datPath + " --unit 110060002 --code " + code + " --json")),
+        nlohmann::json::parse(R"({"verified":false})"));
+}
+
+TEST_F(ReadBackTest, CompareExitsWithOneForFindingsAndListsThemByKind)
+{
+    WriteAll(folder.File("now.txt"),
+        Utf8ToGbk("6222020200112233~|张三~|1500.50\n"
+                  "6228480000000000~|李四~|20\n"
+                  "6222020200999999~|王五~|40\n"));
+    WriteAll(folder.File("raise.txt"),
+        Utf8ToGbk("6222020200112233~|张三~|1500.50\n6228480012345678901~|李四~|40\n"));
+
+    const CliRun same = Cli("compare pay.txt " + datPath + " --unit 110060001 --code " + code);
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_NE(same.out.find("与上期相比未发现变动。"), std::string::npos);
+
+    const CliRun found = Cli("compare " + datPath + " now.txt --prev-unit 110060001 --prev-code " + code);
+    EXPECT_EQ(found.status, 1) << found.err;
+    EXPECT_LT(found.out.find("户名改付其他账号"), found.out.find("新增账号"));
+
+    const nlohmann::json json =
+        Json(Cli("compare " + datPath + " now.txt --prev-unit 110060001 --prev-code " + code + " --json"));
+    EXPECT_EQ(json["findings"], true);
+    ASSERT_EQ(json["diverted"].size(), 1u);
+    EXPECT_EQ(json["diverted"][0]["name"], "李四");
+    EXPECT_EQ(json["diverted"][0]["previous"][0]["account"], "6228480012345678901");
+    EXPECT_EQ(json["diverted"][0]["current"][0]["account"], "6228480000000000");
+    ASSERT_EQ(json["added"].size(), 2u);
+    EXPECT_EQ(json["added"][1]["name"], "王五");
+    ASSERT_EQ(json["gone"].size(), 1u);
+    EXPECT_EQ(json["gone"][0]["record"], 2);
+    EXPECT_EQ(json["previous"]["totalCents"], 152050);
+    EXPECT_EQ(json["current"]["recordCount"], 3);
+    EXPECT_EQ(json["difference"]["totalText"], "40.00");
+
+    // 20 to 40 is up 100%: beyond the default 30%, not beyond 100% nor more than twice.
+    const nlohmann::json raised = Json(Cli("compare pay.txt raise.txt --json"));
+    ASSERT_EQ(raised["amountChanged"].size(), 1u);
+    EXPECT_EQ(raised["amountChanged"][0]["previousCents"], 2000);
+    EXPECT_EQ(raised["amountChanged"][0]["currentCents"], 4000);
+    EXPECT_EQ(Cli("compare pay.txt raise.txt --change-percent 100").status, 0);
+
+    const CliRun noCode = Cli("compare " + datPath + " now.txt");
+    EXPECT_EQ(noCode.status, 2);
+    EXPECT_NE(noCode.err.find("--prev-code"), std::string::npos);
+    const CliRun wrongCode = Cli("compare now.txt " + datPath + " --unit 110060001 --code x" + code);
+    EXPECT_EQ(wrongCode.status, 2);
+    EXPECT_TRUE(wrongCode.out.empty());
+}
+
+TEST_F(ReadBackTest, TheFormPrintsOnOneA4PageWithItsValues)
+{
+#ifndef TOLVANE_HAVE_FORM_PDF
+    GTEST_SKIP() << "this build has no form printer (the desktop program is not built)";
+#endif
+    const CliRun encrypted = Cli("encrypt pay.txt --unit 110060001 --name 测试单位 --out-dir out --file-name "
+                                 "june.DAT --form-pdf june.pdf --json");
+    ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+    EXPECT_EQ(Json(encrypted)["formPdfWritten"], true);
+    const std::string juneCode = Json(encrypted)["code"];
+    const std::string pdf = folder.File("june.pdf");
+
+    const std::string info = Poppler("pdfinfo", "'" + pdf + "'");
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    const std::string text = Poppler("pdftotext", "-layout '" + pdf + "' -");
+    for (const std::string& value : {std::string("110060001"), std::string("june.DAT"), juneCode,
+             std::string("1520.50"), std::string("代发合计笔数")})
+        EXPECT_NE(text.find(value), std::string::npos) << value << " not in\n" << text;
+    // The count is the only figure in its cell, right-aligned before the divider.
+    EXPECT_NE(text.find(" 2 "), std::string::npos) << text;
+
+    // The picture for a look at the alignment.
+    fs::create_directories(TOLVANE_SCREENSHOT_DIR);
+    Poppler(
+        "pdftoppm", "-r 110 -png -singlefile '" + pdf + "' '" TOLVANE_SCREENSHOT_DIR "/application-form'");
+
+    // A form written earlier prints the same.
+    const CliRun again = Cli("form-pdf " + formPath + " earlier.pdf");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(Poppler("pdftotext", "'" + folder.File("earlier.pdf") + "' -").find(code), std::string::npos);
+
+    // A PDF that cannot be written leaves nothing behind.
+    const CliRun unwritable = Cli("form-pdf " + formPath + " out/none/x.pdf");
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_FALSE(unwritable.err.empty());
+    EXPECT_FALSE(fs::exists(folder.File("out/none")));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "output/ApplicationForm.h"
+#include "support/ExampleForm.h"
 #include "support/FileBytes.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
@@ -12,21 +14,6 @@ namespace tolvane {
 namespace {
 
 using test::ReadAll;
-
-ApplicationFormValues ExampleValues()
-{
-    ApplicationFormValues values;
-    values.unitNumber = "110060001";
-    values.unitName = GBK("测试单位有限公司");
-    values.fileName = "I00001100ZIRA070320251405.DAT";
-    values.code = "04207";
-    values.recordCount = 3000;
-    values.totalText = "1234.56";
-    values.ownBankCount = 1200;
-    values.otherBankCount = 1800;
-    values.createdAt = "2025-03-07 14:05:07";
-    return values;
-}
 
 TextList Rows(const Text& form)
 {
@@ -39,12 +26,12 @@ TEST(ApplicationForm, MatchesTheBankFormByteForByte)
 {
     const std::string expected = ReadAll(TOLVANE_TEST_DATA "/output/form_3000_records.txt");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(ApplicationFormText(ExampleValues()), expected);
+    EXPECT_EQ(ApplicationFormText(test::ExampleFormValues()), expected);
 }
 
 TEST(ApplicationForm, EveryBoxRowIsEightyTwoBytesAndNoCrIsDoubled)
 {
-    const Text form = ApplicationFormText(ExampleValues());
+    const Text form = ApplicationFormText(test::ExampleFormValues());
     const TextList rows = Rows(form);
     ASSERT_EQ(rows.size(), 42u);
     EXPECT_EQ(rows[0].size(), 61u);
@@ -57,7 +44,7 @@ TEST(ApplicationForm, EveryBoxRowIsEightyTwoBytesAndNoCrIsDoubled)
 
 TEST(ApplicationForm, LongValueWidensOnlyItsOwnRow)
 {
-    ApplicationFormValues values = ExampleValues();
+    ApplicationFormValues values = test::ExampleFormValues();
     values.unitName = GBK("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");  // 60 bytes
     const TextList rows = Rows(ApplicationFormText(values));
     EXPECT_EQ(rows[4].size(), 82u + 4);

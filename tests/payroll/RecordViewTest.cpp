@@ -62,6 +62,20 @@ TEST(RecordView, FiguresOfWhatWasReadStandBesideAFailedCheck)
     EXPECT_EQ(Shown(ReadFiguresLine(figures)), "已读取4笔，错误2笔，警告2笔，有效金额合计1600.00元");
 }
 
+TEST(RecordView, FiguresSayWhenNotEveryRecordWasKept)
+{
+    // A text source keeps the results of its first 3,000 records only.
+    std::string source;
+    for (int i = 0; i < 3002; ++i)
+        source += std::to_string(6228480000000000LL + i) + (i == 0 ? "~|a~|1\n" : "~|zhang~|1\n");
+    const ValidationState state = ValidateText(source);
+    const ReadFigures figures = CountRead(state.m_records);
+    EXPECT_EQ(figures.records, 3002);
+    EXPECT_EQ(figures.kept, 3000);
+    EXPECT_EQ(Shown(ReadFiguresLine(figures)), "已读取3002笔，其中前3000笔：错误1笔，警告0笔，有效金额合计2999.00元");
+    EXPECT_TRUE(CheckControlTotals(state, ControlTotals {3002, std::nullopt}).matches);
+}
+
 TEST(RecordView, FilterByStatus)
 {
     struct Case {

@@ -115,11 +115,11 @@ TEST_F(Keyboard, TabFollowsTheLayout)
                 "outNameEdit", "expectCountEdit", "expectTotalEdit", "runButton", "resetButton", "sampleButton"}},
         {"check",
             {"unitNoEdit", "totalEdit", "recordCountEdit", "messageEdit", "allButton", "errorsButton",
-                "warningsButton", "exportButton", "recordsView", "copyCodeButton",
-                "openFolderButton", "encryptButton", "cancelButton"}},
+                "warningsButton", "exportButton", "recordsView", "copyCodeButton", "openFolderButton",
+                "compareButton", "printButton", "encryptButton", "cancelButton"}},
         {"verification",
             {"unitNumberEdit", "verifyCodeEdit", "filePathEdit", "openButton", "verifyButton",
-                "cancelButton"}},
+                "contentsButton", "cancelButton"}},
         {"workbook columns", {"sheetNameEdit", "accountColEdit", "nameColEdit", "amountColEdit", "okButton"}},
     };
     for (const Screen& screen : Screens()) {

@@ -9,6 +9,8 @@
 #include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/QtText.h"
+#include "ui/records/CRecordsDialog.h"
+#include "ui/records/RecordTableModel.h"
 #include "ui/verify/CFileVerify.h"
 
 namespace tolvane {
@@ -135,6 +137,81 @@ TEST_F(VerifyScreen, FileThatVanishedFails)
     EXPECT_EQ(platform.messages[0].text, GBK("验证失败"));
 }
 
+TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
+{
+    const std::string dat = folder.File("I00001234ZIRA.DAT");
+    const Text code = WriteEncryptedFile(dat);
+    QPushButton& contents = *ButtonNamed(screen, QStringLiteral("查看内容"));
+    screen.show();
+    EXPECT_FALSE(contents.isEnabled());
+
+    platform.nextFiles = {dat};
+    Click(screen, QStringLiteral("打开"));
+    Field("unitNumberEdit").setText(QStringLiteral("123468789"));
+    Field("verifyCodeEdit").setText(ToQString(code + "0"));
+    Click(screen, QStringLiteral("验证"));
+    EXPECT_FALSE(contents.isEnabled());
+
+    Field("verifyCodeEdit").setText(ToQString(code));
+    Click(screen, QStringLiteral("验证"));
+    ASSERT_TRUE(contents.isEnabled());
+
+    std::vector<std::vector<QString>> rows;
+    std::vector<QString> headings;
+    std::vector<QString> summary;
+    test::ModalScript script;
+    script.On<CRecordsDialog>([&](CRecordsDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("查看内容"));
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+            summary.push_back(edit->text());
+        const RecordTableModel& model = dialog.Model();
+        for (int column = 0; column < model.columnCount(); ++column)
+            headings.push_back(model.headerData(column, Qt::Horizontal).toString());
+        for (int row = 0; row < model.rowCount(); ++row) {
+            rows.emplace_back();
+            for (int column = 0; column < model.columnCount(); ++column)
+                rows.back().push_back(model.data(model.index(row, column)).toString());
+        }
+        const auto amountAlignment =
+            model.data(model.index(0, RecordTableModel::AmountColumn), Qt::TextAlignmentRole);
+        EXPECT_TRUE(amountAlignment.value<Qt::Alignment>() & Qt::AlignRight);
+        dialog.accept();
+    });
+    Click(screen, QStringLiteral("查看内容"));
+    EXPECT_TRUE(script.Finished());
+
+    EXPECT_EQ(headings,
+        (std::vector<QString> {
+            QStringLiteral("笔号"), QStringLiteral("账号"), QStringLiteral("姓名"), QStringLiteral("金额")}));
+    const std::vector<std::vector<QString>> expected = {
+        {QStringLiteral("1"), QStringLiteral("6288310000000001"), QStringLiteral("张三"),
+            QStringLiteral("1500.00")},
+        {QStringLiteral("2"), QStringLiteral("6288310000000002"), QStringLiteral("李四"),
+            QStringLiteral("2300.50")},
+    };
+    EXPECT_EQ(rows, expected);
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(summary[0], QStringLiteral("123468789"));
+    EXPECT_EQ(summary[1], QStringLiteral("2"));
+    EXPECT_EQ(summary[2], QStringLiteral("3800.50"));
+    EXPECT_EQ(summary[4], ToQString(code));
+
+    // A changed field takes the contents away until the values verify again.
+    Field("unitNumberEdit").setText(QStringLiteral("123468780"));
+    EXPECT_FALSE(contents.isEnabled());
+    Field("unitNumberEdit").setText(QStringLiteral("123468789"));
+    Click(screen, QStringLiteral("验证"));
+    EXPECT_TRUE(contents.isEnabled());
+
+    // A file that no longer verifies is not shown, whatever verified before.
+    folder.Write("I00001234ZIRA.DAT", "replaced");
+    platform.messages.clear();
+    Click(screen, QStringLiteral("查看内容"));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, GBK("验证失败"));
+    EXPECT_FALSE(contents.isEnabled());
+}
+
 // Opened after an encryption of this run, the screen has the number and the
 // file already, and its file dialog starts in that file's folder.
 TEST_F(VerifyScreen, StartsWithTheNumberAndTheFileOfThisRun)
@@ -146,7 +223,9 @@ TEST_F(VerifyScreen, StartsWithTheNumberAndTheFileOfThisRun)
     prefilled.m_unitNumber = "123468789";
     prefilled.m_filePath = dat;
     prefilled.show();
-    const auto field = [&](const char* name) { return prefilled.findChild<QLineEdit*>(QLatin1String(name))->text(); };
+    const auto field = [&](const char* name) {
+        return prefilled.findChild<QLineEdit*>(QLatin1String(name))->text();
+    };
     EXPECT_EQ(field("unitNumberEdit"), QStringLiteral("123468789"));
     EXPECT_EQ(field("filePathEdit"), QString::fromStdString(dat));
     EXPECT_TRUE(field("verifyCodeEdit").isEmpty());

@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "output/EncryptPayroll.h"
 #include "support/FileStepFault.h"
 #include "support/FixedClock.h"
 #include "support/ModalScript.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
 #include "text/GbkLiteral.h"
+#include "ui/encrypt/CCompareDialog.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/ScriptedPlatform.h"
@@ -299,6 +301,126 @@ TEST_F(EncryptCheckDialogTest, WorkbookThatCannotBeReadIsToldBeforeTheScreenOpen
     EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
     check->show();
     EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
+}
+
+TEST_F(EncryptCheckDialogTest, CompareWithASourceShowsTheFindingsAndNeverBlocksEncryption)
+{
+    // Last month 李四 was paid to an account of his own; now the same account as 张三.
+    const std::string previous =
+        folder.Write("last.txt", GBK("6222000011112222~|张三~|100\r\n6222000099999999~|李四~|250\r\n"));
+    auto check = PassedCheck(folder.Path().string());
+    check->show();
+    EXPECT_TRUE(Button(*check, "compareButton")->isEnabled());
+
+    platform.nextFiles = {previous};
+    QString report;
+    bool warned = false;
+    test::ModalScript script;
+    script.On<CCompareDialog>([&](CCompareDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("与上期对比"));
+        EXPECT_EQ(test::Child<QLineEdit>(dialog, "previousEdit")->text(), PathToQString(previous));
+        warned = test::Child<QLabel>(dialog, "divertedLabel")->isVisible();
+        report = test::Child<QPlainTextEdit>(dialog, "reportEdit")->toPlainText();
+        test::Child<QPushButton>(dialog, "closeButton")->click();
+    });
+    Button(*check, "compareButton")->click();
+    EXPECT_TRUE(script.Finished());
+
+    ASSERT_EQ(platform.fileRequests.size(), 1u);
+    EXPECT_EQ(platform.fileRequests[0].filter, GBK("上期文件|*.DAT;*.txt;*.xls;*.xlsx|所有文件|*.*|"));
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("户名[李四]上期账号[6222000099999999]，本期账号[6222000011112222]")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("停发账号：\n\t账号[6222000099999999]")))
+        << report.toStdString();
+    EXPECT_TRUE(platform.textLabels.empty());  // a source needs no code
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
+
+    // Cancelling the file dialog changes nothing.
+    Button(*check, "compareButton")->click();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
+}
+
+TEST_F(EncryptCheckDialogTest, ComparedEncryptedFileOpensOnlyWithItsCode)
+{
+    // Last month's file, encrypted with this screen's clock: its code is 04207.
+    auto last = PassedCheck(folder.Path().string());
+    last->State().m_outPath = folder.File("last.DAT");
+    last->State().m_totalCents = 35000;  // what its records add up to, so that it verifies
+    ASSERT_TRUE(EncryptPayroll(last->State(), GBK("某某公司"), platform.clock).written);
+    auto check = PassedCheck(folder.Path().string());
+    check->show();
+
+    struct Case {
+        const char* what;
+        std::optional<Text> code;
+        bool shown;
+    } const cases[] = {
+        {"the code typed", Text("04207"), true},
+        {"a wrong code", Text("04208"), false},
+        {"the code box cancelled", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.messages.clear();
+        platform.textLabels.clear();
+        platform.nextFiles = {last->State().m_outPath};
+        platform.nextTexts = {c.code};
+        QString report;
+        test::ModalScript script;
+        if (c.shown) {
+            script.On<CCompareDialog>([&](CCompareDialog& dialog) {
+                EXPECT_FALSE(test::Child<QLabel>(dialog, "divertedLabel")->isVisible());
+                report = test::Child<QPlainTextEdit>(dialog, "reportEdit")->toPlainText();
+                dialog.accept();
+            });
+        }
+        Button(*check, "compareButton")->click();
+        EXPECT_TRUE(script.Finished());
+        ASSERT_EQ(platform.textLabels.size(), 1u);
+        EXPECT_EQ(platform.textLabels[0], GBK("上期加密文件验证码："));
+        if (c.shown) {
+            EXPECT_TRUE(report.endsWith(QStringLiteral("与上期相比未发现变动。\n"))) << report.toStdString();
+            EXPECT_TRUE(platform.messages.empty());
+        } else if (c.code) {
+            ASSERT_EQ(platform.messages.size(), 1u);
+            EXPECT_EQ(platform.messages[0].text.rfind(GBK("加密文件验证失败"), 0), 0u);
+        } else {
+            EXPECT_TRUE(platform.messages.empty());
+        }
+    }
+    EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
+}
+
+TEST_F(EncryptCheckDialogTest, PrintFormIsOfferedOnceTheFormIsWritten)
+{
+    auto check = PassedCheck(folder.Path().string());
+    check->show();
+    EXPECT_FALSE(Button(*check, "printButton")->isVisible());
+    Button(*check, "encryptButton")->click();
+    ASSERT_TRUE(Button(*check, "printButton")->isVisible());
+
+    Button(*check, "printButton")->click();
+    ASSERT_EQ(platform.prints.size(), 1u);
+    EXPECT_EQ(platform.prints[0].title, GBK("柜台代发业务申请单"));
+    const QByteArray& pdf = platform.prints[0].pdf;
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    // One page: the page tree's "/Type /Pages" aside, a single "/Type /Page".
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
+            pdf.count("/Type /Page "),
+        1);
+}
+
+TEST_F(EncryptCheckDialogTest, NoPrintWithoutAForm)
+{
+    auto check = PassedCheck(folder.Path().string());
+    std::filesystem::create_directory(folder.File("I00001234ZIRA050320240907.txt"));
+    check->show();
+    Button(*check, "encryptButton")->click();
+    EXPECT_FALSE(Button(*check, "printButton")->isVisible());
 }
 
 }  // namespace

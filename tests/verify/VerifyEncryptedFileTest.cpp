@@ -8,9 +8,11 @@
 #include "crypto/BlockDigest.h"
 #include "crypto/TextCipher.h"
 #include "output/EncryptPayroll.h"
+#include "payroll/RunValidation.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
+#include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -185,6 +187,55 @@ TEST_F(VerifyTest, HeaderFieldsThatDoNotFitFail)
     // The code is checked even when the body holds no record line.
     EXPECT_TRUE(VerifyEncryptedFile(Crafted(Header(0, 0, 0), "\n"), kUnit, "04207"));
     EXPECT_FALSE(VerifyEncryptedFile(Crafted(Header(0, 0, 0), "\n"), kUnit, "99999"));
+}
+
+TEST_F(VerifyTest, ReadBackGivesTheHeaderAndExactlyTheRecordsOfTheSource)
+{
+    // Through the real validation, so the records are those a clerk's source gives.
+    const std::string source = folder.Write("source.txt",
+        GBK("6222020200112233~| 张 三 ~|1500.5\r\n\r\n"
+            "12345678901234567890123456~|李四~|0.05\n"
+            "6222020200112233~|王五~|50000.00\n"
+            "1234567890~|赵六~|12"));
+    ValidationState check;
+    check.m_srcPath = source;
+    check.m_unitNo = kUnit;
+    check.m_outPath = folder.File("pay.DAT");
+    RunValidation(check, ExcelSetting {}, {});
+    ASSERT_TRUE(check.m_passed) << GbkToUtf8(check.m_messageText);
+    const EncryptOutcome outcome = EncryptPayroll(check, "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42));
+    ASSERT_TRUE(outcome.written);
+
+    const auto payroll = ReadEncryptedFile(outcome.datPath, kUnit, "04207");
+    ASSERT_TRUE(payroll.has_value());
+    EXPECT_EQ(payroll->header.unitNumber, kUnit);
+    EXPECT_EQ(payroll->header.recordCount, 4);
+    EXPECT_EQ(payroll->header.totalCents, 150050 + 5 + 5000000 + 1200);
+    EXPECT_EQ(payroll->header.date, "07032025");
+    EXPECT_EQ(payroll->header.code, "04207");
+    const PayrollRecords expected = {
+        {1, "6222020200112233", GBK("张 三"), "1500.5", 150050},
+        {2, "12345678901234567890123456", GBK("李四"), "0.05", 5},
+        {3, "6222020200112233", GBK("王五"), "50000.00", 5000000},
+        {4, "1234567890", GBK("赵六"), "12", 1200},
+    };
+    EXPECT_EQ(payroll->records, expected);
+    EXPECT_EQ(payroll->records, SourceRecords(check));
+
+    EXPECT_FALSE(ReadEncryptedFile(outcome.datPath, kUnit, "04208").has_value());
+    EXPECT_FALSE(ReadEncryptedFile(outcome.datPath, "110060002", "04207").has_value());
+}
+
+TEST_F(VerifyTest, ReadBackOfOtherDelimitersTrimsAccountsAndAmounts)
+{
+    const Text body = " 6222020200112233 ~# Li ~# 1500.50 ~#note\n1234567890~#Wang~#7\n";
+    const auto payroll = ReadEncryptedFile(Crafted(Header(2, 150750, body.size()), body), kUnit, "04207");
+    ASSERT_TRUE(payroll.has_value());
+    const PayrollRecords expected = {
+        {1, "6222020200112233", "Li", "1500.50", 150050},
+        {2, "1234567890", "Wang", "7", 700},
+    };
+    EXPECT_EQ(payroll->records, expected);
 }
 
 }  // namespace

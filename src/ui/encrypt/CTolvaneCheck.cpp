@@ -16,19 +16,23 @@
 
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
+#include "output/FormLayout.h"
 #include "payroll/RunValidation.h"
 #include "payroll/workbook/ReadProgress.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
+#include "ui/encrypt/CCompareDialog.h"
 #include "ui/encrypt/CheckDetails.h"
 #include "ui/encrypt/CheckRecordsModel.h"
 #include "ui/encrypt/MarkedTextDelegate.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/print/FormPrint.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/RememberedFolders.h"
 #include "ui_CTolvaneCheck.h"
+#include "verify/compare/RunRecords.h"
 
 namespace tolvane {
 
@@ -66,8 +70,8 @@ CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_
     SetTabOrder({m_ui->unitNoEdit, m_ui->totalEdit, m_ui->recordCountEdit, m_ui->messageEdit, m_ui->allButton,
         m_ui->errorsButton, m_ui->warningsButton, m_ui->exportButton, m_ui->recordsView,
         m_details->findChild<QWidget*>(QStringLiteral("copyCodeButton")),
-        m_details->findChild<QWidget*>(QStringLiteral("openFolderButton")), m_ui->encryptButton,
-        m_ui->cancelButton});
+        m_details->findChild<QWidget*>(QStringLiteral("openFolderButton")), m_ui->compareButton,
+        m_ui->printButton, m_ui->encryptButton, m_ui->cancelButton});
     m_model = new CheckRecordsModel(this);
     QTableView* view = m_ui->recordsView;
     view->setModel(m_model);
@@ -95,6 +99,9 @@ CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_
 
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CTolvaneCheck::OnEncrypt);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->compareButton, &QPushButton::clicked, this, &CTolvaneCheck::OnCompare);
+    connect(m_ui->printButton, &QPushButton::clicked, this, &CTolvaneCheck::OnPrintForm);
+    m_ui->printButton->hide();
 }
 
 CTolvaneCheck::~CTolvaneCheck() = default;
@@ -172,6 +179,8 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
         m_details->ShowSource(m_state, SourceEncodingName());
         ShowRecords();
         m_ui->encryptButton->setEnabled(MayEncrypt());
+        // Comparing needs records of this run; a source that failed may still have them.
+        m_ui->compareButton->setEnabled(!m_state.m_recordText.empty());
     }
     QDialog::showEvent(event);
 }
@@ -221,7 +230,9 @@ void CTolvaneCheck::ShowFilter(RecordFilter filter)
         : filter == RecordFilter::Warnings                ? m_ui->warningsButton
                                                           : m_ui->allButton;
     button->setChecked(true);
+    // The table lost its choice with the new rows; so do the marks it made.
     m_ui->recordMessagesLabel->clear();
+    m_ui->messageEdit->setExtraSelections({});
 }
 
 void CTolvaneCheck::SelectRecord(size_t index)
@@ -336,8 +347,48 @@ void CTolvaneCheck::OnEncrypt()
     QScrollBar* scroll = m_ui->messageEdit->verticalScrollBar();
     scroll->setValue(scroll->maximum());
 
-    if (!outcome.formWritten)
+    if (!outcome.formWritten) {
         platform.ShowMessage(this, outcome.error, GBK("提示"));
+        return;
+    }
+    m_formText = outcome.formText;
+    m_ui->printButton->show();
+}
+
+void CTolvaneCheck::OnCompare()
+{
+    Platform& platform = CurrentPlatform();
+    const auto previous =
+        platform.OpenFile(this, {GBK("上期文件|*.DAT;*.txt;*.xls;*.xlsx|所有文件|*.*|"), m_state.m_outDir});
+    if (!previous)
+        return;
+    // An encrypted file opens only with its code; its unit number is this run's.
+    Text code;
+    if (IsEncryptedFileName(*previous)) {
+        const auto typed = platform.AskText(this, GBK("与上期对比"), GBK("上期加密文件验证码："));
+        if (!typed)
+            return;
+        code = *typed;
+    }
+    const RunReading reading =
+        ReadRunRecords(*previous, m_state.m_unitNo, code, ApplicationValues().g_excelSetting);
+    if (reading.failure != RunFailure::None) {
+        platform.ShowMessage(this, reading.message, GBK("提示"));
+        return;
+    }
+    CCompareDialog dialog(this);
+    dialog.SetComparison(ComparePayrolls(reading.records, SourceRecords(m_state)), kDefaultChangePercent,
+        *previous, FailedRunsText(reading.passed, m_state.m_passed));
+    dialog.exec();
+}
+
+void CTolvaneCheck::OnPrintForm()
+{
+    if (m_formText.empty())
+        return;
+    const FormLayout layout = LayOutForm(m_formText);
+    CurrentPlatform().PreviewPrint(
+        this, GBK("柜台代发业务申请单"), [&layout](QPagedPaintDevice& device) { PaintForm(device, layout); });
 }
 
 }  // namespace tolvane

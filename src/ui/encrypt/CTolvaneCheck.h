@@ -47,6 +47,11 @@ public:
     static inline int s_progressAfterMs = 400;
 
     void OnEncrypt();
+    // "与上期对比": asks for the previous payroll (an encrypted file or a
+    // source) and shows what changed; it never blocks encryption.
+    void OnCompare();
+    // "打印申请单", once the form is written: its print preview.
+    void OnPrintForm();
     // Asks where to save the records with errors and warnings, and saves them.
     void OnExportErrors();
     void ShowFilter(RecordFilter filter);
@@ -70,6 +75,7 @@ private:
     bool MayEncrypt() const { return m_state.m_passed && m_control.matches; }
 
     std::unique_ptr<Ui::CTolvaneCheck> m_ui;
+    Text m_formText;  // the form written by OnEncrypt, GBK
     CheckDetails* m_details = nullptr;
     bool m_shown = false;
     CheckRecordsModel* m_model = nullptr;

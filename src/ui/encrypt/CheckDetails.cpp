@@ -38,10 +38,10 @@ QLabel* Caption(const Text& gbk, QWidget* parent)
 }  // namespace
 
 CheckDetails::CheckDetails(QWidget* parent)
-    : QWidget(parent), m_source(SelectableLabel(this)), m_encodingCaption(nullptr), m_banksCaption(nullptr), m_encoding(SelectableLabel(this)),
-      m_banks(SelectableLabel(this)), m_written(new QWidget(this)), m_code(SelectableLabel(m_written)),
-      m_datPath(SelectableLabel(m_written)), m_formPath(SelectableLabel(m_written)),
-      m_copy(new QPushButton(ToQString(GBK("复制")), m_written)),
+    : QWidget(parent), m_source(SelectableLabel(this)), m_encodingCaption(nullptr), m_banksCaption(nullptr),
+      m_encoding(SelectableLabel(this)), m_banks(SelectableLabel(this)), m_written(new QWidget(this)),
+      m_code(SelectableLabel(m_written)), m_datPath(SelectableLabel(m_written)),
+      m_formPath(SelectableLabel(m_written)), m_copy(new QPushButton(ToQString(GBK("复制")), m_written)),
       m_openFolder(new QPushButton(ToQString(GBK("打开所在文件夹")), m_written))
 {
     setObjectName(QStringLiteral("checkDetails"));
@@ -100,7 +100,8 @@ CheckDetails::CheckDetails(QWidget* parent)
 
 void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding)
 {
-    m_source->setText(check.m_srcPath.empty() ? ToQString(GBK("（未选择）")) : PathToQString(check.m_srcPath));
+    m_source->setText(
+        check.m_srcPath.empty() ? ToQString(GBK("（未选择）")) : PathToQString(check.m_srcPath));
     m_encoding->setText(ToQString(encoding));
     const bool hasEncoding = !encoding.empty();
     m_encoding->setVisible(hasEncoding);
@@ -108,8 +109,8 @@ void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding
 
     // The split is meaningful only for records that passed every rule.
     const bool passed = check.m_passed;
-    m_banks->setText(passed ? ToQString(GBK("本行 ") + std::to_string(check.m_ownBankCount) + GBK(" 笔，他行 ") +
-                                  std::to_string(check.m_otherBankCount) + GBK(" 笔"))
+    m_banks->setText(passed ? ToQString(GBK("本行 ") + std::to_string(check.m_ownBankCount) +
+                                  GBK(" 笔，他行 ") + std::to_string(check.m_otherBankCount) + GBK(" 笔"))
                             : QString());
     m_banks->setVisible(passed);
     m_banksCaption->setVisible(passed);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "output/LocalClock.h"
 #include "text/Text.h"
 
+class QPagedPaintDevice;
 class QWidget;
 
 namespace tolvane {
@@ -40,6 +42,15 @@ public:
     // the root), or nothing when cancelled. The chooser starts in `folder`
     // when it is not empty.
     virtual std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title, const std::string& folder) = 0;
+
+    // Asks for one line of text in a modal box (caption and label GBK); the
+    // text typed (GBK), or nothing when cancelled.
+    virtual std::optional<Text> AskText(QWidget* owner, const Text& caption, const Text& label) = 0;
+
+    // Shows the print preview of a document on A4 paper, from which the user
+    // prints it. `paint` draws the document on the device it is given.
+    using Painter = std::function<void(QPagedPaintDevice& device)>;
+    virtual void PreviewPrint(QWidget* owner, const Text& title, const Painter& paint) = 0;
 
     // Opens a web address or a file with the desktop's default program.
     virtual void OpenWithDesktop(const std::string& addressOrPath) = 0;

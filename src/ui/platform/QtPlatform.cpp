@@ -2,7 +2,12 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QUrl>
 
 #include "ui/platform/QtDialogs.h"
@@ -46,6 +51,29 @@ std::optional<std::string> QtPlatform::ChooseFolder(QWidget* owner, const Text& 
     while (chosen && chosen->size() > 1 && chosen->back() == '/')
         chosen->pop_back();
     return chosen;
+}
+
+std::optional<Text> QtPlatform::AskText(QWidget* owner, const Text& caption, const Text& label)
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getText(
+        owner, ToQString(caption), ToQString(label), QLineEdit::Normal, QString(), &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return FromQString(text);
+}
+
+void QtPlatform::PreviewPrint(QWidget* owner, const Text& title, const Painter& paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(ToQString(title));
+    QPrintPreviewDialog preview(&printer, owner);
+    preview.setWindowTitle(ToQString(title));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+        [&paint](QPrinter* target) { paint(*target); });
+    preview.exec();
 }
 
 void QtPlatform::OpenWithDesktop(const std::string& addressOrPath)

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QPdfWriter>
+
 #include "ui/platform/Platform.h"
 
 namespace tolvane {
@@ -27,6 +31,13 @@ public:
     std::vector<Text> folderTitles;
     std::vector<std::string> folderStarts;  // the folder each chooser started in
     std::vector<std::string> opened;
+    std::deque<std::optional<Text>> nextTexts;
+    std::vector<Text> textLabels;
+    struct Print {
+        Text title;
+        QByteArray pdf;  // what the preview would have shown, as a PDF
+    };
+    std::vector<Print> prints;
     LocalClock clock;
 
     void ShowMessage(QWidget*, const Text& text, const Text& caption) override
@@ -53,12 +64,30 @@ public:
         return Pop(nextFolders);
     }
 
+    std::optional<Text> AskText(QWidget*, const Text&, const Text& label) override
+    {
+        textLabels.push_back(label);
+        return Pop(nextTexts);
+    }
+
+    void PreviewPrint(QWidget*, const Text& title, const Painter& paint) override
+    {
+        Print print {title, {}};
+        QBuffer buffer(&print.pdf);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            paint(writer);
+        }
+        prints.push_back(std::move(print));
+    }
+
     void OpenWithDesktop(const std::string& addressOrPath) override { opened.push_back(addressOrPath); }
 
     LocalClock Now() override { return clock; }
 
 private:
-    static std::optional<std::string> Pop(std::deque<std::optional<std::string>>& queue)
+    template <class T> static std::optional<T> Pop(std::deque<std::optional<T>>& queue)
     {
         if (queue.empty())
             return std::nullopt;

@@ -14,24 +14,34 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "app/SettingsFiles.h"
 #include "file/FileIo.h"
+#include "output/FormLayout.h"
 #include "payroll/ControlTotals.h"
+#include "payroll/PayrollRecord.h"
+#include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
+#include "ui/encrypt/CCompareDialog.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/ScriptedPlatform.h"
+#include "ui/print/FormPrint.h"
+#include "ui/records/CRecordsDialog.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
 #include "ui/shell/CTolvaneLogin.h"
 #include "ui/verify/CFileVerify.h"
+#include "verify/VerifyEncryptedFile.h"
+#include "verify/compare/PayrollComparison.h"
 
 namespace fs = std::filesystem;
 using namespace tolvane;
@@ -201,6 +211,38 @@ int main(int argc, char* argv[])
         check.OnEncrypt();
         SaveMessages(platform, "message-encrypted");
         Save(check, "check-encrypted");
+        // The printed form, as a PDF that scripts/screenshots turns into a picture.
+        const fs::path form = fs::path(check.State().m_outPath).replace_extension(".txt");
+        if (const auto text = ReadFileBytes(form.string())) {
+            const QByteArray pdf = FormPdfBytes(*text);
+            std::ofstream(g_output / "application-form.pdf", std::ios::binary)
+                .write(pdf.constData(), static_cast<std::streamsize>(pdf.size()));
+
+            // What "打印申请单" opens: the print preview of the same page.
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            QPrintPreviewDialog preview(&printer);
+            preview.setWindowTitle(QStringLiteral("柜台代发业务申请单"));
+            const FormLayout layout = LayOutForm(*text);
+            QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                [&layout](QPrinter* target) { PaintForm(*target, layout); });
+            preview.resize(720, 900);
+            Save(preview, "print-preview", 300);
+        }
+
+        // Last month as this month with a salary moved, a name respelt, a raise and a leaver.
+        PayrollRecords last = SourceRecords(check.State());
+        if (last.size() >= 4) {
+            last[0].account = "6288310000999999";
+            last[1].name = GBK("王晓");
+            last[2].cents = last[2].cents / 2;
+            last[2].amount = FormatYuan(last[2].cents);
+            last.push_back({0, "6222020200778899", GBK("陈静"), "4100.00", 410000});
+        }
+        CCompareDialog compare;
+        compare.SetComparison(ComparePayrolls(last, SourceRecords(check.State())), kDefaultChangePercent,
+            (work / "I00001234ZIRA250520240930.DAT").string());
+        Save(compare, "compare");
         // The code ends the success message, "加密成功！\r\n验证码为：" + code.
         if (!platform.messages.empty())
             code = QString::fromStdString(GbkToUtf8(platform.messages.back().text)).right(5);
@@ -284,6 +326,12 @@ int main(int argc, char* argv[])
         verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(QStringLiteral("99999"));
         verify.OnVerify();
         SaveMessages(platform, "message-not-verified");
+    }
+    if (auto payroll = ReadEncryptedFile(
+            (work / "I00001234ZIRA250620240930.DAT").string(), "123468789", code.toStdString())) {
+        CRecordsDialog contents;
+        CFileVerify::FillContents(contents, std::move(*payroll));
+        Save(contents, "verify-contents");
     }
     fs::remove_all(work, error);
     return g_failed ? 1 : 0;

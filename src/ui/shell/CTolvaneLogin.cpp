@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include "app/AppSettings.h"
 #include "app/UnitNumber.h"
@@ -34,7 +35,6 @@ CTolvaneLogin::CTolvaneLogin(QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
-    setWindowIcon(QIcon(ProgramResourcePath(kProgramIconResource, "icon")));
 
     m_ui->unitNumberEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ui->unitNumberEdit));
@@ -50,9 +50,9 @@ CTolvaneLogin::CTolvaneLogin(QWidget* parent)
     AnswerEnterWithDefaultOnly(*this, *m_ui->okButton);
     connect(m_ui->okButton, &QPushButton::clicked, this, &CTolvaneLogin::OnOK);
     connect(m_ui->quitButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The banner's frames and the icon are decoded once the banner first
+    // paints, so the window shows without waiting for them.
     m_ui->banner->installEventFilter(this);
-
-    ShowBanner();
 }
 
 CTolvaneLogin::~CTolvaneLogin() = default;
@@ -64,6 +64,7 @@ CPictureEx& CTolvaneLogin::Banner() const
 
 void CTolvaneLogin::ShowBanner()
 {
+    setWindowIcon(QIcon(ProgramResourcePath(kProgramIconResource, "icon")));
     CPictureEx& banner = *m_ui->banner;
     banner.m_paintRect = kBannerRect;
     // Without its picture the banner simply stays empty.
@@ -109,6 +110,10 @@ void CTolvaneLogin::OnAbout()
 
 bool CTolvaneLogin::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_ui->banner && event->type() == QEvent::Paint && !m_bannerLoading) {
+        m_bannerLoading = true;
+        QTimer::singleShot(0, this, &CTolvaneLogin::ShowBanner);
+    }
     if (watched == m_ui->banner && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && m_ui->banner->rect().contains(mouse->position().toPoint())) {

@@ -43,6 +43,7 @@ private:
 
     std::unique_ptr<Ui::CTolvaneLogin> m_ui;
     QAction* m_aboutAction = nullptr;
+    bool m_bannerLoading = false;
 };
 
 }  // namespace tolvane

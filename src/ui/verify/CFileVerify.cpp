@@ -5,11 +5,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 
+#include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/DroppedFile.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/records/CRecordsDialog.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/RememberedFolders.h"
 #include "ui_CFileVerify.h"
@@ -25,6 +27,10 @@ CFileVerify::CFileVerify(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     connect(m_ui->openButton, &QPushButton::clicked, this, &CFileVerify::OnOpenFile);
     connect(m_ui->verifyButton, &QPushButton::clicked, this, &CFileVerify::OnVerify);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->contentsButton, &QPushButton::clicked, this, &CFileVerify::OnShowContents);
+    // The contents belong to the values that verified; a change takes them away.
+    for (QLineEdit* edit : {m_ui->unitNumberEdit, m_ui->verifyCodeEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { m_ui->contentsButton->setEnabled(false); });
 }
 
 CFileVerify::~CFileVerify() = default;
@@ -71,6 +77,7 @@ void CFileVerify::TakeFile(const std::string& path)
         RememberFolderOf(FolderKind::Encrypted, path);
     m_filePath = path;
     m_ui->verifyButton->setEnabled(!path.empty());
+    m_ui->contentsButton->setEnabled(false);
     // The typed fields already show what the members hold; only the path is new.
     m_ui->filePathEdit->setText(PathToQString(m_filePath));
 }
@@ -108,7 +115,37 @@ void CFileVerify::OnVerify()
 {
     TakeFields();
     const bool verified = VerifyEncryptedFile(m_filePath, m_unitNumber, m_verifyCode);
+    m_ui->contentsButton->setEnabled(verified);
     CurrentPlatform().ShowMessage(this, verified ? GBK("验证成功") : GBK("验证失败"), GBK("提示"));
+}
+
+void CFileVerify::OnShowContents()
+{
+    TakeFields();
+    // Read again: the file may have changed since it verified, and nothing
+    // of a file that does not verify is ever shown.
+    auto payroll = ReadEncryptedFile(m_filePath, m_unitNumber, m_verifyCode);
+    if (!payroll) {
+        m_ui->contentsButton->setEnabled(false);
+        CurrentPlatform().ShowMessage(this, GBK("验证失败"), GBK("提示"));
+        return;
+    }
+    CRecordsDialog dialog(this);
+    FillContents(dialog, std::move(*payroll));
+    dialog.exec();
+}
+
+void CFileVerify::FillContents(CRecordsDialog& dialog, EncryptedPayroll payroll)
+{
+    const PayrollHeader& header = payroll.header;
+    dialog.SetSummary({
+        {GBK("代发业务单位编号："), header.unitNumber},
+        {GBK("总笔数："), std::to_string(header.recordCount)},
+        {GBK("总金额："), FormatYuan(header.totalCents)},
+        {GBK("加密日期："), header.date},
+        {GBK("加密文件验证码："), header.code},
+    });
+    dialog.SetRecords(std::move(payroll.records));
 }
 
 }  // namespace tolvane

@@ -6,12 +6,15 @@
 #include <QDialog>
 
 #include "text/Text.h"
+#include "verify/VerifyEncryptedFile.h"
 
 namespace Ui {
 class CFileVerify;
 }
 
 namespace tolvane {
+
+class CRecordsDialog;
 
 // "验证": checks an encrypted payroll file against the unit number and the
 // verification code the user types. The screen stays open after each
@@ -30,6 +33,11 @@ public:
 
     void OnOpenFile();
     void OnVerify();
+    // "查看内容", after a successful verification: the file's header and
+    // records, read again with what the fields hold now.
+    void OnShowContents();
+    // What "查看内容" shows of a file that verified: its header fields above its records.
+    static void FillContents(CRecordsDialog& dialog, EncryptedPayroll payroll);
 
     // An encrypted file chosen with "打开" or dropped on the screen.
     void TakeFile(const std::string& path);

@@ -1,0 +1,100 @@
+// Times programs from their start to their first mapped top-level window:
+// starts each, asks the X server every millisecond whether a child of the
+// root window is viewable, then ends the program. The programs take turns,
+// so each sees the same machine; the median of each is printed.
+// Usage: window-poller RUNS PROGRAM [PROGRAM...]   (each PROGRAM one word)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool AnyViewableTopLevel(Display* display)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    bool viewable = false;
+    for (unsigned i = 0; i < count && !viewable; ++i) {
+        XWindowAttributes attributes;
+        viewable = XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable;
+    }
+    if (children)
+        XFree(children);
+    return viewable;
+}
+
+// Milliseconds to the first window, or a negative figure when none came.
+double TimeToWindow(Display* display, const char* program)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    double elapsed = -1;
+    while (Clock::now() - start < std::chrono::seconds(10)) {
+        if (AnyViewableTopLevel(display)) {
+            elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            break;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    // The next program starts on an empty screen.
+    while (AnyViewableTopLevel(display))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: window-poller RUNS PROGRAM [PROGRAM...]\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "window-poller: no X display\n");
+        return 2;
+    }
+    const int runs = std::max(1, std::atoi(argv[1]));
+    std::vector<std::vector<double>> times(static_cast<size_t>(argc - 2));
+    for (int run = 0; run < runs; ++run) {
+        for (int p = 2; p < argc; ++p) {
+            const double ms = TimeToWindow(display, argv[p]);
+            if (ms < 0) {
+                std::fprintf(stderr, "window-poller: %s showed no window\n", argv[p]);
+                return 1;
+            }
+            times[static_cast<size_t>(p - 2)].push_back(ms);
+        }
+    }
+    for (size_t p = 0; p < times.size(); ++p) {
+        std::vector<double>& t = times[p];
+        std::sort(t.begin(), t.end());
+        std::printf("%-60s median %7.1f ms  min %7.1f ms  (%d runs)\n", argv[p + 2], t[t.size() / 2], t.front(),
+            runs);
+    }
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "cli/RecordsOutput.h"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "text/GbkConvert.h"
+#include "text/GbkLiteral.h"
+
+namespace tolvane::cli {
+
+nlohmann::ordered_json RecordJson(const PayrollRecord& record)
+{
+    return {
+        {"record", record.recordNo},
+        {"account", GbkToUtf8(record.account)},
+        {"name", GbkToUtf8(record.name)},
+        {"amount", GbkToUtf8(record.amount)},
+        {"cents", record.cents},
+    };
+}
+
+nlohmann::ordered_json RecordsJson(const PayrollRecords& records)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const PayrollRecord& record : records)
+        list.push_back(RecordJson(record));
+    return list;
+}
+
+void PrintRecords(const PayrollRecords& records)
+{
+    // Widths in GBK bytes, which is what a terminal with a CJK font shows.
+    size_t widths[4] = {};
+    std::vector<std::array<Text, 4>> rows;
+    rows.push_back({GBK("笔号"), GBK("账号"), GBK("姓名"), GBK("金额")});
+    for (const PayrollRecord& record : records)
+        rows.push_back({std::to_string(record.recordNo), record.account, record.name, record.amount});
+    for (const auto& row : rows)
+        for (size_t i = 0; i < 4; ++i)
+            widths[i] = std::max(widths[i], row[i].size());
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t i = 0; i < 4; ++i) {
+            // The number and the amount are right-aligned, the texts left-aligned.
+            const bool right = i == 0 || i == 3;
+            const std::string padding(widths[i] - row[i].size(), ' ');
+            if (i > 0)
+                line += "  ";
+            line += right ? padding + GbkToUtf8(row[i]) : GbkToUtf8(row[i]) + (i == 3 ? "" : padding);
+        }
+        std::cout << line << "\n";
+    }
+}
+
+}  // namespace tolvane::cli

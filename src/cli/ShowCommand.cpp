@@ -1,0 +1,74 @@
+#include <iostream>
+#include <memory>
+
+#include "cli/Command.h"
+#include "cli/ExitStatus.h"
+#include "cli/RecordsOutput.h"
+#include "cli/SourceCheck.h"
+#include "file/FileIo.h"
+#include "payroll/ValidationSummary.h"
+#include "text/GbkConvert.h"
+#include "verify/VerifyEncryptedFile.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+struct ShowOptions {
+    std::string path;
+    std::string unitNumber;
+    std::string code;
+    bool json = false;
+};
+
+int Show(const ShowOptions& options)
+{
+    if (!CanOpenForReading(options.path)) {
+        std::cerr << "cannot read the encrypted file: " << options.path << "\n";
+        return kTrouble;
+    }
+    const auto payroll =
+        ReadEncryptedFile(options.path, Utf8ToGbk(options.unitNumber), Utf8ToGbk(options.code));
+    if (!payroll) {
+        if (options.json)
+            PrintJson({{"verified", false}});
+        else
+            std::cout << "验证失败\n";
+        return kRefused;
+    }
+    const PayrollHeader& header = payroll->header;
+    if (options.json) {
+        PrintJson({
+            {"verified", true},
+            {"unitNumber", GbkToUtf8(header.unitNumber)},
+            {"recordCount", header.recordCount},
+            {"totalCents", header.totalCents},
+            {"totalText", FormatYuan(header.totalCents)},
+            {"date", GbkToUtf8(header.date)},
+            {"code", GbkToUtf8(header.code)},
+            {"records", RecordsJson(payroll->records)},
+        });
+        return kDone;
+    }
+    std::cout << "代发业务单位编号：" << TerminalText(header.unitNumber) << "\n"
+              << "总笔数：" << header.recordCount << "\n"
+              << "总金额：" << FormatYuan(header.totalCents) << "\n"
+              << "加密日期：" << TerminalText(header.date) << "\n"
+              << "验证码：" << TerminalText(header.code) << "\n";
+    PrintRecords(payroll->records);
+    return kDone;
+}
+
+}  // namespace
+
+std::function<int()> DefineShow(CLI::App& sub)
+{
+    auto options = std::make_shared<ShowOptions>();
+    sub.add_option("FILE", options->path, "Encrypted payroll file (.DAT)")->required();
+    sub.add_option("--unit", options->unitNumber, "Unit number, exactly as on the form")->required();
+    sub.add_option("--code", options->code, "Five-digit verification code")->required();
+    sub.add_flag("--json", options->json, "Print one JSON object instead of text");
+    return [options] { return Show(*options); };
+}
+
+}  // namespace tolvane::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QDialog>
+
+#include "verify/compare/PayrollComparison.h"
+
+namespace Ui {
+class CCompareDialog;
+}
+
+namespace tolvane {
+
+// "与上期对比": what changed from the previous payroll to this one. It only
+// informs; whatever it finds, the check screen's buttons stay as they were.
+class CCompareDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CCompareDialog(QWidget* parent = nullptr);
+    ~CCompareDialog() override;
+
+    // `failedRuns` (GBK) goes above the report: which run's source failed its check.
+    void SetComparison(const PayrollComparison& comparison, int changePercent,
+        const std::string& previousPath, const Text& failedRuns = {});
+
+private:
+    std::unique_ptr<Ui::CCompareDialog> m_ui;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,58 @@
+#include "verify/compare/RunRecords.h"
+
+#include <algorithm>
+
+#include "file/FileIo.h"
+#include "payroll/RunValidation.h"
+#include "text/GbkConvert.h"
+#include "text/GbkLiteral.h"
+#include "verify/VerifyEncryptedFile.h"
+
+namespace tolvane {
+
+bool IsEncryptedFileName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.size() <= 4)
+        return false;
+    const std::string_view extension = name.substr(name.size() - 4);
+    return std::equal(extension.begin(), extension.end(), ".dat", ".dat" + 4,
+        [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+}
+
+RunReading ReadRunRecords(
+    const std::string& path, const Text& unitNumber, const Text& code, const ExcelSetting& excel)
+{
+    RunReading reading;
+    if (!CanOpenForReading(path)) {
+        reading.failure = RunFailure::Unreadable;
+        reading.message = GBK("文件无法读取：") + Utf8ToGbk(path);
+        return reading;
+    }
+    if (IsEncryptedFileName(path)) {
+        auto payroll = ReadEncryptedFile(path, unitNumber, code);
+        if (!payroll) {
+            reading.failure = RunFailure::NotVerified;
+            reading.message = GBK("加密文件验证失败，请核对代发业务单位编号及验证码：") + Utf8ToGbk(path);
+            return reading;
+        }
+        reading.records = std::move(payroll->records);
+        reading.passed = true;
+        return reading;
+    }
+
+    ValidationState state;
+    state.m_srcPath = path;
+    const Text message = RunValidation(state, excel, {});
+    if (!message.empty()) {
+        reading.failure = RunFailure::Workbook;
+        reading.message = message;
+        return reading;
+    }
+    reading.records = SourceRecords(state);
+    reading.passed = state.m_passed;
+    return reading;
+}
+
+}  // namespace tolvane

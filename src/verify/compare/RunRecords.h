@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "payroll/ExcelSetting.h"
+#include "payroll/PayrollRecord.h"
+#include "text/Text.h"
+
+namespace tolvane {
+
+// True for a path whose file name ends in ".DAT" (in any case): such a file
+// is read as an encrypted payroll file, any other as a payroll source.
+bool IsEncryptedFileName(const std::string& path);
+
+enum class RunFailure {
+    None,
+    Unreadable,   // no such file, or it cannot be opened
+    NotVerified,  // an encrypted file that does not verify with the values given
+    Workbook,     // a workbook that cannot be read
+};
+
+// The records of one payroll run, read from an encrypted file (after it has
+// verified with the unit number and the code) or from a source (through the
+// validation, whether or not the source passes it).
+struct RunReading {
+    RunFailure failure = RunFailure::None;
+    PayrollRecords records;
+    bool passed = false;  // the source passed its check; an encrypted file always has
+    Text message;         // GBK: why the run could not be read
+};
+
+RunReading ReadRunRecords(
+    const std::string& path, const Text& unitNumber, const Text& code, const ExcelSetting& excel);
+
+}  // namespace tolvane

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/EncryptPayroll.h"
+#include "payroll/RunValidation.h"
+#include "support/FixedClock.h"
+#include "support/TempFolder.h"
+#include "text/GbkConvert.h"
+#include "text/GbkLiteral.h"
+#include "verify/compare/PayrollComparison.h"
+#include "verify/compare/RunRecords.h"
+
+namespace tolvane {
+namespace {
+
+const Text kUnit = "110060001";
+
+// Last month and this month: one account unchanged, one renamed, one paid far
+// more, one name moved to a new account and one newcomer.
+const char* const kLastMonth = "6222020200000001~|张三~|1000.00\r\n"
+                               "6222020200000002~|李四~|2000.00\r\n"
+                               "6222020200000003~|王五~|3000.00\r\n"
+                               "6222020200000004~|赵六~|1000.00\r\n";
+const char* const kThisMonth = "6222020200000001~|张三~|1000.00\r\n"
+                               "6222020200000002~|李思~|2000.00\r\n"
+                               "6222020200000003~|王五~|5000.00\r\n"
+                               "6222020299999999~|赵六~|1000.00\r\n"
+                               "6222020200000005~|钱七~|800.00\r\n";
+
+class ComparisonFiles : public ::testing::Test {
+protected:
+    // The payroll as a source, or encrypted from that source with code 04207.
+    std::string Payroll(const std::string& name, const char* records, bool encrypted)
+    {
+        const std::string source = folder.Write(name + "-source.txt", Utf8ToGbk(records));
+        if (!encrypted)
+            return source;
+        ValidationState check;
+        check.m_srcPath = source;
+        check.m_unitNo = kUnit;
+        check.m_outPath = folder.File(name + ".DAT");
+        RunValidation(check, ExcelSetting {}, {});
+        EXPECT_TRUE(check.m_passed);
+        EXPECT_TRUE(EncryptPayroll(check, "", test::ClockAt(2025, 3, 7, 14, 5, 7, 42)).written);
+        return check.m_outPath;
+    }
+
+    PayrollRecords Records(const std::string& path)
+    {
+        const RunReading reading = ReadRunRecords(path, kUnit, "04207", ExcelSetting {});
+        EXPECT_EQ(reading.failure, RunFailure::None) << GbkToUtf8(reading.message);
+        EXPECT_TRUE(reading.passed);
+        return reading.records;
+    }
+
+    static std::string Accounts(const PayrollRecords& records)
+    {
+        std::string listed;
+        for (const PayrollRecord& record : records)
+            listed += (listed.empty() ? "" : ",") + record.account.substr(12);
+        return listed;
+    }
+    static std::string Accounts(const std::vector<AccountChange>& changes)
+    {
+        std::string listed;
+        for (const AccountChange& change : changes)
+            listed += (listed.empty() ? "" : ",") + change.account.substr(12);
+        return listed;
+    }
+
+    test::TempFolder folder;
+};
+
+TEST_F(ComparisonFiles, SameFindingsFromSourcesAndEncryptedFilesInBothDirections)
+{
+    struct Direction {
+        const char* what;
+        bool forward;
+        const char* added;
+        const char* gone;
+        const char* diverted;  // name: accounts before > accounts now
+    } const directions[] = {
+        {"last month to this", true, "9999,0005", "0004", "赵六:0004>9999"},
+        {"this month back to last", false, "0004", "9999,0005", "赵六:9999>0004"},
+    };
+    for (bool lastEncrypted : {false, true}) {
+        for (bool thisEncrypted : {false, true}) {
+            const PayrollRecords last = Records(Payroll("last", kLastMonth, lastEncrypted));
+            const PayrollRecords now = Records(Payroll("this", kThisMonth, thisEncrypted));
+            for (const Direction& d : directions) {
+                SCOPED_TRACE(std::string(d.what) + (lastEncrypted ? ", last encrypted" : ", last a source") +
+                    (thisEncrypted ? ", this encrypted" : ", this a source"));
+                const PayrollComparison result =
+                    d.forward ? ComparePayrolls(last, now) : ComparePayrolls(now, last);
+                EXPECT_EQ(Accounts(result.added), d.added);
+                EXPECT_EQ(Accounts(result.gone), d.gone);
+                ASSERT_EQ(result.diverted.size(), 1u);
+                const Diversion& diversion = result.diverted[0];
+                EXPECT_EQ(GbkToUtf8(diversion.name) + ":" + Accounts(diversion.previous) + ">" +
+                        Accounts(diversion.current),
+                    d.diverted);
+                EXPECT_EQ(Accounts(result.renamed), "0002");
+                // 3000 -> 5000 is up two thirds, 5000 -> 3000 down two fifths: both beyond 30%.
+                EXPECT_EQ(Accounts(result.amountChanged), "0003");
+                EXPECT_EQ(result.difference.count, d.forward ? 1 : -1);
+                EXPECT_EQ(result.difference.cents, d.forward ? 280000 : -280000);
+            }
+        }
+    }
+}
+
+TEST_F(ComparisonFiles, RunsThatCannotBeRead)
+{
+    const std::string encrypted = Payroll("last", kLastMonth, true);
+    struct Case {
+        const char* what;
+        std::string path;
+        Text code;
+        RunFailure failure;
+    } const cases[] = {
+        {"no such file", folder.File("missing.txt"), "", RunFailure::Unreadable},
+        {"a folder", folder.Path().string(), "", RunFailure::Unreadable},
+        {"wrong code", encrypted, "04208", RunFailure::NotVerified},
+        {"no code", encrypted, "", RunFailure::NotVerified},
+        {"a workbook that is none", folder.Write("book.xlsx", "not a zip"), "", RunFailure::Workbook},
+    };
+    for (const Case& c : cases) {
+        const RunReading reading = ReadRunRecords(c.path, kUnit, c.code, ExcelSetting {});
+        EXPECT_EQ(reading.failure, c.failure) << c.what;
+        EXPECT_TRUE(reading.records.empty()) << c.what;
+        EXPECT_FALSE(reading.message.empty()) << c.what;
+    }
+
+    // A source that fails its check is read all the same, and says so.
+    const RunReading failing = ReadRunRecords(
+        folder.Write("bad.txt", Utf8ToGbk("6222020200000001~|张三~|-3\r\n")), kUnit, "", ExcelSetting {});
+    EXPECT_EQ(failing.failure, RunFailure::None);
+    EXPECT_FALSE(failing.passed);
+    ASSERT_EQ(failing.records.size(), 1u);
+    EXPECT_EQ(failing.records[0].amount, "-3");
+}
+
+TEST(EncryptedFileName, IsTheExtensionDatInAnyCase)
+{
+    struct Case {
+        const char* path;
+        bool encrypted;
+    } const cases[] = {
+        {"I00001100ZIRA.DAT", true},
+        {"out/pay.dat", true},
+        {"pay.Dat", true},
+        {"pay.txt", false},
+        {"pay.xlsx", false},
+        {"DAT", false},
+        {".DAT", false},
+        {"out.DAT/pay.txt", false},
+        {"payDAT", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsEncryptedFileName(c.path), c.encrypted) << c.path;
+}
+
+}  // namespace
+}  // namespace tolvane

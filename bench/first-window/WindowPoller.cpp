@@ -3,12 +3,6 @@
 // root window is viewable, then ends the program. The programs take turns,
 // so each sees the same machine; the median of each is printed.
 // Usage: window-poller RUNS PROGRAM [PROGRAM...]   (each PROGRAM one word)
-#include <X11/Xlib.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +10,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/ExitStatus.h"
-#include "payroll/ExcelSetting.h"
 #include "payroll/ControlTotals.h"
+#include "payroll/ExcelSetting.h"
 #include "payroll/ValidationState.h"
 
 namespace tolvane::cli {

@@ -1,8 +1,8 @@
 #include "payroll/compound/GsfLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include <dlfcn.h>
 
 namespace tolvane {
 

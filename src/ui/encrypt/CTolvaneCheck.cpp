@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include "output/EncryptPayroll.h"
-#include "output/FormLayout.h"
 #include "output/ErrorList.h"
+#include "output/FormLayout.h"
 #include "payroll/RunValidation.h"
 #include "payroll/workbook/ReadProgress.h"
 #include "text/GbkConvert.h"

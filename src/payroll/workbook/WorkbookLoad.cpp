@@ -91,6 +91,8 @@ public:
 
     bool OnCell(uint32_t row, uint32_t col, CellValue& value) override
     {
+        if (m_needsWholeSheet)
+            return false;
         if (value.kind == CellValue::Kind::Empty || row == 0 || col == 0)
             return true;
         if (m_cellCount == 0) {

@@ -6,6 +6,7 @@
 #include "payroll/ValidationSummary.h"
 #include "payroll/WorkbookSource.h"
 #include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/RowCheckThread.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
@@ -68,13 +69,18 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
     };
 
     std::optional<WorkbookSource> source;
+    // Until the checks have finished, only their thread touches `state`.
+    std::optional<RowCheckThread> checks;
     const WorkbookStream streamed = StreamPayrollRows(
         input, excel, readers,
         [&](const std::array<uint32_t, kRecordFields>& columns) {
             state.m_records.SetSheetColumns(columns);
             source.emplace(state, ownBankPrefixes);
+            checks.emplace([&](const PayrollRow& row) { return source->OnRow(row); });
         },
-        [&](const PayrollRow& row) { return source->OnRow(row); });
+        [&](const PayrollRow& row) { return checks->Put(row); });
+    if (checks)
+        checks->Finish();
     if (streamed.failure == WorkbookFailure::NoReader)
         return ReportNoReader(state);
     if (source && (streamed.failure != WorkbookFailure::None || streamed.needsWholeSheet)) {

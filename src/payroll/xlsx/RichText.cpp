@@ -12,4 +12,11 @@ std::string RichText::Take()
     return text;
 }
 
+std::string_view RichText::Decoded()
+{
+    DecodeEscapedText(m_text);
+    m_inText = false;
+    return m_text;
+}
+
 }  // namespace tolvane

@@ -32,6 +32,8 @@ public:
 
     // The decoded text; resets for the next item.
     std::string Take();
+    // The decoded text, kept (and its room with it) until Clear.
+    std::string_view Decoded();
     void Clear()
     {
         m_text.clear();

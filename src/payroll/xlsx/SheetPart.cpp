@@ -167,7 +167,7 @@ private:
         // An inline text under another type and without a <v>: the text is the
         // cell's only value, and leaving it out would hide it.
         if (m_hasInline && m_type != "inlineStr" && TrimXmlSpace(m_value).empty())
-            return SetText(value, m_inline.Take());
+            return SetText(value, m_inline.Decoded());
         if (m_type == "s") {
             if (TrimXmlSpace(m_value).empty())  // <v/>: written by some exports for an empty cell
                 return true;
@@ -177,7 +177,7 @@ private:
             return SetText(value, m_context.strings.At(index));
         }
         if (m_type == "inlineStr")
-            return SetText(value, m_inline.Take());
+            return SetText(value, m_inline.Decoded());
         if (m_type == "str") {
             DecodeEscapedText(m_value);
             return SetText(value, m_value);

@@ -77,6 +77,8 @@ void BM_CheckXlsxWholeSheet(benchmark::State& state)
         tolvane::ValidationState result;
         result.m_srcPath = path;
         tolvane::ResetResults(result);
+        result.m_fromExcel = true;
+        result.m_sourceEncoding = tolvane::SourceEncoding::Workbook;
         const tolvane::WorkbookTable workbook =
             tolvane::LoadWorkbookTable(path, excel, tolvane::WorkbookReaders::Installed());
         result.m_records.SetSheetColumns(tolvane::PayrollColumns(workbook.table, excel));

@@ -69,16 +69,27 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
     };
 
     std::optional<WorkbookSource> source;
-    // Until the checks have finished, only their thread touches `state`.
+    // A large sheet's rows are checked on a thread of their own while the
+    // reading goes on; until those checks have finished, only their thread
+    // touches `state`. A payroll of usual size is over before a thread pays.
+    constexpr uint64_t kRowsCheckedHere = 20'000;
+    uint64_t rowsCheckedHere = 0;
     std::optional<RowCheckThread> checks;
     const WorkbookStream streamed = StreamPayrollRows(
         input, excel, readers,
         [&](const std::array<uint32_t, kRecordFields>& columns) {
             state.m_records.SetSheetColumns(columns);
             source.emplace(state, ownBankPrefixes);
-            checks.emplace([&](const PayrollRow& row) { return source->OnRow(row); });
         },
-        [&](const PayrollRow& row) { return checks->Put(row); });
+        [&](const PayrollRow& row) {
+            if (rowsCheckedHere < kRowsCheckedHere) {
+                ++rowsCheckedHere;
+                return source->OnRow(row);
+            }
+            if (!checks)
+                checks.emplace([&](const PayrollRow& queued) { return source->OnRow(queued); });
+            return checks->Put(row);
+        });
     if (checks)
         checks->Finish();
     if (streamed.failure == WorkbookFailure::NoReader)

@@ -2,11 +2,30 @@
 // hashed: a check of a plain source needs none of it, and its loading and
 // set-up are a large part of such a short process.
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "base/ondemand/OnDemandLibrary.h"
 
-#define CRYPTO(result, name, params, args) TOLVANE_ON_DEMAND(TOLVANE_CRYPTO_SONAME, result, name, params, args)
+namespace {
+
+void* CryptoSymbol(const char* name)
+{
+    // Set up without reading the system's OpenSSL configuration: parsing it
+    // took longer than deciphering a whole payroll file, and nothing in it
+    // bears on the built-in ciphers and digests used here.
+    static const bool ready = [] {
+        const auto init = reinterpret_cast<decltype(&::OPENSSL_init_crypto)>(
+            tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, "OPENSSL_init_crypto"));
+        return init(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+    }();
+    (void)ready;  // a failed set-up fails the first cipher call, which reports it
+    return tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, name);
+}
+
+}  // namespace
+
+#define CRYPTO(result, name, params, args) TOLVANE_ON_DEMAND_VIA(CryptoSymbol, result, name, params, args)
 
 CRYPTO(EVP_CIPHER_CTX*, EVP_CIPHER_CTX_new, (void), ())
 CRYPTO(void, EVP_CIPHER_CTX_free, (EVP_CIPHER_CTX * c), (c))

@@ -12,11 +12,16 @@ void* OnDemandSymbol(const char* soname, const char* name);
 
 // Defines the C function `name` (declared by the library's own header, so a
 // wrong signature does not compile) as a call through to the library's own
-// function, looked up once. `params` and `args` are the parenthesised
-// parameter list and argument list.
-#define TOLVANE_ON_DEMAND(soname, result, name, params, args)                                         \
-    extern "C" result name params                                                                     \
-    {                                                                                                 \
-        static const auto real = reinterpret_cast<decltype(&::name)>(::tolvane::OnDemandSymbol(soname, #name)); \
-        return real args;                                                                             \
+// function, looked up once by `lookup(#name)`. `params` and `args` are the
+// parenthesised parameter list and argument list.
+#define TOLVANE_ON_DEMAND_VIA(lookup, result, name, params, args)                   \
+    extern "C" result name params                                                   \
+    {                                                                               \
+        static const auto real = reinterpret_cast<decltype(&::name)>(lookup(#name)); \
+        return real args;                                                           \
     }
+
+// The same, looked up in `soname` by OnDemandSymbol.
+#define TOLVANE_ON_DEMAND(soname, result, name, params, args) \
+    TOLVANE_ON_DEMAND_VIA([](const char* symbol) { return ::tolvane::OnDemandSymbol(soname, symbol); }, result, \
+        name, params, args)

@@ -30,6 +30,9 @@ public:
     std::optional<int64_t> Remember(std::string_view account, std::string_view rawLine, int64_t tag = 0);
     // The latest line of `account`; nullopt for an account not indexed, or whose line was not kept.
     std::optional<std::string_view> LatestLine(std::string_view account) const;
+    // Starts loading the slot where `account` will be looked up, so that its
+    // Remember a few records later does not wait on memory. Only a hint.
+    void Prefetch(std::string_view account) const;
 
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }

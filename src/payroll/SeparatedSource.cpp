@@ -7,6 +7,33 @@
 
 namespace tolvane {
 
+namespace {
+
+// The pieces SplitText gives, written over the field texts already there,
+// so that a long source reuses their room instead of allocating per line.
+void SplitIntoFields(std::string_view line, std::string_view separator, TextList& fields)
+{
+    size_t count = 0;
+    auto piece = [&](std::string_view text) {
+        if (count < fields.size())
+            fields[count].assign(text);
+        else
+            fields.emplace_back(text);
+        ++count;
+    };
+    size_t start = 0;
+    for (size_t found = line.find(separator); found != std::string_view::npos;
+         found = line.find(separator, start)) {
+        piece(line.substr(start, found - start));
+        start = found + separator.size();
+    }
+    if (start < line.size())
+        piece(line.substr(start));
+    fields.resize(count);
+}
+
+}  // namespace
+
 SeparatedSource::SeparatedSource(
     ValidationState& state, const TextList& ownBankPrefixes, bool utf8, size_t skipFirst)
     : m_state(state), m_checker(state, ownBankPrefixes), m_utf8(utf8), m_skipFirst(skipFirst)
@@ -116,8 +143,7 @@ bool SeparatedSource::OnGbkLine(std::string_view line)
         return false;
     }
     CountRecord();
-    m_fields.clear();
-    SplitText(line, m_separator, m_fields);
+    SplitIntoFields(line, m_separator, m_fields);
     m_marks.clear();
     if (m_utf8 && !m_unconvertible.empty())
         MarkUnconvertible();

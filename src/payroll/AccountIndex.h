@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "payroll/HugePageAllocator.h"
+
 namespace tolvane {
 
 // The duplicate index of a validation: each account seen so far, with the
@@ -67,10 +69,10 @@ private:
     std::optional<uint32_t> Keep(std::string_view text, size_t limit);
     void KeepLine(Entry& entry, std::string_view rawLine);
 
-    std::string m_bytes;
-    std::vector<Entry> m_entries;
-    std::vector<int64_t> m_tags;  // per entry; apart, so the entries the look-ups touch stay small
-    std::vector<Slot> m_slots;  // entry number kFree for a free slot
+    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> m_bytes;
+    std::vector<Entry, HugePageAllocator<Entry>> m_entries;
+    std::vector<int64_t, HugePageAllocator<int64_t>> m_tags;  // per entry; apart, so the entries the look-ups touch stay small
+    std::vector<Slot, HugePageAllocator<Slot>> m_slots;  // entry number kFree for a free slot
 };
 
 }  // namespace tolvane

@@ -71,7 +71,8 @@ private:
 
     std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> m_bytes;
     std::vector<Entry, HugePageAllocator<Entry>> m_entries;
-    std::vector<int64_t, HugePageAllocator<int64_t>> m_tags;  // per entry; apart, so the entries the look-ups touch stay small
+    // Per entry; apart, so the entries the look-ups touch stay small.
+    std::vector<int64_t, HugePageAllocator<int64_t>> m_tags;
     std::vector<Slot, HugePageAllocator<Slot>> m_slots;  // entry number kFree for a free slot
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A 3,000-row payroll workbook (account, name, amount) written with
-// libxlsxwriter into a temporary folder, for the workbook benchmarks.
+// A payroll workbook (account, name, amount) of 3,000 rows, or as many as
+// asked, written with libxlsxwriter into a temporary folder, for the workbook
+// benchmarks.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,7 +15,7 @@ inline constexpr int kPayrollRows = 3000;
 
 class PayrollXlsx {
 public:
-    PayrollXlsx()
+    explicit PayrollXlsx(int rows = kPayrollRows)
     {
         std::string folder = (std::filesystem::temp_directory_path() / "tolvane-bench-XXXXXX").string();
         if (!mkdtemp(folder.data()))
@@ -24,7 +25,7 @@ public:
 
         lxw_workbook* workbook = workbook_new(m_path.c_str());
         lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
-        for (int row = 0; row < kPayrollRows; ++row) {
+        for (int row = 0; row < rows; ++row) {
             const std::string account = std::to_string(6228480000000000LL + row);
             const std::string name = "职工" + std::to_string(row);
             worksheet_write_string(sheet, lxw_row_t(row), 0, account.c_str(), nullptr);

@@ -87,8 +87,9 @@ using Runs = std::map<std::pair<int, bool>, std::vector<std::pair<int, int>>>;
 
 void Merge(const Runs& runs, bool horizontal, std::vector<FormStroke>& strokes)
 {
-    for (const auto& [key, spans] : runs) {
-        std::vector<std::pair<int, int>> sorted = spans;
+    for (const auto& run : runs) {
+        const std::pair<int, bool>& key = run.first;
+        std::vector<std::pair<int, int>> sorted = run.second;
         std::sort(sorted.begin(), sorted.end());
         std::pair<int, int> current = sorted.front();
         auto emit = [&](std::pair<int, int> span) {

@@ -1,9 +1,12 @@
 #include "payroll/RunValidation.h"
 
+#include <optional>
+
 #include "payroll/TextSource.h"
 #include "payroll/ValidationSummary.h"
 #include "payroll/WorkbookSource.h"
 #include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/RowCheckThread.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
@@ -49,6 +52,58 @@ Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
     return message;
 }
 
+// Checks the rows of the payroll sheet as its cells are read. A sheet whose
+// used range cannot be told that way is read again whole, from a clean state.
+Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSetting& excel,
+    const TextList& ownBankPrefixes, const WorkbookReaders& readers)
+{
+    // The checks of rows write these too; a workbook that fails or is read again starts from them.
+    const Text errorText = state.m_errorText;
+    const Text warningText = state.m_warningText;
+    const auto startOver = [&] {
+        ResetResults(state);
+        state.m_fromExcel = true;
+        state.m_sourceEncoding = SourceEncoding::Workbook;
+        state.m_errorText = errorText;
+        state.m_warningText = warningText;
+    };
+
+    std::optional<WorkbookSource> source;
+    // Until the checks have finished, only their thread touches `state`.
+    std::optional<RowCheckThread> checks;
+    const WorkbookStream streamed = StreamPayrollRows(
+        input, excel, readers,
+        [&](const std::array<uint32_t, kRecordFields>& columns) {
+            state.m_records.SetSheetColumns(columns);
+            source.emplace(state, ownBankPrefixes);
+            checks.emplace([&](const PayrollRow& row) { return source->OnRow(row); });
+        },
+        [&](const PayrollRow& row) { return checks->Put(row); });
+    if (checks)
+        checks->Finish();
+    if (streamed.failure == WorkbookFailure::NoReader)
+        return ReportNoReader(state);
+    if (source && (streamed.failure != WorkbookFailure::None || streamed.needsWholeSheet)) {
+        source.reset();
+        startOver();
+    }
+    if (streamed.failure != WorkbookFailure::None)
+        return ReportUnreadableWorkbook(state, WorkbookFailureMessage(streamed.failure, excel.m_sheetName));
+    if (!streamed.needsWholeSheet)
+        return {};
+
+    const WorkbookTable workbook = LoadWorkbookTable(input, excel, readers);
+    if (workbook.failure == WorkbookFailure::NoReader)
+        return ReportNoReader(state);
+    if (workbook.failure != WorkbookFailure::None)
+        return ReportUnreadableWorkbook(state, WorkbookFailureMessage(workbook.failure, excel.m_sheetName));
+    state.m_records.SetSheetColumns(PayrollColumns(workbook.table, excel));
+    source.emplace(state, ownBankPrefixes);
+    bool reading = true;
+    ForEachPayrollRow(workbook.table, excel, [&](const PayrollRow& row) { reading = reading && source->OnRow(row); });
+    return {};
+}
+
 }  // namespace
 
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes)
@@ -69,18 +124,8 @@ Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSe
     if (IsWorkbookPath(input.Name())) {
         state.m_fromExcel = true;
         state.m_sourceEncoding = SourceEncoding::Workbook;
-        const WorkbookTable workbook = LoadWorkbookTable(input, excel, readers);
-        if (workbook.failure == WorkbookFailure::NoReader)
-            return ReportNoReader(state);
-        if (workbook.failure != WorkbookFailure::None)
-            return ReportUnreadableWorkbook(
-                state, WorkbookFailureMessage(workbook.failure, excel.m_sheetName));
-        state.m_records.SetSheetColumns(PayrollColumns(workbook.table, excel));
-        WorkbookSource source(state, ownBankPrefixes);
-        bool reading = true;
-        ForEachPayrollRow(workbook.table, excel, [&](const PayrollRow& row) {
-            reading = reading && source.OnRow(row);
-        });
+        if (Text message = CheckWorkbook(state, input, excel, ownBankPrefixes, readers); !message.empty())
+            return message;
     } else {
         ReadTextSource(state, input, ownBankPrefixes);
     }

@@ -40,6 +40,16 @@ public:
             cells = m_workbook.sheets[index].second;
         return m_workbook.readStatus;
     }
+    // As a streaming reader does: the cells as stored, then the status, so a
+    // fault is found after the cells before it were handed over.
+    WorkbookStatus StreamSheet(size_t index, SheetCellSink& sink) override
+    {
+        if (index < m_workbook.sheets.size())
+            for (SheetCell cell : m_workbook.sheets[index].second)
+                if (!sink.OnCell(cell.row, cell.col, cell.value))
+                    break;
+        return m_workbook.readStatus;
+    }
 
 private:
     FakeWorkbook m_workbook;

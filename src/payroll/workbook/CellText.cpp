@@ -166,7 +166,12 @@ Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible
     case CellValue::Kind::Text:
     case CellValue::Kind::Error: {
         const size_t known = unconvertible ? unconvertible->size() : 0;
-        Text text = unconvertible ? Utf8ToGbk(value.text, *unconvertible) : Utf8ToGbk(value.text);
+        // ASCII is the same bytes in GBK; accounts and amounts need no converter.
+        const bool ascii = std::all_of(
+            value.text.begin(), value.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        Text text = ascii ? value.text
+            : unconvertible ? Utf8ToGbk(value.text, *unconvertible)
+                            : Utf8ToGbk(value.text);
         if (role == CellRole::Amount) {
             // Only "0" bytes go, never a "?"; what stays moves left by the leading ones.
             const size_t leading = text.find_first_not_of('0');

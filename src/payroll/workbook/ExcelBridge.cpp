@@ -59,6 +59,11 @@ WorkbookStatus ExcelBridge::ReadUsedRange(CellTable& table)
     return status;
 }
 
+WorkbookStatus ExcelBridge::StreamCells(SheetCellSink& sink)
+{
+    return m_sheet ? m_source->StreamSheet(*m_sheet, sink) : WorkbookStatus::CannotOpen;
+}
+
 void ExcelBridge::ReleaseSheet()
 {
     m_sheet.reset();

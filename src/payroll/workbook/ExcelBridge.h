@@ -41,6 +41,8 @@ public:
     bool SelectSheet(const Text& gbkName);
     // The used range of the selected sheet.
     WorkbookStatus ReadUsedRange(CellTable& table);
+    // The selected sheet's value cells, handed over as they are read.
+    WorkbookStatus StreamCells(SheetCellSink& sink);
     void ReleaseSheet();
     void CloseWorkbook();
     void Quit();

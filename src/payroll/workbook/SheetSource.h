@@ -47,6 +47,15 @@ enum class WorkbookStatus {
     TooOld,             // an Excel 2.x to 4.0 file, from before the compound-file workbooks
 };
 
+// Takes a sheet's value cells one at a time, as a reader meets them, in the
+// order the sheet stores them. The sink may move from `value`; false stops
+// the reading.
+class SheetCellSink {
+public:
+    virtual ~SheetCellSink() = default;
+    virtual bool OnCell(uint32_t row, uint32_t col, CellValue& value) = 0;
+};
+
 // A workbook reader of one format. Open it, list its sheets, read one sheet's
 // value cells in row-major order. Readers never write files.
 class SheetSource {
@@ -56,6 +65,12 @@ public:
     virtual WorkbookStatus Open(const ByteInput& workbook) = 0;
     virtual std::vector<std::string> SheetNames() const = 0;  // UTF-8, workbook order
     virtual WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) = 0;
+    // The same cells handed to `sink` as they are read, none of them kept, so
+    // a sheet costs no more memory than its largest cell. The limits and
+    // statuses are those of ReadSheet; after the sink stopped the reading the
+    // status means nothing. This one reads the sheet whole first, for readers
+    // that cannot do better.
+    virtual WorkbookStatus StreamSheet(size_t index, SheetCellSink& sink);
 };
 
 // The readers of .xlsx workbooks (a zip package of XML parts) and of .xls

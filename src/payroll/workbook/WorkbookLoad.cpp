@@ -58,6 +58,133 @@ void MarkCellFaults(const Text& cell, RecordField field, std::vector<RecordMark>
     }
 }
 
+constexpr CellRole kRoles[kRecordFields] = {CellRole::Plain, CellRole::Plain, CellRole::Amount};
+
+// The GBK text of one field's cell, with what in it cannot go into a record.
+void ConvertField(const CellValue* value, size_t field, Text& text, std::vector<RecordMark>& marks,
+    std::vector<Unconvertible>& unconvertible)
+{
+    unconvertible.clear();
+    text = value ? CellToText(*value, kRoles[field], &unconvertible) : Text();
+    for (const Unconvertible& character : unconvertible) {
+        RecordMark mark;
+        mark.kind = RecordMark::Kind::OutsideGbk;
+        mark.field = static_cast<RecordField>(field);
+        mark.offset = static_cast<uint32_t>(std::min<size_t>(character.offset, UINT32_MAX));
+        mark.length = 1;
+        mark.codePoint = character.codePoint;
+        marks.push_back(mark);
+    }
+    MarkCellFaults(text, static_cast<RecordField>(field), marks);
+}
+
+// Builds payroll rows from cells as they come, see StreamPayrollRows.
+class PayrollRowStream final : public SheetCellSink {
+public:
+    PayrollRowStream(const ExcelSetting& excel,
+        const std::function<void(const std::array<uint32_t, kRecordFields>&)>& columns,
+        const std::function<bool(const PayrollRow&)>& visit)
+        : m_excel(excel), m_columns(columns), m_visit(visit)
+    {
+        m_row.cells.resize(kRecordFields);
+    }
+
+    bool OnCell(uint32_t row, uint32_t col, CellValue& value) override
+    {
+        if (m_needsWholeSheet)
+            return false;
+        if (value.kind == CellValue::Kind::Empty || row == 0 || col == 0)
+            return true;
+        if (m_cellCount == 0) {
+            StartRange(col);
+        } else if (col < m_firstColumn || row < m_lastRow || (row == m_lastRow && col <= m_lastColumn)) {
+            m_needsWholeSheet = true;
+            return false;
+        }
+        ++m_cellCount;
+        if (row != m_lastRow) {
+            if (m_cellCount > 1)
+                FinishRow();
+            for (size_t field = 0; field < kRecordFields; ++field) {
+                m_row.cells[field].clear();
+                m_fieldMarks[field].clear();
+            }
+        }
+        m_lastRow = row;
+        m_lastColumn = col;
+        if (!m_visiting)
+            return true;
+        for (size_t field = 0; field < kRecordFields; ++field) {
+            if (m_sheetColumns[field] == col)
+                ConvertField(&value, field, m_row.cells[field], m_fieldMarks[field], m_unconvertible);
+        }
+        return true;
+    }
+
+    // A cell that makes another range stopped the reading.
+    bool NeedsWholeSheet() const { return m_needsWholeSheet; }
+
+    // After the last cell: false when the sheet, too small for a range, has to be read whole.
+    bool Finish()
+    {
+        if (m_cellCount < 2)
+            return false;
+        FinishRow();
+        return true;
+    }
+
+private:
+    void StartRange(uint32_t firstColumn)
+    {
+        m_firstColumn = firstColumn;
+        const int settings[kRecordFields] = {m_excel.m_accountCol, m_excel.m_nameCol, m_excel.m_amountCol};
+        std::array<uint32_t, kRecordFields> sheetColumns {};
+        for (size_t field = 0; field < kRecordFields; ++field) {
+            sheetColumns[field] = ColumnOf(settings[field]) + firstColumn - 1;
+            // A column the setting leaves out matches no cell.
+            m_sheetColumns[field] = settings[field] > 0 ? sheetColumns[field] : 0;
+        }
+        m_columns(sheetColumns);
+    }
+
+    void FinishRow()
+    {
+        if (!m_visiting || (m_row.cells[0].empty() && m_row.cells[1].empty()))
+            return;
+        m_row.marks.clear();
+        for (const std::vector<RecordMark>& marks : m_fieldMarks)
+            m_row.marks.insert(m_row.marks.end(), marks.begin(), marks.end());
+        m_row.sheetRow = m_lastRow;
+        m_visiting = m_visit(m_row);
+    }
+
+    const ExcelSetting& m_excel;
+    const std::function<void(const std::array<uint32_t, kRecordFields>&)>& m_columns;
+    const std::function<bool(const PayrollRow&)>& m_visit;
+    uint32_t m_firstColumn = 0;
+    uint32_t m_sheetColumns[kRecordFields] = {};
+    size_t m_cellCount = 0;
+    uint32_t m_lastRow = 0;
+    uint32_t m_lastColumn = 0;
+    bool m_needsWholeSheet = false;
+    bool m_visiting = true;
+    PayrollRow m_row;
+    std::vector<RecordMark> m_fieldMarks[kRecordFields];
+    std::vector<Unconvertible> m_unconvertible;
+};
+
+// Starts the bridge on the workbook and selects its payroll sheet.
+WorkbookFailure OpenPayrollSheet(ExcelBridge& bridge, const ByteInput& workbook, const ExcelSetting& excel)
+{
+    if (!bridge.Start(workbook))
+        return WorkbookFailure::NoReader;
+    if (const WorkbookStatus opened = bridge.OpenWorkbook(workbook); opened != WorkbookStatus::Ok)
+        return FailureOf(opened);
+    if (!bridge.SelectSheet(excel.m_sheetName))
+        return WorkbookFailure::NoSuchSheet;
+    return WorkbookFailure::None;
+}
+
 }  // namespace
 
 std::array<uint32_t, kRecordFields> PayrollColumns(const CellTable& table, const ExcelSetting& excel)
@@ -72,7 +199,6 @@ void ForEachPayrollRow(
 {
     const uint32_t columns[kRecordFields] = {
         ColumnOf(excel.m_accountCol), ColumnOf(excel.m_nameCol), ColumnOf(excel.m_amountCol)};
-    const CellRole roles[kRecordFields] = {CellRole::Plain, CellRole::Plain, CellRole::Amount};
 
     PayrollRow row;
     row.cells.resize(kRecordFields);
@@ -80,21 +206,8 @@ void ForEachPayrollRow(
     // Rows without any cell have an empty account and name, so only rows with cells can be records.
     table.ForEachRow([&](uint32_t tableRow, std::span<const SheetCell> cells) {
         row.marks.clear();
-        for (size_t field = 0; field < kRecordFields; ++field) {
-            const CellValue* value = FindInRow(cells, columns[field]);
-            unconvertible.clear();
-            row.cells[field] = value ? CellToText(*value, roles[field], &unconvertible) : Text();
-            for (const Unconvertible& character : unconvertible) {
-                RecordMark mark;
-                mark.kind = RecordMark::Kind::OutsideGbk;
-                mark.field = static_cast<RecordField>(field);
-                mark.offset = static_cast<uint32_t>(std::min<size_t>(character.offset, UINT32_MAX));
-                mark.length = 1;
-                mark.codePoint = character.codePoint;
-                row.marks.push_back(mark);
-            }
-            MarkCellFaults(row.cells[field], static_cast<RecordField>(field), row.marks);
-        }
+        for (size_t field = 0; field < kRecordFields; ++field)
+            ConvertField(FindInRow(cells, columns[field]), field, row.cells[field], row.marks, unconvertible);
         if (row.cells[0].empty() && row.cells[1].empty())
             return;
         row.sheetRow = tableRow + table.FirstRow() - 1;
@@ -106,23 +219,33 @@ WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& e
 {
     WorkbookTable result;
     ExcelBridge bridge(readers);
-    if (!bridge.Start(workbook)) {
-        result.failure = WorkbookFailure::NoReader;
+    if (result.failure = OpenPayrollSheet(bridge, workbook, excel); result.failure != WorkbookFailure::None)
         return result;
-    }
-    if (const WorkbookStatus opened = bridge.OpenWorkbook(workbook); opened != WorkbookStatus::Ok) {
-        result.failure = FailureOf(opened);
-        return result;
-    }
-    if (!bridge.SelectSheet(excel.m_sheetName)) {
-        result.failure = WorkbookFailure::NoSuchSheet;
-        return result;
-    }
     const WorkbookStatus read = bridge.ReadUsedRange(result.table);
     bridge.ReleaseSheet();
     bridge.CloseWorkbook();
     bridge.Quit();
     result.failure = FailureOf(read);
+    return result;
+}
+
+WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
+    const WorkbookReaders& readers, const std::function<void(const std::array<uint32_t, kRecordFields>&)>& columns,
+    const std::function<bool(const PayrollRow&)>& visit)
+{
+    WorkbookStream result;
+    ExcelBridge bridge(readers);
+    if (result.failure = OpenPayrollSheet(bridge, workbook, excel); result.failure != WorkbookFailure::None)
+        return result;
+    PayrollRowStream stream(excel, columns, visit);
+    const WorkbookStatus read = bridge.StreamCells(stream);
+    // The status says nothing once the stream itself stopped the reading.
+    if (stream.NeedsWholeSheet())
+        result.needsWholeSheet = true;
+    else if (read != WorkbookStatus::Ok)
+        result.failure = FailureOf(read);
+    else
+        result.needsWholeSheet = !stream.Finish();
     return result;
 }
 

@@ -52,6 +52,27 @@ std::array<uint32_t, kRecordFields> PayrollColumns(const CellTable& table, const
 void ForEachPayrollRow(
     const CellTable& table, const ExcelSetting& excel, const std::function<void(const PayrollRow&)>& visit);
 
+// How reading the payroll rows of a sheet as they stream in went.
+struct WorkbookStream {
+    WorkbookFailure failure = WorkbookFailure::None;
+    // The cells did not allow it: read the used range whole instead. Rows
+    // visited before this was found are to be thrown away.
+    bool needsWholeSheet = false;
+};
+
+// Visits the payroll rows of the workbook's payroll sheet as its cells are
+// read, the way ForEachPayrollRow visits those of its used range, without
+// keeping the sheet. The used range is taken to start at the column of the
+// first value cell; `columns` gets the sheet columns that follow from it
+// before the first row. A later cell left of that column, cells out of
+// row-major order or a sheet of fewer than two value cells make a different
+// range, and the answer then asks for the whole sheet. Once `visit` says
+// false no further rows are visited, yet the sheet is read to its end, so a
+// fault anywhere in it still fails the workbook.
+WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
+    const WorkbookReaders& readers, const std::function<void(const std::array<uint32_t, kRecordFields>&)>& columns,
+    const std::function<bool(const PayrollRow&)>& visit);
+
 // What the user is told when a workbook could not be read, GBK.
 Text WorkbookFailureMessage(WorkbookFailure failure, const Text& sheetName);
 

@@ -40,8 +40,8 @@ const char* ErrorText(uint8_t code)
 // Collects the cells of one sheet and turns raw record values into CellValues.
 class SheetBuilder {
 public:
-    SheetBuilder(const WorkbookGlobals& globals, std::vector<SheetCell>& cells, size_t maxCells)
-        : m_globals(globals), m_cells(cells), m_maxCells(maxCells), m_decoder(globals.codePage)
+    SheetBuilder(const WorkbookGlobals& globals, SheetCellSink& sink, size_t maxCells)
+        : m_globals(globals), m_sink(sink), m_maxCells(maxCells), m_decoder(globals.codePage)
     {
     }
 
@@ -49,10 +49,10 @@ public:
     {
         m_textBytes += value.text.size();
         // A cancelled load ends here like a full sheet and is thrown away whole.
-        if (m_cells.size() >= m_maxCells || m_textBytes > kMaxSheetTextBytes || !NoteRowRead(uint64_t {row} + 1))
+        if (m_cellCount >= m_maxCells || m_textBytes > kMaxSheetTextBytes || !NoteRowRead(uint64_t {row} + 1))
             return false;
-        m_cells.push_back(SheetCell {uint32_t {row} + 1, uint32_t {col} + 1, std::move(value)});
-        return true;
+        ++m_cellCount;
+        return m_sink.OnCell(uint32_t {row} + 1, uint32_t {col} + 1, value);
     }
 
     CellValue Number(uint16_t xf, double number) const
@@ -139,12 +139,27 @@ public:
 
 private:
     const WorkbookGlobals& m_globals;
-    std::vector<SheetCell>& m_cells;
+    SheetCellSink& m_sink;
+    size_t m_cellCount = 0;
     size_t m_maxCells;
     uint64_t m_textBytes = 0;  // of every cell so far
     CodePageDecoder m_decoder;
     std::vector<uint8_t> m_bytes;
     std::u16string m_units;
+};
+
+class CellCollector final : public SheetCellSink {
+public:
+    explicit CellCollector(std::vector<SheetCell>& cells) : m_cells(cells) { }
+
+    bool OnCell(uint32_t row, uint32_t col, CellValue& value) override
+    {
+        m_cells.push_back(SheetCell {row, col, std::move(value)});
+        return true;
+    }
+
+private:
+    std::vector<SheetCell>& m_cells;
 };
 
 bool CellLess(const SheetCell& a, const SheetCell& b)
@@ -192,6 +207,16 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
     std::vector<SheetCell>& cells, size_t maxCells)
 {
     cells.clear();
+    CellCollector collector(cells);
+    const WorkbookStatus status = StreamSheetCells(stream, offset, globals, collector, maxCells);
+    if (status == WorkbookStatus::Ok)
+        PutInRowMajorOrder(cells);
+    return status;
+}
+
+WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
+    SheetCellSink& sink, size_t maxCells)
+{
     RecordCursor cursor(stream, offset);
     Record record;
     if (!cursor.Next(record) || record.type != rec::kBof)
@@ -204,7 +229,7 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
             return WorkbookStatus::Damaged;
     }
 
-    SheetBuilder builder(globals, cells, maxCells);
+    SheetBuilder builder(globals, sink, maxCells);
     std::vector<std::span<const uint8_t>> pieces;
     int depth = 1;  // embedded charts bring their own BOF..EOF inside the sheet
     // A formula whose text result is in the STRING record that follows it.
@@ -375,7 +400,6 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
     }
     if (cursor.damaged() || depth > 0 || formulaText.pending)
         return WorkbookStatus::Damaged;
-    PutInRowMajorOrder(cells);
     return WorkbookStatus::Ok;
 }
 

@@ -52,6 +52,13 @@ public:
         return status;
     }
 
+    WorkbookStatus StreamSheet(size_t index, SheetCellSink& sink) override
+    {
+        if (!m_state.open || index >= m_state.globals.sheets.size())
+            return WorkbookStatus::CannotOpen;
+        return xls::StreamSheetCells(m_state.stream, m_state.globals.sheets[index].offset, m_state.globals, sink);
+    }
+
 private:
     struct State {
         std::vector<uint8_t> stream;

@@ -40,10 +40,7 @@ template <typename T> bool ParseWhole(std::string_view text, T& value)
 
 class SheetHandler final : public XmlHandler {
 public:
-    SheetHandler(const SheetContext& context, std::vector<SheetCell>& cells)
-        : m_context(context), m_cells(cells)
-    {
-    }
+    SheetHandler(const SheetContext& context, SheetCellSink& sink) : m_context(context), m_sink(sink) { }
 
     void OnStart(std::string_view name, const char** attributes) override
     {
@@ -80,27 +77,6 @@ public:
             m_value += text;
         else if (m_inInline)
             m_inline.Characters(text);
-    }
-
-    // Writers keep cells in order; a hand-made part may not, and a position
-    // written twice keeps its last value.
-    void Finish()
-    {
-        if (m_ordered)
-            return;
-        const auto before = [](const SheetCell& a, const SheetCell& b) {
-            return a.row != b.row ? a.row < b.row : a.col < b.col;
-        };
-        std::stable_sort(m_cells.begin(), m_cells.end(), before);
-        std::vector<SheetCell> unique;
-        unique.reserve(m_cells.size());
-        for (SheetCell& cell : m_cells) {
-            if (!unique.empty() && unique.back().row == cell.row && unique.back().col == cell.col)
-                unique.back() = std::move(cell);
-            else
-                unique.push_back(std::move(cell));
-        }
-        m_cells = std::move(unique);
     }
 
 private:
@@ -164,23 +140,25 @@ private:
     void EndCell()
     {
         m_inCell = m_inValue = m_inInline = false;
-        CellValue value;
+        // One value serves every cell, so its text keeps its room from cell to cell.
+        CellValue& value = m_cellValue;
+        value.kind = Kind::Empty;
+        value.text.clear();
+        value.number = 0;
         if (m_hasValue && !ToValue(value))
             return Fail(WorkbookStatus::Damaged);
         if (value.kind == Kind::Empty)
             return;
         m_textBytes += value.text.size();
-        if (m_cells.size() >= kMaxSheetCells || m_textBytes > kMaxSheetTextBytes)
+        if (m_cellCount >= kMaxSheetCells || m_textBytes > kMaxSheetTextBytes)
             return Fail(WorkbookStatus::TooLarge);
         // A cancelled load is thrown away whole, so how it ends does not matter.
         if (!NoteRowRead(m_row))
             return Fail(WorkbookStatus::Damaged);
-        if (!m_cells.empty()) {
-            const SheetCell& last = m_cells.back();
-            if (m_row < last.row || (m_row == last.row && m_col <= last.col))
-                m_ordered = false;
-        }
-        m_cells.push_back({m_row, m_col, std::move(value)});
+        ++m_cellCount;
+        // The sink's refusal only has to stop the parse; the caller knows why.
+        if (!m_sink.OnCell(m_row, m_col, value))
+            Fail(WorkbookStatus::CannotOpen);
     }
 
     // Leaves `value` Empty for a cell that shows nothing.
@@ -196,16 +174,16 @@ private:
             size_t index = 0;
             if (!ParseWhole(m_value, index) || index >= m_context.strings.Count())
                 return false;
-            return SetText(value, std::string(m_context.strings.At(index)));
+            return SetText(value, m_context.strings.At(index));
         }
         if (m_type == "inlineStr")
             return SetText(value, m_inline.Take());
         if (m_type == "str") {
             DecodeEscapedText(m_value);
-            return SetText(value, std::move(m_value));
+            return SetText(value, m_value);
         }
         if (m_type == "e") {
-            SetText(value, std::string(TrimXmlSpace(m_value)));
+            SetText(value, TrimXmlSpace(m_value));
             if (value.kind == Kind::Text)
                 value.kind = Kind::Error;
             return true;
@@ -256,17 +234,19 @@ private:
         return false;
     }
 
-    static bool SetText(CellValue& value, std::string text)
+    static bool SetText(CellValue& value, std::string_view text)
     {
         if (!text.empty()) {
             value.kind = Kind::Text;
-            value.text = std::move(text);
+            value.text.assign(text);
         }
         return true;
     }
 
     const SheetContext& m_context;
-    std::vector<SheetCell>& m_cells;
+    SheetCellSink& m_sink;
+    CellValue m_cellValue;
+    size_t m_cellCount = 0;
     uint64_t m_textBytes = 0;  // of every cell so far
     bool m_inSheetData = false;
     uint32_t m_row = 0;
@@ -281,6 +261,46 @@ private:
     uint32_t m_style = 0;
     std::string m_value;
     RichText m_inline;
+};
+
+// Keeps the cells of a part in row-major order. Writers keep them in order; a
+// hand-made part may not, and a position written twice keeps its last value.
+class CellCollector final : public SheetCellSink {
+public:
+    explicit CellCollector(std::vector<SheetCell>& cells) : m_cells(cells) { }
+
+    bool OnCell(uint32_t row, uint32_t col, CellValue& value) override
+    {
+        if (!m_cells.empty()) {
+            const SheetCell& last = m_cells.back();
+            if (row < last.row || (row == last.row && col <= last.col))
+                m_ordered = false;
+        }
+        m_cells.push_back({row, col, std::move(value)});
+        return true;
+    }
+
+    void Finish()
+    {
+        if (m_ordered)
+            return;
+        const auto before = [](const SheetCell& a, const SheetCell& b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        };
+        std::stable_sort(m_cells.begin(), m_cells.end(), before);
+        std::vector<SheetCell> unique;
+        unique.reserve(m_cells.size());
+        for (SheetCell& cell : m_cells) {
+            if (!unique.empty() && unique.back().row == cell.row && unique.back().col == cell.col)
+                unique.back() = std::move(cell);
+            else
+                unique.push_back(std::move(cell));
+        }
+        m_cells = std::move(unique);
+    }
+
+private:
+    std::vector<SheetCell>& m_cells;
     bool m_ordered = true;
 };
 
@@ -290,14 +310,22 @@ WorkbookStatus ReadSheetPart(const ZipPackage& package, const std::string& part,
     std::vector<SheetCell>& cells)
 {
     cells.clear();
-    SheetHandler handler(context, cells);
+    CellCollector collector(cells);
+    SheetHandler handler(context, collector);
     const WorkbookStatus status = ParseXmlPart(package, part, handler);
     if (status != WorkbookStatus::Ok) {
         cells.clear();
         return status;
     }
-    handler.Finish();
+    collector.Finish();
     return WorkbookStatus::Ok;
+}
+
+WorkbookStatus StreamSheetPart(
+    const ZipPackage& package, const std::string& part, const SheetContext& context, SheetCellSink& sink)
+{
+    SheetHandler handler(context, sink);
+    return ParseXmlPart(package, part, handler);
 }
 
 }  // namespace tolvane

@@ -23,4 +23,9 @@ struct SheetContext {
 WorkbookStatus ReadSheetPart(const ZipPackage& package, const std::string& part, const SheetContext& context,
     std::vector<SheetCell>& cells);
 
+// The same cells handed to `sink` in the order the part stores them, which a
+// hand-made part may not keep; nothing is sorted or kept.
+WorkbookStatus StreamSheetPart(
+    const ZipPackage& package, const std::string& part, const SheetContext& context, SheetCellSink& sink);
+
 }  // namespace tolvane

@@ -119,6 +119,17 @@ public:
         return ReadSheetPart(*m_workbook->package, part, context, cells);
     }
 
+    WorkbookStatus StreamSheet(size_t index, SheetCellSink& sink) override
+    {
+        if (!m_workbook || index >= m_workbook->sheetParts.size())
+            return WorkbookStatus::CannotOpen;
+        const std::string& part = m_workbook->sheetParts[index];
+        if (part.empty() || !m_workbook->package->Contains(part))
+            return WorkbookStatus::Damaged;
+        const SheetContext context {m_workbook->strings, m_workbook->styles, m_workbook->date1904};
+        return StreamSheetPart(*m_workbook->package, part, context, sink);
+    }
+
 private:
     std::unique_ptr<LoadedWorkbook> m_workbook;  // null while nothing is open
 };

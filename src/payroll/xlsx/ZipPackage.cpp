@@ -1,6 +1,8 @@
 #include "payroll/xlsx/ZipPackage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <zip.h>
@@ -193,9 +195,18 @@ WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink,
     WorkbookStatus status = WorkbookStatus::Ok;
     uint64_t total = 0;
     // Large pieces: the XML parser rescans an unfinished token with each one.
-    std::vector<char> buffer(4 << 20);
+    // A small part gets a piece of its own size (and one byte to see its
+    // end), not yet touched, so reading the little parts of a package costs
+    // no pages; the floor keeps an entry that understates its size from
+    // coming in crumbs.
+    constexpr uint64_t kLargestPiece = 4 << 20;
+    constexpr uint64_t kSmallestPiece = 64 << 10;
+    const uint64_t pieceBytes = (info.valid & ZIP_STAT_SIZE)
+        ? std::clamp<uint64_t>(info.size + 1, kSmallestPiece, kLargestPiece)
+        : kLargestPiece;
+    const std::unique_ptr<char[]> buffer(new char[pieceBytes]);
     for (;;) {
-        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+        const zip_int64_t got = zip_fread(file, buffer.get(), pieceBytes);
         if (got < 0) {
             status = StatusOfZipError(zip_error_code_zip(zip_file_get_error(file)));
             break;
@@ -207,7 +218,7 @@ WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink,
             status = WorkbookStatus::TooLarge;
             break;
         }
-        status = sink(std::string_view(buffer.data(), size_t(got)));
+        status = sink(std::string_view(buffer.get(), size_t(got)));
         if (status != WorkbookStatus::Ok)
             break;
     }

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "FakeSheetSource.h"
+#include "PayrollTestSupport.h"
+#include "payroll/RunValidation.h"
+#include "payroll/ValidationSummary.h"
+#include "payroll/WorkbookSource.h"
+#include "payroll/workbook/WorkbookLoad.h"
+
+namespace tolvane {
+namespace {
+
+using test::Cell;
+using test::FakeReaders;
+using test::FakeWorkbook;
+using test::Shown;
+using test::TempFolder;
+
+// The sheet read whole into its used range, row after row through the checks:
+// what checking the cells as they stream in has to come to.
+ValidationState CheckedFromTheWholeSheet(const std::string& path, const ExcelSetting& excel, const FakeWorkbook& book)
+{
+    ValidationState state;
+    state.m_srcPath = path;
+    ResetResults(state);
+    state.m_fromExcel = true;
+    state.m_sourceEncoding = SourceEncoding::Workbook;
+    const WorkbookTable workbook = LoadWorkbookTable(ByteInput(path), excel, FakeReaders(book));
+    if (workbook.failure != WorkbookFailure::None)
+        return state;
+    state.m_records.SetSheetColumns(PayrollColumns(workbook.table, excel));
+    WorkbookSource source(state, {"6228"});
+    bool reading = true;
+    ForEachPayrollRow(workbook.table, excel, [&](const PayrollRow& row) { reading = reading && source.OnRow(row); });
+    SummarizeValidation(state);
+    return state;
+}
+
+void ExpectSameOutcome(const ValidationState& streamed, const ValidationState& whole)
+{
+    EXPECT_EQ(Shown(streamed.m_messageText), Shown(whole.m_messageText));
+    EXPECT_EQ(Shown(streamed.m_recordText), Shown(whole.m_recordText));
+    EXPECT_EQ(Shown(streamed.m_errorText), Shown(whole.m_errorText));
+    EXPECT_EQ(Shown(streamed.m_warningText), Shown(whole.m_warningText));
+    EXPECT_EQ(streamed.m_recordCount, whole.m_recordCount);
+    EXPECT_EQ(streamed.m_totalCents, whole.m_totalCents);
+    EXPECT_EQ(streamed.m_passed, whole.m_passed);
+    ASSERT_EQ(streamed.m_records.size(), whole.m_records.size());
+    for (size_t i = 0; i < streamed.m_records.size(); ++i)
+        EXPECT_EQ(Shown(streamed.m_records.Messages(i, streamed.m_recordText)),
+            Shown(whole.m_records.Messages(i, whole.m_recordText)))
+            << "record " << i;
+}
+
+TEST(WorkbookStream, ComesToWhatTheWholeSheetGives)
+{
+    const SheetCell empty {3, 1, {CellValue::Kind::Empty, {}, 0}};
+    struct {
+        const char* what;
+        std::vector<SheetCell> cells;
+        int firstColumnSetting;  // the account column; name and amount follow it
+    } const cases[] = {
+        {"records from A1",
+            {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(1, 3, 1500.5), Cell(2, 1, "6228480012345679"),
+                Cell(2, 2, "李四"), Cell(2, 3, "12.3O")},
+            1},
+        {"a used range from C3, rows apart, a cell beside the payroll",
+            {Cell(3, 3, "6228480012345678"), Cell(3, 4, "张三"), Cell(3, 5, 10.0), Cell(3, 9, "note"),
+                Cell(7, 3, "6228480012345678"), Cell(7, 4, "张三"), Cell(7, 5, 11.0), Cell(8, 9, "only a note")},
+            1},
+        {"a later cell left of the first one",
+            {Cell(1, 2, "6228480012345678"), Cell(1, 3, "张三"), Cell(1, 4, 10.0), Cell(2, 1, "6228480012345679"),
+                Cell(2, 2, "李四"), Cell(2, 3, 10.0)},
+            1},
+        {"cells out of order",
+            {Cell(2, 1, "6228480012345679"), Cell(2, 2, "李四"), Cell(2, 3, 5.0), Cell(1, 1, "6228480012345678"),
+                Cell(1, 2, "张三"), Cell(1, 3, 10.0)},
+            1},
+        {"one position twice",
+            {Cell(1, 1, "6228480012345678"), Cell(1, 1, "6228480012345679"), Cell(1, 2, "张三"), Cell(1, 3, 1.0)},
+            1},
+        {"a single cell", {Cell(1, 1, "6228480012345678")}, 1},
+        {"no cells", {}, 1},
+        {"a first row without an amount refuses the separator",
+            {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(2, 1, "6228480012345679"), Cell(2, 2, "李四"),
+                Cell(2, 3, 3.0)},
+            1},
+        {"empty cells count for nothing",
+            {empty, Cell(3, 2, "6228480012345678"), Cell(3, 3, "张三"), Cell(3, 4, 2.0), empty}, 1},
+        {"fields taken from further right, separators and line breaks in cells",
+            {Cell(1, 1, "x"), Cell(1, 2, "6228480012345678"), Cell(1, 3, "张~#三"), Cell(1, 4, "1\n2"),
+                Cell(2, 2, "6228480012345678"), Cell(2, 3, "张三"), Cell(2, 4, 7.0)},
+            2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWorkbook book;
+        book.sheets.push_back({"Sheet1", c.cells});
+        ExcelSetting excel;
+        excel.m_accountCol = c.firstColumnSetting;
+        excel.m_nameCol = c.firstColumnSetting + 1;
+        excel.m_amountCol = c.firstColumnSetting + 2;
+        TempFolder dir;
+        ValidationState state;
+        state.m_srcPath = dir.Write("pay.xlsx", "x");
+        EXPECT_EQ(RunValidation(state, excel, {"6228"}, FakeReaders(book)), "");
+        ExpectSameOutcome(state, CheckedFromTheWholeSheet(state.m_srcPath, excel, book));
+    }
+}
+
+TEST(WorkbookStream, AFaultAfterCheckedRowsLeavesOnlyTheFailure)
+{
+    for (const WorkbookStatus status : {WorkbookStatus::Damaged, WorkbookStatus::TooLarge}) {
+        FakeWorkbook book;
+        book.sheets.push_back({"Sheet1",
+            {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(1, 3, 10.0), Cell(2, 1, "62284800"),
+                Cell(2, 2, "李四"), Cell(2, 3, "x")}});
+        book.readStatus = status;
+        TempFolder dir;
+        ValidationState state;
+        state.m_srcPath = dir.Write("pay.xlsx", "x");
+        const Text message = RunValidation(state, ExcelSetting {}, {"6228"}, FakeReaders(book));
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(state.m_errorText, message);
+        EXPECT_EQ(Shown(state.m_messageText), "验证失败！\r\n错误信息：\r\n" + Shown(message));
+        EXPECT_EQ(state.m_warningText, "");
+        EXPECT_EQ(state.m_recordText, "");
+        EXPECT_EQ(state.m_recordCount, 0);
+        EXPECT_EQ(state.m_totalCents, 0);
+        EXPECT_TRUE(state.m_records.empty());
+        EXPECT_TRUE(state.m_fromExcel);
+        EXPECT_EQ(state.m_sourceEncoding, SourceEncoding::Workbook);
+    }
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ShownPayroll.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
 #include "support/PassedPayroll.h"
@@ -84,6 +85,20 @@ void BM_ShowEncryptedFile3000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShowEncryptedFile3000)->Unit(benchmark::kMillisecond);
+
+// The same with the JSON that "show --json" prints.
+void BM_ShowEncryptedFileJson3000(benchmark::State& state)
+{
+    const Files files;
+    for (auto _ : state) {
+        auto payroll = ReadEncryptedFile(files.current, "110060001", files.currentCode);
+        if (!payroll)
+            state.SkipWithError("the file did not read back");
+        std::string json = cli::ShownPayrollJson(*payroll);
+        benchmark::DoNotOptimize(json);
+    }
+}
+BENCHMARK(BM_ShowEncryptedFileJson3000)->Unit(benchmark::kMillisecond);
 
 // Last month's encrypted file read, compared with this month's run and
 // reported, as "compare" does; `expected` checks the findings.

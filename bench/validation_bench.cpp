@@ -3,11 +3,14 @@
 // GBK and, converted line by line before the checks, in UTF-8.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "payroll/RunValidation.h"
 #include "text/GbkConvert.h"
@@ -92,5 +95,31 @@ void BM_ValidateUtf8TextSource(benchmark::State& state)
     ValidateTextSource(state, true);
 }
 BENCHMARK(BM_ValidateUtf8TextSource)->Arg(3000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The reference: what `wc -l` does with the same file, large reads and a
+// count of the line breaks in them.
+void BM_CountLinesOfTextSource(benchmark::State& state)
+{
+    const std::string& path = Files().Path(state.range(0), false);
+    std::vector<char> buffer(size_t(1) << 17);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            std::abort();
+        int64_t lines = 0;
+        for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;) {
+            const char* at = buffer.data();
+            const char* end = at + got;
+            while ((at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at))))) {
+                ++lines;
+                ++at;
+            }
+        }
+        std::fclose(file);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CountLinesOfTextSource)->Arg(3000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

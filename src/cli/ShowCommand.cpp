@@ -4,6 +4,7 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/RecordsOutput.h"
+#include "cli/ShownPayroll.h"
 #include "cli/SourceCheck.h"
 #include "file/FileIo.h"
 #include "payroll/ValidationSummary.h"
@@ -36,20 +37,11 @@ int Show(const ShowOptions& options)
             std::cout << "验证失败\n";
         return kRefused;
     }
-    const PayrollHeader& header = payroll->header;
     if (options.json) {
-        PrintJson({
-            {"verified", true},
-            {"unitNumber", GbkToUtf8(header.unitNumber)},
-            {"recordCount", header.recordCount},
-            {"totalCents", header.totalCents},
-            {"totalText", FormatYuan(header.totalCents)},
-            {"date", GbkToUtf8(header.date)},
-            {"code", GbkToUtf8(header.code)},
-            {"records", RecordsJson(payroll->records)},
-        });
+        std::cout << ShownPayrollJson(*payroll) << "\n";
         return kDone;
     }
+    const PayrollHeader& header = payroll->header;
     std::cout << "代发业务单位编号：" << TerminalText(header.unitNumber) << "\n"
               << "总笔数：" << header.recordCount << "\n"
               << "总金额：" << FormatYuan(header.totalCents) << "\n"

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "payroll/HugePageAllocator.h"
+
 namespace tolvane {
 
 // The duplicate index of a validation: each account seen so far, with the
@@ -30,6 +32,9 @@ public:
     std::optional<int64_t> Remember(std::string_view account, std::string_view rawLine, int64_t tag = 0);
     // The latest line of `account`; nullopt for an account not indexed, or whose line was not kept.
     std::optional<std::string_view> LatestLine(std::string_view account) const;
+    // Starts loading the slot where `account` will be looked up, so that its
+    // Remember a few records later does not wait on memory. Only a hint.
+    void Prefetch(std::string_view account) const;
 
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -64,10 +69,11 @@ private:
     std::optional<uint32_t> Keep(std::string_view text, size_t limit);
     void KeepLine(Entry& entry, std::string_view rawLine);
 
-    std::string m_bytes;
-    std::vector<Entry> m_entries;
-    std::vector<int64_t> m_tags;  // per entry; apart, so the entries the look-ups touch stay small
-    std::vector<Slot> m_slots;  // entry number kFree for a free slot
+    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> m_bytes;
+    std::vector<Entry, HugePageAllocator<Entry>> m_entries;
+    // Per entry; apart, so the entries the look-ups touch stay small.
+    std::vector<int64_t, HugePageAllocator<int64_t>> m_tags;
+    std::vector<Slot, HugePageAllocator<Slot>> m_slots;  // entry number kFree for a free slot
 };
 
 }  // namespace tolvane

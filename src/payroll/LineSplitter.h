@@ -17,6 +17,10 @@ public:
     virtual bool OnLongLine() = 0;
     // How many bytes the whole source holds, when known before the first line.
     virtual void OnSourceSize(uint64_t) { }
+    // The piece whose lines come next, before they come, and an empty one
+    // once they have come: for a sink that looks ahead. Its bytes are valid
+    // only until the next call.
+    virtual void OnPiece(std::string_view) { }
 };
 
 // Cuts bytes that arrive in pieces into lines ending at LF. A CR directly
@@ -36,6 +40,7 @@ public:
     bool Finish();
 
 private:
+    bool FeedLines(std::string_view bytes);
     bool Deliver(std::string_view line);
     bool Pend(std::string_view bytes);
 

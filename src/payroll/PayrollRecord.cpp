@@ -7,7 +7,6 @@ namespace tolvane {
 PayrollRecords RecordsOfRecordText(std::string_view recordText)
 {
     PayrollRecords records;
-    TextList scratch;
     size_t start = 0;
     while (start < recordText.size()) {
         size_t end = recordText.find('\n', start);
@@ -30,7 +29,7 @@ PayrollRecords RecordsOfRecordText(std::string_view recordText)
                 record.name = line.substr(first + 2, last - first - 2);
             record.amount = line.substr(last + 2);
         }
-        record.cents = ReadAmount(record.amount, scratch).cents;
+        record.cents = ReadAmount(record.amount).cents;
         records.push_back(std::move(record));
     }
     return records;

@@ -20,15 +20,9 @@ constexpr size_t kMinNameBytes = 2;
 // 100 Chinese characters: far beyond any name a bank account holds.
 constexpr size_t kMaxNameBytes = 200;
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsDigitOrPoint(char c)
-{
-    return IsDigit(c) || c == '.';
-}
+// Objects rather than functions, so the algorithms that take them inline them.
+constexpr auto IsDigit = [](char c) { return c >= '0' && c <= '9'; };
+constexpr auto IsDigitOrPoint = [](char c) { return IsDigit(c) || c == '.'; };
 
 // The whole-yuan value at the start of `part`: an optional sign and digits,
 // 0 when it does not start that way. Returned in fen, clamped when the
@@ -66,20 +60,34 @@ int64_t SaturatingAdd(int64_t a, int64_t b)
     return sum;
 }
 
-AmountReading ReadAmount(std::string_view amount, TextList& parts)
+AmountReading ReadAmount(std::string_view amount)
 {
-    parts.clear();
-    SplitText(amount, ".", parts);
+    // The amount cut at its points as SplitText cuts it (a last empty piece
+    // dropped), without copying the pieces: the first two and how many.
+    std::string_view pieces[2];
+    size_t count = 0;
+    auto piece = [&](std::string_view text) {
+        if (count < 2)
+            pieces[count] = text;
+        ++count;
+    };
+    size_t start = 0;
+    for (size_t found = amount.find('.'); found != std::string_view::npos; found = amount.find('.', start)) {
+        piece(amount.substr(start, found - start));
+        start = found + 1;
+    }
+    if (start < amount.size())
+        piece(amount.substr(start));
 
     AmountReading reading;
-    if (!parts.empty())
-        reading.cents = LeadingYuanInCents(parts[0]);
+    if (count > 0)
+        reading.cents = LeadingYuanInCents(pieces[0]);
     // An empty amount has no whole-yuan part and reads as 0 fen, which the range rule rejects.
 
-    if (!std::all_of(amount.begin(), amount.end(), IsDigitOrPoint) || parts.size() > 2) {
+    if (!std::all_of(amount.begin(), amount.end(), IsDigitOrPoint) || count > 2) {
         reading.notNumeric = true;
-    } else if (parts.size() == 2) {
-        const Text& decimals = parts[1];
+    } else if (count == 2) {
+        const std::string_view decimals = pieces[1];
         if (decimals.size() > 2) {
             reading.tooManyDecimals = true;
         } else {
@@ -307,7 +315,7 @@ void RecordChecker::CheckAmount(RecordEntry& record)
     m_state.m_recordText += m_amount;
     m_state.m_recordText += "\r\n";
 
-    const AmountReading reading = ReadAmount(m_amount, m_amountParts);
+    const AmountReading reading = ReadAmount(m_amount);
     if (reading.notNumeric) {
         record.problems |= kAmountNotNumeric;
         MarkNotNumeric(RecordField::Amount, m_amount);

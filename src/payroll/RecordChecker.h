@@ -64,7 +64,6 @@ private:
     Text m_name;
     Text m_amount;
     Text m_lineErrors;
-    TextList m_amountParts;
 };
 
 // The amount in fen the rules read from an amount text that was already
@@ -75,7 +74,7 @@ struct AmountReading {
     bool notNumeric = false;
     bool tooManyDecimals = false;
 };
-AmountReading ReadAmount(std::string_view amount, TextList& scratchParts);
+AmountReading ReadAmount(std::string_view amount);
 
 // Adds without wrapping: a sum beyond 64 bits stays at the nearest limit.
 int64_t SaturatingAdd(int64_t a, int64_t b);

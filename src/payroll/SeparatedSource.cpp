@@ -7,6 +7,33 @@
 
 namespace tolvane {
 
+namespace {
+
+// The pieces SplitText gives, written over the field texts already there,
+// so that a long source reuses their room instead of allocating per line.
+void SplitIntoFields(std::string_view line, std::string_view separator, TextList& fields)
+{
+    size_t count = 0;
+    auto piece = [&](std::string_view text) {
+        if (count < fields.size())
+            fields[count].assign(text);
+        else
+            fields.emplace_back(text);
+        ++count;
+    };
+    size_t start = 0;
+    for (size_t found = line.find(separator); found != std::string_view::npos;
+         found = line.find(separator, start)) {
+        piece(line.substr(start, found - start));
+        start = found + separator.size();
+    }
+    if (start < line.size())
+        piece(line.substr(start));
+    fields.resize(count);
+}
+
+}  // namespace
+
 SeparatedSource::SeparatedSource(
     ValidationState& state, const TextList& ownBankPrefixes, bool utf8, size_t skipFirst)
     : m_state(state), m_checker(state, ownBankPrefixes), m_utf8(utf8), m_skipFirst(skipFirst)
@@ -30,6 +57,40 @@ void SeparatedSource::OnSourceSize(uint64_t bytes)
     m_state.m_records.reserve(static_cast<size_t>(std::min<uint64_t>(bytes / kTypicalLineBytes, kMaxRecords)));
 }
 
+// The duplicate index waits on memory for each new account, one random
+// slot per record: looking this many lines ahead lets those loads overlap.
+constexpr int kLinesLookedAhead = 16;
+
+void SeparatedSource::OnPiece(std::string_view bytes)
+{
+    m_ahead = bytes;
+    for (int i = 0; i < kLinesLookedAhead && !m_ahead.empty(); ++i)
+        LookAhead();
+}
+
+// Starts loading the index slot of the account a line ahead holds, found
+// the way the checks find it. The lines may not line up with the records
+// (the piece may begin inside a line, a line may be empty): it is a hint.
+void SeparatedSource::LookAhead()
+{
+    const size_t end = std::min(m_ahead.find('\n'), m_ahead.size());
+    const std::string_view line = m_ahead.substr(0, end);
+    m_ahead.remove_prefix(std::min(end + 1, m_ahead.size()));
+    if (m_separator.empty())
+        return;
+    std::string_view account = line.substr(0, line.find(m_separator));
+    while (!account.empty() && IsTrimSpace(static_cast<unsigned char>(account.back())))
+        account.remove_suffix(1);
+    while (!account.empty() && IsTrimSpace(static_cast<unsigned char>(account.front())))
+        account.remove_prefix(1);
+    if (account.find(' ') != std::string_view::npos) {
+        m_aheadAccount.assign(account);
+        std::erase(m_aheadAccount, ' ');
+        account = m_aheadAccount;
+    }
+    m_state.m_accountIndex.Prefetch(account);
+}
+
 bool SeparatedSource::DetectSeparator(std::string_view line)
 {
     for (const char* candidate : {"~|", "~#"}) {
@@ -51,6 +112,7 @@ void SeparatedSource::CountRecord()
 
 bool SeparatedSource::OnLongLine()
 {
+    LookAhead();
     ++m_physicalLine;
     CountRecord();
     m_checker.RejectLongLine(m_recordNo);
@@ -59,6 +121,7 @@ bool SeparatedSource::OnLongLine()
 
 bool SeparatedSource::OnLine(std::string_view line)
 {
+    LookAhead();
     ++m_physicalLine;
     if (!NoteRowRead(static_cast<uint64_t>(m_physicalLine)))
         return false;  // cancelled: the load is thrown away
@@ -80,8 +143,7 @@ bool SeparatedSource::OnGbkLine(std::string_view line)
         return false;
     }
     CountRecord();
-    m_fields.clear();
-    SplitText(line, m_separator, m_fields);
+    SplitIntoFields(line, m_separator, m_fields);
     m_marks.clear();
     if (m_utf8 && !m_unconvertible.empty())
         MarkUnconvertible();

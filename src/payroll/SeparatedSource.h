@@ -26,12 +26,14 @@ public:
     bool OnLine(std::string_view line) override;
     bool OnLongLine() override;
     void OnSourceSize(uint64_t bytes) override;
+    void OnPiece(std::string_view bytes) override;
 
 private:
     bool OnGbkLine(std::string_view line);
     bool DetectSeparator(std::string_view line);
     void CountRecord();
     void MarkUnconvertible();
+    void LookAhead();
 
     ValidationState& m_state;
     RecordChecker m_checker;
@@ -44,6 +46,10 @@ private:
     Text m_converted;
     std::vector<Unconvertible> m_unconvertible;
     std::vector<SourceMark> m_marks;
+    // The lines of the current piece not yet looked ahead at, and room for
+    // an account with spaces inside.
+    std::string_view m_ahead;
+    Text m_aheadAccount;
 };
 
 }  // namespace tolvane

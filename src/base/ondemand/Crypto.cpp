@@ -1,0 +1,60 @@
+// OpenSSL's crypto library only when something is enciphered, deciphered or
+// hashed: a check of a plain source needs none of it, and its loading and
+// set-up are a large part of such a short process.
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include "base/ondemand/OnDemandLibrary.h"
+
+namespace {
+
+void* CryptoSymbol(const char* name)
+{
+    // Set up without reading the system's OpenSSL configuration: parsing it
+    // took longer than deciphering a whole payroll file, and nothing in it
+    // bears on the built-in ciphers and digests used here.
+    static const bool ready = [] {
+        const auto init = reinterpret_cast<decltype(&::OPENSSL_init_crypto)>(
+            tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, "OPENSSL_init_crypto"));
+        return init(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+    }();
+    (void)ready;  // a failed set-up fails the first cipher call, which reports it
+    return tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, name);
+}
+
+}  // namespace
+
+#define CRYPTO(result, name, params, args) TOLVANE_ON_DEMAND_VIA(CryptoSymbol, result, name, params, args)
+
+CRYPTO(EVP_CIPHER_CTX*, EVP_CIPHER_CTX_new, (void), ())
+CRYPTO(void, EVP_CIPHER_CTX_free, (EVP_CIPHER_CTX * c), (c))
+CRYPTO(int, EVP_CIPHER_CTX_set_padding, (EVP_CIPHER_CTX * c, int pad), (c, pad))
+CRYPTO(int, EVP_CipherInit_ex,
+    (EVP_CIPHER_CTX * ctx, const EVP_CIPHER* cipher, ENGINE* impl, const unsigned char* key, const unsigned char* iv,
+        int enc),
+    (ctx, cipher, impl, key, iv, enc))
+CRYPTO(int, EVP_CipherUpdate, (EVP_CIPHER_CTX * ctx, unsigned char* out, int* outl, const unsigned char* in, int inl),
+    (ctx, out, outl, in, inl))
+CRYPTO(int, EVP_CipherFinal_ex, (EVP_CIPHER_CTX * ctx, unsigned char* outm, int* outl), (ctx, outm, outl))
+CRYPTO(int, EVP_DecryptInit_ex,
+    (EVP_CIPHER_CTX * ctx, const EVP_CIPHER* cipher, ENGINE* impl, const unsigned char* key, const unsigned char* iv),
+    (ctx, cipher, impl, key, iv))
+CRYPTO(int, EVP_DecryptUpdate, (EVP_CIPHER_CTX * ctx, unsigned char* out, int* outl, const unsigned char* in, int inl),
+    (ctx, out, outl, in, inl))
+CRYPTO(int, EVP_DecryptFinal_ex, (EVP_CIPHER_CTX * ctx, unsigned char* outm, int* outl), (ctx, outm, outl))
+CRYPTO(EVP_MD_CTX*, EVP_MD_CTX_new, (void), ())
+CRYPTO(void, EVP_MD_CTX_free, (EVP_MD_CTX * ctx), (ctx))
+CRYPTO(int, EVP_DigestInit_ex, (EVP_MD_CTX * ctx, const EVP_MD* type, ENGINE* impl), (ctx, type, impl))
+CRYPTO(int, EVP_DigestUpdate, (EVP_MD_CTX * ctx, const void* d, size_t cnt), (ctx, d, cnt))
+CRYPTO(int, EVP_DigestFinal_ex, (EVP_MD_CTX * ctx, unsigned char* md, unsigned int* s), (ctx, md, s))
+CRYPTO(const EVP_CIPHER*, EVP_aes_128_cbc, (void), ())
+CRYPTO(const EVP_CIPHER*, EVP_aes_192_cbc, (void), ())
+CRYPTO(const EVP_CIPHER*, EVP_aes_256_cbc, (void), ())
+CRYPTO(const EVP_CIPHER*, EVP_aes_128_ecb, (void), ())
+CRYPTO(const EVP_CIPHER*, EVP_aes_192_ecb, (void), ())
+CRYPTO(const EVP_CIPHER*, EVP_aes_256_ecb, (void), ())
+CRYPTO(const EVP_MD*, EVP_sha1, (void), ())
+CRYPTO(const EVP_MD*, EVP_sha256, (void), ())
+CRYPTO(const EVP_MD*, EVP_sha384, (void), ())
+CRYPTO(const EVP_MD*, EVP_sha512, (void), ())

@@ -1,0 +1,36 @@
+#include "base/ondemand/OnDemandLibrary.h"
+
+#include <cstdio>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace tolvane {
+
+namespace {
+
+// The loader's status for a program whose libraries cannot be loaded.
+constexpr int kLoaderFailure = 127;
+
+[[noreturn]] void Fail(const char* soname)
+{
+    const char* reason = dlerror();
+    std::fprintf(stderr, "cannot load %s: %s\n", soname, reason ? reason : "unknown error");
+    _exit(kLoaderFailure);
+}
+
+}  // namespace
+
+void* OnDemandSymbol(const char* soname, const char* name)
+{
+    // Opening an open library again only counts it; it is never closed.
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        Fail(soname);
+    void* symbol = dlsym(library, name);
+    if (!symbol)
+        Fail(soname);
+    return symbol;
+}
+
+}  // namespace tolvane

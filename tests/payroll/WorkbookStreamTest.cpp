@@ -108,6 +108,28 @@ TEST(WorkbookStream, ComesToWhatTheWholeSheetGives)
     }
 }
 
+// A large sheet's later rows are checked on a second thread: their messages,
+// repeats across the hand-over and their order must come out as on one thread.
+TEST(WorkbookStream, RowsCheckedOnTheSecondThreadComeToTheSame)
+{
+    std::vector<SheetCell> cells;
+    for (uint32_t row = 1; row <= 25'000; ++row) {
+        const std::string account = "62284800" + std::to_string(10'000'000 + row % 23'000);
+        cells.push_back(Cell(row, 1, row == 21'000 ? "6228 48O0" : account.c_str()));
+        cells.push_back(Cell(row, 2, "张三"));
+        cells.push_back(row % 5'000 == 0 ? Cell(row, 3, "12.3O") : Cell(row, 3, 1.5 + row));
+    }
+    FakeWorkbook book;
+    book.sheets.push_back({"Sheet1", cells});
+    TempFolder dir;
+    ValidationState state;
+    state.m_srcPath = dir.Write("pay.xlsx", "x");
+    EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}, FakeReaders(book)), "");
+    const ValidationState whole = CheckedFromTheWholeSheet(state.m_srcPath, ExcelSetting {}, book);
+    EXPECT_NE(whole.m_warningText, "");  // accounts repeat across the hand-over
+    ExpectSameOutcome(state, whole);
+}
+
 TEST(WorkbookStream, AFaultAfterCheckedRowsLeavesOnlyTheFailure)
 {
     for (const WorkbookStatus status : {WorkbookStatus::Damaged, WorkbookStatus::TooLarge}) {

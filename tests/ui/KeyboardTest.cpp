@@ -140,7 +140,7 @@ TEST_F(Keyboard, TabFollowsTheLayout)
                 walked << widget->objectName();
             widget = widget->nextInFocusChain();
         } while (widget != start && walked.size() < 40);
-        // Parts that appear only later (the written files of the check
+        // Widgets that appear only later (the written files of the check
         // screen) are left out until then.
         QStringList expected;
         for (const char* name : order->second) {

@@ -100,7 +100,7 @@ protected:
 TEST_F(CheckWorkbenchTest, TableShowsEveryRecordWithItsFaultsMarked)
 {
     auto check = Checked();
-    // The Parts' fields stay as they are for a failed file.
+    // The check's own fields stay as they are for a failed file.
     EXPECT_EQ(test::Child<QLineEdit>(*check, "totalEdit")->text(), QStringLiteral("Error"));
     EXPECT_EQ(test::Child<QLineEdit>(*check, "recordCountEdit")->text(), QStringLiteral("0"));
     EXPECT_EQ(LabelText(*check, "readFiguresLabel"), QStringLiteral("已读取4笔，错误2笔，警告2笔，有效金额合计1600.00元"));

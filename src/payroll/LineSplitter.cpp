@@ -1,6 +1,8 @@
 #include "payroll/LineSplitter.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 
 namespace tolvane {
 
@@ -77,18 +79,24 @@ void ReadLines(const ByteInput& source, LineSink& sink)
     Result<ByteStream> stream = source.Open();
     if (!stream)
         return;
-    if (const auto size = stream->Size())
+    // Pieces of at most 1 MiB, no larger than the file needs (one more byte
+    // sees its end), and left uninitialised: a small payroll should not pay
+    // for clearing a megabyte it never reads into.
+    size_t pieceBytes = size_t {1} << 20;
+    if (const auto size = stream->Size()) {
         sink.OnSourceSize(*size);
+        pieceBytes = static_cast<size_t>(std::clamp<uint64_t>(*size + 1, 64 << 10, pieceBytes));
+    }
 
     LineSplitter splitter(sink);
-    std::vector<char> buffer(1 << 20);
+    const std::unique_ptr<char[]> piece(new char[pieceBytes]);
     for (;;) {
-        const Result<size_t> got = stream->Read(buffer.data(), buffer.size());
+        const Result<size_t> got = stream->Read(piece.get(), pieceBytes);
         if (!got)
             return;  // a line cut short by a failing device is not handed on
         if (*got == 0)
             break;
-        if (!splitter.Feed(std::string_view(buffer.data(), *got)))
+        if (!splitter.Feed(std::string_view(piece.get(), *got)))
             return;
     }
     splitter.Finish();

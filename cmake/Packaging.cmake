@@ -77,14 +77,12 @@ set(CPACK_STRIP_FILES ON)
 # what makes the screens readable.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The interface font and Qt's own Chinese texts are part of how the screens look.
-# libgsf is opened at run time, so the binaries do not show it: its package
-# (libgsf-1.so.114 comes in libgsf-1-114) is named here.
-string(REGEX REPLACE "^(.*)\\.so\\.([0-9]+)$" "\\1-\\2" tolvane_gsf_package "${TOLVANE_GSF_SONAME}")
-# The same for the libraries opened on demand (src/base/ondemand).
+# The libraries opened at run time (libgsf, src/base/ondemand) are not seen
+# in the binaries: their packages are named here.
 get_property(tolvane_on_demand_packages GLOBAL PROPERTY TOLVANE_ON_DEMAND_PACKAGES)
 list(JOIN tolvane_on_demand_packages ", " tolvane_on_demand_depends)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-noto-cjk, qt6-translations-l10n, ${tolvane_gsf_package}, ${tolvane_on_demand_depends}")
+  "fonts-noto-cjk, qt6-translations-l10n, ${tolvane_on_demand_depends}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
 

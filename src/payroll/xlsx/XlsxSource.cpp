@@ -110,27 +110,35 @@ public:
     WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) override
     {
         cells.clear();
-        if (!m_workbook || index >= m_workbook->sheetParts.size())
-            return WorkbookStatus::CannotOpen;
-        const std::string& part = m_workbook->sheetParts[index];
-        if (part.empty() || !m_workbook->package->Contains(part))
-            return WorkbookStatus::Damaged;
-        const SheetContext context {m_workbook->strings, m_workbook->styles, m_workbook->date1904};
-        return ReadSheetPart(*m_workbook->package, part, context, cells);
+        const std::string* part = nullptr;
+        if (const WorkbookStatus status = FindSheetPart(index, part); status != WorkbookStatus::Ok)
+            return status;
+        return ReadSheetPart(*m_workbook->package, *part, Context(), cells);
     }
 
     WorkbookStatus StreamSheet(size_t index, SheetCellSink& sink) override
     {
-        if (!m_workbook || index >= m_workbook->sheetParts.size())
-            return WorkbookStatus::CannotOpen;
-        const std::string& part = m_workbook->sheetParts[index];
-        if (part.empty() || !m_workbook->package->Contains(part))
-            return WorkbookStatus::Damaged;
-        const SheetContext context {m_workbook->strings, m_workbook->styles, m_workbook->date1904};
-        return StreamSheetPart(*m_workbook->package, part, context, sink);
+        const std::string* part = nullptr;
+        if (const WorkbookStatus status = FindSheetPart(index, part); status != WorkbookStatus::Ok)
+            return status;
+        return StreamSheetPart(*m_workbook->package, *part, Context(), sink);
     }
 
 private:
+    // The part of sheet `index`: CannotOpen when there is no such sheet,
+    // Damaged when the workbook names a part the package lacks.
+    WorkbookStatus FindSheetPart(size_t index, const std::string*& part) const
+    {
+        if (!m_workbook || index >= m_workbook->sheetParts.size())
+            return WorkbookStatus::CannotOpen;
+        part = &m_workbook->sheetParts[index];
+        if (part->empty() || !m_workbook->package->Contains(*part))
+            return WorkbookStatus::Damaged;
+        return WorkbookStatus::Ok;
+    }
+
+    SheetContext Context() const { return {m_workbook->strings, m_workbook->styles, m_workbook->date1904}; }
+
     std::unique_ptr<LoadedWorkbook> m_workbook;  // null while nothing is open
 };
 

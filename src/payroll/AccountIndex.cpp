@@ -1,7 +1,6 @@
 #include "payroll/AccountIndex.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace tolvane {
@@ -72,7 +71,12 @@ void AccountIndex::KeepLine(Entry& entry, std::string_view rawLine)
 
 std::optional<int64_t> AccountIndex::Remember(std::string_view account, std::string_view rawLine, int64_t tag)
 {
-    const uint64_t hash = std::hash<std::string_view> {}(account);
+    return Remember(account, Hash(account), rawLine, tag);
+}
+
+std::optional<int64_t> AccountIndex::Remember(
+    std::string_view account, uint64_t hash, std::string_view rawLine, int64_t tag)
+{
     if (!m_slots.empty()) {
         const size_t slot = FindSlot(account, hash);
         const uint32_t at = m_slots[slot].entry;
@@ -101,7 +105,7 @@ std::optional<std::string_view> AccountIndex::LatestLine(std::string_view accoun
 {
     if (m_slots.empty())
         return std::nullopt;
-    const size_t slot = FindSlot(account, std::hash<std::string_view> {}(account));
+    const size_t slot = FindSlot(account, Hash(account));
     if (m_slots[slot].entry == kFree)
         return std::nullopt;
     const Entry& entry = m_entries[m_slots[slot].entry];
@@ -114,8 +118,13 @@ void AccountIndex::Prefetch(std::string_view account) const
 {
     if (m_slots.empty())
         return;
-    const uint64_t hash = std::hash<std::string_view> {}(account);
-    __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)], 1);
+    PrefetchHash(Hash(account));
+}
+
+void AccountIndex::PrefetchHash(uint64_t hash) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)], 1);
 }
 
 void AccountIndex::clear()

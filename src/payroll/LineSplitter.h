@@ -55,6 +55,8 @@ private:
 // that is missing, a folder or unreadable gives no lines; a read error ends
 // the lines where it happens.
 void ReadLines(const ByteInput& source, LineSink& sink);
+// The same for a stream already open, from where it stands.
+void ReadLines(ByteStream& stream, LineSink& sink);
 
 // The same for a text already in memory.
 void ReadTextLines(std::string_view text, LineSink& sink);

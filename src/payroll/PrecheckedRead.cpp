@@ -24,24 +24,30 @@ unsigned DefaultPrecheckThreads()
 
 namespace {
 
+// Room for one read of the source and what was found in it. `size` 0 marks
+// the end of the source, `failed` a read that failed there.
 struct Piece {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
+    bool failed = false;
+    uint64_t turn = 0;  // which read of the source it holds
     std::vector<PrecheckedLine> passed;
     bool checked = false;  // under the pool's lock
 };
 
-// Threads that find the passing lines of the pieces they are given, in any
-// order; the reading thread waits for a piece before its lines go on.
+// Threads that read the source piece after piece, each piece in its turn,
+// and find the passing lines of the pieces they read, side by side; the
+// calling thread takes the pieces back in order.
 class PrecheckPool {
 public:
-    PrecheckPool(unsigned threads, const SeparatedSource::PrecheckRules& rules) : m_rules(rules)
+    PrecheckPool(ByteStream& stream, size_t pieceBytes, unsigned threads, const SeparatedSource::PrecheckRules& rules)
+        : m_stream(stream), m_pieceBytes(pieceBytes), m_rules(rules)
     {
         try {
             for (unsigned i = 0; i < threads; ++i)
                 m_threads.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
-            // Fewer threads than asked, or none: then the pieces are read whole.
+            // Fewer threads than asked, or none: then the pieces are read here, whole.
         }
     }
 
@@ -52,6 +58,7 @@ public:
             m_stop = true;
         }
         m_work.notify_all();
+        m_turns.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
     }
@@ -59,13 +66,22 @@ public:
     PrecheckPool(const PrecheckPool&) = delete;
     PrecheckPool& operator=(const PrecheckPool&) = delete;
 
+    // Hands `piece` the next read of the source.
     void Submit(Piece& piece)
     {
+        if (!piece.bytes)
+            piece.bytes.reset(new char[m_pieceBytes]);
         piece.passed.clear();
-        const std::lock_guard lock(m_mutex);
-        piece.checked = m_threads.empty();
-        if (!piece.checked)
-            m_queue.push_back(&piece);
+        std::unique_lock lock(m_mutex);
+        piece.turn = m_turnsGiven++;
+        piece.checked = false;
+        if (m_threads.empty()) {
+            lock.unlock();
+            ReadInto(piece);
+            piece.checked = true;
+            return;
+        }
+        m_queue.push_back(&piece);
         m_work.notify_one();
     }
 
@@ -76,6 +92,19 @@ public:
     }
 
 private:
+    // Only the thread whose turn it is reads, and nothing is read past the end.
+    void ReadInto(Piece& piece)
+    {
+        piece.size = 0;
+        piece.failed = false;
+        if (m_atEnd)
+            return;
+        const Result<size_t> got = m_stream.Read(piece.bytes.get(), m_pieceBytes);
+        piece.failed = !got;
+        piece.size = got ? *got : 0;
+        m_atEnd = piece.size == 0;
+    }
+
     void Work()
     {
         for (;;) {
@@ -87,7 +116,16 @@ private:
                     return;
                 piece = m_queue.front();
                 m_queue.pop_front();
+                m_turns.wait(lock, [&] { return m_stop || m_turnRead == piece->turn; });
+                if (m_stop)
+                    return;
             }
+            ReadInto(*piece);
+            {
+                const std::lock_guard lock(m_mutex);
+                ++m_turnRead;
+            }
+            m_turns.notify_all();
             try {
                 piece->passed.reserve(piece->size / 32);
                 PrecheckLines(std::string_view(piece->bytes.get(), piece->size), m_rules.separator,
@@ -103,11 +141,17 @@ private:
         }
     }
 
+    ByteStream& m_stream;
+    const size_t m_pieceBytes;
     const SeparatedSource::PrecheckRules m_rules;
+    bool m_atEnd = false;  // only the reading thread of the turn
     std::mutex m_mutex;
     std::condition_variable m_work;
+    std::condition_variable m_turns;
     std::condition_variable m_done;
     std::deque<Piece*> m_queue;
+    uint64_t m_turnsGiven = 0;
+    uint64_t m_turnRead = 0;
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
@@ -126,59 +170,49 @@ void ReadSeparatedLines(const ByteInput& input, SeparatedSource& source, const P
     }
     source.OnSourceSize(*size);
     const size_t pieceBytes = std::max<size_t>(reading.pieceBytes, 1);
-    // Every piece waiting for its threads or for its turn: twice the threads.
-    std::vector<Piece> pieces(size_t {2} * reading.threads);
     LineSplitter splitter(source);
 
-    // Alone until the first lines have fixed how the others are checked.
+    // Alone, in small reads, until the first lines have fixed how the
+    // others are checked.
     std::optional<SeparatedSource::PrecheckRules> rules;
-    pieces[0].bytes.reset(new char[pieceBytes]);
-    while (!(rules = source.Prechecks())) {
-        const Result<size_t> got = stream->Read(pieces[0].bytes.get(), pieceBytes);
-        if (!got)
-            return;  // a line cut short by a failing device is not handed on
-        if (*got == 0) {
-            splitter.Finish();
-            return;
+    {
+        const size_t firstBytes = std::min<size_t>(pieceBytes, 64 << 10);
+        const std::unique_ptr<char[]> first(new char[firstBytes]);
+        while (!(rules = source.Prechecks())) {
+            const Result<size_t> got = stream->Read(first.get(), firstBytes);
+            if (!got)
+                return;  // a line cut short by a failing device is not handed on
+            if (*got == 0) {
+                splitter.Finish();
+                return;
+            }
+            if (!splitter.Feed(std::string_view(first.get(), *got)))
+                return;
         }
-        if (!splitter.Feed(std::string_view(pieces[0].bytes.get(), *got)))
-            return;
     }
 
-    // Declared after the pieces, so its threads end before the pieces go.
-    PrecheckPool pool(reading.threads, *rules);
-    size_t oldest = 0, waiting = 0;
-    bool atEnd = false, failed = false;
-    for (;;) {
-        while (!atEnd && waiting < pieces.size()) {
-            Piece& piece = pieces[(oldest + waiting) % pieces.size()];
-            if (!piece.bytes)
-                piece.bytes.reset(new char[pieceBytes]);
-            const Result<size_t> got = stream->Read(piece.bytes.get(), pieceBytes);
-            if (!got || *got == 0) {
-                atEnd = true;
-                failed = !got;
-                break;
-            }
-            piece.size = *got;
-            pool.Submit(piece);
-            ++waiting;
-        }
-        if (waiting == 0)
-            break;
-        Piece& piece = pieces[oldest];
+    // Every piece being read, checked or waiting for its turn: twice the
+    // threads. The pool is declared after them, so its threads end first.
+    std::vector<Piece> pieces(size_t {2} * reading.threads);
+    PrecheckPool pool(*stream, pieceBytes, reading.threads, *rules);
+    for (Piece& piece : pieces)
+        pool.Submit(piece);
+    for (size_t next = 0;; next = (next + 1) % pieces.size()) {
+        Piece& piece = pieces[next];
         pool.Wait(piece);
+        if (piece.size == 0) {
+            if (!piece.failed)
+                splitter.Finish();
+            return;
+        }
         const std::string_view bytes(piece.bytes.get(), piece.size);
         source.UsePrechecked(bytes, piece.passed);
         const bool go = splitter.Feed(bytes);
         source.UsePrechecked({}, {});
         if (!go)
             return;
-        oldest = (oldest + 1) % pieces.size();
-        --waiting;
+        pool.Submit(piece);
     }
-    if (!failed)
-        splitter.Finish();
 }
 
 }  // namespace tolvane

@@ -107,6 +107,8 @@ private:
 
     void Work()
     {
+        // Each thread its own copy: they are read for every line.
+        const SeparatedSource::PrecheckRules rules = m_rules;
         for (;;) {
             Piece* piece;
             {
@@ -128,8 +130,8 @@ private:
             m_turns.notify_all();
             try {
                 piece->passed.reserve(piece->size / 32);
-                PrecheckLines(std::string_view(piece->bytes.get(), piece->size), m_rules.separator,
-                    *m_rules.prefixes, piece->passed);
+                PrecheckLines(
+                    std::string_view(piece->bytes.get(), piece->size), rules.separator, rules.prefixes, piece->passed);
             } catch (const std::bad_alloc&) {
                 // The lines found so far stand; the others are read in full.
             }

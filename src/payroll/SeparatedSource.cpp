@@ -189,7 +189,7 @@ std::optional<SeparatedSource::PrecheckRules> SeparatedSource::Prechecks() const
 {
     if (m_utf8 || m_separator.empty())
         return std::nullopt;
-    return PrecheckRules {m_separator, &m_checker.Prefixes()};
+    return PrecheckRules {m_separator, m_checker.Prefixes()};
 }
 
 void SeparatedSource::UsePrechecked(std::string_view piece, std::span<const PrecheckedLine> passed)

@@ -44,10 +44,11 @@ public:
 
     // The rules another thread can check lines of this source by, once the
     // first line has fixed the separator; nothing before, or for a source
-    // whose lines are converted first.
+    // whose lines are converted first. A copy, so that the threads reading
+    // it share no memory with the checks, which write beside the originals.
     struct PrecheckRules {
-        std::string_view separator;
-        const PrefixTable* prefixes = nullptr;
+        Text separator;
+        PrefixTable prefixes;
     };
     std::optional<PrecheckRules> Prechecks() const;
     // The lines of `piece` that FindPassingRecord found passing, by where

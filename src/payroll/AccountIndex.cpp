@@ -33,7 +33,7 @@ size_t AccountIndex::FindSlot(std::string_view account, uint64_t hash) const
         if (at.fingerprint != fingerprint)
             continue;
         const Entry& entry = m_entries[at.entry];
-        if (entry.hash == hash && Key(entry) == account)
+        if (Key(entry) == account)
             return slot;
     }
 }
@@ -43,10 +43,11 @@ void AccountIndex::Grow(size_t slots)
     m_slots.assign(slots, Slot {kFree, 0});
     const size_t mask = slots - 1;
     for (uint32_t i = 0; i < m_entries.size(); ++i) {
-        size_t slot = m_entries[i].hash & mask;
+        const uint64_t hash = Hash(Key(m_entries[i]));
+        size_t slot = hash & mask;
         while (m_slots[slot].entry != kFree)
             slot = (slot + 1) & mask;
-        m_slots[slot] = {i, Fingerprint(m_entries[i].hash)};
+        m_slots[slot] = {i, Fingerprint(hash)};
     }
 }
 
@@ -95,7 +96,7 @@ std::optional<int64_t> AccountIndex::Remember(
         Grow(SlotsFor(m_entries.size() + 1));
     const size_t slot = FindSlot(account, hash);
     m_slots[slot] = {static_cast<uint32_t>(m_entries.size()), Fingerprint(hash)};
-    m_entries.push_back({hash, *key, static_cast<uint32_t>(account.size()), 0, kNotKept});
+    m_entries.push_back({*key, static_cast<uint32_t>(account.size()), 0, kNotKept});
     m_tags.push_back(tag);
     KeepLine(m_entries.back(), rawLine);
     return std::nullopt;

@@ -50,8 +50,8 @@ public:
     void reserve(size_t accounts);
 
 private:
+    // 16 bytes: the hash is not kept, the slots' fingerprints stand in for it.
     struct Entry {
-        uint64_t hash;
         uint32_t keyOffset;
         uint32_t keyLength;
         uint32_t lineOffset;

@@ -166,7 +166,9 @@ void ReadSeparatedLines(const ByteInput& input, SeparatedSource& source, const P
     if (!stream)
         return;
     const std::optional<uint64_t> size = stream->Size();
-    if (!size || *size < reading.threadsFromBytes || reading.threads == 0) {
+    const bool large = size && *size >= reading.threadsFromBytes;
+    const unsigned threads = large ? reading.threads.value_or(DefaultPrecheckThreads()) : 0;
+    if (threads == 0) {
         ReadLines(*stream, source);
         return;
     }
@@ -195,8 +197,8 @@ void ReadSeparatedLines(const ByteInput& input, SeparatedSource& source, const P
 
     // Every piece being read, checked or waiting for its turn: twice the
     // threads. The pool is declared after them, so its threads end first.
-    std::vector<Piece> pieces(size_t {2} * reading.threads);
-    PrecheckPool pool(*stream, pieceBytes, reading.threads, *rules);
+    std::vector<Piece> pieces(size_t {2} * threads);
+    PrecheckPool pool(*stream, pieceBytes, threads, *rules);
     for (Piece& piece : pieces)
         pool.Submit(piece);
     for (size_t next = 0;; next = (next + 1) % pieces.size()) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "file/FileIo.h"
 #include "payroll/SeparatedSource.h"
@@ -19,7 +20,7 @@ unsigned DefaultPrecheckThreads();
 struct PieceReading {
     size_t pieceBytes = size_t {1} << 20;
     uint64_t threadsFromBytes = uint64_t {1} << 20;
-    unsigned threads = DefaultPrecheckThreads();
+    std::optional<unsigned> threads;  // nothing for DefaultPrecheckThreads(), asked only of a large source
 };
 
 // Reads the lines of `input` into `source` as ReadLines does, with the same

@@ -38,6 +38,8 @@ public:
     bool Feed(std::string_view bytes);
     // Hands over a last line that has no line break.
     bool Finish();
+    // No line is open: the next byte fed starts one.
+    bool AtLineStart() const { return m_pending.empty() && !m_skipping; }
 
 private:
     bool FeedLines(std::string_view bytes);

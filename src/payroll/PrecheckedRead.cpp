@@ -210,10 +210,7 @@ void ReadSeparatedLines(const ByteInput& input, SeparatedSource& source, const P
             return;
         }
         const std::string_view bytes(piece.bytes.get(), piece.size);
-        source.UsePrechecked(bytes, piece.passed);
-        const bool go = splitter.Feed(bytes);
-        source.UsePrechecked({}, {});
-        if (!go)
+        if (!source.FeedPrechecked(splitter, bytes, piece.passed))
             return;
         pool.Submit(piece);
     }

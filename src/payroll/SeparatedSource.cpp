@@ -64,12 +64,8 @@ constexpr size_t kLinesLookedAhead = 16;
 
 void SeparatedSource::OnPiece(std::string_view bytes)
 {
-    if (!m_passed.empty()) {
-        // The accounts ahead are known: their slots are loaded as the lines come.
-        for (size_t i = 0; i < m_passed.size() && i < kLinesLookedAhead; ++i)
-            m_state.m_accountIndex.PrefetchHash(m_passed[i].hash);
+    if (m_prechecking)
         return;
-    }
     m_ahead = bytes;
     for (size_t i = 0; i < kLinesLookedAhead && !m_ahead.empty(); ++i)
         LookAhead();
@@ -119,7 +115,7 @@ void SeparatedSource::CountRecord()
 
 bool SeparatedSource::OnLongLine()
 {
-    if (m_passed.empty())
+    if (!m_prechecking)
         LookAhead();
     ++m_physicalLine;
     CountRecord();
@@ -129,10 +125,8 @@ bool SeparatedSource::OnLongLine()
 
 bool SeparatedSource::OnLine(std::string_view line)
 {
-    if (m_passed.empty())
+    if (!m_prechecking)
         LookAhead();
-    else if (const PrecheckedLine* passed = Prechecked(line))
-        return OnPassingLine(line, *passed);
     ++m_physicalLine;
     if (!NoteRowRead(static_cast<uint64_t>(m_physicalLine)))
         return false;  // cancelled: the load is thrown away
@@ -192,35 +186,47 @@ std::optional<SeparatedSource::PrecheckRules> SeparatedSource::Prechecks() const
     return PrecheckRules {m_separator, m_checker.Prefixes()};
 }
 
-void SeparatedSource::UsePrechecked(std::string_view piece, std::span<const PrecheckedLine> passed)
+bool SeparatedSource::FeedPrechecked(
+    LineSplitter& splitter, std::string_view piece, std::span<const PrecheckedLine> passed)
 {
-    m_piece = piece;
-    m_passed = passed;
-    m_nextPassed = 0;
-}
-
-// What was found ahead of `line`, when the line is one of the piece's own
-// (not put together from two pieces) and was found passing.
-const PrecheckedLine* SeparatedSource::Prechecked(std::string_view line)
-{
-    const uintptr_t at = reinterpret_cast<uintptr_t>(line.data()) - reinterpret_cast<uintptr_t>(m_piece.data());
-    if (at >= m_piece.size())
-        return nullptr;
-    while (m_nextPassed < m_passed.size() && m_passed[m_nextPassed].offset < at)
-        ++m_nextPassed;
-    if (m_nextPassed == m_passed.size())
-        return nullptr;
-    const PrecheckedLine& passed = m_passed[m_nextPassed];
-    if (passed.offset != at || passed.length != line.size())
-        return nullptr;
-    ++m_nextPassed;
-    if (m_nextPassed + kLinesLookedAhead < m_passed.size()) {
-        const PrecheckedLine* ahead = &m_passed[m_nextPassed + kLinesLookedAhead];
-        m_state.m_accountIndex.PrefetchHash(ahead->hash);
-        // Written on another core: fetched well before they are needed.
-        __builtin_prefetch(ahead + kLinesLookedAhead);
-    }
-    return &passed;
+    if (passed.empty())
+        return splitter.Feed(piece);
+    m_prechecking = true;
+    const bool go = [&] {
+        // The lines found start after a line break, or where the piece does
+        // when no line was left open before it.
+        size_t at = 0;
+        if (!splitter.AtLineStart()) {
+            const size_t end = piece.find('\n');
+            if (end == std::string_view::npos)
+                return splitter.Feed(piece);
+            if (!splitter.Feed(piece.substr(0, end + 1)))
+                return false;
+            at = end + 1;
+        }
+        for (size_t i = 0; i < passed.size() && i < kLinesLookedAhead; ++i)
+            m_state.m_accountIndex.PrefetchHash(passed[i].hash);
+        for (size_t i = 0; i < passed.size(); ++i) {
+            const PrecheckedLine& line = passed[i];
+            if (i + kLinesLookedAhead < passed.size())
+                m_state.m_accountIndex.PrefetchHash(passed[i + kLinesLookedAhead].hash);
+            // Written on another core: fetched well before they are needed.
+            if (i + 2 * kLinesLookedAhead < passed.size())
+                __builtin_prefetch(&passed[i + 2 * kLinesLookedAhead]);
+            if (line.offset < at)
+                continue;
+            // The lines between, read whole; they end at the line break before this one.
+            if (line.offset > at && !splitter.Feed(piece.substr(at, line.offset - at)))
+                return false;
+            if (!OnPassingLine(piece.substr(line.offset, line.length), line))
+                return false;
+            const size_t end = size_t {line.offset} + line.length;
+            at = end + (piece[end] == '\r' ? 2 : 1);
+        }
+        return splitter.Feed(piece.substr(at));
+    }();
+    m_prechecking = false;
+    return go;
 }
 
 bool SeparatedSource::OnPassingLine(std::string_view line, const PrecheckedLine& passed)

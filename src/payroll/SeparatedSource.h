@@ -51,10 +51,10 @@ public:
         PrefixTable prefixes;
     };
     std::optional<PrecheckRules> Prechecks() const;
-    // The lines of `piece` that FindPassingRecord found passing, by where
-    // they start in it, for the piece whose lines come next; none after it.
-    // Those lines are then not read again.
-    void UsePrechecked(std::string_view piece, std::span<const PrecheckedLine> passed);
+    // Feeds `piece` through `splitter` into this source, as Feed would,
+    // except that the lines `passed` (what PrecheckLines found in it) are
+    // checked as found, not cut out and read again.
+    bool FeedPrechecked(LineSplitter& splitter, std::string_view piece, std::span<const PrecheckedLine> passed);
 
     bool OnLine(std::string_view line) override;
     bool OnLongLine() override;
@@ -67,7 +67,6 @@ private:
     void CountRecord();
     void MarkUnconvertible();
     void LookAhead();
-    const PrecheckedLine* Prechecked(std::string_view line);
     bool OnPassingLine(std::string_view line, const PrecheckedLine& passed);
 
     ValidationState& m_state;
@@ -85,10 +84,9 @@ private:
     // an account with spaces inside.
     std::string_view m_ahead;
     Text m_aheadAccount;
-    // The piece the lines come from and what was found of them ahead.
-    std::string_view m_piece;
-    std::span<const PrecheckedLine> m_passed;
-    size_t m_nextPassed = 0;
+    // Lines come between prechecked ones: the accounts ahead are known, no
+    // line is looked ahead at.
+    bool m_prechecking = false;
 };
 
 }  // namespace tolvane

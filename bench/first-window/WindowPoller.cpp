@@ -22,6 +22,13 @@
 
 namespace {
 
+// A window may go between listing it and asking for its attributes; the
+// question then fails, and that window counts as not viewable.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 bool AnyViewableTopLevel(Display* display)
 {
     Window root = 0, parent = 0;
@@ -88,6 +95,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "window-poller: no X display\n");
         return 2;
     }
+    XSetErrorHandler(IgnoreError);
     const int runs = std::max(1, std::atoi(argv[1]));
     std::vector<std::vector<double>> times(static_cast<size_t>(argc - 2));
     for (int run = -1; run < runs; ++run) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "text/GbkConvert.h"
 
@@ -81,15 +82,25 @@ Text FitFixedForm(double number)
     return text;
 }
 
+// What StripAmountZeros keeps of `amount`.
+std::string_view AmountWithoutZeros(std::string_view amount)
+{
+    if (amount.size() < 2 || amount.find('.', 1) == std::string_view::npos)
+        return amount;
+    const size_t first = amount.find_first_not_of('0');
+    const size_t last = amount.find_last_not_of('0');
+    return amount.substr(first, last - first + 1);  // the "." keeps both ends in place
+}
+
 }  // namespace
 
 void StripAmountZeros(Text& amount)
 {
-    if (amount.size() < 2 || amount.find('.', 1) == Text::npos)
+    const std::string_view kept = AmountWithoutZeros(amount);
+    if (kept.size() == amount.size())
         return;
-    const size_t first = amount.find_first_not_of('0');
-    const size_t last = amount.find_last_not_of('0');
-    amount = amount.substr(first, last - first + 1);  // the "." keeps both ends in place
+    amount.erase(static_cast<size_t>(kept.data() + kept.size() - amount.data()));
+    amount.erase(0, static_cast<size_t>(kept.data() - amount.data()));
 }
 
 Text FormatGeneralNumber(double number)
@@ -160,18 +171,27 @@ Text FormatDuration(double days)
 
 Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible>* unconvertible)
 {
+    Text text;
+    AssignCellText(value, role, text, unconvertible);
+    return text;
+}
+
+void AssignCellText(const CellValue& value, CellRole role, Text& text, std::vector<Unconvertible>* unconvertible)
+{
     switch (value.kind) {
     case CellValue::Kind::Empty:
-        return {};
+        text.clear();
+        return;
     case CellValue::Kind::Text:
     case CellValue::Kind::Error: {
         const size_t known = unconvertible ? unconvertible->size() : 0;
         // ASCII is the same bytes in GBK; accounts and amounts need no converter.
         const bool ascii = std::all_of(
             value.text.begin(), value.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        Text text = ascii ? value.text
-            : unconvertible ? Utf8ToGbk(value.text, *unconvertible)
-                            : Utf8ToGbk(value.text);
+        if (ascii)
+            text.assign(value.text);
+        else
+            text = unconvertible ? Utf8ToGbk(value.text, *unconvertible) : Utf8ToGbk(value.text);
         if (role == CellRole::Amount) {
             // Only "0" bytes go, never a "?"; what stays moves left by the leading ones.
             const size_t leading = text.find_first_not_of('0');
@@ -181,25 +201,34 @@ Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible
                 for (size_t i = known; i < unconvertible->size(); ++i)
                     (*unconvertible)[i].offset -= leading;
         }
-        return text;
+        return;
     }
     case CellValue::Kind::Number:
         if (role == CellRole::Amount) {
-            Text text = Fixed(value.number, 6);  // as "%f" writes it
-            StripAmountZeros(text);
-            return text;
+            // As "%f" writes it, in place of a string of its own.
+            char buffer[512];
+            const auto [end, error] =
+                std::to_chars(buffer, buffer + sizeof buffer, value.number, std::chars_format::fixed, 6);
+            const std::string_view fixed =
+                error == std::errc() ? std::string_view(buffer, static_cast<size_t>(end - buffer)) : std::string_view();
+            text.assign(AmountWithoutZeros(fixed));
+            return;
         }
-        return FormatGeneralNumber(value.number);
+        text = FormatGeneralNumber(value.number);
+        return;
     case CellValue::Kind::Boolean:
-        return value.number != 0 ? "TRUE" : "FALSE";
+        text.assign(value.number != 0 ? "TRUE" : "FALSE");
+        return;
     case CellValue::Kind::Date:
         // A date never reads as an amount: its serial number would pass as yuan.
-        return FormatDateSerial(value.number);
+        text = FormatDateSerial(value.number);
+        return;
     case CellValue::Kind::Duration:
         // Nor does a duration: 10.5 days is no amount of yuan.
-        return FormatDuration(value.number);
+        text = FormatDuration(value.number);
+        return;
     }
-    return {};
+    text.clear();
 }
 
 }  // namespace tolvane

@@ -65,7 +65,10 @@ void ConvertField(const CellValue* value, size_t field, Text& text, std::vector<
     std::vector<Unconvertible>& unconvertible)
 {
     unconvertible.clear();
-    text = value ? CellToText(*value, kRoles[field], &unconvertible) : Text();
+    if (value)
+        AssignCellText(*value, kRoles[field], text, &unconvertible);
+    else
+        text.clear();
     for (const Unconvertible& character : unconvertible) {
         RecordMark mark;
         mark.kind = RecordMark::Kind::OutsideGbk;

@@ -82,6 +82,45 @@ Text FitFixedForm(double number)
     return text;
 }
 
+__extension__ using Uint128 = unsigned __int128;
+
+// A number as "%f" writes it (six decimals, the exact binary value rounded
+// half to even), into `buffer`. Amounts take the exact integer route: the
+// value is m * 2^e, so its millionths are m * 10^6 shifted right by -e; other
+// magnitudes go through the library.
+std::string_view FixedSixDecimals(double number, char (&buffer)[512])
+{
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(number), &exponent);
+    const int shift = 53 - exponent;  // number = mantissa * 2^-shift
+    if (!std::isfinite(number) || shift < 0 || shift > 100) {
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 6);
+        return error == std::errc() ? std::string_view(buffer, static_cast<size_t>(end - buffer)) : std::string_view();
+    }
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    const Uint128 scaled = Uint128 {mantissa} * 1'000'000;
+    Uint128 millionths = scaled >> shift;
+    if (shift > 0) {
+        const Uint128 rest = scaled - (millionths << shift);
+        const Uint128 half = Uint128 {1} << (shift - 1);
+        if (rest > half || (rest == half && (millionths & 1) != 0))
+            ++millionths;
+    }
+    const auto whole = static_cast<uint64_t>(millionths / 1'000'000);
+    auto decimals = static_cast<uint32_t>(millionths % 1'000'000);
+    char* at = buffer;
+    if (std::signbit(number))
+        *at++ = '-';
+    at = std::to_chars(at, buffer + sizeof buffer, whole).ptr;
+    *at++ = '.';
+    for (int digit = 5; digit >= 0; --digit) {
+        at[digit] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    at += 6;
+    return std::string_view(buffer, static_cast<size_t>(at - buffer));
+}
+
 // What StripAmountZeros keeps of `amount`.
 std::string_view AmountWithoutZeros(std::string_view amount)
 {
@@ -205,13 +244,8 @@ void AssignCellText(const CellValue& value, CellRole role, Text& text, std::vect
     }
     case CellValue::Kind::Number:
         if (role == CellRole::Amount) {
-            // As "%f" writes it, in place of a string of its own.
             char buffer[512];
-            const auto [end, error] =
-                std::to_chars(buffer, buffer + sizeof buffer, value.number, std::chars_format::fixed, 6);
-            const std::string_view fixed =
-                error == std::errc() ? std::string_view(buffer, static_cast<size_t>(end - buffer)) : std::string_view();
-            text.assign(AmountWithoutZeros(fixed));
+            text.assign(AmountWithoutZeros(FixedSixDecimals(value.number, buffer)));
             return;
         }
         text = FormatGeneralNumber(value.number);

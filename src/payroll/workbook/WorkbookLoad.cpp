@@ -39,6 +39,12 @@ uint32_t ColumnOf(int settingColumn)
 // separated line; inside a cell they can only be refused.
 void MarkCellFaults(const Text& cell, RecordField field, std::vector<RecordMark>& marks)
 {
+    // Nearly every cell holds none of them, which one pass without branches tells.
+    bool suspect = false;
+    for (const char c : cell)
+        suspect |= (c == '\r') | (c == '\n') | (c == '~');
+    if (!suspect)
+        return;
     for (size_t i = 0; i < cell.size(); ++i) {
         RecordMark mark;
         mark.field = field;

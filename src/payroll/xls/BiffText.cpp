@@ -160,6 +160,16 @@ void ContinuedReader::Chars(size_t count, bool wide, std::u16string& out)
     }
 }
 
+std::span<const uint8_t> ContinuedReader::BytesInPiece(size_t count)
+{
+    if (!m_ok || m_piece >= m_pieces.size() || m_pos >= m_pieces[m_piece].size() ||
+        m_pieces[m_piece].size() - m_pos < count)
+        return {};
+    const std::span<const uint8_t> bytes = m_pieces[m_piece].subspan(m_pos, count);
+    m_pos += count;
+    return bytes;
+}
+
 bool ContinuedReader::AtEnd()
 {
     while (m_piece < m_pieces.size() && m_pos == m_pieces[m_piece].size()) {
@@ -175,13 +185,34 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     uint8_t options = reader.U8();
     uint16_t runs = (options & kStringRich) ? reader.U16() : 0;
     uint32_t phoneticBytes = (options & kStringPhonetic) ? reader.U32() : 0;
-    scratch.clear();
-    reader.Chars(count, (options & kStringWide) != 0, scratch);
+    const bool wide = (options & kStringWide) != 0;
+    // 8-bit characters inside one piece, as most strings are, go to UTF-8 at
+    // once; they are the low bytes of UTF-16, so no surrogate is among them.
+    const std::span<const uint8_t> narrow = wide || count == 0 ? std::span<const uint8_t>() : reader.BytesInPiece(count);
+    if (!narrow.empty()) {
+        const size_t start = out.size();
+        out.resize(start + 2 * narrow.size());
+        char* at = out.data() + start;
+        for (const uint8_t byte : narrow) {
+            if (byte < 0x80) {
+                *at++ = static_cast<char>(byte);
+            } else {
+                *at++ = static_cast<char>(0xC0 | byte >> 6);
+                *at++ = static_cast<char>(0x80 | (byte & 0x3F));
+            }
+        }
+        out.resize(static_cast<size_t>(at - out.data()));
+    } else {
+        scratch.clear();
+        reader.Chars(count, wide, scratch);
+    }
     reader.Skip(size_t {runs} * 4);
     reader.Skip(phoneticBytes);
-    if (!reader.ok())
+    if (!reader.ok()) {
         return false;
-    AppendUtf16AsUtf8(scratch, out);
+    }
+    if (narrow.empty())
+        AppendUtf16AsUtf8(scratch, out);
     return true;
 }
 

@@ -28,6 +28,10 @@ public:
     void Skip(size_t count);
     // Appends `count` characters; `wide` tells the width they start with.
     void Chars(size_t count, bool wide, std::u16string& out);
+    // The next `count` bytes when the current piece holds them all (none of
+    // them starting a piece), and moves past them; otherwise an empty span
+    // and the reader stays.
+    std::span<const uint8_t> BytesInPiece(size_t count);
 
     bool AtEnd();
     bool ok() const { return m_ok; }

@@ -91,7 +91,7 @@ void ConvertField(const CellValue* value, size_t field, Text& text, std::vector<
 class PayrollRowStream final : public SheetCellSink {
 public:
     PayrollRowStream(const ExcelSetting& excel,
-        const std::function<void(const std::array<uint32_t, kRecordFields>&)>& columns,
+        const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
         const std::function<bool(const PayrollRow&)>& visit)
         : m_excel(excel), m_columns(columns), m_visit(visit)
     {
@@ -130,6 +130,12 @@ public:
         return true;
     }
 
+    void OnRowCountHint(uint64_t rows) override
+    {
+        if (m_cellCount == 0)
+            m_rowsHint = rows;
+    }
+
     // A cell that makes another range stopped the reading.
     bool NeedsWholeSheet() const { return m_needsWholeSheet; }
 
@@ -153,7 +159,7 @@ private:
             // A column the setting leaves out matches no cell.
             m_sheetColumns[field] = settings[field] > 0 ? sheetColumns[field] : 0;
         }
-        m_columns(sheetColumns);
+        m_columns(sheetColumns, m_rowsHint);
     }
 
     void FinishRow()
@@ -168,11 +174,12 @@ private:
     }
 
     const ExcelSetting& m_excel;
-    const std::function<void(const std::array<uint32_t, kRecordFields>&)>& m_columns;
+    const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& m_columns;
     const std::function<bool(const PayrollRow&)>& m_visit;
     uint32_t m_firstColumn = 0;
     uint32_t m_sheetColumns[kRecordFields] = {};
     size_t m_cellCount = 0;
+    uint64_t m_rowsHint = 0;
     uint32_t m_lastRow = 0;
     uint32_t m_lastColumn = 0;
     bool m_needsWholeSheet = false;
@@ -239,7 +246,8 @@ WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& e
 }
 
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
-    const WorkbookReaders& readers, const std::function<void(const std::array<uint32_t, kRecordFields>&)>& columns,
+    const WorkbookReaders& readers,
+    const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
     const std::function<bool(const PayrollRow&)>& visit)
 {
     WorkbookStream result;

@@ -284,6 +284,22 @@ WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, 
         if (formulaText.pending && IsCellRecord(record.type))
             return WorkbookStatus::Damaged;
 
+        if (record.type == rec::kDimensions) {
+            // The first row and one past the last: 32-bit in Excel 97 and later, 16-bit before.
+            ByteReader extent(record.body);
+            uint64_t pastLast = 0;
+            if (globals.biff == Biff::V8) {
+                extent.U32();
+                pastLast = extent.U32();
+            } else {
+                extent.U16();
+                pastLast = extent.U16();
+            }
+            if (extent.ok())
+                sink.OnRowCountHint(pastLast);
+            continue;
+        }
+
         ByteReader body(record.body);
         uint16_t row = body.U16();
         uint16_t col = body.U16();

@@ -24,7 +24,6 @@ if(TARGET tolvane_demo)
 endif()
 
 if(TARGET tolvane)
-  install(TARGETS tolvane_print_preview LIBRARY DESTINATION ${TOLVANE_MODULE_DIR})
   install(PROGRAMS ${TOLVANE_INSTALL_ASSETS}/tolvane-desktop DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${TOLVANE_INSTALL_ASSETS}/tolvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   # Each icon under the size it really has.

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "text/GbkLiteral.h"
 #include "ui/platform/PrintPreview.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/QtText.h"
@@ -66,7 +67,7 @@ void QtPlatform::PreviewPrint(QWidget* owner, const Text& title, const Painter& 
     static PreviewPrintFunction* const preview = LoadPreviewPrint(QCoreApplication::applicationDirPath());
     if (preview == nullptr) {
         // The package always holds the module; without it the installation is broken.
-        qWarning("the print preview module is missing");
+        ShowMessage(owner, GBK("未找到打印组件，无法打印，请重新安装本软件。"), GBK("提示"));
         return;
     }
     preview(owner, ToQString(title), paint);

@@ -9,21 +9,11 @@
 
 #include "payroll/RecordChecker.h"
 #include "text/TextUtils.h"
+#include "verify/TrimmedView.h"
 
 namespace tolvane {
 
 namespace {
-
-// A record's field as the comparison reads it: without the white space
-// TrimText removes, as a view into the record.
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsTrimSpace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    while (!text.empty() && IsTrimSpace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    return text;
-}
 
 using Positions = std::span<const size_t>;
 
@@ -100,7 +90,7 @@ std::vector<std::string_view> TrimmedFields(const PayrollRecords& records, Text 
     std::vector<std::string_view> fields;
     fields.reserve(records.size());
     for (const PayrollRecord& record : records)
-        fields.push_back(Trimmed(record.*field));
+        fields.push_back(TrimmedView(record.*field));
     return fields;
 }
 

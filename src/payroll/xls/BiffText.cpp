@@ -209,7 +209,7 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     reader.Skip(size_t {runs} * 4);
     reader.Skip(phoneticBytes);
     if (!reader.ok())
-        return false;  // what was appended is thrown away by the caller
+        return false;
     if (narrow.empty())
         AppendUtf16AsUtf8(scratch, out);
     return true;

@@ -112,8 +112,9 @@ int main(int argc, char* argv[])
     const std::vector<double>& reference = times.front();
     for (size_t p = 0; p < times.size(); ++p) {
         const std::vector<double>& t = times[p];
-        std::printf("%s\n  median %6.1f ms  quartiles %6.1f-%6.1f  min %6.1f  max %6.1f  (%d runs)\n", argv[p + 2],
-            Quantile(t, 0.5), Quantile(t, 0.25), Quantile(t, 0.75), Quantile(t, 0.0), Quantile(t, 1.0), runs);
+        std::printf("%s\n  median %6.1f ms  quartiles %6.1f-%6.1f  min %6.1f  max %6.1f  (%d runs)\n",
+            argv[p + 2], Quantile(t, 0.5), Quantile(t, 0.25), Quantile(t, 0.75), Quantile(t, 0.0),
+            Quantile(t, 1.0), runs);
         if (p == 0)
             continue;
         std::vector<double> ratios;

@@ -62,4 +62,11 @@ WorkbookStatus ReadSharedStrings(const ZipPackage& package, const std::string& p
     return ParseXmlPart(package, part, handler);
 }
 
+WorkbookStatus ReadSharedStringsXml(std::string_view xml, SharedStrings& strings, XmlRoute route, size_t pieceBytes)
+{
+    strings.Clear();
+    SharedStringsHandler handler(strings);
+    return ParseXmlText(xml, handler, route, pieceBytes);
+}
+
 }  // namespace tolvane

@@ -328,4 +328,11 @@ WorkbookStatus StreamSheetPart(
     return ParseXmlPart(package, part, handler);
 }
 
+WorkbookStatus StreamSheetXml(std::string_view xml, const SheetContext& context, SheetCellSink& sink,
+    XmlRoute route, size_t pieceBytes)
+{
+    SheetHandler handler(context, sink);
+    return ParseXmlText(xml, handler, route, pieceBytes);
+}
+
 }  // namespace tolvane

@@ -33,12 +33,17 @@ private:
 // The value of the attribute whose local name is `name`, or nullptr.
 const char* FindAttribute(const char** attributes, std::string_view name);
 
+// How a part is read: by the quick scanner, which leaves to expat what it is
+// unsure of, or by expat alone. Both give the same events and status.
+enum class XmlRoute { Scanner, Expat };
+
 // Streams `part` of `package` through `handler`. Damaged for malformed XML or a
 // document type declaration (no workbook part has one; refusing it rules out
 // entity expansion); otherwise the package's or the handler's status.
 WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler);
 
-// The same for XML held in memory.
-WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler);
+// The same for XML held in memory, handed over in pieces of `pieceBytes`.
+WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler, XmlRoute route = XmlRoute::Scanner,
+    size_t pieceBytes = 1 << 20);
 
 }  // namespace tolvane

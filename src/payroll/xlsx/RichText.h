@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "payroll/xlsx/XmlPart.h"
+
 namespace tolvane {
 
 // Gathers the text of a string item (<si> or <is>): plain <t>, or the <t> of every
@@ -12,16 +14,16 @@ class RichText {
 public:
     void Start(std::string_view name)
     {
-        if (name == "rPh")
+        if (IsName(name, "rPh"))
             ++m_phoneticDepth;
-        else if (name == "t" && m_phoneticDepth == 0)
+        else if (IsName(name, "t") && m_phoneticDepth == 0)
             m_inText = true;
     }
     void End(std::string_view name)
     {
-        if (name == "rPh" && m_phoneticDepth > 0)
+        if (IsName(name, "rPh") && m_phoneticDepth > 0)
             --m_phoneticDepth;
-        else if (name == "t")
+        else if (IsName(name, "t"))
             m_inText = false;
     }
     void Characters(std::string_view text)

@@ -1,6 +1,7 @@
 #include "payroll/xlsx/XmlPart.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include <expat.h>
@@ -93,8 +94,14 @@ void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
 
 const char* FindAttribute(const char** attributes, std::string_view name)
 {
+    // Called for every cell: compares in place rather than measuring each name.
     for (const char** at = attributes; at[0]; at += 2) {
-        if (LocalName(at[0]) == name)
+        const char* local = at[0];
+        for (const char* c = local; *c; ++c) {
+            if (*c == ':')
+                local = c + 1;
+        }
+        if (std::strncmp(local, name.data(), name.size()) == 0 && local[name.size()] == '\0')
             return at[1];
     }
     return nullptr;

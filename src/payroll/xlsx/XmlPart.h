@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ public:
 private:
     WorkbookStatus m_failure = WorkbookStatus::Ok;
 };
+
+// Whether an element's `name` is `literal`: a few compares, for the handlers
+// that see every element of a sheet.
+template <size_t N> bool IsName(std::string_view name, const char (&literal)[N])
+{
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
 
 // The value of the attribute whose local name is `name`, or nullptr.
 const char* FindAttribute(const char** attributes, std::string_view name);

@@ -28,14 +28,26 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// What each byte may be in a name: the scanner takes ASCII names only.
+constexpr uint8_t kNameStart = 1, kNameChar = 2;
+constexpr std::array<uint8_t, 256> kNameBytes = [] {
+    std::array<uint8_t, 256> kinds {};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        kinds[size_t(c)] = uint8_t((letter ? kNameStart | kNameChar : 0) | (other ? kNameChar : 0));
+    }
+    return kinds;
+}();
+
 bool IsNameStart(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return kNameBytes[static_cast<unsigned char>(c)] & kNameStart;
 }
 
 bool IsNameChar(char c)
 {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return kNameBytes[static_cast<unsigned char>(c)] & kNameChar;
 }
 
 // Bytes text takes as they are: printable ASCII but for '<', '&' and ']',
@@ -466,14 +478,17 @@ XmlScanner::Step XmlScanner::ScanStartTag(const char*& p, const char* end, uint6
 
     // An attribute given twice is malformed.
     m_attributes.clear();
+    const char* bytes = m_attributeBytes.data();
+    const auto nameOf = [&](size_t i) {
+        return std::string_view(bytes + m_attributeAt[i], m_attributeAt[i + 1] - m_attributeAt[i] - 1);
+    };
     for (size_t i = 0; i < m_attributeAt.size(); i += 2) {
-        const char* name = m_attributeBytes.data() + m_attributeAt[i];
         for (size_t j = 0; j < i; j += 2) {
-            if (std::strcmp(name, m_attributeBytes.data() + m_attributeAt[j]) == 0)
+            if (nameOf(i) == nameOf(j))
                 return Step::Unsure;
         }
-        m_attributes.push_back(name);
-        m_attributes.push_back(m_attributeBytes.data() + m_attributeAt[i + 1]);
+        m_attributes.push_back(bytes + m_attributeAt[i]);
+        m_attributes.push_back(bytes + m_attributeAt[i + 1]);
     }
     m_attributes.push_back(nullptr);
 

@@ -22,7 +22,7 @@ class XmlHandler;
 // the part from its start and hand over only the events from Delivered() on.
 class XmlScanner {
 public:
-    explicit XmlScanner(XmlHandler& handler) : m_handler(handler) { }
+    explicit XmlScanner(XmlHandler& handler) : m_handler(handler) { m_attributeBytes.reserve(256); }
 
     // Ok to go on; anything else stops the reading: the handler failed, or
     // the scanner is unsure.

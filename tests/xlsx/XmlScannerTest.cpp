@@ -115,11 +115,13 @@ const std::vector<XmlCase> kXmlCases = {
         WorkbookStatus::Ok, true},
     {"BracketsAndGreaterThanInText", "<a>a]b]]c > d ]</a>", WorkbookStatus::Ok, true},
     {"WhiteSpaceAroundTheRoot", "  \n<a><b/></a>\r\n\t ", WorkbookStatus::Ok, true},
+    {"Comments", "<!-- made by x --><a>x<!-- b - <c> & \xE5\xBC\xA0 -->y</a><!---->", WorkbookStatus::Ok, true},
 
     // Handed to expat, which decides.
     {"DocumentType", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", WorkbookStatus::Damaged, false},
     {"CharacterData", "<a><b>1</b><![CDATA[<v>&amp;</v>]]></a>", WorkbookStatus::Ok, false},
-    {"CommentAndInstruction", "<a><b>1</b><!-- note --><?target data?><c/></a>", WorkbookStatus::Ok, false},
+    {"Instruction", "<a><b>1</b><?target data?><c/></a>", WorkbookStatus::Ok, false},
+    {"DoubleHyphenInAComment", "<a><b>1</b><!-- a -- b --></a>", WorkbookStatus::Damaged, false},
     {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>", WorkbookStatus::Ok, false},
     {"NameOutsideAscii", "<a><b>1</b><\xE5\xBC\xA0>x</\xE5\xBC\xA0></a>", WorkbookStatus::Ok, false},
     {"CarriageReturnInAValue", "<a><b v=\"1\r\n2\"/></a>", WorkbookStatus::Ok, false},

@@ -23,9 +23,15 @@ constexpr size_t kMaxAttributes = 64;
 // The least a waiting token takes of the next chunk at a time.
 constexpr size_t kCarrySlice = 4096;
 
+constexpr std::array<bool, 256> kSpace = [] {
+    std::array<bool, 256> space {};
+    space[' '] = space['\t'] = space['\n'] = space['\r'] = true;
+    return space;
+}();
+
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return kSpace[static_cast<unsigned char>(c)];
 }
 
 // What each byte may be in a name: the scanner takes ASCII names only.
@@ -175,7 +181,7 @@ int DecodeReference(const char* s, const char* end, std::string& out)
 // Moves `p` past a name: ASCII, with at most one prefix; `local` is where
 // the name's local part starts. The scanner's own steps.
 enum class NameStep { Done, More, Unsure };
-NameStep ScanName(const char*& p, const char* end, const char*& local)
+[[gnu::always_inline]] inline NameStep ScanName(const char*& p, const char* end, const char*& local)
 {
     const char* q = p;
     local = p;
@@ -280,6 +286,8 @@ size_t XmlScanner::Scan(const char* begin, const char* end, uint64_t base, Step&
                 step = Step::More;
             else if (p[1] == '/')
                 step = ScanEndTag(p, end, at);
+            else if (p[1] == '!')
+                step = ScanComment(p, end);  // or a document type or CDATA, which it refuses
             else if (m_phase == Phase::Epilog)
                 step = Step::Unsure;  // a second root
             else
@@ -376,6 +384,41 @@ XmlScanner::Step XmlScanner::ScanDeclaration(const char*& p, const char* end)
     p = close + 2;
     m_phase = Phase::Prolog;
     return Step::Done;
+}
+
+XmlScanner::Step XmlScanner::ScanComment(const char*& p, const char* end)
+{
+    constexpr std::string_view kOpen = "<!--";
+    const std::string_view start(p, size_t(std::min<ptrdiff_t>(end - p, 4)));
+    if (!kOpen.starts_with(start))
+        return Step::Unsure;
+    if (start.size() < kOpen.size())
+        return Step::More;
+    // No "--" inside, so the first one must close it. A comment is no event.
+    for (const char* q = p + 4; q < end;) {
+        const char c = *q;
+        if (c == '-') {
+            if (end - q < 3)
+                return Step::More;
+            if (q[1] == '-') {
+                if (q[2] != '>')
+                    return Step::Unsure;
+                p = q + 3;
+                return Step::Done;
+            }
+            ++q;
+        } else if (kPlainText[static_cast<unsigned char>(c)] || c == '\r' || c == '<' || c == '&' || c == ']') {
+            ++q;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            const int length = SequenceLength(q, end);
+            if (length <= 0)
+                return length == 0 ? Step::More : Step::Unsure;
+            q += length;
+        } else {
+            return Step::Unsure;
+        }
+    }
+    return Step::More;
 }
 
 XmlScanner::Step XmlScanner::ScanValue(const char*& p, const char* end, char quote)

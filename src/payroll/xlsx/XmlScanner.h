@@ -13,10 +13,10 @@ class XmlHandler;
 
 // A quick reader for the plain XML that workbook writers produce: elements,
 // attributes in either quote, text with the five named and the numeric
-// character references, a UTF-8 XML declaration. It hands the handler the
-// same events, with the same names and attribute values, as the full XML
-// parser does. Whatever it does not take on (a document type, CDATA, a
-// comment or processing instruction, another encoding, a name outside ASCII,
+// character references, comments, a UTF-8 XML declaration. It hands the
+// handler the same events, with the same names and attribute values, as the
+// full XML parser does. Whatever it does not take on (a document type, CDATA,
+// a processing instruction, another encoding, a name outside ASCII,
 // malformed markup, a token of a megabyte or more) makes it stop unsure,
 // after the last token it finished; the caller then has the full parser read
 // the part from its start and hand over only the events from Delivered() on.
@@ -49,6 +49,7 @@ private:
     Step ScanStartTag(const char*& p, const char* end, uint64_t at);
     Step ScanEndTag(const char*& p, const char* end, uint64_t at);
     Step ScanText(const char*& p, const char* end, uint64_t at);
+    Step ScanComment(const char*& p, const char* end);
     Step ScanValue(const char*& p, const char* end, char quote);
     WorkbookStatus Settle(Step step);
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "payroll/xlsx/XmlPart.h"
-#include "text/Utf8.h"
 
 namespace tolvane {
 
@@ -17,9 +16,8 @@ constexpr size_t kMaxScannedToken = 1 << 20;
 // Bytes with no event between them. Well below the full parser's token
 // bound, so that bound can never strike in what was scanned.
 constexpr uint64_t kMaxQuietBytes = 4 << 20;
-// Writers nest a sheet a few levels deep and give an element a few attributes.
+// Writers nest a sheet a few levels deep.
 constexpr size_t kMaxDepth = 256;
-constexpr size_t kMaxAttributes = 64;
 // The least a waiting token takes of the next chunk at a time.
 constexpr size_t kCarrySlice = 4096;
 
@@ -127,9 +125,35 @@ bool IsCharacter(uint32_t c)
         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Decodes the reference at `s` ('&') into `out`: its length, 0 when it is cut
-// off at `end`, -1 when the scanner does not take it.
-int DecodeReference(const char* s, const char* end, std::string& out)
+// Writes `c` as UTF-8 to `out`, which has room for four bytes; the bytes written.
+int EncodeUtf8(uint32_t c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = char(0xC0 | (c >> 6));
+        out[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = char(0xE0 | (c >> 12));
+        out[1] = char(0x80 | ((c >> 6) & 0x3F));
+        out[2] = char(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (c >> 18));
+    out[1] = char(0x80 | ((c >> 12) & 0x3F));
+    out[2] = char(0x80 | ((c >> 6) & 0x3F));
+    out[3] = char(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// Decodes the reference at `s` ('&') into `out` (room for four bytes), which
+// gets the decoded length: the reference's length, 0 when it is cut off at
+// `end`, -1 when the scanner does not take it.
+int DecodeReference(const char* s, const char* end, char* out, int& written)
 {
     if (end - s < 2)
         return 0;
@@ -157,7 +181,7 @@ int DecodeReference(const char* s, const char* end, std::string& out)
             return 0;
         if (*p != ';' || p == digits || !IsCharacter(value))
             return -1;
-        AppendUtf8(out, value);
+        written = EncodeUtf8(value, out);
         return int(p + 1 - s);
     }
     struct Entity {
@@ -169,7 +193,8 @@ int DecodeReference(const char* s, const char* end, std::string& out)
     const std::string_view rest(s + 1, size_t(std::min<ptrdiff_t>(end - s - 1, 5)));
     for (const Entity& entity : kEntities) {
         if (rest.starts_with(entity.name)) {
-            out += entity.value;
+            out[0] = entity.value;
+            written = 1;
             return int(entity.name.size() + 1);
         }
         if (rest.size() < entity.name.size() && entity.name.starts_with(rest))
@@ -421,14 +446,16 @@ XmlScanner::Step XmlScanner::ScanComment(const char*& p, const char* end)
     return Step::More;
 }
 
-XmlScanner::Step XmlScanner::ScanValue(const char*& p, const char* end, char quote)
+// Decoded, a value is never longer than it was written, and its name and
+// value with their two ends never longer than they were with '=' and quotes;
+// so an element's attributes fit where the element does.
+XmlScanner::Step XmlScanner::ScanValue(const char*& p, const char* end, char quote, char*& out)
 {
     const char* q = p;
     for (;;) {
-        const char* plain = q;
+        // Values are short: copied as they are scanned.
         while (q < end && kPlainValue[static_cast<unsigned char>(*q)])
-            ++q;
-        m_attributeBytes.append(plain, size_t(q - plain));
+            *out++ = *q++;
         if (q == end)
             return Step::More;
         const char c = *q;
@@ -437,21 +464,24 @@ XmlScanner::Step XmlScanner::ScanValue(const char*& p, const char* end, char quo
             return Step::Done;
         }
         if (c == '"' || c == '\'') {
-            m_attributeBytes += c;
+            *out++ = c;
             ++q;
         } else if (c == '\t' || c == '\n') {
-            m_attributeBytes += ' ';  // white space in a value reads as a space
+            *out++ = ' ';  // white space in a value reads as a space
             ++q;
         } else if (c == '&') {
-            const int length = DecodeReference(q, end, m_attributeBytes);
+            int written = 0;
+            const int length = DecodeReference(q, end, out, written);
             if (length <= 0)
                 return length == 0 ? Step::More : Step::Unsure;
+            out += written;
             q += length;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
             const int length = SequenceLength(q, end);
             if (length <= 0)
                 return length == 0 ? Step::More : Step::Unsure;
-            m_attributeBytes.append(q, size_t(length));
+            std::memcpy(out, q, size_t(length));
+            out += length;
             q += length;
         } else {
             return Step::Unsure;  // '<', a carriage return, a control character
@@ -467,8 +497,15 @@ XmlScanner::Step XmlScanner::ScanStartTag(const char*& p, const char* end, uint6
         return step == NameStep::More ? Step::More : Step::Unsure;
     const std::string_view rawName(p + 1, size_t(q - p - 1));
     const std::string_view localName(local, size_t(q - local));
-    m_attributeBytes.clear();
-    m_attributeAt.clear();
+    // Room for the attributes as the element is long, at most to the end of the piece.
+    const size_t room = size_t(end - q) + 4;
+    if (room > m_attributeRoom) {
+        m_attributeRoom = std::max(room, size_t(4096));
+        m_attributeBytes.reset(new char[m_attributeRoom]);
+    }
+    char* const bytes = m_attributeBytes.get();
+    char* out = bytes;
+    size_t count = 0;  // names and values
     bool empty = false;
     for (;;) {
         const char* spaceStart = q;
@@ -489,7 +526,7 @@ XmlScanner::Step XmlScanner::ScanStartTag(const char*& p, const char* end, uint6
             empty = true;
             break;
         }
-        if (q == spaceStart || m_attributeAt.size() >= 2 * kMaxAttributes)
+        if (q == spaceStart || count == 2 * kMaxAttributes)
             return Step::Unsure;
         const char* name = q;
         const char* ignored = nullptr;
@@ -510,30 +547,26 @@ XmlScanner::Step XmlScanner::ScanStartTag(const char*& p, const char* end, uint6
         if (*q != '"' && *q != '\'')
             return Step::Unsure;
         const char quote = *q++;
-        m_attributeAt.push_back(uint32_t(m_attributeBytes.size()));
-        m_attributeBytes.append(name, nameLength);
-        m_attributeBytes += '\0';
-        m_attributeAt.push_back(uint32_t(m_attributeBytes.size()));
-        if (const Step step = ScanValue(q, end, quote); step != Step::Done)
+        m_attributes[count++] = out;
+        for (size_t i = 0; i < nameLength; ++i)
+            *out++ = name[i];
+        *out++ = '\0';
+        m_attributes[count++] = out;
+        if (const Step step = ScanValue(q, end, quote, out); step != Step::Done)
             return step;
-        m_attributeBytes += '\0';
+        *out++ = '\0';
     }
+    m_attributes[count] = nullptr;
 
     // An attribute given twice is malformed.
-    m_attributes.clear();
-    const char* bytes = m_attributeBytes.data();
-    const auto nameOf = [&](size_t i) {
-        return std::string_view(bytes + m_attributeAt[i], m_attributeAt[i + 1] - m_attributeAt[i] - 1);
-    };
-    for (size_t i = 0; i < m_attributeAt.size(); i += 2) {
+    for (size_t i = 2; i < count; i += 2) {
+        const std::string_view name(m_attributes[i], size_t(m_attributes[i + 1] - m_attributes[i] - 1));
         for (size_t j = 0; j < i; j += 2) {
-            if (nameOf(i) == nameOf(j))
+            const std::string_view other(m_attributes[j], size_t(m_attributes[j + 1] - m_attributes[j] - 1));
+            if (name[0] == other[0] && name == other)
                 return Step::Unsure;
         }
-        m_attributes.push_back(bytes + m_attributeAt[i]);
-        m_attributes.push_back(bytes + m_attributeAt[i + 1]);
     }
-    m_attributes.push_back(nullptr);
 
     if (!empty) {
         if (m_nameEnds.size() >= kMaxDepth)
@@ -542,7 +575,7 @@ XmlScanner::Step XmlScanner::ScanStartTag(const char*& p, const char* end, uint6
         m_nameEnds.push_back(uint32_t(m_openNames.size()));
     }
     m_lastEvent = at;
-    m_handler.OnStart(localName, m_attributes.data());
+    m_handler.OnStart(localName, m_attributes);
     // The full parser ends an empty element even when its start stopped the parse.
     if (empty)
         m_handler.OnEnd(localName);
@@ -572,8 +605,13 @@ XmlScanner::Step XmlScanner::ScanEndTag(const char*& p, const char* end, uint64_
         return Step::Unsure;
     ++q;
     const size_t top = m_nameEnds.size() > 1 ? m_nameEnds[m_nameEnds.size() - 2] : 0;
-    if (std::string_view(m_openNames).substr(top) != rawName)
+    if (m_openNames.size() - top != rawName.size())
         return Step::Unsure;
+    const char* open = m_openNames.data() + top;
+    for (size_t i = 0; i < rawName.size(); ++i) {
+        if (open[i] != rawName[i])
+            return Step::Unsure;
+    }
     m_openNames.resize(top);
     m_nameEnds.pop_back();
     m_lastEvent = at;
@@ -619,9 +657,12 @@ XmlScanner::Step XmlScanner::ScanText(const char*& p, const char* end, uint64_t 
             }
             m_text.append(plain, size_t(q - plain));
             if (c == '&') {
-                const int length = DecodeReference(q, end, m_text);
+                char character[4];
+                int written = 0;
+                const int length = DecodeReference(q, end, character, written);
                 if (length <= 0)
                     return length == 0 ? Step::More : Step::Unsure;
+                m_text.append(character, size_t(written));
                 q += length;
             } else {
                 // A line ends in a line feed, whichever way it was written.

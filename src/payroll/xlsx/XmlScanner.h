@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ class XmlHandler;
 // the part from its start and hand over only the events from Delivered() on.
 class XmlScanner {
 public:
-    explicit XmlScanner(XmlHandler& handler) : m_handler(handler) { m_attributeBytes.reserve(256); }
+    explicit XmlScanner(XmlHandler& handler) : m_handler(handler) { }
 
     // Ok to go on; anything else stops the reading: the handler failed, or
     // the scanner is unsure.
@@ -50,7 +51,7 @@ private:
     Step ScanEndTag(const char*& p, const char* end, uint64_t at);
     Step ScanText(const char*& p, const char* end, uint64_t at);
     Step ScanComment(const char*& p, const char* end);
-    Step ScanValue(const char*& p, const char* end, char quote);
+    Step ScanValue(const char*& p, const char* end, char quote, char*& out);
     WorkbookStatus Settle(Step step);
 
     XmlHandler& m_handler;
@@ -67,9 +68,11 @@ private:
     std::vector<uint32_t> m_nameEnds;  // where each ends in m_openNames
 
     std::string m_text;                   // text with references, decoded
-    std::string m_attributeBytes;         // name\0value\0 of each attribute
-    std::vector<uint32_t> m_attributeAt;  // where each name and value starts
-    std::vector<const char*> m_attributes;
+    // name\0value\0 of each attribute of the latest element, and where each starts
+    std::unique_ptr<char[]> m_attributeBytes;
+    size_t m_attributeRoom = 0;
+    static constexpr size_t kMaxAttributes = 64;  // writers give an element a few
+    const char* m_attributes[2 * kMaxAttributes + 1];
 };
 
 }  // namespace tolvane

@@ -32,8 +32,6 @@ public:
             m_text += text;
     }
 
-    // The decoded text; resets for the next item.
-    std::string Take();
     // The decoded text, kept (and its room with it) until Clear.
     std::string_view Decoded();
     void Clear()

@@ -18,8 +18,8 @@ class XmlHandler;
 // handler the same events, with the same names and attribute values, as the
 // full XML parser does. Whatever it does not take on (a document type, CDATA,
 // a processing instruction, another encoding, a name outside ASCII,
-// malformed markup, a token of a megabyte or more) makes it stop unsure,
-// after the last token it finished; the caller then has the full parser read
+// malformed markup, a token of a megabyte waiting for the next piece, 4 MiB
+// without an event) makes it stop unsure, after the last token it finished; the caller then has the full parser read
 // the part from its start and hand over only the events from Delivered() on.
 class XmlScanner {
 public:

@@ -1,9 +1,13 @@
-// Opening a 3,000-row payroll workbook (.xls) and reading its sheet.
+// Opening a 3,000-row payroll workbook (.xls) and reading its sheet; and a
+// 65,000-row one (nearly the most rows the format holds) read alone beside
+// its whole check as the program runs it, so the reader's share shows.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "PayrollXls.h"
+#include "payroll/RunValidation.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace {
@@ -12,6 +16,14 @@ const std::string kWorkbook =
     (std::filesystem::path(__FILE__).parent_path() / "../tests/data/xls/payroll_3000.xls")
         .lexically_normal()
         .string();
+
+constexpr int kLargeRows = 65'000;
+
+const bench::PayrollXls& LargeWorkbook()
+{
+    static const bench::PayrollXls workbook(kLargeRows);
+    return workbook;
+}
 
 void BM_ReadXls3000Rows(benchmark::State& state)
 {
@@ -27,5 +39,50 @@ void BM_ReadXls3000Rows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadXls3000Rows)->Unit(benchmark::kMillisecond);
+
+class CellCount final : public tolvane::SheetCellSink {
+public:
+    bool OnCell(uint32_t, uint32_t, tolvane::CellValue& value) override
+    {
+        benchmark::DoNotOptimize(value.text.data());
+        ++cells;
+        return true;
+    }
+    size_t cells = 0;
+};
+
+// The reader alone: the container opened, the globals read, the cells streamed.
+void BM_StreamXls65000Rows(benchmark::State& state)
+{
+    const std::string& path = LargeWorkbook().Path();
+    for (auto _ : state) {
+        auto source = tolvane::MakeXlsSource();
+        CellCount count;
+        if (source->Open(path) != tolvane::WorkbookStatus::Ok ||
+            source->StreamSheet(0, count) != tolvane::WorkbookStatus::Ok ||
+            count.cells != 3 * (kLargeRows + 1)) {
+            state.SkipWithError("cannot read the benchmark workbook");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLargeRows);
+}
+BENCHMARK(BM_StreamXls65000Rows)->Unit(benchmark::kMillisecond);
+
+// The whole check, as `tolvane-cli check` runs it.
+void BM_CheckXls65000Rows(benchmark::State& state)
+{
+    const std::string& path = LargeWorkbook().Path();
+    for (auto _ : state) {
+        tolvane::ValidationState result;
+        result.m_srcPath = path;
+        tolvane::RunValidation(result, tolvane::ExcelSetting {}, {"6228"});
+        if (result.m_records.size() != size_t(kLargeRows) + 1)
+            state.SkipWithError("the workbook did not load");
+        benchmark::DoNotOptimize(result.m_totalCents);
+    }
+    state.SetItemsProcessed(state.iterations() * kLargeRows);
+}
+BENCHMARK(BM_CheckXls65000Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

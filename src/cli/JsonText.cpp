@@ -1,5 +1,6 @@
 #include "cli/JsonText.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,12 @@ bool NeedsEscape(std::string_view text)
     return false;
 }
 
+// ASCII spells the same in GBK and UTF-8, byte for byte.
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 void JsonText::Separate()
@@ -111,17 +118,24 @@ void JsonText::Value(bool flag)
 
 void JsonText::Records(const PayrollRecords& records)
 {
+    // Accounts and amounts are ASCII: they need no converter.
+    const auto gbkValue = [this](const std::string& gbk) {
+        if (IsAscii(gbk))
+            Value(std::string_view(gbk));
+        else
+            Value(GbkToUtf8(gbk));
+    };
     BeginArray();
     for (const PayrollRecord& record : records) {
         BeginObject();
         Key("record");
         Value(record.recordNo);
         Key("account");
-        Value(GbkToUtf8(record.account));
+        gbkValue(record.account);
         Key("name");
-        Value(GbkToUtf8(record.name));
+        gbkValue(record.name);
         Key("amount");
-        Value(GbkToUtf8(record.amount));
+        gbkValue(record.amount);
         Key("cents");
         Value(record.cents);
         EndObject();

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,17 @@ constexpr const char* kExitStatusHelp =
     "     (encrypt: when only the form cannot be written, the encrypted file and its code stand)\n"
     "Texts are read and printed in UTF-8.";
 
+// Whether `name` is one of the arguments. The parser takes a subcommand only
+// by its exact name, so only such a subcommand needs its options: defining
+// every subcommand's took longer than a short check itself.
+bool IsAmong(const char* name, int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -33,7 +45,8 @@ int main(int argc, char** argv)
     for (const Command& command : AllCommands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.summary);
         sub->footer(std::string("Example:\n  ") + command.example + "\n\n" + kExitStatusHelp);
-        actions.emplace_back(sub, command.define(*sub));
+        if (IsAmong(command.name, argc, argv))
+            actions.emplace_back(sub, command.define(*sub));
     }
 
     try {

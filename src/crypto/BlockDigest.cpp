@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "crypto/Wipe.h"
 
@@ -49,41 +50,58 @@ uint32_t LoadLittleEndian(const uint8_t* bytes)
         uint32_t {bytes[3]} << 24;
 }
 
+// The message word that step `i` adds.
+constexpr int WordOf(int i)
+{
+    const int step = i % 16;
+    switch (i / 16) {
+    case 0:
+        return step;
+    case 1:
+        return (5 * step + 1) % 16;
+    case 2:
+        return (3 * step + 5) % 16;
+    default:
+        return (7 * step) % 16;
+    }
+}
+
+// Step `i` of the 64: the words are read straight from the block, so no copy
+// of the message is left behind on the stack.
+template <int i>
+void Step(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint8_t block[64])
+{
+    uint32_t mix;
+    if constexpr (i < 16)
+        mix = (b & c) | (~b & d);
+    else if constexpr (i < 32)
+        mix = (d & b) | (~d & c);
+    else if constexpr (i < 48)
+        mix = b ^ c ^ d;
+    else
+        mix = c ^ (b | ~d);
+    const uint32_t sum = a + mix + kAdd[i] + LoadLittleEndian(block + 4 * WordOf(i));
+    a = d;
+    d = c;
+    c = b;
+    b = b + RotateLeft(sum, kShift[i]);
+}
+
+// All 64 steps written out, so that every index and shift is a constant.
+template <size_t... kSteps>
+void Steps(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint8_t block[64], std::index_sequence<kSteps...>)
+{
+    (Step<static_cast<int>(kSteps)>(a, b, c, d, block), ...);
+}
+
 void Transform(uint32_t state[4], const uint8_t block[64])
 {
-    uint32_t words[16];
-    for (int i = 0; i < 16; ++i)
-        words[i] = LoadLittleEndian(block + 4 * i);
-
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t mix;
-        int word;
-        if (i < 16) {
-            mix = (b & c) | (~b & d);
-            word = i;
-        } else if (i < 32) {
-            mix = (d & b) | (~d & c);
-            word = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            mix = b ^ c ^ d;
-            word = (3 * i + 5) % 16;
-        } else {
-            mix = c ^ (b | ~d);
-            word = (7 * i) % 16;
-        }
-        const uint32_t next = d;
-        d = c;
-        c = b;
-        b = b + RotateLeft(a + mix + kAdd[i] + words[word], kShift[i]);
-        a = next;
-    }
+    Steps(a, b, c, d, block, std::make_index_sequence<64>());
     state[0] += a;
     state[1] += b;
     state[2] += c;
     state[3] += d;
-
-    Wipe(words, sizeof words);
 }
 
 void Update(DigestContext& ctx, const uint8_t* data, size_t size)

@@ -39,11 +39,17 @@ PairWrite ReplaceFilePair(const std::string& mainPath, std::string_view mainByte
     if (Result<void> reached = ReachFileStep(FileStep::Locked, mainPath); !reached)
         return Failed(mainPath, std::move(reached));
 
+    // Both files go to the disk together and are waited for one after the
+    // other: the wait for the first mostly covers the second.
     StagedFile main;
-    if (Result<void> written = main.Write(mainPath, mainBytes); !written)
-        return Failed(mainPath, std::move(written));
+    if (Result<void> started = main.Start(mainPath, mainBytes); !started)
+        return Failed(mainPath, std::move(started));
     StagedFile companion;
-    if (Result<void> written = companion.Write(companionPath, companionBytes); !written)
+    if (Result<void> started = companion.Start(companionPath, companionBytes); !started)
+        return Failed(companionPath, std::move(started));
+    if (Result<void> written = main.Finish(); !written)
+        return Failed(mainPath, std::move(written));
+    if (Result<void> written = companion.Finish(); !written)
         return Failed(companionPath, std::move(written));
 
     // From here on the earlier pair goes: its companion first, so that it

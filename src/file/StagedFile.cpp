@@ -69,11 +69,29 @@ Result<void> WriteAll(int fd, std::string_view bytes)
 
 StagedFile::~StagedFile()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
     if (!m_tempPath.empty())
         ::unlink(m_tempPath.c_str());
 }
 
+void StagedFile::Discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+}
+
 Result<void> StagedFile::Write(const std::string& path, std::string_view bytes)
+{
+    if (Result<void> started = Start(path, bytes); !started)
+        return started;
+    return Finish();
+}
+
+Result<void> StagedFile::Start(const std::string& path, std::string_view bytes)
 {
     m_path = path;
     const std::string folder = FolderOf(path);
@@ -92,6 +110,7 @@ Result<void> StagedFile::Write(const std::string& path, std::string_view bytes)
         m_tempPath.clear();
         return WriteError(EEXIST);
     }
+    m_fd = fd;
     // lstat: a link at the path is replaced by the file, and its target's
     // permissions (a set-user-ID program's, say) must not come with it.
     struct stat earlier { };
@@ -101,16 +120,32 @@ Result<void> StagedFile::Write(const std::string& path, std::string_view bytes)
     Result<void> written = ReachFileStep(FileStep::WritingTemp, path);
     if (written)
         written = WriteAll(fd, bytes);
-    if (written && ::fsync(fd) != 0)
-        written = WriteError(errno);
-    if (::close(fd) != 0 && written)
-        written = WriteError(errno);
-    if (written)
-        written = ReachFileStep(FileStep::TempWritten, path);
     if (!written) {
-        ::unlink(m_tempPath.c_str());
-        m_tempPath.clear();
+        Discard();
+        return written;
     }
+    // Only a hint: the bytes leave for the disk now, while the caller goes on,
+    // and Finish's fsync is what waits for them. Files started one after the
+    // other get their blocks in the same journal transaction, so the first
+    // fsync's commit carries the others' too.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return {};
+}
+
+Result<void> StagedFile::Finish()
+{
+    if (m_fd < 0)
+        return WriteError(EBADF);
+    Result<void> written;
+    if (::fsync(m_fd) != 0)
+        written = WriteError(errno);
+    if (::close(m_fd) != 0 && written)
+        written = WriteError(errno);
+    m_fd = -1;
+    if (written)
+        written = ReachFileStep(FileStep::TempWritten, m_path);
+    if (!written)
+        Discard();
     return written;
 }
 
@@ -118,6 +153,8 @@ Result<void> StagedFile::PutInPlace()
 {
     if (m_tempPath.empty())
         return WriteError(ENOENT);
+    if (m_fd >= 0)
+        return WriteError(EBUSY);  // started, not yet on disk
     if (Result<void> reached = ReachFileStep(FileStep::PuttingInPlace, m_path); !reached)
         return reached;
     if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)

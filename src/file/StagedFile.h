@@ -25,12 +25,21 @@ public:
     // set-ID bits).
     [[nodiscard]] Result<void> Write(const std::string& path, std::string_view bytes);
 
+    // Write in two halves, so that several files can be on their way to the
+    // disk at once: Start writes the bytes and sets them going to the disk,
+    // Finish waits until they are there. Only a finished file is put in place.
+    [[nodiscard]] Result<void> Start(const std::string& path, std::string_view bytes);
+    [[nodiscard]] Result<void> Finish();
+
     // Renames the temporary file to the path given to Write.
     [[nodiscard]] Result<void> PutInPlace();
 
 private:
+    void Discard();
+
     std::string m_path;
     std::string m_tempPath;
+    int m_fd = -1;  // the temporary file between Start and Finish
 };
 
 // Whether `name` (a name inside a folder) is one StagedFile makes.

@@ -72,14 +72,15 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
     // A large sheet's rows are checked on a thread of their own while the
     // reading goes on; until those checks have finished, only their thread
     // touches `state`. A payroll of usual size is over before a thread pays.
-    constexpr uint64_t kRowsCheckedHere = 20'000;
+    constexpr uint64_t kRowsCheckedHere = 4096;
     uint64_t rowsCheckedHere = 0;
     std::optional<RowCheckThread> checks;
     const WorkbookStream streamed = StreamPayrollRows(
         input, excel, readers,
-        [&](const std::array<uint32_t, kRecordFields>& columns) {
+        [&](const std::array<uint32_t, kRecordFields>& columns, uint64_t rows) {
             state.m_records.SetSheetColumns(columns);
             source.emplace(state, ownBankPrefixes);
+            source->ExpectRows(rows);
         },
         [&](const PayrollRow& row) {
             if (rowsCheckedHere < kRowsCheckedHere) {
@@ -87,7 +88,8 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
                 return source->OnRow(row);
             }
             if (!checks)
-                checks.emplace([&](const PayrollRow& queued) { return source->OnRow(queued); });
+                checks.emplace([&](const PayrollRow& queued) { return source->OnRow(queued); },
+                    [&](const PayrollRow& coming) { source->Prefetch(coming); });
             return checks->Put(row);
         });
     if (checks)

@@ -1,6 +1,9 @@
 #include "payroll/WorkbookSource.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "text/TextUtils.h"
 
 namespace tolvane {
 
@@ -8,6 +11,18 @@ WorkbookSource::WorkbookSource(ValidationState& state, const TextList& ownBankPr
     : m_state(state), m_checker(state, ownBankPrefixes)
 {
     m_state.m_accountIndex.clear();
+}
+
+void WorkbookSource::ExpectRows(uint64_t rows)
+{
+    // A sheet holds at most 1,048,576 rows; a damaged file may claim more.
+    constexpr uint64_t kMostRows = uint64_t(1) << 20;
+    constexpr uint64_t kTypicalRecordBytes = 64;
+    const auto reserved = static_cast<size_t>(std::min(rows, kMostRows));
+    m_state.m_accountIndex.reserve(reserved);
+    m_state.m_records.reserve(reserved);
+    // The record text is kept only up to the record limit.
+    m_state.m_recordText.reserve(static_cast<size_t>(std::min<uint64_t>(reserved, kMaxRecords) * kTypicalRecordBytes));
 }
 
 bool WorkbookSource::OnRow(const PayrollRow& row)
@@ -32,6 +47,22 @@ bool WorkbookSource::OnRow(const PayrollRow& row)
     m_checker.CountRecord();
     m_checker.Check(RecordInput {m_line, m_recordNo, row.sheetRow, row.cells, row.marks});
     return true;
+}
+
+void WorkbookSource::Prefetch(const PayrollRow& row)
+{
+    // The account as the checks trim it and take out its spaces.
+    std::string_view account = row.cells[0];
+    while (!account.empty() && IsTrimSpace(static_cast<unsigned char>(account.back())))
+        account.remove_suffix(1);
+    while (!account.empty() && IsTrimSpace(static_cast<unsigned char>(account.front())))
+        account.remove_prefix(1);
+    if (account.find(' ') != std::string_view::npos) {
+        m_aheadAccount.assign(account);
+        std::erase(m_aheadAccount, ' ');
+        account = m_aheadAccount;
+    }
+    m_state.m_accountIndex.Prefetch(account);
 }
 
 }  // namespace tolvane

@@ -16,14 +16,21 @@ class WorkbookSource {
 public:
     WorkbookSource(ValidationState& state, const TextList& ownBankPrefixes);
 
+    // Room for the rows the sheet says it spans, so that a large sheet neither
+    // rehashes the duplicate index nor copies its results over and over.
+    void ExpectRows(uint64_t rows);
     // False once the reading has stopped.
     bool OnRow(const PayrollRow& row);
+    // A row that OnRow will see soon: starts loading what its account's
+    // look-up touches. Only a hint.
+    void Prefetch(const PayrollRow& row);
 
 private:
     ValidationState& m_state;
     RecordChecker m_checker;
     int64_t m_recordNo = 0;
     Text m_line;
+    Text m_aheadAccount;
 };
 
 }  // namespace tolvane

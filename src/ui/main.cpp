@@ -1,3 +1,7 @@
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -9,7 +13,13 @@
 
 int main(int argc, char* argv[])
 {
+    // Fontconfig reads its configuration files and font caches on first use,
+    // several milliseconds the entry screen would wait for. They are read
+    // while Qt connects to the display, and ready before a widget asks for a
+    // font. Fontconfig's set-up is safe from any thread.
+    std::thread fontSetup([] { FcInit(); });
     QApplication application(argc, argv);
+    fontSetup.join();
     tolvane::PrepareDesktop(application);
     // Message boxes without a caption of their own show the program's name,
     // which is the name of its executable.

@@ -14,6 +14,7 @@
 #include "text/TextUtils.h"
 #include "verify/LeadingInteger.h"
 #include "verify/RecordAmount.h"
+#include "verify/TrimmedView.h"
 
 namespace tolvane {
 
@@ -41,18 +42,41 @@ std::optional<int64_t> HeaderNumber(const Text& field)
     return number->value;
 }
 
+// A record has three or four fields; one more tells that a line has too many.
+constexpr size_t kMostFields = 4;
+using Fields = std::array<std::string_view, kMostFields + 1>;
+
+// The fields of `line` as SplitText cuts them (a last empty piece is not
+// one), as views, counting no further than one past kMostFields.
+size_t SplitFields(std::string_view line, std::string_view delimiter, Fields& fields)
+{
+    size_t count = 0;
+    size_t start = 0;
+    for (size_t found = line.find(delimiter); found != std::string_view::npos && count <= kMostFields;
+         found = line.find(delimiter, start)) {
+        fields[count++] = line.substr(start, found - start);
+        start = found + delimiter.size();
+    }
+    if (count <= kMostFields && start < line.size())
+        fields[count++] = line.substr(start);
+    return count;
+}
+
+bool IsRecordFieldCount(size_t count)
+{
+    return count == 3 || count == 4;
+}
+
 // The record delimiter of a body, fixed by its first line: the first of these
 // that cuts the line into three or four fields. "~|" comes first so that the
 // account of a record written by this program is read without the "~" that
 // precedes the delimiter.
-std::optional<std::string_view> RecordDelimiter(const Text& line)
+std::optional<std::string_view> RecordDelimiter(std::string_view line)
 {
-    for (std::string_view delimiter : {"~|", "|", "~#", "#"}) {
-        TextList fields;
-        SplitText(line, delimiter, fields);
-        if (fields.size() == 3 || fields.size() == 4)
+    Fields fields;
+    for (std::string_view delimiter : {"~|", "|", "~#", "#"})
+        if (IsRecordFieldCount(SplitFields(line, delimiter, fields)))
             return delimiter;
-    }
     return std::nullopt;
 }
 
@@ -61,19 +85,21 @@ struct BodyTotals {
     int64_t cents = 0;
 };
 
-// Adds up the record lines of a body into `records`; empty when a line is not
-// a valid record. An empty line, or one starting with a zero byte, ends the
-// records.
-std::optional<BodyTotals> AddUpRecords(std::string_view body, PayrollRecords& records)
+// Adds up the record lines of a body, and puts them into `records` unless it
+// is null; empty when a line is not a valid record. An empty line, or one
+// starting with a zero byte, ends the records.
+std::optional<BodyTotals> AddUpRecords(std::string_view body, PayrollRecords* records)
 {
     BodyTotals totals;
     std::optional<std::string_view> delimiter;
+    Fields fields;
+    Text amountText;  // one buffer for every record's amount
     size_t start = 0;
     while (start < body.size()) {
         size_t end = body.find('\n', start);
         if (end == std::string_view::npos)
             end = body.size();
-        const Text line(body.substr(start, end - start));
+        const std::string_view line = body.substr(start, end - start);
         start = end + 1;
         if (line.empty() || line[0] == '\0')
             break;
@@ -81,32 +107,27 @@ std::optional<BodyTotals> AddUpRecords(std::string_view body, PayrollRecords& re
         if (!delimiter && !(delimiter = RecordDelimiter(line)))
             return std::nullopt;
         ++totals.count;
-        TextList fields;
-        SplitText(line, *delimiter, fields);
-        if (fields.size() != 3 && fields.size() != 4)
+        if (!IsRecordFieldCount(SplitFields(line, *delimiter, fields)))
             return std::nullopt;
-        Text account = fields[0];
-        TrimText(account);
+        const std::string_view account = TrimmedView(fields[0]);
         if (account.size() < 10 || account.size() > 26)
             return std::nullopt;
-        Text amount = fields[2];
-        TrimText(amount);
-        const auto cents = RecordAmountCents(amount);
+        const std::string_view amount = TrimmedView(fields[2]);
+        amountText.assign(amount);
+        const auto cents = RecordAmountCents(amountText);
         if (!cents || *cents < 0 || *cents > kMaxRecordCents)
             return std::nullopt;
         totals.cents += *cents;
 
-        Text& name = fields[1];
-        TrimText(name);
-        records.push_back({totals.count, std::move(account), std::move(name), std::move(amount), *cents});
+        if (records)
+            records->push_back({totals.count, Text(account), Text(TrimmedView(fields[1])), amountText, *cents});
     }
     return totals;
 }
 
-}  // namespace
-
-std::optional<EncryptedPayroll> ReadEncryptedFile(
-    const ByteInput& file, const Text& unitNumber, const Text& code)
+// Every check of the verification; the records go into `records` unless it is null.
+std::optional<PayrollHeader> ReadVerified(
+    const ByteInput& file, const Text& unitNumber, const Text& code, PayrollRecords* records)
 {
     const Result<std::string> contents = ReadFileBytes(file, kMaxFileBytes);
     if (!contents || contents->empty())
@@ -150,19 +171,31 @@ std::optional<EncryptedPayroll> ReadEncryptedFile(
     if (*bodyLength < 0 || static_cast<uint64_t>(*bodyLength) > bodyText.size())
         return std::nullopt;
 
-    EncryptedPayroll payroll;
     const auto totals =
-        AddUpRecords(std::string_view(bodyText).substr(0, static_cast<size_t>(*bodyLength)), payroll.records);
+        AddUpRecords(std::string_view(bodyText).substr(0, static_cast<size_t>(*bodyLength)), records);
     if (!totals || totals->count != *recordCount || totals->cents != *totalCents)
         return std::nullopt;
-    payroll.header = {
+    return PayrollHeader {
         fields[0], static_cast<int>(*recordCount), *totalCents, fields[3], *bodyLength, fields[5]};
+}
+
+}  // namespace
+
+std::optional<EncryptedPayroll> ReadEncryptedFile(
+    const ByteInput& file, const Text& unitNumber, const Text& code)
+{
+    EncryptedPayroll payroll;
+    std::optional<PayrollHeader> header = ReadVerified(file, unitNumber, code, &payroll.records);
+    if (!header)
+        return std::nullopt;
+    payroll.header = std::move(*header);
     return payroll;
 }
 
 bool VerifyEncryptedFile(const ByteInput& file, const Text& unitNumber, const Text& code)
 {
-    return ReadEncryptedFile(file, unitNumber, code).has_value();
+    // Only the verdict: no record is kept.
+    return ReadVerified(file, unitNumber, code, nullptr).has_value();
 }
 
 }  // namespace tolvane

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "text/GbkLiteral.h"
 
@@ -94,6 +98,34 @@ TEST(CellText, NonFiniteNumbersNeverCrash)
         EXPECT_FALSE(CellToText(Number(n), CellRole::Plain).empty());
         EXPECT_FALSE(CellToText(DateCell(n), CellRole::Plain).empty());
         EXPECT_FALSE(CellToText(DurationCell(n), CellRole::Plain).empty());
+    }
+}
+
+
+// An amount's number reads as "%f" writes it, then loses its zeros around the
+// point: compared with the library's own six-decimal form, on halves that
+// round to even, values just below and above a rounding step, the ends of the
+// magnitudes taken by integer arithmetic and random amounts.
+TEST(CellText, AmountNumbersReadAsSixDecimalsDo)
+{
+    std::vector<double> numbers = {0.0, -0.0, 1.0 / 128, 3.0 / 128, -5.0 / 128, 0.0000005, 0.0000015,
+        0.0000025, 1e-7, -1e-7, 4e-7, 5e-7, 6e-7, 1e-30, 1234.56, 0.1, 0.3, 2.675, 1000.125, 9999999.9999995,
+        std::ldexp(1.0, 53) - 1, std::ldexp(1.0, 53), std::ldexp(1.0, 53) + 2, -std::ldexp(1.0, 52) - 0.5,
+        std::ldexp(1.0, -47), std::ldexp(1.0, -48), std::ldexp(3.0, -49), std::nextafter(0.5, 0.0),
+        std::nextafter(1e-6, 1.0), std::numeric_limits<double>::denorm_min(), 1e300};
+    std::mt19937_64 random(16);
+    std::uniform_int_distribution<int64_t> cents(-100'000'000'000, 100'000'000'000);
+    std::uniform_real_distribution<double> anything(-1e12, 1e12);
+    for (int i = 0; i < 2000; ++i) {
+        numbers.push_back(static_cast<double>(cents(random)) / 100);
+        numbers.push_back(anything(random));
+    }
+    for (double n : numbers) {
+        char buffer[512];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::fixed, 6).ptr;
+        Text expected(buffer, end);
+        StripAmountZeros(expected);
+        EXPECT_EQ(CellToText(Number(n), CellRole::Amount), expected) << std::hexfloat << n;
     }
 }
 

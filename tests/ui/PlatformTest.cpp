@@ -8,12 +8,17 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QScreen>
 
+#include "support/ModalScript.h"
+#include "support/TempFolder.h"
 #include "support/Widgets.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
+#include "ui/platform/PrintPreview.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/QtText.h"
 
@@ -132,6 +137,36 @@ TEST(QtDialogs, ShowWhatTheScreensAsk)
     EXPECT_EQ(folder->windowTitle(), QStringLiteral("请选择需要打包的目录："));
     EXPECT_EQ(folder->fileMode(), QFileDialog::Directory);
     EXPECT_TRUE(folder->testOption(QFileDialog::ShowDirsOnly));
+}
+
+// The print preview comes from its module, which the program finds beside
+// itself: the preview carries its title and has the document painted on A4.
+TEST(PrintPreview, ComesFromTheModuleBesideTheProgram)
+{
+    test::EnsureApplication();
+    PreviewPrintFunction* preview = LoadPreviewPrint(QStringLiteral(TOLVANE_PRINT_MODULE_DIR));
+    ASSERT_NE(preview, nullptr);
+
+    QString shownTitle;
+    test::ModalScript script;
+    script.On<QDialog>([&shownTitle](QDialog& dialog) {
+        shownTitle = dialog.windowTitle();
+        dialog.reject();
+    });
+    int paints = 0;
+    QPageSize::PageSizeId pageSize = QPageSize::Custom;
+    preview(nullptr, QStringLiteral("柜台代发业务申请单"), [&](QPagedPaintDevice& device) {
+        ++paints;
+        pageSize = device.pageLayout().pageSize().id();
+    });
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(shownTitle, QStringLiteral("柜台代发业务申请单"));
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(pageSize, QPageSize::A4);
+
+    // A folder without the module gives none.
+    const test::TempFolder empty;
+    EXPECT_EQ(LoadPreviewPrint(QString::fromStdString(empty.Path().string())), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // hashed: a check of a plain source needs none of it, and its loading and
 // set-up are a large part of such a short process.
 
+#include <cstdint>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -13,11 +15,17 @@ void* CryptoSymbol(const char* name)
 {
     // Set up without reading the system's OpenSSL configuration: parsing it
     // took longer than deciphering a whole payroll file, and nothing in it
-    // bears on the built-in ciphers and digests used here.
+    // bears on the built-in ciphers and digests used here. Nor is the old
+    // table of cipher and digest names filled: the code here never looks a
+    // cipher up by name, and the library finds the ones it is handed by the
+    // names their providers give them. The clean-up at exit is skipped too:
+    // it only frees memory the exit gives back anyway.
     static const bool ready = [] {
         const auto init = reinterpret_cast<decltype(&::OPENSSL_init_crypto)>(
             tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, "OPENSSL_init_crypto"));
-        return init(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+        constexpr uint64_t kOptions = OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ADD_ALL_CIPHERS |
+            OPENSSL_INIT_NO_ADD_ALL_DIGESTS | OPENSSL_INIT_NO_ATEXIT;
+        return init(kOptions, nullptr) == 1;
     }();
     (void)ready;  // a failed set-up fails the first cipher call, which reports it
     return tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, name);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "text/GbkConvert.h"
 
@@ -81,15 +82,64 @@ Text FitFixedForm(double number)
     return text;
 }
 
+__extension__ using Uint128 = unsigned __int128;
+
+// A number as "%f" writes it (six decimals, the exact binary value rounded
+// half to even), into `buffer`. Amounts take the exact integer route: the
+// value is m * 2^e, so its millionths are m * 10^6 shifted right by -e; other
+// magnitudes go through the library.
+std::string_view FixedSixDecimals(double number, char (&buffer)[512])
+{
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(number), &exponent);
+    const int shift = 53 - exponent;  // number = mantissa * 2^-shift
+    if (!std::isfinite(number) || shift < 0 || shift > 100) {
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 6);
+        return error == std::errc() ? std::string_view(buffer, static_cast<size_t>(end - buffer)) : std::string_view();
+    }
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    const Uint128 scaled = Uint128 {mantissa} * 1'000'000;
+    Uint128 millionths = scaled >> shift;
+    if (shift > 0) {
+        const Uint128 rest = scaled - (millionths << shift);
+        const Uint128 half = Uint128 {1} << (shift - 1);
+        if (rest > half || (rest == half && (millionths & 1) != 0))
+            ++millionths;
+    }
+    const auto whole = static_cast<uint64_t>(millionths / 1'000'000);
+    auto decimals = static_cast<uint32_t>(millionths % 1'000'000);
+    char* at = buffer;
+    if (std::signbit(number))
+        *at++ = '-';
+    at = std::to_chars(at, buffer + sizeof buffer, whole).ptr;
+    *at++ = '.';
+    for (int digit = 5; digit >= 0; --digit) {
+        at[digit] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    at += 6;
+    return std::string_view(buffer, static_cast<size_t>(at - buffer));
+}
+
+// What StripAmountZeros keeps of `amount`.
+std::string_view AmountWithoutZeros(std::string_view amount)
+{
+    if (amount.size() < 2 || amount.find('.', 1) == std::string_view::npos)
+        return amount;
+    const size_t first = amount.find_first_not_of('0');
+    const size_t last = amount.find_last_not_of('0');
+    return amount.substr(first, last - first + 1);  // the "." keeps both ends in place
+}
+
 }  // namespace
 
 void StripAmountZeros(Text& amount)
 {
-    if (amount.size() < 2 || amount.find('.', 1) == Text::npos)
+    const std::string_view kept = AmountWithoutZeros(amount);
+    if (kept.size() == amount.size())
         return;
-    const size_t first = amount.find_first_not_of('0');
-    const size_t last = amount.find_last_not_of('0');
-    amount = amount.substr(first, last - first + 1);  // the "." keeps both ends in place
+    amount.erase(static_cast<size_t>(kept.data() + kept.size() - amount.data()));
+    amount.erase(0, static_cast<size_t>(kept.data() - amount.data()));
 }
 
 Text FormatGeneralNumber(double number)
@@ -160,18 +210,27 @@ Text FormatDuration(double days)
 
 Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible>* unconvertible)
 {
+    Text text;
+    AssignCellText(value, role, text, unconvertible);
+    return text;
+}
+
+void AssignCellText(const CellValue& value, CellRole role, Text& text, std::vector<Unconvertible>* unconvertible)
+{
     switch (value.kind) {
     case CellValue::Kind::Empty:
-        return {};
+        text.clear();
+        return;
     case CellValue::Kind::Text:
     case CellValue::Kind::Error: {
         const size_t known = unconvertible ? unconvertible->size() : 0;
         // ASCII is the same bytes in GBK; accounts and amounts need no converter.
         const bool ascii = std::all_of(
             value.text.begin(), value.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        Text text = ascii ? value.text
-            : unconvertible ? Utf8ToGbk(value.text, *unconvertible)
-                            : Utf8ToGbk(value.text);
+        if (ascii)
+            text.assign(value.text);
+        else
+            text = unconvertible ? Utf8ToGbk(value.text, *unconvertible) : Utf8ToGbk(value.text);
         if (role == CellRole::Amount) {
             // Only "0" bytes go, never a "?"; what stays moves left by the leading ones.
             const size_t leading = text.find_first_not_of('0');
@@ -181,25 +240,29 @@ Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible
                 for (size_t i = known; i < unconvertible->size(); ++i)
                     (*unconvertible)[i].offset -= leading;
         }
-        return text;
+        return;
     }
     case CellValue::Kind::Number:
         if (role == CellRole::Amount) {
-            Text text = Fixed(value.number, 6);  // as "%f" writes it
-            StripAmountZeros(text);
-            return text;
+            char buffer[512];
+            text.assign(AmountWithoutZeros(FixedSixDecimals(value.number, buffer)));
+            return;
         }
-        return FormatGeneralNumber(value.number);
+        text = FormatGeneralNumber(value.number);
+        return;
     case CellValue::Kind::Boolean:
-        return value.number != 0 ? "TRUE" : "FALSE";
+        text.assign(value.number != 0 ? "TRUE" : "FALSE");
+        return;
     case CellValue::Kind::Date:
         // A date never reads as an amount: its serial number would pass as yuan.
-        return FormatDateSerial(value.number);
+        text = FormatDateSerial(value.number);
+        return;
     case CellValue::Kind::Duration:
         // Nor does a duration: 10.5 days is no amount of yuan.
-        return FormatDuration(value.number);
+        text = FormatDuration(value.number);
+        return;
     }
-    return {};
+    text.clear();
 }
 
 }  // namespace tolvane

@@ -22,6 +22,11 @@ enum class CellRole {
 // GBK cannot hold become "?" and, when asked, are told in `unconvertible`.
 Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible>* unconvertible = nullptr);
 
+// The same text written into `text`, whose room is reused: a sheet's rows
+// convert their cells into the same few strings.
+void AssignCellText(
+    const CellValue& value, CellRole role, Text& text, std::vector<Unconvertible>* unconvertible = nullptr);
+
 // Removes leading and trailing "0" bytes when a "." follows the first byte:
 // 1234.500000 -> 1234.5, 0.50 -> .5, 100.00 -> 100.
 void StripAmountZeros(Text& amount);

@@ -1,11 +1,13 @@
 #include "payroll/workbook/RowCheckThread.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tolvane {
 
-RowCheckThread::RowCheckThread(std::function<bool(const PayrollRow&)> check)
-    : m_check(std::move(check)), m_thread([this] { Run(); })
+RowCheckThread::RowCheckThread(
+    std::function<bool(const PayrollRow&)> check, std::function<void(const PayrollRow&)> ahead)
+    : m_check(std::move(check)), m_ahead(std::move(ahead)), m_thread([this] { Run(); })
 {
 }
 
@@ -74,7 +76,11 @@ void RowCheckThread::Run()
         lock.unlock();
         m_changed.notify_all();
         try {
+            for (size_t i = 0; m_ahead && i < std::min(kRowsAhead, batch.used); ++i)
+                m_ahead(batch.rows[i]);
             for (size_t i = 0; i < batch.used && m_wanted.load(std::memory_order_relaxed); ++i) {
+                if (m_ahead && i + kRowsAhead < batch.used)
+                    m_ahead(batch.rows[i + kRowsAhead]);
                 if (!m_check(batch.rows[i]))
                     m_wanted.store(false, std::memory_order_relaxed);
             }

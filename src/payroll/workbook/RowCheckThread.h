@@ -19,7 +19,10 @@ namespace tolvane {
 class RowCheckThread {
 public:
     // `check` says false once it wants no further rows; later rows are dropped.
-    explicit RowCheckThread(std::function<bool(const PayrollRow&)> check);
+    // `ahead`, when given, sees each row a few rows before `check` does, so
+    // that what its check will look up can be loaded meanwhile.
+    explicit RowCheckThread(std::function<bool(const PayrollRow&)> check,
+        std::function<void(const PayrollRow&)> ahead = {});
     ~RowCheckThread();
     RowCheckThread(const RowCheckThread&) = delete;
     RowCheckThread& operator=(const RowCheckThread&) = delete;
@@ -40,8 +43,10 @@ private:
 
     static constexpr size_t kBatchRows = 1024;
     static constexpr size_t kWaitingBatches = 4;
+    static constexpr size_t kRowsAhead = 16;
 
     std::function<bool(const PayrollRow&)> m_check;
+    std::function<void(const PayrollRow&)> m_ahead;
     Batch m_filling;
     std::vector<Batch> m_waiting;  // in order, oldest first
     std::vector<Batch> m_spare;

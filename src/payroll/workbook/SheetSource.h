@@ -54,6 +54,9 @@ class SheetCellSink {
 public:
     virtual ~SheetCellSink() = default;
     virtual bool OnCell(uint32_t row, uint32_t col, CellValue& value) = 0;
+    // How many rows the sheet says it spans, where its file tells before the
+    // cells. Only a hint for reserving room: a damaged file may say anything.
+    virtual void OnRowCountHint(uint64_t rows) { static_cast<void>(rows); }
 };
 
 // A workbook reader of one format. Open it, list its sheets, read one sheet's

@@ -39,6 +39,12 @@ uint32_t ColumnOf(int settingColumn)
 // separated line; inside a cell they can only be refused.
 void MarkCellFaults(const Text& cell, RecordField field, std::vector<RecordMark>& marks)
 {
+    // Nearly every cell holds none of them, which one pass without branches tells.
+    bool suspect = false;
+    for (const char c : cell)
+        suspect |= (c == '\r') | (c == '\n') | (c == '~');
+    if (!suspect)
+        return;
     for (size_t i = 0; i < cell.size(); ++i) {
         RecordMark mark;
         mark.field = field;
@@ -65,7 +71,10 @@ void ConvertField(const CellValue* value, size_t field, Text& text, std::vector<
     std::vector<Unconvertible>& unconvertible)
 {
     unconvertible.clear();
-    text = value ? CellToText(*value, kRoles[field], &unconvertible) : Text();
+    if (value)
+        AssignCellText(*value, kRoles[field], text, &unconvertible);
+    else
+        text.clear();
     for (const Unconvertible& character : unconvertible) {
         RecordMark mark;
         mark.kind = RecordMark::Kind::OutsideGbk;
@@ -82,7 +91,7 @@ void ConvertField(const CellValue* value, size_t field, Text& text, std::vector<
 class PayrollRowStream final : public SheetCellSink {
 public:
     PayrollRowStream(const ExcelSetting& excel,
-        const std::function<void(const std::array<uint32_t, kRecordFields>&)>& columns,
+        const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
         const std::function<bool(const PayrollRow&)>& visit)
         : m_excel(excel), m_columns(columns), m_visit(visit)
     {
@@ -121,6 +130,12 @@ public:
         return true;
     }
 
+    void OnRowCountHint(uint64_t rows) override
+    {
+        if (m_cellCount == 0)
+            m_rowsHint = rows;
+    }
+
     // A cell that makes another range stopped the reading.
     bool NeedsWholeSheet() const { return m_needsWholeSheet; }
 
@@ -144,7 +159,7 @@ private:
             // A column the setting leaves out matches no cell.
             m_sheetColumns[field] = settings[field] > 0 ? sheetColumns[field] : 0;
         }
-        m_columns(sheetColumns);
+        m_columns(sheetColumns, m_rowsHint);
     }
 
     void FinishRow()
@@ -159,11 +174,12 @@ private:
     }
 
     const ExcelSetting& m_excel;
-    const std::function<void(const std::array<uint32_t, kRecordFields>&)>& m_columns;
+    const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& m_columns;
     const std::function<bool(const PayrollRow&)>& m_visit;
     uint32_t m_firstColumn = 0;
     uint32_t m_sheetColumns[kRecordFields] = {};
     size_t m_cellCount = 0;
+    uint64_t m_rowsHint = 0;
     uint32_t m_lastRow = 0;
     uint32_t m_lastColumn = 0;
     bool m_needsWholeSheet = false;
@@ -230,7 +246,8 @@ WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& e
 }
 
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
-    const WorkbookReaders& readers, const std::function<void(const std::array<uint32_t, kRecordFields>&)>& columns,
+    const WorkbookReaders& readers,
+    const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
     const std::function<bool(const PayrollRow&)>& visit)
 {
     WorkbookStream result;

@@ -64,13 +64,15 @@ struct WorkbookStream {
 // read, the way ForEachPayrollRow visits those of its used range, without
 // keeping the sheet. The used range is taken to start at the column of the
 // first value cell; `columns` gets the sheet columns that follow from it
-// before the first row. A later cell left of that column, cells out of
+// before the first row, with the number of rows the sheet says it spans (0
+// when it does not say; only a hint). A later cell left of that column, cells out of
 // row-major order or a sheet of fewer than two value cells make a different
 // range, and the answer then asks for the whole sheet. Once `visit` says
 // false no further rows are visited, yet the sheet is read to its end, so a
 // fault anywhere in it still fails the workbook.
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
-    const WorkbookReaders& readers, const std::function<void(const std::array<uint32_t, kRecordFields>&)>& columns,
+    const WorkbookReaders& readers,
+    const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
     const std::function<bool(const PayrollRow&)>& visit);
 
 // What the user is told when a workbook could not be read, GBK.

@@ -32,6 +32,7 @@ inline constexpr uint16_t kFormula = 0x0006;
 inline constexpr uint16_t kFormulaBiff3 = 0x0206;
 inline constexpr uint16_t kFormulaBiff4 = 0x0406;
 inline constexpr uint16_t kString = 0x0207;
+inline constexpr uint16_t kDimensions = 0x0200;
 // Start-of-file records of the versions before Excel 5, which are not read.
 inline constexpr uint16_t kBofBiff2 = 0x0009;
 inline constexpr uint16_t kBofBiff3 = 0x0209;

@@ -47,18 +47,39 @@ std::string IconvName(uint16_t codePage)
 
 void AppendUtf16AsUtf8(std::u16string_view units, std::string& out)
 {
+    // Written in place: a unit takes at most three bytes, and a surrogate pair
+    // takes four for its two units.
+    const size_t start = out.size();
+    out.resize(start + units.size() * 3);
+    char* at = out.data() + start;
     for (size_t i = 0; i < units.size(); ++i) {
-        char32_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        char32_t cp = units[i];
+        if (cp < 0x80) {
+            *at++ = static_cast<char>(cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
             units[i + 1] <= 0xDFFF) {
-            AppendCodePoint(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00), out);
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendCodePoint(kReplacement, out);
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = kReplacement;
+        }
+        if (cp < 0x800) {
+            *at++ = static_cast<char>(0xC0 | cp >> 6);
+            *at++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *at++ = static_cast<char>(0xE0 | cp >> 12);
+            *at++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            *at++ = static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            AppendCodePoint(unit, out);
+            *at++ = static_cast<char>(0xF0 | cp >> 18);
+            *at++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            *at++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            *at++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
+    out.resize(static_cast<size_t>(at - out.data()));
 }
 
 bool ContinuedReader::NextPieceIfDone()
@@ -139,6 +160,16 @@ void ContinuedReader::Chars(size_t count, bool wide, std::u16string& out)
     }
 }
 
+std::span<const uint8_t> ContinuedReader::BytesInPiece(size_t count)
+{
+    if (!m_ok || m_piece >= m_pieces.size() || m_pos >= m_pieces[m_piece].size() ||
+        m_pieces[m_piece].size() - m_pos < count)
+        return {};
+    const std::span<const uint8_t> bytes = m_pieces[m_piece].subspan(m_pos, count);
+    m_pos += count;
+    return bytes;
+}
+
 bool ContinuedReader::AtEnd()
 {
     while (m_piece < m_pieces.size() && m_pos == m_pieces[m_piece].size()) {
@@ -154,38 +185,71 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     uint8_t options = reader.U8();
     uint16_t runs = (options & kStringRich) ? reader.U16() : 0;
     uint32_t phoneticBytes = (options & kStringPhonetic) ? reader.U32() : 0;
-    scratch.clear();
-    reader.Chars(count, (options & kStringWide) != 0, scratch);
+    const bool wide = (options & kStringWide) != 0;
+    // 8-bit characters inside one piece, as most strings are, go to UTF-8 at
+    // once; they are the low bytes of UTF-16, so no surrogate is among them.
+    const std::span<const uint8_t> narrow = wide || count == 0 ? std::span<const uint8_t>() : reader.BytesInPiece(count);
+    if (!narrow.empty()) {
+        const size_t start = out.size();
+        out.resize(start + 2 * narrow.size());
+        char* at = out.data() + start;
+        for (const uint8_t byte : narrow) {
+            if (byte < 0x80) {
+                *at++ = static_cast<char>(byte);
+            } else {
+                *at++ = static_cast<char>(0xC0 | byte >> 6);
+                *at++ = static_cast<char>(0x80 | (byte & 0x3F));
+            }
+        }
+        out.resize(static_cast<size_t>(at - out.data()));
+    } else {
+        scratch.clear();
+        reader.Chars(count, wide, scratch);
+    }
     reader.Skip(size_t {runs} * 4);
     reader.Skip(phoneticBytes);
-    if (!reader.ok())
+    if (!reader.ok()) {
         return false;
-    out.clear();
-    AppendUtf16AsUtf8(scratch, out);
+    }
+    if (narrow.empty())
+        AppendUtf16AsUtf8(scratch, out);
     return true;
 }
 
-std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8_t>> pieces)
+SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>> pieces)
 {
     ContinuedReader reader(pieces);
     reader.U32();  // total references, not needed
     uint32_t unique = reader.U32();
-    std::vector<std::string> strings;
+    SharedStringTable table;
     if (!reader.ok())
-        return strings;
+        return table;
     size_t bytes = 0;
     for (auto piece : pieces)
         bytes += piece.size();
     // Every string takes at least three bytes, so a forged count cannot
     // make the reservation outgrow the stream.
-    strings.reserve(std::min<size_t>(unique, bytes / 3));
+    table.m_ends.reserve(std::min<size_t>(unique, bytes / 3));
+    table.m_bytes.reserve(bytes);
     std::u16string scratch;
-    std::string text;
-    while (strings.size() < unique && !reader.AtEnd()) {
-        if (!ReadSharedString(reader, scratch, text))
+    while (table.m_ends.size() < unique && !reader.AtEnd()) {
+        const size_t end = table.m_bytes.size();
+        if (!ReadSharedString(reader, scratch, table.m_bytes)) {
+            table.m_bytes.resize(end);
             break;
-        strings.push_back(text);
+        }
+        table.m_ends.push_back(table.m_bytes.size());
     }
+    return table;
+}
+
+std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8_t>> pieces)
+{
+    const SharedStringTable table = ReadSharedStringTable(pieces);
+    std::vector<std::string> strings;
+    strings.reserve(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        strings.emplace_back(table[i]);
     return strings;
 }
 

@@ -28,6 +28,10 @@ public:
     void Skip(size_t count);
     // Appends `count` characters; `wide` tells the width they start with.
     void Chars(size_t count, bool wide, std::u16string& out);
+    // The next `count` bytes when the current piece holds them all (none of
+    // them starting a piece), and moves past them; otherwise an empty span
+    // and the reader stays.
+    std::span<const uint8_t> BytesInPiece(size_t count);
 
     bool AtEnd();
     bool ok() const { return m_ok; }
@@ -48,11 +52,31 @@ inline constexpr uint8_t kStringRich = 0x08;
 
 // Reads one string of the shared-string table: character count, option byte,
 // run and phonetic sizes, characters, then skips the runs and phonetic block.
-// The result is UTF-8.
+// The string is appended to `out` as UTF-8.
 bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::string& out);
+
+// The shared-string table, its strings' UTF-8 bytes kept one after another in
+// one block: a sheet of distinct accounts has as many strings as rows.
+class SharedStringTable {
+public:
+    size_t size() const { return m_ends.size(); }
+    std::string_view operator[](size_t index) const
+    {
+        const size_t begin = index == 0 ? 0 : m_ends[index - 1];
+        return std::string_view(m_bytes).substr(begin, m_ends[index] - begin);
+    }
+
+private:
+    friend SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>> pieces);
+
+    std::string m_bytes;
+    std::vector<size_t> m_ends;  // of each string in m_bytes
+};
 
 // The shared-string table from the SST body and its CONTINUE pieces. A table
 // that ends early keeps the strings read so far.
+SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>> pieces);
+// The same strings one by one.
 std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8_t>> pieces);
 
 // Decodes the 8-bit texts of Excel 95 workbooks from the code page named in

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "payroll/workbook/ReadProgress.h"
 #include "payroll/xls/BiffText.h"
@@ -45,34 +46,28 @@ public:
     {
     }
 
-    bool Add(uint16_t row, uint16_t col, CellValue value)
+    bool Add(uint16_t row, uint16_t col, CellValue value) { return Hand(row, col, value); }
+
+    // Numbers and shared strings, the cells of almost every sheet, go through
+    // one value whose text keeps its room from cell to cell.
+    bool AddNumber(uint16_t row, uint16_t col, uint16_t xf, double number)
     {
-        m_textBytes += value.text.size();
-        // A cancelled load ends here like a full sheet and is thrown away whole.
-        if (m_cellCount >= m_maxCells || m_textBytes > kMaxSheetTextBytes || !NoteRowRead(uint64_t {row} + 1))
-            return false;
-        ++m_cellCount;
-        return m_sink.OnCell(uint32_t {row} + 1, uint32_t {col} + 1, value);
+        SetNumber(m_value, xf, number);
+        return Hand(row, col, m_value);
+    }
+
+    bool AddText(uint16_t row, uint16_t col, std::string_view text)
+    {
+        m_value.kind = Kind::Text;
+        m_value.text.assign(text);
+        m_value.number = 0;
+        return Hand(row, col, m_value);
     }
 
     CellValue Number(uint16_t xf, double number) const
     {
         CellValue value;
-        if (!std::isfinite(number)) {  // never written by Excel; keep it out of arithmetic
-            value.kind = Kind::Error;
-            value.text = "#NUM!";
-        } else if (const FormatKind format =
-                       xf < m_globals.xfKinds.size() ? m_globals.xfKinds[xf] : FormatKind::Number;
-                   format == FormatKind::Date) {
-            value.kind = Kind::Date;
-            value.number = m_globals.date1904 ? number + kDays1904To1900 : number;
-        } else if (format == FormatKind::Duration) {
-            value.kind = Kind::Duration;  // a span of days: the date system does not move it
-            value.number = number;
-        } else {
-            value.kind = Kind::Number;
-            value.number = number;
-        }
+        SetNumber(value, xf, number);
         return value;
     }
 
@@ -138,6 +133,37 @@ public:
     }
 
 private:
+    bool Hand(uint16_t row, uint16_t col, CellValue& value)
+    {
+        m_textBytes += value.text.size();
+        // A cancelled load ends here like a full sheet and is thrown away whole.
+        if (m_cellCount >= m_maxCells || m_textBytes > kMaxSheetTextBytes || !NoteRowRead(uint64_t {row} + 1))
+            return false;
+        ++m_cellCount;
+        return m_sink.OnCell(uint32_t {row} + 1, uint32_t {col} + 1, value);
+    }
+
+    void SetNumber(CellValue& value, uint16_t xf, double number) const
+    {
+        value.text.clear();
+        if (!std::isfinite(number)) {  // never written by Excel; keep it out of arithmetic
+            value.kind = Kind::Error;
+            value.text = "#NUM!";
+            value.number = 0;
+        } else if (const FormatKind format =
+                       xf < m_globals.xfKinds.size() ? m_globals.xfKinds[xf] : FormatKind::Number;
+                   format == FormatKind::Date) {
+            value.kind = Kind::Date;
+            value.number = m_globals.date1904 ? number + kDays1904To1900 : number;
+        } else if (format == FormatKind::Duration) {
+            value.kind = Kind::Duration;  // a span of days: the date system does not move it
+            value.number = number;
+        } else {
+            value.kind = Kind::Number;
+            value.number = number;
+        }
+    }
+
     const WorkbookGlobals& m_globals;
     SheetCellSink& m_sink;
     size_t m_cellCount = 0;
@@ -146,6 +172,7 @@ private:
     CodePageDecoder m_decoder;
     std::vector<uint8_t> m_bytes;
     std::u16string m_units;
+    CellValue m_value;
 };
 
 class CellCollector final : public SheetCellSink {
@@ -257,6 +284,22 @@ WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, 
         if (formulaText.pending && IsCellRecord(record.type))
             return WorkbookStatus::Damaged;
 
+        if (record.type == rec::kDimensions) {
+            // The first row and one past the last: 32-bit in Excel 97 and later, 16-bit before.
+            ByteReader extent(record.body);
+            uint64_t pastLast = 0;
+            if (globals.biff == Biff::V8) {
+                extent.U32();
+                pastLast = extent.U32();
+            } else {
+                extent.U16();
+                pastLast = extent.U16();
+            }
+            if (extent.ok())
+                sink.OnRowCountHint(pastLast);
+            continue;
+        }
+
         ByteReader body(record.body);
         uint16_t row = body.U16();
         uint16_t col = body.U16();
@@ -266,14 +309,14 @@ WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, 
             double number = body.F64();
             if (!body.ok())
                 return WorkbookStatus::Damaged;
-            added = builder.Add(row, col, builder.Number(xf, number));
+            added = builder.AddNumber(row, col, xf, number);
             break;
         }
         case rec::kRk: {
             uint32_t rk = body.U32();
             if (!body.ok())
                 return WorkbookStatus::Damaged;
-            added = builder.Add(row, col, builder.Number(xf, DecodeRk(rk)));
+            added = builder.AddNumber(row, col, xf, DecodeRk(rk));
             break;
         }
         case rec::kMulRk: {
@@ -289,8 +332,7 @@ WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, 
                 uint32_t rk = cellsBody.U32();
                 if (col + i > 0xFFFF)
                     return WorkbookStatus::Damaged;
-                added =
-                    builder.Add(row, static_cast<uint16_t>(col + i), builder.Number(cellXf, DecodeRk(rk)));
+                added = builder.AddNumber(row, static_cast<uint16_t>(col + i), cellXf, DecodeRk(rk));
             }
             break;
         }
@@ -308,7 +350,7 @@ WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, 
             if (!body.ok() || index >= globals.strings.size())
                 return WorkbookStatus::Damaged;
             if (!globals.strings[index].empty())
-                added = builder.Add(row, col, SheetBuilder::Text(globals.strings[index]));
+                added = builder.AddText(row, col, globals.strings[index]);
             break;
         }
         case rec::kLabel:
@@ -346,7 +388,7 @@ WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, 
                 }
             } else {
                 ByteReader number(result);
-                added = builder.Add(row, col, builder.Number(xf, number.F64()));
+                added = builder.AddNumber(row, col, xf, number.F64());
             }
             if (!added)
                 return WorkbookStatus::TooLarge;

@@ -154,7 +154,7 @@ WorkbookStatus ReadWorkbookGlobals(
         }
         case rec::kSst:
             if (out.biff == Biff::V8)
-                out.strings = ReadSharedStrings(pieces);
+                out.strings = ReadSharedStringTable(pieces);
             break;
         default:
             break;

@@ -8,6 +8,7 @@
 #include "payroll/workbook/NumberFormats.h"
 #include "payroll/workbook/SheetSource.h"
 #include "payroll/xls/BiffRecords.h"
+#include "payroll/xls/BiffText.h"
 
 namespace tolvane::xls {
 
@@ -23,7 +24,7 @@ struct WorkbookGlobals {
     uint16_t codePage = 1252;
     bool date1904 = false;
     std::vector<SheetEntry> sheets;    // worksheets, and charts with data of their own, in workbook order
-    std::vector<std::string> strings;  // shared-string table, UTF-8
+    SharedStringTable strings;         // UTF-8
     std::vector<FormatKind> xfKinds;   // per cell format (XF) index
 };
 

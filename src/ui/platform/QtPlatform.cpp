@@ -1,15 +1,14 @@
 #include "ui/platform/QtPlatform.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QUrl>
 
+#include "text/GbkLiteral.h"
+#include "ui/platform/PrintPreview.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/QtText.h"
 
@@ -65,15 +64,13 @@ std::optional<Text> QtPlatform::AskText(QWidget* owner, const Text& caption, con
 
 void QtPlatform::PreviewPrint(QWidget* owner, const Text& title, const Painter& paint)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(ToQString(title));
-    QPrintPreviewDialog preview(&printer, owner);
-    preview.setWindowTitle(ToQString(title));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-        [&paint](QPrinter* target) { paint(*target); });
-    preview.exec();
+    static PreviewPrintFunction* const preview = LoadPreviewPrint(QCoreApplication::applicationDirPath());
+    if (preview == nullptr) {
+        // The package always holds the module; without it the installation is broken.
+        ShowMessage(owner, GBK("未找到打印组件，无法打印，请重新安装本软件。"), GBK("提示"));
+        return;
+    }
+    preview(owner, ToQString(title), paint);
 }
 
 void QtPlatform::OpenWithDesktop(const std::string& addressOrPath)

@@ -5,7 +5,7 @@
 namespace tolvane {
 
 // The desktop as Qt offers it: QMessageBox, QFileDialog, QInputDialog,
-// QPrintPreviewDialog, QDesktopServices.
+// QPrintPreviewDialog (from the print preview module), QDesktopServices.
 class QtPlatform : public Platform {
 public:
     void ShowMessage(QWidget* owner, const Text& text, const Text& caption) override;

@@ -2,16 +2,97 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "payroll/RecordChecker.h"
 #include "text/TextUtils.h"
+#include "verify/TrimmedView.h"
 
 namespace tolvane {
 
 namespace {
+
+using Positions = std::span<const size_t>;
+
+// The records of a run grouped by a key, each group listing its records'
+// positions in order; the groups in the order their keys first appear. All
+// of it in a few flat arrays: a run of distinct accounts would otherwise cost
+// a map node and a list of its own per record.
+class KeyGroups {
+public:
+    // Groups the positions of `keys`, leaving out empty keys when `skipEmpty`.
+    KeyGroups(const std::vector<std::string_view>& keys, bool skipEmpty)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * keys.size())
+            capacity *= 2;
+        m_mask = capacity - 1;
+        m_slots.assign(capacity, kFree);
+        std::vector<size_t> groupOf(keys.size(), kFree);
+        std::vector<size_t> counts;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (skipEmpty && keys[i].empty())
+                continue;
+            size_t& slot = m_slots[FindSlot(keys[i])];
+            if (slot == kFree) {
+                slot = m_order.size();
+                m_order.push_back(keys[i]);
+                counts.push_back(0);
+            }
+            groupOf[i] = slot;
+            ++counts[slot];
+        }
+        m_begin.assign(counts.size() + 1, 0);
+        for (size_t group = 0; group < counts.size(); ++group)
+            m_begin[group + 1] = m_begin[group] + counts[group];
+        m_positions.resize(m_begin.back());
+        std::vector<size_t> next(m_begin.begin(), m_begin.end() - 1);
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (groupOf[i] != kFree)
+                m_positions[next[groupOf[i]]++] = i;
+    }
+
+    const std::vector<std::string_view>& Order() const { return m_order; }
+
+    // The positions of `key`'s records; none when no record has it.
+    Positions Of(std::string_view key) const
+    {
+        const size_t group = m_slots[FindSlot(key)];
+        if (group == kFree)
+            return {};
+        return Positions(m_positions).subspan(m_begin[group], m_begin[group + 1] - m_begin[group]);
+    }
+
+private:
+    static constexpr size_t kFree = SIZE_MAX;
+
+    // The slot of `key`'s group, or the free slot where it would go.
+    size_t FindSlot(std::string_view key) const
+    {
+        size_t slot = std::hash<std::string_view> {}(key) & m_mask;
+        while (m_slots[slot] != kFree && m_order[m_slots[slot]] != key)
+            slot = (slot + 1) & m_mask;
+        return slot;
+    }
+
+    size_t m_mask = 0;
+    std::vector<size_t> m_slots;  // group number, or kFree; at most half of them taken
+    std::vector<std::string_view> m_order;
+    std::vector<size_t> m_begin;  // group g's positions are m_positions[m_begin[g], m_begin[g + 1])
+    std::vector<size_t> m_positions;
+};
+
+std::vector<std::string_view> TrimmedFields(const PayrollRecords& records, Text PayrollRecord::*field)
+{
+    std::vector<std::string_view> fields;
+    fields.reserve(records.size());
+    for (const PayrollRecord& record : records)
+        fields.push_back(TrimmedView(record.*field));
+    return fields;
+}
 
 // A run indexed by trimmed account and by trimmed name; each key lists the
 // positions of its records in first-seen order.
@@ -19,32 +100,23 @@ class RunIndex {
 public:
     RunIndex(const RunIndex&) = delete;
     RunIndex& operator=(const RunIndex&) = delete;
-    explicit RunIndex(const PayrollRecords& records) : m_records(records)
+    explicit RunIndex(const PayrollRecords& records)
+        : m_records(records),
+          m_accountKeys(TrimmedFields(records, &PayrollRecord::account)),
+          m_nameKeys(TrimmedFields(records, &PayrollRecord::name)),
+          m_accounts(m_accountKeys, false),
+          m_names(m_nameKeys, true)
     {
-        m_accounts.reserve(records.size());
-        m_names.reserve(records.size());
-        m_keys.reserve(records.size());
-        for (size_t i = 0; i < records.size(); ++i) {
-            Key key {records[i].account, records[i].name};
-            TrimText(key.account);
-            TrimText(key.name);
-            m_keys.push_back(std::move(key));
-        }
-        for (size_t i = 0; i < records.size(); ++i) {
-            Add(m_accounts, m_accountOrder, m_keys[i].account, i);
-            if (!m_keys[i].name.empty())
-                Add(m_names, m_nameOrder, m_keys[i].name, i);
-        }
     }
 
-    const std::vector<std::string_view>& Accounts() const { return m_accountOrder; }
-    const std::vector<std::string_view>& Names() const { return m_nameOrder; }
-    const std::vector<size_t>* OfAccount(std::string_view account) const { return Find(m_accounts, account); }
-    const std::vector<size_t>* OfName(std::string_view name) const { return Find(m_names, name); }
-    std::string_view AccountAt(size_t i) const { return m_keys[i].account; }
-    std::string_view NameAt(size_t i) const { return m_keys[i].name; }
+    const std::vector<std::string_view>& Accounts() const { return m_accounts.Order(); }
+    const std::vector<std::string_view>& Names() const { return m_names.Order(); }
+    Positions OfAccount(std::string_view account) const { return m_accounts.Of(account); }
+    Positions OfName(std::string_view name) const { return m_names.Of(name); }
+    std::string_view AccountAt(size_t i) const { return m_accountKeys[i]; }
+    std::string_view NameAt(size_t i) const { return m_nameKeys[i]; }
 
-    PayrollRecords RecordsAt(const std::vector<size_t>& positions) const
+    PayrollRecords RecordsAt(Positions positions) const
     {
         PayrollRecords records;
         records.reserve(positions.size());
@@ -53,7 +125,7 @@ public:
         return records;
     }
 
-    int64_t CentsAt(const std::vector<size_t>& positions) const
+    int64_t CentsAt(Positions positions) const
     {
         int64_t cents = 0;
         for (size_t i : positions)
@@ -70,32 +142,11 @@ public:
     }
 
 private:
-    struct Key {
-        Text account;
-        Text name;
-    };
-    using Map = std::unordered_map<std::string_view, std::vector<size_t>>;
-
-    static void Add(Map& map, std::vector<std::string_view>& order, std::string_view key, size_t i)
-    {
-        auto [it, inserted] = map.try_emplace(key);
-        if (inserted)
-            order.push_back(key);
-        it->second.push_back(i);
-    }
-
-    static const std::vector<size_t>* Find(const Map& map, std::string_view key)
-    {
-        const auto it = map.find(key);
-        return it == map.end() ? nullptr : &it->second;
-    }
-
     const PayrollRecords& m_records;
-    std::vector<Key> m_keys;  // stable: the maps' keys point into it
-    Map m_accounts;
-    Map m_names;
-    std::vector<std::string_view> m_accountOrder;
-    std::vector<std::string_view> m_nameOrder;
+    const std::vector<std::string_view> m_accountKeys;  // views into the records
+    const std::vector<std::string_view> m_nameKeys;
+    const KeyGroups m_accounts;
+    const KeyGroups m_names;
 };
 
 bool AmountChanged(int64_t previous, int64_t current, int changePercent)
@@ -107,8 +158,7 @@ bool AmountChanged(int64_t previous, int64_t current, int changePercent)
     return moved * 100 > before * changePercent || after > before * 2;
 }
 
-std::vector<std::string_view> SortedUnique(
-    const RunIndex& run, const std::vector<size_t>& positions, bool names)
+std::vector<std::string_view> SortedUnique(const RunIndex& run, Positions positions, bool names)
 {
     std::vector<std::string_view> values;
     for (size_t i : positions)
@@ -138,34 +188,41 @@ PayrollComparison ComparePayrolls(
         SaturatingAdd(result.current.cents, previousCents == INT64_MIN ? INT64_MAX : -previousCents)};
 
     for (std::string_view name : after.Names()) {
-        const std::vector<size_t>* then = before.OfName(name);
-        if (then == nullptr)
+        const Positions then = before.OfName(name);
+        if (then.empty())
             continue;
-        const std::vector<size_t>& now = *after.OfName(name);
-        const auto thenAccounts = SortedUnique(before, *then, false);
-        const bool elsewhere = std::any_of(now.begin(), now.end(), [&](size_t i) {
-            return !std::binary_search(thenAccounts.begin(), thenAccounts.end(), after.AccountAt(i));
-        });
+        const Positions now = after.OfName(name);
+        bool elsewhere;
+        if (then.size() == 1) {  // the usual case, without a list of one
+            const std::string_view thenAccount = before.AccountAt(then[0]);
+            elsewhere = std::any_of(now.begin(), now.end(), [&](size_t i) { return after.AccountAt(i) != thenAccount; });
+        } else {
+            const auto thenAccounts = SortedUnique(before, then, false);
+            elsewhere = std::any_of(now.begin(), now.end(), [&](size_t i) {
+                return !std::binary_search(thenAccounts.begin(), thenAccounts.end(), after.AccountAt(i));
+            });
+        }
         if (elsewhere)
-            result.diverted.push_back({Text(name), before.RecordsAt(*then), after.RecordsAt(now)});
+            result.diverted.push_back({Text(name), before.RecordsAt(then), after.RecordsAt(now)});
     }
 
     for (std::string_view account : after.Accounts()) {
-        const std::vector<size_t>& now = *after.OfAccount(account);
-        const std::vector<size_t>* then = before.OfAccount(account);
-        if (then == nullptr) {
-            for (const PayrollRecord& record : after.RecordsAt(now))
-                result.added.push_back(record);
+        const Positions now = after.OfAccount(account);
+        const Positions then = before.OfAccount(account);
+        if (then.empty()) {
+            for (size_t i : now)
+                result.added.push_back(current[i]);
             continue;
         }
-        const int64_t thenCents = before.CentsAt(*then);
+        const int64_t thenCents = before.CentsAt(then);
         const int64_t nowCents = after.CentsAt(now);
-        const bool renamed = SortedUnique(before, *then, true) != SortedUnique(after, now, true);
+        const bool renamed = then.size() == 1 && now.size() == 1
+            ? before.NameAt(then[0]) != after.NameAt(now[0])
+            : SortedUnique(before, then, true) != SortedUnique(after, now, true);
         const bool amount = AmountChanged(thenCents, nowCents, changePercent);
         if (!renamed && !amount)
             continue;
-        AccountChange change {
-            Text(account), before.RecordsAt(*then), after.RecordsAt(now), thenCents, nowCents};
+        AccountChange change {Text(account), before.RecordsAt(then), after.RecordsAt(now), thenCents, nowCents};
         if (renamed)
             result.renamed.push_back(change);
         if (amount)
@@ -173,9 +230,9 @@ PayrollComparison ComparePayrolls(
     }
 
     for (std::string_view account : before.Accounts()) {
-        if (after.OfAccount(account) == nullptr)
-            for (const PayrollRecord& record : before.RecordsAt(*before.OfAccount(account)))
-                result.gone.push_back(record);
+        if (after.OfAccount(account).empty())
+            for (size_t i : before.OfAccount(account))
+                result.gone.push_back(previous[i]);
     }
     return result;
 }

@@ -41,7 +41,7 @@ private:
     void Run();
     void Send();
 
-    static constexpr size_t kBatchRows = 1024;
+    static constexpr size_t kBatchRows = 256;
     static constexpr size_t kWaitingBatches = 4;
     static constexpr size_t kRowsAhead = 16;
 

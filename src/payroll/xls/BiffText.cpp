@@ -208,9 +208,8 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     }
     reader.Skip(size_t {runs} * 4);
     reader.Skip(phoneticBytes);
-    if (!reader.ok()) {
+    if (!reader.ok())
         return false;
-    }
     if (narrow.empty())
         AppendUtf16AsUtf8(scratch, out);
     return true;

@@ -52,7 +52,8 @@ inline constexpr uint8_t kStringRich = 0x08;
 
 // Reads one string of the shared-string table: character count, option byte,
 // run and phonetic sizes, characters, then skips the runs and phonetic block.
-// The string is appended to `out` as UTF-8.
+// The string is appended to `out` as UTF-8; after a failure `out` may end
+// in part of it.
 bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::string& out);
 
 // The shared-string table, its strings' UTF-8 bytes kept one after another in

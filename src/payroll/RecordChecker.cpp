@@ -162,6 +162,7 @@ void RecordChecker::Check(const RecordInput& input)
         return index < fields.size() ? std::string_view(fields[index]) : std::string_view();
     };
     m_lineErrors.clear();
+    m_textUnwritten = false;
     // Past the record limit the file cannot be written, so the text of a
     // record is kept only while its own messages are made.
     if (m_state.m_recordCount <= kMaxRecords)
@@ -388,12 +389,11 @@ void RecordChecker::CheckPassing(std::string_view rawLine, int64_t line, const P
 {
     // As Check goes, for a record that breaks no rule: only a repeat of its
     // account can add a message.
-    if (m_state.m_recordCount <= kMaxRecords)
+    const bool kept = m_state.m_recordCount <= kMaxRecords;
+    if (kept)
         m_keptTextBytes = m_state.m_recordText.size();
-    else
-        m_state.m_recordText.resize(m_keptTextBytes);
     RecordEntry& record = m_state.m_records.Add(line);
-    record.textOffset = m_state.m_recordText.size();
+    record.textOffset = m_keptTextBytes;
     if (const std::optional<int64_t> previous = m_state.m_accountIndex.Remember(
             passing.account, passing.hash, rawLine, m_state.m_records.NewestIndex())) {
         record.problems |= kRepeatedAccount;
@@ -403,15 +403,27 @@ void RecordChecker::CheckPassing(std::string_view rawLine, int64_t line, const P
     CountBank(passing.ownBank);
     record.fieldBytes = {
         ClampedLength(passing.account.size()), ClampedLength(passing.name.size()), ClampedLength(passing.amount.size())};
-    Text& text = m_state.m_recordText;
-    text += passing.account;
-    text += "~|";
-    text += passing.name;
-    text += "~|";
-    text += passing.amount;
-    text += "\r\n";
+    m_unwritten = passing;
+    m_textUnwritten = true;
+    if (kept)
+        SettleRecordText();
     record.cents = passing.cents;
     m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, passing.cents);
+}
+
+void RecordChecker::SettleRecordText()
+{
+    if (!m_textUnwritten)
+        return;
+    m_textUnwritten = false;
+    Text& text = m_state.m_recordText;
+    text.resize(m_keptTextBytes);
+    text += m_unwritten.account;
+    text += "~|";
+    text += m_unwritten.name;
+    text += "~|";
+    text += m_unwritten.amount;
+    text += "\r\n";
 }
 
 }  // namespace tolvane

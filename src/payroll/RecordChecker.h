@@ -59,6 +59,9 @@ public:
     // A record FindPassingRecord found, from line `line`: what Check does
     // for it, without reading it again.
     void CheckPassing(std::string_view rawLine, int64_t line, const PassingRecord& record);
+    // Writes the record text of the newest record, when CheckPassing left it
+    // for later: to be called before the line it came from goes.
+    void SettleRecordText();
     // A record whose line was too long to be read: it fails, unread.
     void RejectLongLine(int64_t recordNo);
 
@@ -88,6 +91,11 @@ private:
     Text m_name;
     Text m_amount;
     Text m_lineErrors;
+    // Past the most kept, the record text holds only the newest record
+    // beside the kept ones: a passing record's is written once another
+    // record's would not overwrite it.
+    PassingRecord m_unwritten;
+    bool m_textUnwritten = false;
 };
 
 // The amount in fen the rules read from an amount text that was already

@@ -226,6 +226,7 @@ bool SeparatedSource::FeedPrechecked(
         return splitter.Feed(piece.substr(at));
     }();
     m_prechecking = false;
+    m_checker.SettleRecordText();  // the piece's lines are about to go
     return go;
 }
 

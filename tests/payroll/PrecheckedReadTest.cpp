@@ -192,8 +192,6 @@ void ExpectTheSame(const ValidationState& got, const ValidationState& want, cons
 // their order, counts, record results, repeats across pieces.
 TEST(PrecheckedRead, ManyThreadsComeToWhatOneGives)
 {
-    const Text source = MixedSource(30'000);
-    const ValidationState one = Read(source, nullptr);
     struct {
         size_t pieceBytes;
         unsigned threads;
@@ -203,10 +201,15 @@ TEST(PrecheckedRead, ManyThreadsComeToWhatOneGives)
         {1 << 20, 7},
         {1000, 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pieceBytes << " bytes, " << c.threads << " threads");
-        const PieceReading reading {c.pieceBytes, 0, c.threads};
-        ExpectTheSame(Read(source, &reading), one, source);
+    // The last line left open, and ended: then a record found passing ahead is the last one.
+    for (const Text& source : {MixedSource(30'000), MixedSource(30'000) + "\n"}) {
+        const ValidationState one = Read(source, nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.pieceBytes << " bytes, " << c.threads << " threads, "
+                                            << (source.back() == '\n' ? "ended" : "open"));
+            const PieceReading reading {c.pieceBytes, 0, c.threads};
+            ExpectTheSame(Read(source, &reading), one, source);
+        }
     }
 }
 

@@ -347,6 +347,16 @@ std::string_view Trimmed(std::string_view text)
 
 }  // namespace
 
+std::string_view AccountKey(std::string_view raw, std::string& room)
+{
+    std::string_view account = Trimmed(raw);
+    if (account.find(' ') == std::string_view::npos)
+        return account;
+    room.assign(account);
+    std::erase(room, ' ');
+    return room;
+}
+
 std::optional<PassingRecord> FindPassingRecord(
     std::string_view line, std::string_view separator, const PrefixTable& prefixes)
 {

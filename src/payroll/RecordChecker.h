@@ -108,6 +108,10 @@ struct AmountReading {
 };
 AmountReading ReadAmount(std::string_view amount);
 
+// An account as the checks compare it: trimmed, with its spaces taken out.
+// `room` holds the result when spaces had to go.
+std::string_view AccountKey(std::string_view raw, std::string& room);
+
 // Adds without wrapping: a sum beyond 64 bits stays at the nearest limit.
 int64_t SaturatingAdd(int64_t a, int64_t b);
 

@@ -81,17 +81,7 @@ void SeparatedSource::LookAhead()
     m_ahead.remove_prefix(std::min(end + 1, m_ahead.size()));
     if (m_separator.empty())
         return;
-    std::string_view account = line.substr(0, line.find(m_separator));
-    while (!account.empty() && IsTrimSpace(static_cast<unsigned char>(account.back())))
-        account.remove_suffix(1);
-    while (!account.empty() && IsTrimSpace(static_cast<unsigned char>(account.front())))
-        account.remove_prefix(1);
-    if (account.find(' ') != std::string_view::npos) {
-        m_aheadAccount.assign(account);
-        std::erase(m_aheadAccount, ' ');
-        account = m_aheadAccount;
-    }
-    m_state.m_accountIndex.Prefetch(account);
+    m_state.m_accountIndex.Prefetch(AccountKey(line.substr(0, line.find(m_separator)), m_aheadAccount));
 }
 
 bool SeparatedSource::DetectSeparator(std::string_view line)

@@ -25,29 +25,28 @@ std::string_view AccountIndex::Key(const Entry& entry) const
 size_t AccountIndex::FindSlot(std::string_view account, uint64_t hash) const
 {
     const size_t mask = m_slots.size() - 1;
-    const uint32_t fingerprint = Fingerprint(hash);
+    const Slot fingerprint = Fingerprint(hash);
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const Slot at = m_slots[slot];
-        if (at.entry == kFree)
+        if (at == kFree)
             return slot;
-        if (at.fingerprint != fingerprint)
+        if ((at & ~kEntryMask) != fingerprint)
             continue;
-        const Entry& entry = m_entries[at.entry];
-        if (Key(entry) == account)
+        if (Key(m_entries[EntryOf(at)]) == account)
             return slot;
     }
 }
 
 void AccountIndex::Grow(size_t slots)
 {
-    m_slots.assign(slots, Slot {kFree, 0});
+    m_slots.assign(slots, kFree);
     const size_t mask = slots - 1;
     for (uint32_t i = 0; i < m_entries.size(); ++i) {
         const uint64_t hash = Hash(Key(m_entries[i]));
         size_t slot = hash & mask;
-        while (m_slots[slot].entry != kFree)
+        while (m_slots[slot] != kFree)
             slot = (slot + 1) & mask;
-        m_slots[slot] = {i, Fingerprint(hash)};
+        m_slots[slot] = SlotOf(i, hash);
     }
 }
 
@@ -70,18 +69,19 @@ void AccountIndex::KeepLine(Entry& entry, std::string_view rawLine)
     entry.lineLength = line ? static_cast<uint32_t>(rawLine.size()) : kNotKept;
 }
 
-std::optional<int64_t> AccountIndex::Remember(std::string_view account, std::string_view rawLine, int64_t tag)
+std::optional<uint32_t> AccountIndex::Remember(
+    std::string_view account, std::string_view rawLine, uint32_t tag)
 {
     return Remember(account, Hash(account), rawLine, tag);
 }
 
-std::optional<int64_t> AccountIndex::Remember(
-    std::string_view account, uint64_t hash, std::string_view rawLine, int64_t tag)
+std::optional<uint32_t> AccountIndex::Remember(
+    std::string_view account, uint64_t hash, std::string_view rawLine, uint32_t tag)
 {
     if (!m_slots.empty()) {
         const size_t slot = FindSlot(account, hash);
-        const uint32_t at = m_slots[slot].entry;
-        if (at != kFree) {
+        if (m_slots[slot] != kFree) {
+            const uint32_t at = EntryOf(m_slots[slot]);
             KeepLine(m_entries[at], rawLine);
             return std::exchange(m_tags[at], tag);
         }
@@ -95,7 +95,7 @@ std::optional<int64_t> AccountIndex::Remember(
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         Grow(SlotsFor(m_entries.size() + 1));
     const size_t slot = FindSlot(account, hash);
-    m_slots[slot] = {static_cast<uint32_t>(m_entries.size()), Fingerprint(hash)};
+    m_slots[slot] = SlotOf(static_cast<uint32_t>(m_entries.size()), hash);
     m_entries.push_back({*key, static_cast<uint32_t>(account.size()), 0, kNotKept});
     m_tags.push_back(tag);
     KeepLine(m_entries.back(), rawLine);
@@ -107,9 +107,9 @@ std::optional<std::string_view> AccountIndex::LatestLine(std::string_view accoun
     if (m_slots.empty())
         return std::nullopt;
     const size_t slot = FindSlot(account, Hash(account));
-    if (m_slots[slot].entry == kFree)
+    if (m_slots[slot] == kFree)
         return std::nullopt;
-    const Entry& entry = m_entries[m_slots[slot].entry];
+    const Entry& entry = m_entries[EntryOf(m_slots[slot])];
     if (entry.lineLength == kNotKept)
         return std::nullopt;
     return std::string_view(m_bytes).substr(entry.lineOffset, entry.lineLength);
@@ -141,7 +141,14 @@ void AccountIndex::reserve(size_t accounts)
     accounts = std::min(accounts, kMaxAccounts);
     m_entries.reserve(accounts);
     m_tags.reserve(accounts);
-    m_bytes.reserve(std::min(accounts * 48, kMaxKeptLineBytes));
+    // Lines up to their budget and the accounts after them, so the buffer is
+    // not copied to a bigger one halfway: room reserved and never written
+    // costs no memory.
+    constexpr size_t kTypicalLineBytes = 48;
+    constexpr size_t kTypicalAccountBytes = 24;
+    m_bytes.reserve(
+        std::min(std::min(accounts * kTypicalLineBytes, kMaxKeptLineBytes) + accounts * kTypicalAccountBytes,
+            kMaxBytes));
     if (SlotsFor(accounts) > m_slots.size())
         Grow(SlotsFor(accounts));
 }

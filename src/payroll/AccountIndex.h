@@ -28,12 +28,12 @@ public:
     static constexpr size_t kMaxKeptLineBytes = size_t(16) << 20;
 
     // Records `rawLine` as the latest line of `account`, and `tag` (a record's
-    // number, say) beside it. When the account was already there, gives the
+    // index, say) beside it. When the account was already there, gives the
     // tag of its previous latest line.
-    std::optional<int64_t> Remember(std::string_view account, std::string_view rawLine, int64_t tag = 0);
+    std::optional<uint32_t> Remember(std::string_view account, std::string_view rawLine, uint32_t tag = 0);
     // The same with the account's Hash, worked out beforehand.
-    std::optional<int64_t> Remember(
-        std::string_view account, uint64_t hash, std::string_view rawLine, int64_t tag = 0);
+    std::optional<uint32_t> Remember(
+        std::string_view account, uint64_t hash, std::string_view rawLine, uint32_t tag = 0);
     // The latest line of `account`; nullopt for an account not indexed, or whose line was not kept.
     std::optional<std::string_view> LatestLine(std::string_view account) const;
     // Starts loading the slot where `account` will be looked up, so that its
@@ -57,18 +57,24 @@ private:
         uint32_t lineOffset;
         uint32_t lineLength;  // kNotKept when the line did not fit
     };
-    static constexpr uint32_t kFree = UINT32_MAX;
     static constexpr uint32_t kNotKept = UINT32_MAX;
     static_assert(kMaxBytes < kNotKept, "offsets and lengths are 32-bit");
 
-    // A slot keeps the upper half of its account's hash beside the entry
-    // number, so a probe that meets another account rejects it without
-    // touching the entry or its key: a new account costs one cache line.
-    struct Slot {
-        uint32_t entry;
-        uint32_t fingerprint;
-    };
-    static uint32_t Fingerprint(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+    // A slot is 4 bytes: the entry's number plus one (0 for a free slot) in
+    // the low bits, the top bits of its account's hash above them, so a
+    // probe that meets another account almost always rejects it without
+    // touching the entry or its key. A new account costs one cache line.
+    using Slot = uint32_t;
+    static constexpr Slot kFree = 0;
+    static constexpr unsigned kEntryBits = 21;
+    static_assert(kMaxAccounts < (size_t(1) << kEntryBits), "an entry's number plus one fits its bits");
+    static constexpr Slot kEntryMask = (Slot(1) << kEntryBits) - 1;
+    static Slot Fingerprint(uint64_t hash)
+    {
+        return static_cast<Slot>(hash >> (64 - (32 - kEntryBits))) << kEntryBits;
+    }
+    static Slot SlotOf(uint32_t entry, uint64_t hash) { return Fingerprint(hash) | (entry + 1); }
+    static uint32_t EntryOf(Slot slot) { return (slot & kEntryMask) - 1; }
 
     std::string_view Key(const Entry& entry) const;
     size_t FindSlot(std::string_view account, uint64_t hash) const;
@@ -80,8 +86,8 @@ private:
     std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> m_bytes;
     std::vector<Entry, HugePageAllocator<Entry>> m_entries;
     // Per entry; apart, so the entries the look-ups touch stay small.
-    std::vector<int64_t, HugePageAllocator<int64_t>> m_tags;
-    std::vector<Slot, HugePageAllocator<Slot>> m_slots;  // entry number kFree for a free slot
+    std::vector<uint32_t, HugePageAllocator<uint32_t>> m_tags;
+    std::vector<Slot, HugePageAllocator<Slot>> m_slots;
 };
 
 }  // namespace tolvane

@@ -108,6 +108,12 @@ WorkbookStatus CompoundStreams::Open(const ByteInput& input, std::unique_ptr<Com
         streams.reset(new CompoundStreams(std::move(handles)));
         return WorkbookStatus::Ok;
     }
+    return OpenThroughLibrary(input, streams);
+}
+
+WorkbookStatus CompoundStreams::OpenThroughLibrary(const ByteInput& input, std::unique_ptr<CompoundStreams>& streams)
+{
+    streams.reset();
     const GsfLibrary* library = Gsf();
     if (!library)
         return WorkbookStatus::CannotOpen;

@@ -194,9 +194,13 @@ struct CompoundReader::Layout {
     bool ReadSectors(const std::vector<uint32_t>& chain, std::vector<uint8_t>& into) const
     {
         into.resize(chain.size() * size_t(sectorSize));
-        for (size_t i = 0; i < chain.size(); ++i)
-            if (!bytes->ReadAt(SectorOffset(chain[i]), into.data() + i * sectorSize, sectorSize))
+        // Sectors that follow each other in the file are read in one go.
+        for (size_t first = 0, last = 0; first < chain.size(); first = last) {
+            for (last = first + 1; last < chain.size() && chain[last] == chain[last - 1] + 1;)
+                ++last;
+            if (!bytes->ReadAt(SectorOffset(chain[first]), into.data() + first * sectorSize, (last - first) * sectorSize))
                 return false;
+        }
         return true;
     }
 

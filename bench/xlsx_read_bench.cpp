@@ -1,5 +1,7 @@
 // Opening and reading a 3,000-row payroll workbook (account, name, amount) with the
 // .xlsx reader. The workbook is written with libxlsxwriter into a temporary folder.
+// Beside it, a sheet part's XML as a write-only export writes it (inline strings,
+// names as character references) read by the quick scanner and by expat alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,9 @@
 
 #include "PayrollXlsx.h"
 #include "payroll/workbook/SheetSource.h"
+#include "payroll/xlsx/CellStyles.h"
+#include "payroll/xlsx/SharedStrings.h"
+#include "payroll/xlsx/SheetPart.h"
 
 namespace {
 
@@ -35,5 +40,58 @@ void BM_OpenAndReadPayrollSheet(benchmark::State& state)
     state.counters["cells"] = double(cells.size());
 }
 BENCHMARK(BM_OpenAndReadPayrollSheet)->Unit(benchmark::kMillisecond);
+
+std::string InlineStringSheet(int rows)
+{
+    std::string xml = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int row = 1; row <= rows; ++row) {
+        const std::string r = std::to_string(row);
+        xml += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>" +
+            std::to_string(6228480000000000LL + row) + "</t></is></c><c r=\"B" + r +
+            "\" t=\"inlineStr\"><is><t>&#24352;&#19977;&#20016;</t></is></c><c r=\"C" + r + "\" t=\"n\"><v>" +
+            std::to_string(1000 + row % 4000) + ".5</v></c></row>";
+    }
+    return xml + "</sheetData></worksheet>";
+}
+
+class CountingSink final : public tolvane::SheetCellSink {
+public:
+    bool OnCell(uint32_t, uint32_t, tolvane::CellValue&) override
+    {
+        ++cells;
+        return true;
+    }
+    size_t cells = 0;
+};
+
+void ReadSheetXml(benchmark::State& state, tolvane::XmlRoute route)
+{
+    static const std::string xml = InlineStringSheet(bench::kPayrollRows);
+    const tolvane::SharedStrings strings;
+    const tolvane::CellStyles styles;
+    const tolvane::SheetContext context {strings, styles};
+    for (auto _ : state) {
+        CountingSink sink;
+        if (tolvane::StreamSheetXml(xml, context, sink, route, 4 << 20) != tolvane::WorkbookStatus::Ok ||
+            sink.cells != 3 * size_t(bench::kPayrollRows)) {
+            state.SkipWithError("cannot read the sheet");
+            return;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+}
+
+void BM_SheetXmlScanner(benchmark::State& state)
+{
+    ReadSheetXml(state, tolvane::XmlRoute::Scanner);
+}
+BENCHMARK(BM_SheetXmlScanner)->Unit(benchmark::kMillisecond);
+
+// The reference: the same part through expat alone.
+void BM_SheetXmlExpat(benchmark::State& state)
+{
+    ReadSheetXml(state, tolvane::XmlRoute::Expat);
+}
+BENCHMARK(BM_SheetXmlExpat)->Unit(benchmark::kMillisecond);
 
 }  // namespace

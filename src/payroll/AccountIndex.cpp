@@ -1,7 +1,6 @@
 #include "payroll/AccountIndex.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace tolvane {
@@ -34,7 +33,7 @@ size_t AccountIndex::FindSlot(std::string_view account, uint64_t hash) const
         if (at.fingerprint != fingerprint)
             continue;
         const Entry& entry = m_entries[at.entry];
-        if (entry.hash == hash && Key(entry) == account)
+        if (Key(entry) == account)
             return slot;
     }
 }
@@ -44,10 +43,11 @@ void AccountIndex::Grow(size_t slots)
     m_slots.assign(slots, Slot {kFree, 0});
     const size_t mask = slots - 1;
     for (uint32_t i = 0; i < m_entries.size(); ++i) {
-        size_t slot = m_entries[i].hash & mask;
+        const uint64_t hash = Hash(Key(m_entries[i]));
+        size_t slot = hash & mask;
         while (m_slots[slot].entry != kFree)
             slot = (slot + 1) & mask;
-        m_slots[slot] = {i, Fingerprint(m_entries[i].hash)};
+        m_slots[slot] = {i, Fingerprint(hash)};
     }
 }
 
@@ -72,7 +72,12 @@ void AccountIndex::KeepLine(Entry& entry, std::string_view rawLine)
 
 std::optional<int64_t> AccountIndex::Remember(std::string_view account, std::string_view rawLine, int64_t tag)
 {
-    const uint64_t hash = std::hash<std::string_view> {}(account);
+    return Remember(account, Hash(account), rawLine, tag);
+}
+
+std::optional<int64_t> AccountIndex::Remember(
+    std::string_view account, uint64_t hash, std::string_view rawLine, int64_t tag)
+{
     if (!m_slots.empty()) {
         const size_t slot = FindSlot(account, hash);
         const uint32_t at = m_slots[slot].entry;
@@ -91,7 +96,7 @@ std::optional<int64_t> AccountIndex::Remember(std::string_view account, std::str
         Grow(SlotsFor(m_entries.size() + 1));
     const size_t slot = FindSlot(account, hash);
     m_slots[slot] = {static_cast<uint32_t>(m_entries.size()), Fingerprint(hash)};
-    m_entries.push_back({hash, *key, static_cast<uint32_t>(account.size()), 0, kNotKept});
+    m_entries.push_back({*key, static_cast<uint32_t>(account.size()), 0, kNotKept});
     m_tags.push_back(tag);
     KeepLine(m_entries.back(), rawLine);
     return std::nullopt;
@@ -101,7 +106,7 @@ std::optional<std::string_view> AccountIndex::LatestLine(std::string_view accoun
 {
     if (m_slots.empty())
         return std::nullopt;
-    const size_t slot = FindSlot(account, std::hash<std::string_view> {}(account));
+    const size_t slot = FindSlot(account, Hash(account));
     if (m_slots[slot].entry == kFree)
         return std::nullopt;
     const Entry& entry = m_entries[m_slots[slot].entry];
@@ -114,8 +119,13 @@ void AccountIndex::Prefetch(std::string_view account) const
 {
     if (m_slots.empty())
         return;
-    const uint64_t hash = std::hash<std::string_view> {}(account);
-    __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)], 1);
+    PrefetchHash(Hash(account));
+}
+
+void AccountIndex::PrefetchHash(uint64_t hash) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)], 1);
 }
 
 void AccountIndex::clear()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,11 +31,18 @@ public:
     // number, say) beside it. When the account was already there, gives the
     // tag of its previous latest line.
     std::optional<int64_t> Remember(std::string_view account, std::string_view rawLine, int64_t tag = 0);
+    // The same with the account's Hash, worked out beforehand.
+    std::optional<int64_t> Remember(
+        std::string_view account, uint64_t hash, std::string_view rawLine, int64_t tag = 0);
     // The latest line of `account`; nullopt for an account not indexed, or whose line was not kept.
     std::optional<std::string_view> LatestLine(std::string_view account) const;
     // Starts loading the slot where `account` will be looked up, so that its
     // Remember a few records later does not wait on memory. Only a hint.
     void Prefetch(std::string_view account) const;
+    void PrefetchHash(uint64_t hash) const;
+
+    // What the index files an account under; the same on every thread.
+    static uint64_t Hash(std::string_view account) { return std::hash<std::string_view> {}(account); }
 
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -42,8 +50,8 @@ public:
     void reserve(size_t accounts);
 
 private:
+    // 16 bytes: the hash is not kept, the slots' fingerprints stand in for it.
     struct Entry {
-        uint64_t hash;
         uint32_t keyOffset;
         uint32_t keyLength;
         uint32_t lineOffset;

@@ -77,13 +77,17 @@ bool LineSplitter::Finish()
 void ReadLines(const ByteInput& source, LineSink& sink)
 {
     Result<ByteStream> stream = source.Open();
-    if (!stream)
-        return;
+    if (stream)
+        ReadLines(*stream, sink);
+}
+
+void ReadLines(ByteStream& stream, LineSink& sink)
+{
     // Pieces of at most 1 MiB, no larger than the file needs (one more byte
     // sees its end), and left uninitialised: a small payroll should not pay
     // for clearing a megabyte it never reads into.
     size_t pieceBytes = size_t {1} << 20;
-    if (const auto size = stream->Size()) {
+    if (const auto size = stream.Size()) {
         sink.OnSourceSize(*size);
         pieceBytes = static_cast<size_t>(std::clamp<uint64_t>(*size + 1, 64 << 10, pieceBytes));
     }
@@ -91,7 +95,7 @@ void ReadLines(const ByteInput& source, LineSink& sink)
     LineSplitter splitter(sink);
     const std::unique_ptr<char[]> piece(new char[pieceBytes]);
     for (;;) {
-        const Result<size_t> got = stream->Read(piece.get(), pieceBytes);
+        const Result<size_t> got = stream.Read(piece.get(), pieceBytes);
         if (!got)
             return;  // a line cut short by a failing device is not handed on
         if (*got == 0)

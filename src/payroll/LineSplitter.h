@@ -38,6 +38,8 @@ public:
     bool Feed(std::string_view bytes);
     // Hands over a last line that has no line break.
     bool Finish();
+    // No line is open: the next byte fed starts one.
+    bool AtLineStart() const { return m_pending.empty() && !m_skipping; }
 
 private:
     bool FeedLines(std::string_view bytes);
@@ -55,6 +57,8 @@ private:
 // that is missing, a folder or unreadable gives no lines; a read error ends
 // the lines where it happens.
 void ReadLines(const ByteInput& source, LineSink& sink);
+// The same for a stream already open, from where it stands.
+void ReadLines(ByteStream& stream, LineSink& sink);
 
 // The same for a text already in memory.
 void ReadTextLines(std::string_view text, LineSink& sink);

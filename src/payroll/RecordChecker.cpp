@@ -162,6 +162,7 @@ void RecordChecker::Check(const RecordInput& input)
         return index < fields.size() ? std::string_view(fields[index]) : std::string_view();
     };
     m_lineErrors.clear();
+    m_textUnwritten = false;
     // Past the record limit the file cannot be written, so the text of a
     // record is kept only while its own messages are made.
     if (m_state.m_recordCount <= kMaxRecords)
@@ -264,13 +265,7 @@ void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
             m_state.m_accountIndex.Remember(m_account, rawLine, m_state.m_records.NewestIndex())) {
         record.problems |= kRepeatedAccount;
         m_state.m_records.NoteRepeat(static_cast<uint32_t>(*previous));
-        if (m_state.m_warningText.size() >= kMaxListedMessageBytes)
-            ++m_state.m_unlistedWarnings;
-        else {
-            m_state.m_warningText += GBK("\t账号[");
-            m_state.m_warningText += m_account;
-            m_state.m_warningText += GBK("]重复!\r\n");
-        }
+        WarnRepeat(m_account);
     }
 
     if (m_account.size() < kMinAccountBytes || m_account.size() > kMaxAccountBytes)
@@ -282,15 +277,25 @@ void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
     if (record.problems & (kAccountLength | kAccountNotNumeric))
         record.faultyFields |= 1u << static_cast<unsigned>(RecordField::Account);
 
-    CountBank();
+    CountBank(m_prefixes.MatchesStartOf(m_account));
     record.fieldBytes[0] = ClampedLength(m_account.size());
     m_state.m_recordText += m_account;
     m_state.m_recordText += "~|";
 }
 
-void RecordChecker::CountBank()
+void RecordChecker::WarnRepeat(std::string_view account)
 {
-    const bool own = m_prefixes.MatchesStartOf(m_account);
+    if (m_state.m_warningText.size() >= kMaxListedMessageBytes) {
+        ++m_state.m_unlistedWarnings;
+        return;
+    }
+    m_state.m_warningText += GBK("\t账号[");
+    m_state.m_warningText += account;
+    m_state.m_warningText += GBK("]重复!\r\n");
+}
+
+void RecordChecker::CountBank(bool own)
+{
     int& count = own ? m_state.m_ownBankCount : m_state.m_otherBankCount;
     if (count < std::numeric_limits<int>::max())
         ++count;
@@ -327,6 +332,108 @@ void RecordChecker::CheckAmount(RecordEntry& record)
     if (record.problems & (kAmountNotNumeric | kAmountDecimals | kAmountRange))
         record.faultyFields |= 1u << static_cast<unsigned>(RecordField::Amount);
     record.cents = reading.cents;
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsTrimSpace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    while (!text.empty() && IsTrimSpace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string_view AccountKey(std::string_view raw, std::string& room)
+{
+    std::string_view account = Trimmed(raw);
+    if (account.find(' ') == std::string_view::npos)
+        return account;
+    room.assign(account);
+    std::erase(room, ' ');
+    return room;
+}
+
+std::optional<PassingRecord> FindPassingRecord(
+    std::string_view line, std::string_view separator, const PrefixTable& prefixes)
+{
+    // The first three pieces as the whole split cuts them: each piece ends
+    // at a separator, and the last one counts only when it is not empty.
+    std::string_view fields[kRecordFields];
+    size_t count = 0;
+    for (size_t start = 0; count < kRecordFields;) {
+        const size_t found = line.find(separator, start);
+        if (found == std::string_view::npos) {
+            if (start < line.size())
+                fields[count++] = line.substr(start);
+            break;
+        }
+        fields[count++] = line.substr(start, found - start);
+        start = found + separator.size();
+    }
+    if (count < kRecordFields)
+        return std::nullopt;  // a missing name or amount breaks its rule
+
+    PassingRecord record;
+    record.account = Trimmed(fields[0]);
+    if (record.account.size() < kMinAccountBytes || record.account.size() > kMaxAccountBytes ||
+        !std::all_of(record.account.begin(), record.account.end(), IsDigitOrPoint))
+        return std::nullopt;  // spaces inside included: the checks remove those first
+    record.name = Trimmed(fields[1]);
+    if (record.name.size() < kMinNameBytes || record.name.size() > kMaxNameBytes)
+        return std::nullopt;
+    record.amount = Trimmed(fields[2]);
+    const AmountReading reading = ReadAmount(record.amount);
+    if (reading.notNumeric || reading.tooManyDecimals || reading.cents <= 0 || reading.cents > kMaxRecordCents)
+        return std::nullopt;
+    record.cents = reading.cents;
+    record.hash = AccountIndex::Hash(record.account);
+    record.ownBank = prefixes.MatchesStartOf(record.account);
+    return record;
+}
+
+void RecordChecker::CheckPassing(std::string_view rawLine, int64_t line, const PassingRecord& passing)
+{
+    // As Check goes, for a record that breaks no rule: only a repeat of its
+    // account can add a message.
+    const bool kept = m_state.m_recordCount <= kMaxRecords;
+    if (kept)
+        m_keptTextBytes = m_state.m_recordText.size();
+    RecordEntry& record = m_state.m_records.Add(line);
+    record.textOffset = m_keptTextBytes;
+    if (const std::optional<int64_t> previous = m_state.m_accountIndex.Remember(
+            passing.account, passing.hash, rawLine, m_state.m_records.NewestIndex())) {
+        record.problems |= kRepeatedAccount;
+        m_state.m_records.NoteRepeat(static_cast<uint32_t>(*previous));
+        WarnRepeat(passing.account);
+    }
+    CountBank(passing.ownBank);
+    record.fieldBytes = {
+        ClampedLength(passing.account.size()), ClampedLength(passing.name.size()), ClampedLength(passing.amount.size())};
+    m_unwritten = passing;
+    m_textUnwritten = true;
+    if (kept)
+        SettleRecordText();
+    record.cents = passing.cents;
+    m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, passing.cents);
+}
+
+void RecordChecker::SettleRecordText()
+{
+    if (!m_textUnwritten)
+        return;
+    m_textUnwritten = false;
+    Text& text = m_state.m_recordText;
+    text.resize(m_keptTextBytes);
+    text += m_unwritten.account;
+    text += "~|";
+    text += m_unwritten.name;
+    text += "~|";
+    text += m_unwritten.amount;
+    text += "\r\n";
 }
 
 }  // namespace tolvane

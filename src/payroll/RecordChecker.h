@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -25,6 +26,23 @@ struct RecordInput {
     std::span<const SourceMark> sourceMarks = {};
 };
 
+// A record that breaks no rule, as it can be found from its line alone,
+// before its place in the source is known: its trimmed fields (views into
+// the line) and what the checks then need of them.
+struct PassingRecord {
+    std::string_view account, name, amount;
+    uint64_t hash = 0;  // the account's, as the duplicate index files it
+    int64_t cents = 0;
+    bool ownBank = false;
+};
+
+// The record of a line split by `separator` when it plainly passes every
+// rule: an account of digits without spaces inside, a name of the allowed
+// length, an amount in range. Nothing for any other line, which the whole
+// checks then decide on. Needs no checker, so any thread can ask.
+std::optional<PassingRecord> FindPassingRecord(
+    std::string_view line, std::string_view separator, const PrefixTable& prefixes);
+
 // Checks one record after another against the bank's rules for account,
 // name and amount, collecting warnings, errors, the record text, the bank
 // counts, the total and the per-record results in the validation state. Its
@@ -38,6 +56,12 @@ public:
     // read as empty texts.
     void Check(std::string_view rawLine, int64_t recordNo, const TextList& fields);
     void Check(const RecordInput& input);
+    // A record FindPassingRecord found, from line `line`: what Check does
+    // for it, without reading it again.
+    void CheckPassing(std::string_view rawLine, int64_t line, const PassingRecord& record);
+    // Writes the record text of the newest record, when CheckPassing left it
+    // for later: to be called before the line it came from goes.
+    void SettleRecordText();
     // A record whose line was too long to be read: it fails, unread.
     void RejectLongLine(int64_t recordNo);
 
@@ -48,12 +72,15 @@ public:
     // numbers in the messages keep counting past it.
     void CountRecord();
 
+    const PrefixTable& Prefixes() const { return m_prefixes; }
+
 private:
     void ListLineErrors(std::string_view rawLine, int64_t recordNo);
     void CheckAccount(std::string_view rawLine, RecordEntry& record);
     void CheckName(RecordEntry& record);
     void CheckAmount(RecordEntry& record);
-    void CountBank();
+    void CountBank(bool own);
+    void WarnRepeat(std::string_view account);
     void AddSourceMarks(const RecordInput& input, RecordEntry& record);
     void MarkNotNumeric(RecordField field, std::string_view text);
 
@@ -64,6 +91,11 @@ private:
     Text m_name;
     Text m_amount;
     Text m_lineErrors;
+    // Past the most kept, the record text holds only the newest record
+    // beside the kept ones: a passing record's is written once another
+    // record's would not overwrite it.
+    PassingRecord m_unwritten;
+    bool m_textUnwritten = false;
 };
 
 // The amount in fen the rules read from an amount text that was already
@@ -75,6 +107,10 @@ struct AmountReading {
     bool tooManyDecimals = false;
 };
 AmountReading ReadAmount(std::string_view amount);
+
+// An account as the checks compare it: trimmed, with its spaces taken out.
+// `room` holds the result when spaces had to go.
+std::string_view AccountKey(std::string_view raw, std::string& room);
 
 // Adds without wrapping: a sum beyond 64 bits stays at the nearest limit.
 int64_t SaturatingAdd(int64_t a, int64_t b);

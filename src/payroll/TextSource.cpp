@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "payroll/LineSplitter.h"
+#include "payroll/PrecheckedRead.h"
 #include "payroll/SeparatedSource.h"
 #include "text/CharsetConverter.h"
 
@@ -81,7 +82,7 @@ void ReadTextSource(ValidationState& state, const ByteInput& input, const TextLi
     case SourceEncoding::Gbk:
     case SourceEncoding::Workbook: {
         SeparatedSource source(state, ownBankPrefixes);
-        ReadLines(input, source);
+        ReadSeparatedLines(input, source);
         return;
     }
     case SourceEncoding::Utf8:

@@ -51,18 +51,7 @@ bool WorkbookSource::OnRow(const PayrollRow& row)
 
 void WorkbookSource::Prefetch(const PayrollRow& row)
 {
-    // The account as the checks trim it and take out its spaces.
-    std::string_view account = row.cells[0];
-    while (!account.empty() && IsTrimSpace(static_cast<unsigned char>(account.back())))
-        account.remove_suffix(1);
-    while (!account.empty() && IsTrimSpace(static_cast<unsigned char>(account.front())))
-        account.remove_prefix(1);
-    if (account.find(' ') != std::string_view::npos) {
-        m_aheadAccount.assign(account);
-        std::erase(m_aheadAccount, ' ');
-        account = m_aheadAccount;
-    }
-    m_state.m_accountIndex.Prefetch(account);
+    m_state.m_accountIndex.Prefetch(AccountKey(row.cells[0], m_aheadAccount));
 }
 
 }  // namespace tolvane

@@ -616,7 +616,7 @@ TEST_P(BoundedInputTest, StaysWithinItsBounds)
         EXPECT_LE(cost->peakGrowthBytes, input.maxMegabytes << 20)
             << cost->peakGrowthBytes / (1 << 20) << " MB";
     }
-    EXPECT_LE(cost->seconds, input.maxSeconds);
+    EXPECT_LE(cost->seconds, input.maxSeconds * kTimeBoundScale);
     std::printf("[ figures  ] %s: %lld MB, %.2f s\n", input.name,
         static_cast<long long>(cost->peakGrowthBytes >> 20), cost->seconds);
 }

@@ -126,4 +126,12 @@ inline constexpr bool kMemoryFiguresHold = false;
 inline constexpr bool kMemoryFiguresHold = true;
 #endif
 
+// Time bounds guard against a hang or a quadratic walk. AddressSanitizer
+// makes every load and store several times dearer, so its runs get more room.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kTimeBoundScale = 4;
+#else
+inline constexpr double kTimeBoundScale = 1;
+#endif
+
 }  // namespace tolvane::test

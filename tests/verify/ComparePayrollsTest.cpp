@@ -95,6 +95,10 @@ TEST(ComparePayrolls, FindsEachKindOfChangeByAccount)
         {"one of two people of one name moves: shown with both",
             Records({{"A", "张伟", 1000}, {"B", "张伟", 3000}}),
             Records({{"A", "张伟", 1000}, {"D", "张伟", 3000}}), 30, "张伟:A,B>A,D", "D", "B", "", ""},
+        {"a name moving to an account another name of two accounts had",
+            Records({{"A", "张伟", 1000}, {"B", "张伟", 3000}, {"C", "李娜", 500}, {"D", "李娜", 700}}),
+            Records({{"A", "张伟", 1000}, {"B", "张伟", 3000}, {"C", "李娜", 500}, {"A", "李娜", 100}}), 30,
+            "李娜:C,D>C,A", "", "D", "A", ""},
         {"nothing before", Records({}), Records({{"A", "张三", 1000}}), 30, "", "A", "", "", ""},
     };
     for (const Case& c : cases) {

@@ -4,14 +4,6 @@
 
 namespace tolvane {
 
-std::string RichText::Take()
-{
-    std::string text = std::move(m_text);
-    Clear();
-    DecodeEscapedText(text);
-    return text;
-}
-
 std::string_view RichText::Decoded()
 {
     DecodeEscapedText(m_text);

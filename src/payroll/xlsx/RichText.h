@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "payroll/xlsx/XmlPart.h"
+
 namespace tolvane {
 
 // Gathers the text of a string item (<si> or <is>): plain <t>, or the <t> of every
@@ -12,16 +14,16 @@ class RichText {
 public:
     void Start(std::string_view name)
     {
-        if (name == "rPh")
+        if (IsName(name, "rPh"))
             ++m_phoneticDepth;
-        else if (name == "t" && m_phoneticDepth == 0)
+        else if (IsName(name, "t") && m_phoneticDepth == 0)
             m_inText = true;
     }
     void End(std::string_view name)
     {
-        if (name == "rPh" && m_phoneticDepth > 0)
+        if (IsName(name, "rPh") && m_phoneticDepth > 0)
             --m_phoneticDepth;
-        else if (name == "t")
+        else if (IsName(name, "t"))
             m_inText = false;
     }
     void Characters(std::string_view text)
@@ -30,8 +32,6 @@ public:
             m_text += text;
     }
 
-    // The decoded text; resets for the next item.
-    std::string Take();
     // The decoded text, kept (and its room with it) until Clear.
     std::string_view Decoded();
     void Clear()

@@ -27,15 +27,17 @@ public:
 
     void OnStart(std::string_view name, const char**) override
     {
-        if (name == "si")
+        if (IsName(name, "si"))
             m_inItem = true;
         else if (m_inItem)
             m_item.Start(name);
     }
     void OnEnd(std::string_view name) override
     {
-        if (name == "si" && m_inItem) {
-            m_strings.Add(m_item.Take());
+        if (IsName(name, "si") && m_inItem) {
+            // The item's text keeps its room from one item to the next.
+            m_strings.Add(m_item.Decoded());
+            m_item.Clear();
             m_inItem = false;
         } else if (m_inItem) {
             m_item.End(name);
@@ -60,6 +62,13 @@ WorkbookStatus ReadSharedStrings(const ZipPackage& package, const std::string& p
     strings.Clear();
     SharedStringsHandler handler(strings);
     return ParseXmlPart(package, part, handler);
+}
+
+WorkbookStatus ReadSharedStringsXml(std::string_view xml, SharedStrings& strings, XmlRoute route, size_t pieceBytes)
+{
+    strings.Clear();
+    SharedStringsHandler handler(strings);
+    return ParseXmlText(xml, handler, route, pieceBytes);
 }
 
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "payroll/workbook/SheetSource.h"
+#include "payroll/xlsx/XmlPart.h"
 
 namespace tolvane {
 
@@ -34,5 +35,8 @@ private:
 };
 
 WorkbookStatus ReadSharedStrings(const ZipPackage& package, const std::string& part, SharedStrings& strings);
+
+// The same for the part's XML held in memory, read by `route` in pieces of `pieceBytes`.
+WorkbookStatus ReadSharedStringsXml(std::string_view xml, SharedStrings& strings, XmlRoute route, size_t pieceBytes);
 
 }  // namespace tolvane

@@ -38,6 +38,31 @@ template <typename T> bool ParseWhole(std::string_view text, T& value)
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// The t attribute of a cell; none means a number.
+enum class Type { Number, Shared, InlineString, FormulaText, Error, Boolean, Date, Unknown };
+
+Type TypeNamed(const char* name)
+{
+    if (!name)
+        return Type::Number;
+    const std::string_view type(name);
+    if (type == "n")
+        return Type::Number;
+    if (type == "s")
+        return Type::Shared;
+    if (type == "inlineStr")
+        return Type::InlineString;
+    if (type == "str")
+        return Type::FormulaText;
+    if (type == "e")
+        return Type::Error;
+    if (type == "b")
+        return Type::Boolean;
+    if (type == "d")
+        return Type::Date;
+    return Type::Unknown;
+}
+
 class SheetHandler final : public XmlHandler {
 public:
     SheetHandler(const SheetContext& context, SheetCellSink& sink) : m_context(context), m_sink(sink) { }
@@ -46,27 +71,27 @@ public:
     {
         if (m_inCell)
             return StartInCell(name);
-        if (name == "sheetData") {
-            m_inSheetData = true;
-        } else if (name == "row" && m_inSheetData) {
-            StartRow(attributes);
-        } else if (name == "c" && m_inSheetData) {
+        if (IsName(name, "c") && m_inSheetData) {
             StartCell(attributes);
+        } else if (IsName(name, "row") && m_inSheetData) {
+            StartRow(attributes);
+        } else if (IsName(name, "sheetData")) {
+            m_inSheetData = true;
         }
     }
 
     void OnEnd(std::string_view name) override
     {
         if (m_inCell) {
-            if (name == "c")
+            if (IsName(name, "c"))
                 return EndCell();
-            if (name == "v")
+            if (IsName(name, "v"))
                 m_inValue = false;
-            else if (name == "is")
+            else if (IsName(name, "is"))
                 m_inInline = false;
             else if (m_inInline)
                 m_inline.End(name);
-        } else if (name == "sheetData") {
+        } else if (IsName(name, "sheetData")) {
             m_inSheetData = false;
         }
     }
@@ -111,8 +136,7 @@ private:
                 return Fail(WorkbookStatus::Damaged);
             ++m_col;
         }
-        const char* type = FindAttribute(attributes, "t");
-        m_type = type ? type : "n";
+        m_type = TypeNamed(FindAttribute(attributes, "t"));
         m_style = 0;
         if (const char* style = FindAttribute(attributes, "s"); style && !ParseWhole(style, m_style))
             m_style = 0;
@@ -127,10 +151,10 @@ private:
     {
         if (m_inInline) {
             m_inline.Start(name);
-        } else if (name == "v") {
+        } else if (IsName(name, "v")) {
             m_inValue = true;
             m_hasValue = true;
-        } else if (name == "is") {
+        } else if (IsName(name, "is")) {
             m_inInline = true;
             m_hasValue = true;
             m_hasInline = true;
@@ -166,9 +190,10 @@ private:
     {
         // An inline text under another type and without a <v>: the text is the
         // cell's only value, and leaving it out would hide it.
-        if (m_hasInline && m_type != "inlineStr" && TrimXmlSpace(m_value).empty())
+        if (m_hasInline && m_type != Type::InlineString && TrimXmlSpace(m_value).empty())
             return SetText(value, m_inline.Decoded());
-        if (m_type == "s") {
+        switch (m_type) {
+        case Type::Shared: {
             if (TrimXmlSpace(m_value).empty())  // <v/>: written by some exports for an empty cell
                 return true;
             size_t index = 0;
@@ -176,19 +201,17 @@ private:
                 return false;
             return SetText(value, m_context.strings.At(index));
         }
-        if (m_type == "inlineStr")
+        case Type::InlineString:
             return SetText(value, m_inline.Decoded());
-        if (m_type == "str") {
+        case Type::FormulaText:
             DecodeEscapedText(m_value);
             return SetText(value, m_value);
-        }
-        if (m_type == "e") {
+        case Type::Error:
             SetText(value, TrimXmlSpace(m_value));
             if (value.kind == Kind::Text)
                 value.kind = Kind::Error;
             return true;
-        }
-        if (m_type == "b") {
+        case Type::Boolean: {
             const std::string_view flag = TrimXmlSpace(m_value);
             if (flag.empty())
                 return true;
@@ -198,7 +221,7 @@ private:
             value.number = flag == "1" || flag == "true" ? 1 : 0;
             return true;
         }
-        if (m_type == "d") {
+        case Type::Date: {
             if (TrimXmlSpace(m_value).empty())
                 return true;
             const auto serial = IsoDateToSerial(TrimXmlSpace(m_value));
@@ -208,7 +231,7 @@ private:
             value.number = *serial;
             return true;
         }
-        if (m_type == "n") {
+        case Type::Number: {
             if (TrimXmlSpace(m_value).empty())
                 return true;
             double number = 0;
@@ -230,6 +253,9 @@ private:
             }
             value.number = number;
             return true;
+        }
+        case Type::Unknown:
+            break;
         }
         return false;
     }
@@ -257,7 +283,7 @@ private:
     bool m_inInline = false;
     bool m_hasValue = false;
     bool m_hasInline = false;
-    std::string m_type;
+    Type m_type = Type::Number;
     uint32_t m_style = 0;
     std::string m_value;
     RichText m_inline;
@@ -326,6 +352,13 @@ WorkbookStatus StreamSheetPart(
 {
     SheetHandler handler(context, sink);
     return ParseXmlPart(package, part, handler);
+}
+
+WorkbookStatus StreamSheetXml(std::string_view xml, const SheetContext& context, SheetCellSink& sink,
+    XmlRoute route, size_t pieceBytes)
+{
+    SheetHandler handler(context, sink);
+    return ParseXmlText(xml, handler, route, pieceBytes);
 }
 
 }  // namespace tolvane

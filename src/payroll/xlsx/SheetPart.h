@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "payroll/workbook/SheetSource.h"
+#include "payroll/xlsx/XmlPart.h"
 
 namespace tolvane {
 
@@ -27,5 +29,9 @@ WorkbookStatus ReadSheetPart(const ZipPackage& package, const std::string& part,
 // hand-made part may not keep; nothing is sorted or kept.
 WorkbookStatus StreamSheetPart(
     const ZipPackage& package, const std::string& part, const SheetContext& context, SheetCellSink& sink);
+
+// The same for a part's XML held in memory, read by `route` in pieces of `pieceBytes`.
+WorkbookStatus StreamSheetXml(std::string_view xml, const SheetContext& context, SheetCellSink& sink,
+    XmlRoute route, size_t pieceBytes);
 
 }  // namespace tolvane

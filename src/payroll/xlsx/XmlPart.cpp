@@ -1,9 +1,12 @@
 #include "payroll/xlsx/XmlPart.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include <expat.h>
 
+#include "payroll/xlsx/XmlScanner.h"
 #include "payroll/xlsx/ZipPackage.h"
 
 namespace tolvane {
@@ -30,6 +33,23 @@ struct Context {
     XML_Parser parser;
     XmlHandler* handler;
     int64_t lastEvent = 0;  // where the latest element or text began
+    // The scanner handed over the events before this byte, and the end of an
+    // empty element it handed over may sit on it.
+    int64_t deliveredBefore = 0;
+    int64_t deliveredEmptyEnd = -1;
+
+    bool Delivered() const { return deliveredBefore > 0 && XML_GetCurrentByteIndex(parser) < deliveredBefore; }
+    bool DeliveredEnd()
+    {
+        if (deliveredBefore == 0)
+            return false;
+        const int64_t at = XML_GetCurrentByteIndex(parser);
+        if (at == deliveredEmptyEnd) {
+            deliveredEmptyEnd = -1;
+            return true;
+        }
+        return at < deliveredBefore;
+    }
 
     void StopOnFailure()
     {
@@ -42,21 +62,24 @@ struct Context {
 void XMLCALL OnStartElement(void* data, const XML_Char* name, const XML_Char** attributes)
 {
     auto* context = static_cast<Context*>(data);
-    context->handler->OnStart(LocalName(name), attributes);
+    if (!context->Delivered())
+        context->handler->OnStart(LocalName(name), attributes);
     context->StopOnFailure();
 }
 
 void XMLCALL OnEndElement(void* data, const XML_Char* name)
 {
     auto* context = static_cast<Context*>(data);
-    context->handler->OnEnd(LocalName(name));
+    if (!context->DeliveredEnd())
+        context->handler->OnEnd(LocalName(name));
     context->StopOnFailure();
 }
 
 void XMLCALL OnCharacters(void* data, const XML_Char* text, int length)
 {
     auto* context = static_cast<Context*>(data);
-    context->handler->OnText(std::string_view(text, size_t(length)));
+    if (!context->Delivered())
+        context->handler->OnText(std::string_view(text, size_t(length)));
     context->StopOnFailure();
 }
 
@@ -71,8 +94,14 @@ void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
 
 const char* FindAttribute(const char** attributes, std::string_view name)
 {
+    // Called for every cell: compares in place rather than measuring each name.
     for (const char** at = attributes; at[0]; at += 2) {
-        if (LocalName(at[0]) == name)
+        const char* local = at[0];
+        for (const char* c = local; *c; ++c) {
+            if (*c == ':')
+                local = c + 1;
+        }
+        if (std::strncmp(local, name.data(), name.size()) == 0 && local[name.size()] == '\0')
             return at[1];
     }
     return nullptr;
@@ -80,13 +109,20 @@ const char* FindAttribute(const char** attributes, std::string_view name)
 
 namespace {
 
-// Feeds chunks from `read` through one parser.
-template <typename Read> WorkbookStatus ParseChunks(XmlHandler& handler, Read read)
+// Feeds chunks from `read` through expat, with the events before `delivered`
+// left out: the scanner handed those over.
+template <typename Read>
+WorkbookStatus ParseChunksWithExpat(XmlHandler& handler, Read read, const XmlScanner* delivered)
 {
     std::unique_ptr<XML_ParserStruct, ParserFreer> parser(XML_ParserCreate(nullptr));
     if (!parser)
         return WorkbookStatus::TooLarge;
     Context context {parser.get(), &handler};
+    if (delivered) {
+        context.deliveredBefore = int64_t(delivered->Delivered());
+        if (delivered->LastEmptyElementEnd() == delivered->Delivered())
+            context.deliveredEmptyEnd = context.deliveredBefore;
+    }
     XML_SetUserData(parser.get(), &context);
     XML_SetElementHandler(parser.get(), OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser.get(), OnCharacters);
@@ -112,24 +148,42 @@ template <typename Read> WorkbookStatus ParseChunks(XmlHandler& handler, Read re
     return feed({}, true);
 }
 
+// The scanner first; what it is unsure of, expat reads again from the start.
+// `read` hands the chunks of the part to its sink, and can do so twice.
+template <typename Read> WorkbookStatus ParseChunks(XmlHandler& handler, Read read, XmlRoute route)
+{
+    if (route == XmlRoute::Expat)
+        return ParseChunksWithExpat(handler, read, nullptr);
+    XmlScanner scanner(handler);
+    WorkbookStatus status = read([&](std::string_view chunk) { return scanner.Feed(chunk); });
+    if (status == WorkbookStatus::Ok)
+        status = scanner.Finish();
+    if (!scanner.Unsure())
+        return status;
+    return ParseChunksWithExpat(handler, read, &scanner);
+}
+
 }  // namespace
 
 WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler)
 {
-    return ParseChunks(handler, [&](const auto& sink) { return package.Read(part, sink); });
+    return ParseChunks(handler, [&](const auto& sink) { return package.Read(part, sink); }, XmlRoute::Scanner);
 }
 
-WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler)
+WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler, XmlRoute route, size_t pieceBytes)
 {
     // Slices, since the parser takes int lengths.
-    constexpr size_t kSlice = 1 << 20;
-    return ParseChunks(handler, [&](const auto& sink) {
-        for (size_t at = 0; at < text.size(); at += kSlice) {
-            if (const WorkbookStatus status = sink(text.substr(at, kSlice)); status != WorkbookStatus::Ok)
-                return status;
-        }
-        return WorkbookStatus::Ok;
-    });
+    const size_t slice = std::clamp<size_t>(pieceBytes, 1, 1 << 20);
+    return ParseChunks(
+        handler,
+        [&](const auto& sink) {
+            for (size_t at = 0; at < text.size(); at += slice) {
+                if (const WorkbookStatus status = sink(text.substr(at, slice)); status != WorkbookStatus::Ok)
+                    return status;
+            }
+            return WorkbookStatus::Ok;
+        },
+        route);
 }
 
 }  // namespace tolvane

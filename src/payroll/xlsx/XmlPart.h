@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,15 +31,27 @@ private:
     WorkbookStatus m_failure = WorkbookStatus::Ok;
 };
 
+// Whether an element's `name` is `literal`: a few compares, for the handlers
+// that see every element of a sheet.
+template <size_t N> bool IsName(std::string_view name, const char (&literal)[N])
+{
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
 // The value of the attribute whose local name is `name`, or nullptr.
 const char* FindAttribute(const char** attributes, std::string_view name);
+
+// How a part is read: by the quick scanner, which leaves to expat what it is
+// unsure of, or by expat alone. Both give the same events and status.
+enum class XmlRoute { Scanner, Expat };
 
 // Streams `part` of `package` through `handler`. Damaged for malformed XML or a
 // document type declaration (no workbook part has one; refusing it rules out
 // entity expansion); otherwise the package's or the handler's status.
 WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler);
 
-// The same for XML held in memory.
-WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler);
+// The same for XML held in memory, handed over in pieces of `pieceBytes`.
+WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler, XmlRoute route = XmlRoute::Scanner,
+    size_t pieceBytes = 1 << 20);
 
 }  // namespace tolvane

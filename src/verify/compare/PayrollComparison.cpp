@@ -31,7 +31,7 @@ public:
             capacity *= 2;
         m_mask = capacity - 1;
         m_slots.assign(capacity, kFree);
-        std::vector<size_t> groupOf(keys.size(), kFree);
+        m_groupOf.assign(keys.size(), kNone);
         std::vector<size_t> counts;
         for (size_t i = 0; i < keys.size(); ++i) {
             if (skipEmpty && keys[i].empty())
@@ -42,7 +42,7 @@ public:
                 m_order.push_back(keys[i]);
                 counts.push_back(0);
             }
-            groupOf[i] = slot;
+            m_groupOf[i] = slot;
             ++counts[slot];
         }
         m_begin.assign(counts.size() + 1, 0);
@@ -51,23 +51,27 @@ public:
         m_positions.resize(m_begin.back());
         std::vector<size_t> next(m_begin.begin(), m_begin.end() - 1);
         for (size_t i = 0; i < keys.size(); ++i)
-            if (groupOf[i] != kFree)
-                m_positions[next[groupOf[i]]++] = i;
+            if (m_groupOf[i] != kNone)
+                m_positions[next[m_groupOf[i]]++] = i;
     }
 
+    // Groups are numbered from 0 in the order of their keys.
+    static constexpr size_t kNone = SIZE_MAX;
     const std::vector<std::string_view>& Order() const { return m_order; }
+    size_t GroupOf(std::string_view key) const { return m_slots[FindSlot(key)]; }  // kNone without one
+    size_t GroupAt(size_t position) const { return m_groupOf[position]; }
 
     // The positions of `key`'s records; none when no record has it.
     Positions Of(std::string_view key) const
     {
-        const size_t group = m_slots[FindSlot(key)];
-        if (group == kFree)
+        const size_t group = GroupOf(key);
+        if (group == kNone)
             return {};
         return Positions(m_positions).subspan(m_begin[group], m_begin[group + 1] - m_begin[group]);
     }
 
 private:
-    static constexpr size_t kFree = SIZE_MAX;
+    static constexpr size_t kFree = kNone;
 
     // The slot of `key`'s group, or the free slot where it would go.
     size_t FindSlot(std::string_view key) const
@@ -83,6 +87,7 @@ private:
     std::vector<std::string_view> m_order;
     std::vector<size_t> m_begin;  // group g's positions are m_positions[m_begin[g], m_begin[g + 1])
     std::vector<size_t> m_positions;
+    std::vector<size_t> m_groupOf;  // each position's group, kNone for a key left out
 };
 
 std::vector<std::string_view> TrimmedFields(const PayrollRecords& records, Text PayrollRecord::*field)
@@ -113,6 +118,8 @@ public:
     const std::vector<std::string_view>& Names() const { return m_names.Order(); }
     Positions OfAccount(std::string_view account) const { return m_accounts.Of(account); }
     Positions OfName(std::string_view name) const { return m_names.Of(name); }
+    size_t AccountGroupOf(std::string_view account) const { return m_accounts.GroupOf(account); }
+    size_t AccountGroupAt(size_t i) const { return m_accounts.GroupAt(i); }
     std::string_view AccountAt(size_t i) const { return m_accountKeys[i]; }
     std::string_view NameAt(size_t i) const { return m_nameKeys[i]; }
 
@@ -158,11 +165,12 @@ bool AmountChanged(int64_t previous, int64_t current, int changePercent)
     return moved * 100 > before * changePercent || after > before * 2;
 }
 
-std::vector<std::string_view> SortedUnique(const RunIndex& run, Positions positions, bool names)
+// The different names of the records at `positions`, sorted.
+std::vector<std::string_view> SortedNames(const RunIndex& run, Positions positions)
 {
     std::vector<std::string_view> values;
     for (size_t i : positions)
-        values.push_back(names ? run.NameAt(i) : run.AccountAt(i));
+        values.push_back(run.NameAt(i));
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
     return values;
@@ -187,19 +195,26 @@ PayrollComparison ComparePayrolls(
     result.difference = {result.current.count - result.previous.count,
         SaturatingAdd(result.current.cents, previousCents == INT64_MIN ? INT64_MAX : -previousCents)};
 
-    for (std::string_view name : after.Names()) {
+    // For each name paid last time, the accounts it was paid to are marked,
+    // by their group in the previous run, with the name's turn: no marks to
+    // clear, and one look-up per record paid to the name now.
+    std::vector<size_t> paidTo(before.Accounts().size(), KeyGroups::kNone);
+    for (size_t turn = 0; turn < after.Names().size(); ++turn) {
+        const std::string_view name = after.Names()[turn];
         const Positions then = before.OfName(name);
         if (then.empty())
             continue;
         const Positions now = after.OfName(name);
         bool elsewhere;
-        if (then.size() == 1) {  // the usual case, without a list of one
+        if (then.size() == 1) {  // the usual case: one account to compare with
             const std::string_view thenAccount = before.AccountAt(then[0]);
             elsewhere = std::any_of(now.begin(), now.end(), [&](size_t i) { return after.AccountAt(i) != thenAccount; });
         } else {
-            const auto thenAccounts = SortedUnique(before, then, false);
+            for (size_t i : then)
+                paidTo[before.AccountGroupAt(i)] = turn;
             elsewhere = std::any_of(now.begin(), now.end(), [&](size_t i) {
-                return !std::binary_search(thenAccounts.begin(), thenAccounts.end(), after.AccountAt(i));
+                const size_t account = before.AccountGroupOf(after.AccountAt(i));
+                return account == KeyGroups::kNone || paidTo[account] != turn;
             });
         }
         if (elsewhere)
@@ -218,7 +233,7 @@ PayrollComparison ComparePayrolls(
         const int64_t nowCents = after.CentsAt(now);
         const bool renamed = then.size() == 1 && now.size() == 1
             ? before.NameAt(then[0]) != after.NameAt(now[0])
-            : SortedUnique(before, then, true) != SortedUnique(after, now, true);
+            : SortedNames(before, then) != SortedNames(after, now);
         const bool amount = AmountChanged(thenCents, nowCents, changePercent);
         if (!renamed && !amount)
             continue;

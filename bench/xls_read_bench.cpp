@@ -8,6 +8,7 @@
 
 #include "PayrollXls.h"
 #include "payroll/RunValidation.h"
+#include "payroll/compound/CompoundStreams.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace {
@@ -84,5 +85,30 @@ void BM_CheckXls65000Rows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLargeRows);
 }
 BENCHMARK(BM_CheckXls65000Rows)->Unit(benchmark::kMillisecond);
+
+// The workbook stream copied out of the 65,000-row file's container, by the
+// reader the program uses (our own for a regular file like this one) and,
+// as its reference, through libgsf, once it is loaded.
+template <bool throughLibgsf> void BM_CopyXlsStream65000Rows(benchmark::State& state)
+{
+    const std::string& path = LargeWorkbook().Path();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> stream;  // fresh memory, as in a check
+        std::unique_ptr<tolvane::CompoundStreams> file;
+        const tolvane::WorkbookStatus opened = throughLibgsf ? tolvane::CompoundStreams::OpenThroughLibrary(path, file)
+                                                             : tolvane::CompoundStreams::Open(path, file);
+        if (opened != tolvane::WorkbookStatus::Ok ||
+            file->Read("Workbook", stream, tolvane::kMaxWorkbookStreamBytes) != tolvane::WorkbookStatus::Ok) {
+            state.SkipWithError("cannot read the benchmark workbook");
+            return;
+        }
+        benchmark::DoNotOptimize(stream.data());
+        bytes = stream.size();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_CopyXlsStream65000Rows<false>)->Name("BM_CopyXlsStream65000Rows/own")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyXlsStream65000Rows<true>)->Name("BM_CopyXlsStream65000Rows/libgsf")->Unit(benchmark::kMillisecond);
 
 }  // namespace

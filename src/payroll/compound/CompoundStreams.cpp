@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "payroll/compound/CompoundFileProbe.h"
+#include "payroll/compound/CompoundReader.h"
 #include "payroll/compound/GsfLibrary.h"
 
 namespace tolvane {
@@ -86,6 +87,9 @@ bool IsStorage(const GsfLibrary& gsf, GsfInput* input)
 }  // namespace
 
 struct CompoundStreams::Handles {
+    // A regular file is read by our own reader; libgsf, loaded only then,
+    // reads everything else, so unusual and damaged files get its answers.
+    std::unique_ptr<CompoundReader> regular;
     InputPtr file;
     InfilePtr root;
     uint64_t fileSize = 0;
@@ -95,6 +99,19 @@ CompoundStreams::CompoundStreams(std::unique_ptr<Handles> handles) : m_handles(s
 CompoundStreams::~CompoundStreams() = default;
 
 WorkbookStatus CompoundStreams::Open(const ByteInput& input, std::unique_ptr<CompoundStreams>& streams)
+{
+    streams.reset();
+    if (std::unique_ptr<CompoundReader> regular = CompoundReader::OpenRegular(
+            input.IsInMemory() ? CompoundBytesInMemory(input.Bytes()) : CompoundBytesOfFile(input.Name()))) {
+        auto handles = std::make_unique<Handles>();
+        handles->regular = std::move(regular);
+        streams.reset(new CompoundStreams(std::move(handles)));
+        return WorkbookStatus::Ok;
+    }
+    return OpenThroughLibrary(input, streams);
+}
+
+WorkbookStatus CompoundStreams::OpenThroughLibrary(const ByteInput& input, std::unique_ptr<CompoundStreams>& streams)
 {
     streams.reset();
     const GsfLibrary* library = Gsf();
@@ -143,6 +160,8 @@ WorkbookStatus CompoundStreams::Open(const ByteInput& input, std::unique_ptr<Com
 
 bool CompoundStreams::HasStream(const char* name) const
 {
+    if (m_handles->regular)
+        return m_handles->regular->HasStream(name);
     const GsfLibrary& gsf = *Gsf();
     InputPtr child = FindChild(gsf, m_handles->root.get(), name);
     return child && !IsStorage(gsf, child.get());
@@ -150,6 +169,8 @@ bool CompoundStreams::HasStream(const char* name) const
 
 WorkbookStatus CompoundStreams::Read(const char* name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const
 {
+    if (m_handles->regular)
+        return m_handles->regular->Read(name, bytes, maxBytes);
     bytes.clear();
     const GsfLibrary& gsf = *Gsf();
     InputPtr stream = FindChild(gsf, m_handles->root.get(), name);

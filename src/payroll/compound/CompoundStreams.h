@@ -11,7 +11,8 @@
 namespace tolvane {
 
 // The streams of an OLE compound file (the container of .xls workbooks and of
-// encrypted .xlsx packages), opened read-only through libgsf.
+// encrypted .xlsx packages), opened read-only: a regularly written file by
+// CompoundReader, anything else through libgsf.
 class CompoundStreams {
 public:
     ~CompoundStreams();
@@ -22,6 +23,9 @@ public:
     // bytes without the compound-file signature, Damaged for a broken container.
     // Bytes in memory must outlive the streams.
     static WorkbookStatus Open(const ByteInput& input, std::unique_ptr<CompoundStreams>& streams);
+    // The same through libgsf alone, whatever the file: what the two readers
+    // answer is compared with it.
+    static WorkbookStatus OpenThroughLibrary(const ByteInput& input, std::unique_ptr<CompoundStreams>& streams);
 
     // Whether the root holds a stream (not a storage) of this name; names compare
     // without regard to case.

@@ -1,5 +1,6 @@
 #include "payroll/compound/GsfLibrary.h"
 
+#include <atomic>
 #include <mutex>
 
 #include <dlfcn.h>
@@ -47,13 +48,25 @@ bool Load(GsfLibrary& gsf)
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_loadTried {false};
+}  // namespace
+
 const GsfLibrary* Gsf()
 {
     static GsfLibrary gsf;
     static bool loaded = false;
     static std::once_flag once;
-    std::call_once(once, [] { loaded = Load(gsf); });
+    std::call_once(once, [] {
+        g_loadTried = true;
+        loaded = Load(gsf);
+    });
     return loaded ? &gsf : nullptr;
+}
+
+bool GsfLoadTried()
+{
+    return g_loadTried;
 }
 
 }  // namespace tolvane

@@ -34,4 +34,7 @@ struct GsfLibrary {
 // The library, opened and initialised once; null when it cannot be loaded.
 const GsfLibrary* Gsf();
 
+// Whether this process has tried to load the library, for tests.
+bool GsfLoadTried();
+
 }  // namespace tolvane

@@ -1,0 +1,230 @@
+// Our own reader of regular compound files, checked against libgsf: what it
+// accepts it must read exactly as libgsf does, and what is irregular it must
+// leave to libgsf.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CompoundTestFiles.h"
+#include "XlsTestFiles.h"
+#include "payroll/compound/CompoundReader.h"
+#include "payroll/compound/CompoundStreams.h"
+#include "payroll/compound/GsfLibrary.h"
+#include "payroll/xls/CompoundFile.h"
+#include "support/TempFolder.h"
+
+namespace tolvane::test {
+namespace {
+
+std::string Filled(size_t size, char seed)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 7 + i / 251);
+    return bytes;
+}
+
+// A workbook as Excel saves it: the workbook stream, property streams below
+// the mini-stream cutoff, and a storage.
+CompoundTestFile ExcelLike(unsigned shift, size_t workbookBytes)
+{
+    CompoundTestFile file;
+    file.shift = shift;
+    file.children = {
+        {"Workbook", Filled(workbookBytes, 'w')},
+        {"\x05SummaryInformation", Filled(300, 's')},
+        {"\x05" "DocumentSummaryInformation", Filled(4095, 'd')},
+        {"_VBA_PROJECT_CUR", {}, true},
+        {"Empty", {}},
+    };
+    file.Build();
+    return file;
+}
+
+std::unique_ptr<CompoundReader> OpenOurs(const std::string& bytes)
+{
+    return CompoundReader::OpenRegular(CompoundBytesInMemory(bytes));
+}
+
+// A root stream as libgsf reads it, through the general route.
+struct GsfRead {
+    bool opened = false;
+    bool found = false;
+    std::string bytes;
+};
+GsfRead ReadWithGsf(const std::string& file, const char* name)
+{
+    GsfRead result;
+    std::unique_ptr<CompoundStreams> streams;
+    result.opened = CompoundStreams::OpenThroughLibrary(ByteInput::InMemory(file, "a.xls"), streams) == WorkbookStatus::Ok;
+    std::vector<uint8_t> bytes;
+    result.found = result.opened && streams->Read(name, bytes, kMaxWorkbookStreamBytes) == WorkbookStatus::Ok;
+    result.bytes.assign(bytes.begin(), bytes.end());
+    return result;
+}
+
+std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+TEST(CompoundReader, ReadsEveryStreamOfARegularFileAsLibgsfDoes)
+{
+    struct Case {
+        const char* what;
+        unsigned shift;
+        size_t workbookBytes;
+    } cases[] = {
+        {"version 3, workbook in sectors", 9, 20000},
+        {"version 3, workbook at the cutoff", 9, 4096},
+        {"version 3, workbook in the mini stream", 9, 4095},
+        {"version 4 with 4096-byte sectors", 12, 70000},
+        {"version 4, workbook in the mini stream", 12, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CompoundTestFile file = ExcelLike(c.shift, c.workbookBytes);
+        const std::unique_ptr<CompoundReader> ours = OpenOurs(file.file);
+        ASSERT_TRUE(ours);
+        for (const char* name : {"Workbook", "WORKBOOK", "\x05SummaryInformation", "\x05" "DocumentSummaryInformation", "Empty"}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(ours->HasStream(name));
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(ours->Read(name, bytes, kMaxWorkbookStreamBytes), WorkbookStatus::Ok);
+            const GsfRead gsf = ReadWithGsf(file.file, name);
+            ASSERT_TRUE(gsf.opened && gsf.found);
+            EXPECT_EQ(AsString(bytes), gsf.bytes);
+        }
+        std::vector<uint8_t> bytes;
+        EXPECT_FALSE(ours->HasStream("_VBA_PROJECT_CUR"));  // a storage
+        EXPECT_EQ(ours->Read("_VBA_PROJECT_CUR", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::NotAWorkbook);
+        EXPECT_FALSE(ours->HasStream("Book"));
+        EXPECT_EQ(ours->Read("Book", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::NotAWorkbook);
+        EXPECT_EQ(ours->Read("Workbook", bytes, c.workbookBytes - 1), WorkbookStatus::TooLarge);
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
+TEST(CompoundReader, TakesFilesFromLibgsfsWriterAndFromDisk)
+{
+    TempFolder folder;
+    // A workbook stream long enough for its allocation table to need more
+    // than the 109 sectors the header lists.
+    for (const size_t size : {size_t(5000), size_t(8u << 20)}) {
+        SCOPED_TRACE(size);
+        const std::string path = folder.File("written.xls");
+        const std::string stream = Filled(size, 'x');
+        WriteCompoundFile(path, "Workbook", Bytes(stream.begin(), stream.end()));
+        const std::unique_ptr<CompoundReader> ours = CompoundReader::OpenRegular(CompoundBytesOfFile(path));
+        ASSERT_TRUE(ours);
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ours->Read("workbook", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::Ok);
+        EXPECT_EQ(AsString(bytes), stream);
+    }
+    EXPECT_FALSE(CompoundBytesOfFile(folder.File("missing.xls")));
+    EXPECT_FALSE(CompoundBytesOfFile(folder.Path()));
+}
+
+TEST(CompoundReader, LeavesIrregularFilesToLibgsf)
+{
+    using Damage = std::function<void(CompoundTestFile&)>;
+    constexpr uint32_t kEnd = 0xFFFFFFFE;
+    // Entry 1 is the top of the root's tree; children are numbered in order.
+    auto workbook = [](CompoundTestFile& f) { return f.children[0].start; };
+    struct Case {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        {"version 3 with 4096-byte sectors", [](CompoundTestFile& f) { f.Put16(0x1E, 12); }},
+        {"unknown version", [](CompoundTestFile& f) { f.Put16(0x1A, 5); }},
+        {"byte order swapped", [](CompoundTestFile& f) { f.Put16(0x1C, 0xFEFF); }},
+        {"mini sectors of 128 bytes", [](CompoundTestFile& f) { f.Put16(0x20, 7); }},
+        {"other mini-stream cutoff", [](CompoundTestFile& f) { f.Put32(0x38, 8192); }},
+        {"reserved header bytes set", [](CompoundTestFile& f) { f.file[0x23] = 1; }},
+        {"transaction signature set", [](CompoundTestFile& f) { f.Put32(0x34, 1); }},
+        {"more allocation sectors than listed", [](CompoundTestFile& f) { f.Put32(0x2C, 2); }},
+        {"index chain without need", [](CompoundTestFile& f) { f.Put32(0x44, 3); }},
+        {"allocation sector not marked", [](CompoundTestFile& f) { f.Put32(f.FatOffset(0), kEnd); }},
+        {"chain into itself",
+            [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), workbook(f)); }},
+        {"chain beyond the file", [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), 100000); }},
+        {"chain through an allocation sector",
+            [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), 0); }},
+        {"chain ends on a free sector",
+            [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), 0xFFFFFFFF); }},
+        {"size beyond its chain", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x78, 20000 + 512); }},
+        {"size short of its chain", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x78, 20000 - 512); }},
+        {"size's upper half set", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x7C, 1); }},
+        {"chain starting inside another", [&](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x74, workbook(f) + 1); }},
+        // The summary's five mini sectors, and the last five of the 64 that follow them.
+        {"two streams share mini sectors", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(2) + 0x74, 5 + 59); }},
+        {"mini chain beyond the mini stream", [](CompoundTestFile& f) { f.Put32(f.MiniFatOffset(0), 500); }},
+        {"mini chain into itself", [](CompoundTestFile& f) { f.Put32(f.MiniFatOffset(1), 0); }},
+        {"root with a sibling", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(0) + 0x48, 2); }},
+        {"root of another type", [](CompoundTestFile& f) { f.file[f.EntryOffset(0) + 0x42] = 1; }},
+        {"entry reached twice", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x44, 2); }},
+        {"entry its own sibling",
+            [](CompoundTestFile& f) { f.Put32(f.EntryOffset(4) + 0x48, 3); }},
+        {"sibling beyond the directory", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(5) + 0x48, 40); }},
+        {"unused entry in the tree", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(5) + 0x48, 6); }},
+        {"stream with children", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x4C, 5); }},
+        {"storage with data", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(4) + 0x78, 64); }},
+        {"odd colour", [](CompoundTestFile& f) { f.file[f.EntryOffset(2) + 0x43] = 2; }},
+        {"names equal but for case", [](CompoundTestFile& f) { f.Name(5, "wORKBOOK"); }},
+        {"name without its terminator", [](CompoundTestFile& f) { f.Put16(f.EntryOffset(5) + 0x40, 8); }},
+        {"name with a slash", [](CompoundTestFile& f) { f.Put16(f.EntryOffset(5), '/'); }},
+        {"name with a lone surrogate", [](CompoundTestFile& f) { f.Put16(f.EntryOffset(1), 0xD800); }},
+        {"file cut short", [](CompoundTestFile& f) { f.file.resize(f.file.size() - 512); }},
+        {"empty stream pointing at a sector", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(5) + 0x74, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompoundTestFile file = ExcelLike(9, 20000);
+        ASSERT_TRUE(OpenOurs(file.file));
+        c.damage(file);
+        EXPECT_FALSE(OpenOurs(file.file));
+    }
+}
+
+[[noreturn]] void ReadRegularWorkbookAndExit()
+{
+    TempFolder folder;
+    const CompoundTestFile file = ExcelLike(9, 5000);
+    const std::string path = folder.Write("book.xls", file.file);
+    std::vector<uint8_t> stream;
+    xls::Biff biff {};
+    const bool read = xls::ReadWorkbookStream(path, stream, biff) == WorkbookStatus::Ok &&
+        AsString(stream) == file.children[0].bytes;
+    std::exit(read && !GsfLoadTried() ? 0 : 1);
+}
+
+TEST(CompoundReader, RegularWorkbookIsReadWithoutLoadingLibgsf)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whatever ran before
+    EXPECT_EXIT(ReadRegularWorkbookAndExit(), testing::ExitedWithCode(0), "");
+}
+
+TEST(CompoundReader, IrregularFileGetsLibgsfsAnswer)
+{
+    // A root with a sibling is refused as damaged before libgsf reads it; an
+    // allocation sector that is not marked as one does not trouble libgsf.
+    CompoundTestFile sibling = ExcelLike(9, 5000);
+    sibling.Put32(sibling.EntryOffset(0) + 0x48, 2);
+    std::unique_ptr<CompoundStreams> streams;
+    EXPECT_EQ(CompoundStreams::Open(ByteInput::InMemory(sibling.file, "a.xls"), streams), WorkbookStatus::Damaged);
+
+    CompoundTestFile unmarked = ExcelLike(9, 5000);
+    unmarked.Put32(unmarked.FatOffset(0), 0xFFFFFFFE);
+    ASSERT_FALSE(OpenOurs(unmarked.file));
+    const GsfRead gsf = ReadWithGsf(unmarked.file, "Workbook");
+    ASSERT_EQ(CompoundStreams::Open(ByteInput::InMemory(unmarked.file, "a.xls"), streams),
+        gsf.opened ? WorkbookStatus::Ok : WorkbookStatus::Damaged);
+    if (gsf.opened) {
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(streams->Read("Workbook", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::Ok);
+        EXPECT_EQ(AsString(bytes), gsf.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace tolvane::test

@@ -50,16 +50,28 @@ void AccountIndex::Grow(size_t slots)
     }
 }
 
-std::optional<uint32_t> AccountIndex::Keep(std::string_view text, size_t limit)
+bool AccountIndex::Fits(size_t bytes, size_t limit) const
 {
-    if (text.size() > limit || m_bytes.size() > limit - text.size())
-        return std::nullopt;
-    // Grown by hand so that doubling never reserves past the budget.
+    return bytes <= limit && m_countedBytes <= limit - bytes;
+}
+
+uint32_t AccountIndex::Append(std::string_view text)
+{
+    // Grown by hand so that doubling never reserves past the budget; what is
+    // stored never exceeds what is counted.
     if (m_bytes.size() + text.size() > m_bytes.capacity())
         m_bytes.reserve(std::min(std::max(m_bytes.capacity() * 2, m_bytes.size() + text.size()), kMaxBytes));
     const auto offset = static_cast<uint32_t>(m_bytes.size());
     m_bytes.append(text);
     return offset;
+}
+
+std::optional<uint32_t> AccountIndex::Keep(std::string_view text, size_t limit)
+{
+    if (!Fits(text.size(), limit))
+        return std::nullopt;
+    m_countedBytes += text.size();
+    return Append(text);
 }
 
 void AccountIndex::KeepLine(Entry& entry, std::string_view rawLine)
@@ -88,17 +100,28 @@ std::optional<uint32_t> AccountIndex::Remember(
     }
     if (m_entries.size() >= kMaxAccounts)
         return std::nullopt;
-    const std::optional<uint32_t> key = Keep(account, kMaxBytes);
-    if (!key)
+    // The key counts against the budget as if stored on its own, so that
+    // which lines and accounts find room does not depend on the sharing below.
+    if (!Fits(account.size(), kMaxBytes))
         return std::nullopt;
+    m_countedBytes += account.size();
 
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         Grow(SlotsFor(m_entries.size() + 1));
     const size_t slot = FindSlot(account, hash);
     m_slots[slot] = SlotOf(static_cast<uint32_t>(m_entries.size()), hash);
-    m_entries.push_back({*key, static_cast<uint32_t>(account.size()), 0, kNotKept});
+    Entry& entry = m_entries.emplace_back(Entry {0, static_cast<uint32_t>(account.size()), 0, kNotKept});
     m_tags.push_back(tag);
-    KeepLine(m_entries.back(), rawLine);
+    KeepLine(entry, rawLine);
+    // A kept line stays in the buffer for good, so an account read from it
+    // is found there and need not be stored a second time.
+    const auto lineAt = reinterpret_cast<uintptr_t>(rawLine.data());
+    const auto accountAt = reinterpret_cast<uintptr_t>(account.data());
+    if (entry.lineLength != kNotKept && accountAt >= lineAt && accountAt - lineAt <= rawLine.size() &&
+        account.size() <= rawLine.size() - (accountAt - lineAt))
+        entry.keyOffset = entry.lineOffset + static_cast<uint32_t>(accountAt - lineAt);
+    else
+        entry.keyOffset = Append(account);
     return std::nullopt;
 }
 
@@ -131,6 +154,7 @@ void AccountIndex::PrefetchHash(uint64_t hash) const
 void AccountIndex::clear()
 {
     m_bytes.clear();
+    m_countedBytes = 0;
     m_entries.clear();
     m_tags.clear();
     m_slots.clear();

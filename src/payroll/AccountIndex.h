@@ -79,11 +79,16 @@ private:
     std::string_view Key(const Entry& entry) const;
     size_t FindSlot(std::string_view account, uint64_t hash) const;
     void Grow(size_t slots);
-    // Appends `text` when the buffer stays within `limit`; its offset, or nullopt.
+    // Whether `bytes` more stay within `limit` of the counted bytes.
+    bool Fits(size_t bytes, size_t limit) const;
+    uint32_t Append(std::string_view text);  // its offset
+    // Appends `text` when the counted bytes stay within `limit`; its offset, or nullopt.
     std::optional<uint32_t> Keep(std::string_view text, size_t limit);
     void KeepLine(Entry& entry, std::string_view rawLine);
 
     std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> m_bytes;
+    // What the budgets count: every key and kept line as though stored apart.
+    size_t m_countedBytes = 0;
     std::vector<Entry, HugePageAllocator<Entry>> m_entries;
     // Per entry; apart, so the entries the look-ups touch stay small.
     std::vector<uint32_t, HugePageAllocator<uint32_t>> m_tags;

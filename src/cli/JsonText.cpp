@@ -77,7 +77,12 @@ void JsonText::Separate()
 
 void JsonText::String(std::string_view utf8)
 {
-    if (NeedsEscape(utf8) || !IsWellFormedUtf8(utf8)) {
+    // Printable ASCII is written as it is; anything else is looked at closer.
+    const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+    if (!plain && (NeedsEscape(utf8) || !IsWellFormedUtf8(utf8))) {
         // Escapes and replacement characters exactly as the library writes them.
         m_text += nlohmann::ordered_json(std::string(utf8))
                       .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -116,30 +121,36 @@ void JsonText::Value(bool flag)
     m_text += flag ? "true" : "false";
 }
 
-void JsonText::Records(const PayrollRecords& records)
+void JsonText::GbkValue(std::string_view gbk)
 {
     // Accounts and amounts are ASCII: they need no converter.
-    const auto gbkValue = [this](const std::string& gbk) {
-        if (IsAscii(gbk))
-            Value(std::string_view(gbk));
-        else
-            Value(GbkToUtf8(gbk));
-    };
+    if (IsAscii(gbk))
+        Value(gbk);
+    else
+        Value(GbkToUtf8(gbk));
+}
+
+void JsonText::Record(const RecordView& record)
+{
+    BeginObject();
+    Key("record");
+    Value(record.recordNo);
+    Key("account");
+    GbkValue(record.account);
+    Key("name");
+    GbkValue(record.name);
+    Key("amount");
+    GbkValue(record.amount);
+    Key("cents");
+    Value(record.cents);
+    EndObject();
+}
+
+void JsonText::Records(const PayrollRecords& records)
+{
     BeginArray();
-    for (const PayrollRecord& record : records) {
-        BeginObject();
-        Key("record");
-        Value(record.recordNo);
-        Key("account");
-        gbkValue(record.account);
-        Key("name");
-        gbkValue(record.name);
-        Key("amount");
-        gbkValue(record.amount);
-        Key("cents");
-        Value(record.cents);
-        EndObject();
-    }
+    for (const PayrollRecord& record : records)
+        Record({record.recordNo, record.account, record.name, record.amount, record.cents});
     EndArray();
 }
 

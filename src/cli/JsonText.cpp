@@ -9,6 +9,8 @@
 
 namespace tolvane::cli {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Well-formed UTF-8 as the Unicode standard's table of byte sequences has
@@ -58,6 +60,15 @@ bool NeedsEscape(std::string_view text)
     return false;
 }
 
+// Printable ASCII but the quote and the backslash: written as it is.
+bool IsPlain(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+}
+
 // ASCII spells the same in GBK and UTF-8, byte for byte.
 bool IsAscii(std::string_view text)
 {
@@ -77,12 +88,7 @@ void JsonText::Separate()
 
 void JsonText::String(std::string_view utf8)
 {
-    // Printable ASCII is written as it is; anything else is looked at closer.
-    const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-    });
-    if (!plain && (NeedsEscape(utf8) || !IsWellFormedUtf8(utf8))) {
+    if (!IsPlain(utf8) && (NeedsEscape(utf8) || !IsWellFormedUtf8(utf8))) {
         // Escapes and replacement characters exactly as the library writes them.
         m_text += nlohmann::ordered_json(std::string(utf8))
                       .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -110,6 +116,11 @@ void JsonText::Value(std::string_view utf8)
 void JsonText::Value(int64_t number)
 {
     Separate();
+    Number(number);
+}
+
+void JsonText::Number(int64_t number)
+{
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     m_text.append(digits, end);
@@ -121,29 +132,34 @@ void JsonText::Value(bool flag)
     m_text += flag ? "true" : "false";
 }
 
-void JsonText::GbkValue(std::string_view gbk)
+void JsonText::GbkString(std::string_view gbk)
 {
     // Accounts and amounts are ASCII: they need no converter.
-    if (IsAscii(gbk))
-        Value(gbk);
+    if (IsPlain(gbk)) {
+        m_text += '"';
+        m_text += gbk;
+        m_text += '"';
+    } else if (IsAscii(gbk))
+        String(gbk);
     else
-        Value(GbkToUtf8(gbk));
+        String(GbkToUtf8(gbk));
 }
 
 void JsonText::Record(const RecordView& record)
 {
-    BeginObject();
-    Key("record");
-    Value(record.recordNo);
-    Key("account");
-    GbkValue(record.account);
-    Key("name");
-    GbkValue(record.name);
-    Key("amount");
-    GbkValue(record.amount);
-    Key("cents");
-    Value(record.cents);
-    EndObject();
+    // The member names are fixed: written as they are, not looked at.
+    Separate();
+    m_text += R"({"record":)"sv;
+    Number(record.recordNo);
+    m_text += R"(,"account":)"sv;
+    GbkString(record.account);
+    m_text += R"(,"name":)"sv;
+    GbkString(record.name);
+    m_text += R"(,"amount":)"sv;
+    GbkString(record.amount);
+    m_text += R"(,"cents":)"sv;
+    Number(record.cents);
+    m_text += '}';
 }
 
 void JsonText::Records(const PayrollRecords& records)

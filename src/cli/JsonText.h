@@ -39,7 +39,8 @@ public:
 private:
     void Separate();
     void String(std::string_view utf8);
-    void GbkValue(std::string_view gbk);
+    void GbkString(std::string_view gbk);
+    void Number(int64_t number);
 
     std::string m_text;
     bool m_first = true;

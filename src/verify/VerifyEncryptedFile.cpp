@@ -93,7 +93,6 @@ std::optional<BodyTotals> AddUpRecords(std::string_view body, RecordSink* sink)
     BodyTotals totals;
     std::optional<std::string_view> delimiter;
     Fields fields;
-    Text amountText;  // one buffer for every record's amount
     size_t start = 0;
     while (start < body.size()) {
         size_t end = body.find('\n', start);
@@ -113,8 +112,7 @@ std::optional<BodyTotals> AddUpRecords(std::string_view body, RecordSink* sink)
         if (account.size() < 10 || account.size() > 26)
             return std::nullopt;
         const std::string_view amount = TrimmedView(fields[2]);
-        amountText.assign(amount);
-        const auto cents = RecordAmountCents(amountText);
+        const auto cents = RecordAmountCents(amount);
         if (!cents || *cents < 0 || *cents > kMaxRecordCents)
             return std::nullopt;
         totals.cents += *cents;

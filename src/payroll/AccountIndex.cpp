@@ -113,13 +113,12 @@ std::optional<uint32_t> AccountIndex::Remember(
     Entry& entry = m_entries.emplace_back(Entry {0, static_cast<uint32_t>(account.size()), 0, kNotKept});
     m_tags.push_back(tag);
     KeepLine(entry, rawLine);
-    // A kept line stays in the buffer for good, so an account read from it
-    // is found there and need not be stored a second time.
-    const auto lineAt = reinterpret_cast<uintptr_t>(rawLine.data());
-    const auto accountAt = reinterpret_cast<uintptr_t>(account.data());
-    if (entry.lineLength != kNotKept && accountAt >= lineAt && accountAt - lineAt <= rawLine.size() &&
-        account.size() <= rawLine.size() - (accountAt - lineAt))
-        entry.keyOffset = entry.lineOffset + static_cast<uint32_t>(accountAt - lineAt);
+    // A kept line stays in the buffer for good, so an account whose bytes
+    // it holds (as a line's account field mostly is) is found there and need
+    // not be stored a second time.
+    const size_t inLine = entry.lineLength != kNotKept ? rawLine.find(account) : std::string_view::npos;
+    if (inLine != std::string_view::npos)
+        entry.keyOffset = entry.lineOffset + static_cast<uint32_t>(inLine);
     else
         entry.keyOffset = Append(account);
     return std::nullopt;

@@ -56,6 +56,8 @@ void SeparatedSource::OnSourceSize(uint64_t bytes)
     constexpr uint64_t kMostKeptText = uint64_t(kMaxRecords) * 64;
     m_state.m_recordText.reserve(static_cast<size_t>(std::min(bytes + bytes / 16, kMostKeptText)));
     m_state.m_records.reserve(static_cast<size_t>(std::min<uint64_t>(bytes / kTypicalLineBytes, kMaxRecords)));
+    constexpr uint64_t kLookAheadFromBytes = uint64_t {1} << 20;
+    m_lookingAhead = bytes >= kLookAheadFromBytes;
 }
 
 // The duplicate index waits on memory for each new account, one random
@@ -64,7 +66,7 @@ constexpr size_t kLinesLookedAhead = 16;
 
 void SeparatedSource::OnPiece(std::string_view bytes)
 {
-    if (m_prechecking)
+    if (m_prechecking || !m_lookingAhead)
         return;
     m_ahead = bytes;
     for (size_t i = 0; i < kLinesLookedAhead && !m_ahead.empty(); ++i)
@@ -105,7 +107,7 @@ void SeparatedSource::CountRecord()
 
 bool SeparatedSource::OnLongLine()
 {
-    if (!m_prechecking)
+    if (!m_prechecking && m_lookingAhead)
         LookAhead();
     ++m_physicalLine;
     CountRecord();
@@ -115,7 +117,7 @@ bool SeparatedSource::OnLongLine()
 
 bool SeparatedSource::OnLine(std::string_view line)
 {
-    if (!m_prechecking)
+    if (!m_prechecking && m_lookingAhead)
         LookAhead();
     ++m_physicalLine;
     if (!NoteRowRead(static_cast<uint64_t>(m_physicalLine)))

@@ -87,6 +87,9 @@ private:
     // Lines come between prechecked ones: the accounts ahead are known, no
     // line is looked ahead at.
     bool m_prechecking = false;
+    // Off for a source whose index stays in the cache: there the look-ahead
+    // only reads every line twice.
+    bool m_lookingAhead = true;
 };
 
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #include "payroll/TextSource.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "payroll/LineSplitter.h"
@@ -16,12 +17,16 @@ SourceEncoding DetectSourceEncoding(const ByteInput& input)
     if (!stream)
         return SourceEncoding::Gbk;
     EncodingDetector detector;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const Result<size_t> got = stream->Read(buffer.data(), buffer.size());
+    // Most sources are decided by their first lines: the first read is short
+    // and the buffer is not cleared, so a small source writes only a page of it.
+    constexpr size_t kBufferBytes = size_t {1} << 16;
+    constexpr size_t kFirstReadBytes = size_t {4} << 10;
+    const std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
+    for (size_t want = kFirstReadBytes;; want = kBufferBytes) {
+        const Result<size_t> got = stream->Read(buffer.get(), want);
         if (!got)
             return SourceEncoding::Gbk;
-        if (*got == 0 || !detector.Feed(std::string_view(buffer.data(), *got)))
+        if (*got == 0 || !detector.Feed(std::string_view(buffer.get(), *got)))
             break;
     }
     return detector.Encoding();

@@ -64,6 +64,9 @@ TEST(SourceEncoding, GbkStaysGbkUnlessTheBytesAreUtf8WithCharactersBeyondAscii)
         {"GBK that starts like UTF-8", "6228480012345678~|\xE4\xB8\xAD\xCE~|1500\n", SourceEncoding::Gbk},
         {"UTF-8 cut off at the end", "6228480012345678~|a~|1\n\xE5\xBC", SourceEncoding::Gbk},
         {"overlong UTF-8", "6228480012345678~|\xC0\xAF\xC0\xAF~|1\n", SourceEncoding::Gbk},
+        // The first read of a source is short: a character across its end.
+        {"UTF-8 across the first read", std::string(4095 - 18, '\n') + "6228480012345678~|张三~|1\n",
+            SourceEncoding::Utf8},
         {"UTF-8 after a megabyte of ASCII", std::string(1 << 20, '\n') + "6228480012345678~|张三~|1\n",
             SourceEncoding::Utf8},
     };

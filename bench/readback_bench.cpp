@@ -86,15 +86,14 @@ void BM_ShowEncryptedFile3000(benchmark::State& state)
 }
 BENCHMARK(BM_ShowEncryptedFile3000)->Unit(benchmark::kMillisecond);
 
-// The same with the JSON that "show --json" prints.
+// The JSON that "show --json" prints, written while the file is read.
 void BM_ShowEncryptedFileJson3000(benchmark::State& state)
 {
     const Files files;
     for (auto _ : state) {
-        auto payroll = ReadEncryptedFile(files.current, "110060001", files.currentCode);
-        if (!payroll)
+        auto json = cli::ReadShownPayrollJson(files.current, "110060001", files.currentCode);
+        if (!json)
             state.SkipWithError("the file did not read back");
-        std::string json = cli::ShownPayrollJson(*payroll);
         benchmark::DoNotOptimize(json);
     }
 }

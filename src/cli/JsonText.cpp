@@ -9,6 +9,8 @@
 
 namespace tolvane::cli {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Well-formed UTF-8 as the Unicode standard's table of byte sequences has
@@ -58,6 +60,15 @@ bool NeedsEscape(std::string_view text)
     return false;
 }
 
+// Printable ASCII but the quote and the backslash: written as it is.
+bool IsPlain(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+}
+
 // ASCII spells the same in GBK and UTF-8, byte for byte.
 bool IsAscii(std::string_view text)
 {
@@ -77,7 +88,7 @@ void JsonText::Separate()
 
 void JsonText::String(std::string_view utf8)
 {
-    if (NeedsEscape(utf8) || !IsWellFormedUtf8(utf8)) {
+    if (!IsPlain(utf8) && (NeedsEscape(utf8) || !IsWellFormedUtf8(utf8))) {
         // Escapes and replacement characters exactly as the library writes them.
         m_text += nlohmann::ordered_json(std::string(utf8))
                       .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -105,6 +116,11 @@ void JsonText::Value(std::string_view utf8)
 void JsonText::Value(int64_t number)
 {
     Separate();
+    Number(number);
+}
+
+void JsonText::Number(int64_t number)
+{
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     m_text.append(digits, end);
@@ -116,30 +132,41 @@ void JsonText::Value(bool flag)
     m_text += flag ? "true" : "false";
 }
 
-void JsonText::Records(const PayrollRecords& records)
+void JsonText::GbkString(std::string_view gbk)
 {
     // Accounts and amounts are ASCII: they need no converter.
-    const auto gbkValue = [this](const std::string& gbk) {
-        if (IsAscii(gbk))
-            Value(std::string_view(gbk));
-        else
-            Value(GbkToUtf8(gbk));
-    };
+    if (IsPlain(gbk)) {
+        m_text += '"';
+        m_text += gbk;
+        m_text += '"';
+    } else if (IsAscii(gbk))
+        String(gbk);
+    else
+        String(GbkToUtf8(gbk));
+}
+
+void JsonText::Record(const RecordView& record)
+{
+    // The member names are fixed: written as they are, not looked at.
+    Separate();
+    m_text += R"({"record":)"sv;
+    Number(record.recordNo);
+    m_text += R"(,"account":)"sv;
+    GbkString(record.account);
+    m_text += R"(,"name":)"sv;
+    GbkString(record.name);
+    m_text += R"(,"amount":)"sv;
+    GbkString(record.amount);
+    m_text += R"(,"cents":)"sv;
+    Number(record.cents);
+    m_text += '}';
+}
+
+void JsonText::Records(const PayrollRecords& records)
+{
     BeginArray();
-    for (const PayrollRecord& record : records) {
-        BeginObject();
-        Key("record");
-        Value(record.recordNo);
-        Key("account");
-        gbkValue(record.account);
-        Key("name");
-        gbkValue(record.name);
-        Key("amount");
-        gbkValue(record.amount);
-        Key("cents");
-        Value(record.cents);
-        EndObject();
-    }
+    for (const PayrollRecord& record : records)
+        Record({record.recordNo, record.account, record.name, record.amount, record.cents});
     EndArray();
 }
 

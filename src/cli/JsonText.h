@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "payroll/PayrollRecord.h"
+#include "verify/VerifyEncryptedFile.h"
 
 namespace tolvane::cli {
 
@@ -16,6 +17,7 @@ namespace tolvane::cli {
 class JsonText {
 public:
     std::string& Text() { return m_text; }
+    void Reserve(size_t bytes) { m_text.reserve(bytes); }
 
     void BeginObject() { Separate(); m_text += '{'; m_first = true; }
     void EndObject() { m_text += '}'; m_first = false; }
@@ -31,10 +33,14 @@ public:
 
     // The records as an array of {record, account, name, amount, cents}, texts in UTF-8.
     void Records(const PayrollRecords& records);
+    // One element of such an array.
+    void Record(const RecordView& record);
 
 private:
     void Separate();
     void String(std::string_view utf8);
+    void GbkString(std::string_view gbk);
+    void Number(int64_t number);
 
     std::string m_text;
     bool m_first = true;

@@ -28,18 +28,22 @@ int Show(const ShowOptions& options)
         std::cerr << "cannot read the encrypted file: " << options.path << "\n";
         return kTrouble;
     }
-    const auto payroll =
-        ReadEncryptedFile(options.path, Utf8ToGbk(options.unitNumber), Utf8ToGbk(options.code));
-    if (!payroll) {
-        if (options.json)
-            PrintJson({{"verified", false}});
-        else
-            std::cout << "验证失败\n";
-        return kRefused;
-    }
+    const Text unitNumber = Utf8ToGbk(options.unitNumber);
+    const Text code = Utf8ToGbk(options.code);
     if (options.json) {
-        std::cout << ShownPayrollJson(*payroll) << "\n";
+        // Written while the file is read, printed only once it has verified.
+        const auto json = ReadShownPayrollJson(options.path, unitNumber, code);
+        if (!json) {
+            PrintJson({{"verified", false}});
+            return kRefused;
+        }
+        std::cout << *json << "\n";
         return kDone;
+    }
+    const auto payroll = ReadEncryptedFile(options.path, unitNumber, code);
+    if (!payroll) {
+        std::cout << "验证失败\n";
+        return kRefused;
     }
     const PayrollHeader& header = payroll->header;
     std::cout << "代发业务单位编号：" << TerminalText(header.unitNumber) << "\n"

@@ -1,15 +1,18 @@
 #include "cli/ShownPayroll.h"
 
+#include <algorithm>
+
 #include "cli/JsonText.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane::cli {
 
-std::string ShownPayrollJson(const EncryptedPayroll& payroll)
+namespace {
+
+// The header's members and the opening of the records array.
+void BeginShownPayroll(JsonText& json, const PayrollHeader& header)
 {
-    const PayrollHeader& header = payroll.header;
-    JsonText json;
     json.BeginObject();
     json.Key("verified");
     json.Value(true);
@@ -26,9 +29,62 @@ std::string ShownPayrollJson(const EncryptedPayroll& payroll)
     json.Key("code");
     json.Value(GbkToUtf8(header.code));
     json.Key("records");
-    json.Records(payroll.records);
+    json.BeginArray();
+}
+
+void EndShownPayroll(JsonText& json)
+{
+    json.EndArray();
     json.EndObject();
+}
+
+// Writes each record as it is read, into text reserved once from the body's
+// length: a record's JSON is its line in UTF-8 (at most half as long again as
+// GBK) plus the member names, so the text is never moved while it grows.
+// Room reserved and never written costs no memory.
+class ShownPayrollWriter final : public RecordSink {
+public:
+    void Begin(const PayrollHeader& header) override
+    {
+        constexpr size_t kMembersPerRecord = 96;
+        // The header is not verified yet: a record line is longer than the
+        // shortest account, which bounds the count it gives.
+        const auto body = static_cast<size_t>(header.bodyLength);
+        const size_t records = std::min(static_cast<size_t>(std::max(header.recordCount, 0)), body / 10 + 1);
+        m_json.Reserve(512 + body / 2 * 3 + records * kMembersPerRecord);
+        BeginShownPayroll(m_json, header);
+    }
+
+    void Add(const RecordView& record) override { m_json.Record(record); }
+
+    std::string Finish()
+    {
+        EndShownPayroll(m_json);
+        return std::move(m_json.Text());
+    }
+
+private:
+    JsonText m_json;
+};
+
+}  // namespace
+
+std::string ShownPayrollJson(const EncryptedPayroll& payroll)
+{
+    JsonText json;
+    BeginShownPayroll(json, payroll.header);
+    for (const PayrollRecord& record : payroll.records)
+        json.Record({record.recordNo, record.account, record.name, record.amount, record.cents});
+    EndShownPayroll(json);
     return std::move(json.Text());
+}
+
+std::optional<std::string> ReadShownPayrollJson(const ByteInput& file, const Text& unitNumber, const Text& code)
+{
+    ShownPayrollWriter writer;
+    if (!ReadEncryptedFile(file, unitNumber, code, writer))
+        return std::nullopt;
+    return writer.Finish();
 }
 
 }  // namespace tolvane::cli

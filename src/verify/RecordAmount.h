@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "text/Text.h"
 
@@ -12,6 +13,6 @@ namespace tolvane {
 // (tenths) or two (hundredths). Empty for a decimal piece longer than two
 // bytes and for whole yuan too large to count in fen; the range is the
 // caller's check.
-std::optional<int64_t> RecordAmountCents(const Text& amount);
+std::optional<int64_t> RecordAmountCents(std::string_view amount);
 
 }  // namespace tolvane

@@ -85,15 +85,14 @@ struct BodyTotals {
     int64_t cents = 0;
 };
 
-// Adds up the record lines of a body, and puts them into `records` unless it
-// is null; empty when a line is not a valid record. An empty line, or one
+// Adds up the record lines of a body, and hands them to `sink` unless it is
+// null; empty when a line is not a valid record. An empty line, or one
 // starting with a zero byte, ends the records.
-std::optional<BodyTotals> AddUpRecords(std::string_view body, PayrollRecords* records)
+std::optional<BodyTotals> AddUpRecords(std::string_view body, RecordSink* sink)
 {
     BodyTotals totals;
     std::optional<std::string_view> delimiter;
     Fields fields;
-    Text amountText;  // one buffer for every record's amount
     size_t start = 0;
     while (start < body.size()) {
         size_t end = body.find('\n', start);
@@ -113,21 +112,20 @@ std::optional<BodyTotals> AddUpRecords(std::string_view body, PayrollRecords* re
         if (account.size() < 10 || account.size() > 26)
             return std::nullopt;
         const std::string_view amount = TrimmedView(fields[2]);
-        amountText.assign(amount);
-        const auto cents = RecordAmountCents(amountText);
+        const auto cents = RecordAmountCents(amount);
         if (!cents || *cents < 0 || *cents > kMaxRecordCents)
             return std::nullopt;
         totals.cents += *cents;
 
-        if (records)
-            records->push_back({totals.count, Text(account), Text(TrimmedView(fields[1])), amountText, *cents});
+        if (sink)
+            sink->Add({totals.count, account, TrimmedView(fields[1]), amount, *cents});
     }
     return totals;
 }
 
-// Every check of the verification; the records go into `records` unless it is null.
+// Every check of the verification; the header and the records go to `sink` unless it is null.
 std::optional<PayrollHeader> ReadVerified(
-    const ByteInput& file, const Text& unitNumber, const Text& code, PayrollRecords* records)
+    const ByteInput& file, const Text& unitNumber, const Text& code, RecordSink* sink)
 {
     const Result<std::string> contents = ReadFileBytes(file, kMaxFileBytes);
     if (!contents || contents->empty())
@@ -162,6 +160,7 @@ std::optional<PayrollHeader> ReadVerified(
     const auto bodyLength = HeaderNumber(fields[4]);
     if (!recordCount || !totalCents || !bodyLength)
         return std::nullopt;
+    PayrollHeader read {fields[0], static_cast<int>(*recordCount), *totalCents, fields[3], *bodyLength, fields[5]};
 
     cipher.SetKey(headerText);
     const Result<std::string> decipheredBody = cipher.Decrypt(body);
@@ -171,13 +170,39 @@ std::optional<PayrollHeader> ReadVerified(
     if (*bodyLength < 0 || static_cast<uint64_t>(*bodyLength) > bodyText.size())
         return std::nullopt;
 
+    if (sink)
+        sink->Begin(read);
     const auto totals =
-        AddUpRecords(std::string_view(bodyText).substr(0, static_cast<size_t>(*bodyLength)), records);
+        AddUpRecords(std::string_view(bodyText).substr(0, static_cast<size_t>(*bodyLength)), sink);
     if (!totals || totals->count != *recordCount || totals->cents != *totalCents)
         return std::nullopt;
-    return PayrollHeader {
-        fields[0], static_cast<int>(*recordCount), *totalCents, fields[3], *bodyLength, fields[5]};
+    return read;
 }
+
+// Keeps the records as they come, in one allocation for a file whose header
+// tells the truth. The header is not yet verified, so the room taken is
+// bounded by what the body can hold.
+class RecordList final : public RecordSink {
+public:
+    explicit RecordList(PayrollRecords& records) : m_records(records) {}
+
+    void Begin(const PayrollHeader& header) override
+    {
+        // A record line is longer than the shortest account.
+        const auto mostRecords = static_cast<uint64_t>(header.bodyLength) / 10 + 1;
+        if (header.recordCount > 0)
+            m_records.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(header.recordCount), mostRecords)));
+    }
+
+    void Add(const RecordView& record) override
+    {
+        m_records.push_back({record.recordNo, Text(record.account), Text(record.name), Text(record.amount),
+            record.cents});
+    }
+
+private:
+    PayrollRecords& m_records;
+};
 
 }  // namespace
 
@@ -185,11 +210,18 @@ std::optional<EncryptedPayroll> ReadEncryptedFile(
     const ByteInput& file, const Text& unitNumber, const Text& code)
 {
     EncryptedPayroll payroll;
-    std::optional<PayrollHeader> header = ReadVerified(file, unitNumber, code, &payroll.records);
+    RecordList list(payroll.records);
+    std::optional<PayrollHeader> header = ReadVerified(file, unitNumber, code, &list);
     if (!header)
         return std::nullopt;
     payroll.header = std::move(*header);
     return payroll;
+}
+
+std::optional<PayrollHeader> ReadEncryptedFile(
+    const ByteInput& file, const Text& unitNumber, const Text& code, RecordSink& sink)
+{
+    return ReadVerified(file, unitNumber, code, &sink);
 }
 
 bool VerifyEncryptedFile(const ByteInput& file, const Text& unitNumber, const Text& code)

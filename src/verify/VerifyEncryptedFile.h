@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "file/FileIo.h"
 #include "output/PayrollFile.h"
@@ -17,6 +18,33 @@ struct EncryptedPayroll {
     PayrollHeader header;
     PayrollRecords records;
 };
+
+// One record of a file being read, as views into its deciphered text; they
+// live only as long as the call that passes them.
+struct RecordView {
+    int64_t recordNo = 0;
+    std::string_view account;
+    std::string_view name;
+    std::string_view amount;
+    int64_t cents = 0;
+};
+
+// Takes a file's header and then its records in file order while the file is
+// read. The file has verified only when the read returns a header: until then
+// nothing taken may be shown.
+class RecordSink {
+public:
+    virtual void Begin(const PayrollHeader& header) = 0;
+    virtual void Add(const RecordView& record) = 0;
+
+protected:
+    ~RecordSink() = default;
+};
+
+// Reads an encrypted payroll file as ReadEncryptedFile does, handing each
+// record to `sink` instead of keeping it.
+std::optional<PayrollHeader> ReadEncryptedFile(
+    const ByteInput& file, const Text& unitNumber, const Text& code, RecordSink& sink);
 
 // Reads an encrypted payroll file after every check of the verification;
 // empty for a file that does not verify with this unit number and

@@ -36,10 +36,12 @@ public:
         for (size_t i = 0; i < keys.size(); ++i) {
             if (skipEmpty && keys[i].empty())
                 continue;
-            size_t& slot = m_slots[FindSlot(keys[i])];
+            const size_t hash = HashOf(keys[i]);
+            size_t& slot = m_slots[FindSlot(keys[i], hash)];
             if (slot == kFree) {
                 slot = m_order.size();
                 m_order.push_back(keys[i]);
+                m_hashes.push_back(hash);
                 counts.push_back(0);
             }
             m_groupOf[i] = slot;
@@ -58,13 +60,19 @@ public:
     // Groups are numbered from 0 in the order of their keys.
     static constexpr size_t kNone = SIZE_MAX;
     const std::vector<std::string_view>& Order() const { return m_order; }
-    size_t GroupOf(std::string_view key) const { return m_slots[FindSlot(key)]; }  // kNone without one
+    size_t Count() const { return m_order.size(); }
     size_t GroupAt(size_t position) const { return m_groupOf[position]; }
 
-    // The positions of `key`'s records; none when no record has it.
-    Positions Of(std::string_view key) const
+    // The group of the key of `other`'s group, kNone without one: its hash is
+    // taken from there, so each key is hashed once.
+    size_t GroupLike(const KeyGroups& other, size_t group) const
     {
-        const size_t group = GroupOf(key);
+        return m_slots[FindSlot(other.m_order[group], other.m_hashes[group])];
+    }
+
+    // The positions of a group's records; none for kNone.
+    Positions Of(size_t group) const
+    {
         if (group == kNone)
             return {};
         return Positions(m_positions).subspan(m_begin[group], m_begin[group + 1] - m_begin[group]);
@@ -73,18 +81,25 @@ public:
 private:
     static constexpr size_t kFree = kNone;
 
-    // The slot of `key`'s group, or the free slot where it would go.
-    size_t FindSlot(std::string_view key) const
+    static size_t HashOf(std::string_view key) { return std::hash<std::string_view> {}(key); }
+
+    // The slot of `key`'s group, or the free slot where it would go. The
+    // stored hash is compared first: most keys differ in it.
+    size_t FindSlot(std::string_view key, size_t hash) const
     {
-        size_t slot = std::hash<std::string_view> {}(key) & m_mask;
-        while (m_slots[slot] != kFree && m_order[m_slots[slot]] != key)
+        size_t slot = hash & m_mask;
+        for (size_t group = m_slots[slot]; group != kFree; group = m_slots[slot]) {
+            if (m_hashes[group] == hash && m_order[group] == key)
+                break;
             slot = (slot + 1) & m_mask;
+        }
         return slot;
     }
 
     size_t m_mask = 0;
     std::vector<size_t> m_slots;  // group number, or kFree; at most half of them taken
     std::vector<std::string_view> m_order;
+    std::vector<size_t> m_hashes;  // each group's key's hash
     std::vector<size_t> m_begin;  // group g's positions are m_positions[m_begin[g], m_begin[g + 1])
     std::vector<size_t> m_positions;
     std::vector<size_t> m_groupOf;  // each position's group, kNone for a key left out
@@ -114,11 +129,8 @@ public:
     {
     }
 
-    const std::vector<std::string_view>& Accounts() const { return m_accounts.Order(); }
-    const std::vector<std::string_view>& Names() const { return m_names.Order(); }
-    Positions OfAccount(std::string_view account) const { return m_accounts.Of(account); }
-    Positions OfName(std::string_view name) const { return m_names.Of(name); }
-    size_t AccountGroupOf(std::string_view account) const { return m_accounts.GroupOf(account); }
+    const KeyGroups& Accounts() const { return m_accounts; }
+    const KeyGroups& Names() const { return m_names; }
     size_t AccountGroupAt(size_t i) const { return m_accounts.GroupAt(i); }
     std::string_view AccountAt(size_t i) const { return m_accountKeys[i]; }
     std::string_view NameAt(size_t i) const { return m_nameKeys[i]; }
@@ -198,13 +210,13 @@ PayrollComparison ComparePayrolls(
     // For each name paid last time, the accounts it was paid to are marked,
     // by their group in the previous run, with the name's turn: no marks to
     // clear, and one look-up per record paid to the name now.
-    std::vector<size_t> paidTo(before.Accounts().size(), KeyGroups::kNone);
-    for (size_t turn = 0; turn < after.Names().size(); ++turn) {
-        const std::string_view name = after.Names()[turn];
-        const Positions then = before.OfName(name);
+    std::vector<size_t> paidTo(before.Accounts().Count(), KeyGroups::kNone);
+    for (size_t turn = 0; turn < after.Names().Count(); ++turn) {
+        const std::string_view name = after.Names().Order()[turn];
+        const Positions then = before.Names().Of(before.Names().GroupLike(after.Names(), turn));
         if (then.empty())
             continue;
-        const Positions now = after.OfName(name);
+        const Positions now = after.Names().Of(turn);
         bool elsewhere;
         if (then.size() == 1) {  // the usual case: one account to compare with
             const std::string_view thenAccount = before.AccountAt(then[0]);
@@ -213,7 +225,7 @@ PayrollComparison ComparePayrolls(
             for (size_t i : then)
                 paidTo[before.AccountGroupAt(i)] = turn;
             elsewhere = std::any_of(now.begin(), now.end(), [&](size_t i) {
-                const size_t account = before.AccountGroupOf(after.AccountAt(i));
+                const size_t account = before.Accounts().GroupLike(after.Accounts(), after.AccountGroupAt(i));
                 return account == KeyGroups::kNone || paidTo[account] != turn;
             });
         }
@@ -221,9 +233,10 @@ PayrollComparison ComparePayrolls(
             result.diverted.push_back({Text(name), before.RecordsAt(then), after.RecordsAt(now)});
     }
 
-    for (std::string_view account : after.Accounts()) {
-        const Positions now = after.OfAccount(account);
-        const Positions then = before.OfAccount(account);
+    for (size_t group = 0; group < after.Accounts().Count(); ++group) {
+        const std::string_view account = after.Accounts().Order()[group];
+        const Positions now = after.Accounts().Of(group);
+        const Positions then = before.Accounts().Of(before.Accounts().GroupLike(after.Accounts(), group));
         if (then.empty()) {
             for (size_t i : now)
                 result.added.push_back(current[i]);
@@ -244,9 +257,9 @@ PayrollComparison ComparePayrolls(
             result.amountChanged.push_back(std::move(change));
     }
 
-    for (std::string_view account : before.Accounts()) {
-        if (after.OfAccount(account).empty())
-            for (size_t i : before.OfAccount(account))
+    for (size_t group = 0; group < before.Accounts().Count(); ++group) {
+        if (after.Accounts().GroupLike(before.Accounts(), group) == KeyGroups::kNone)
+            for (size_t i : before.Accounts().Of(group))
                 result.gone.push_back(previous[i]);
     }
     return result;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "text/TextUtils.h"
-
 namespace tolvane {
 
 WorkbookSource::WorkbookSource(ValidationState& state, const TextList& ownBankPrefixes)

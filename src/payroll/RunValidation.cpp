@@ -82,14 +82,15 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
             source.emplace(state, ownBankPrefixes);
             source->ExpectRows(rows);
         },
-        [&](const PayrollRow& row) {
+        [&](PayrollRow& row) {
             if (rowsCheckedHere < kRowsCheckedHere) {
                 ++rowsCheckedHere;
                 return source->OnRow(row);
             }
             if (!checks)
-                checks.emplace([&](const PayrollRow& queued) { return source->OnRow(queued); },
-                    [&](const PayrollRow& coming) { source->Prefetch(coming); });
+                checks.emplace([&](QueuedRow& queued) { source->Prepare(queued); },
+                    [&](const QueuedRow& queued) { return source->OnPreparedRow(queued); },
+                    [&](const QueuedRow& coming) { source->Prefetch(coming); });
             return checks->Put(row);
         });
     if (checks)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "payroll/RecordChecker.h"
 #include "payroll/ValidationState.h"
+#include "payroll/PrefixTable.h"
+#include "payroll/workbook/RowCheckThread.h"
 #include "payroll/workbook/WorkbookLoad.h"
 
 namespace tolvane {
@@ -25,9 +28,24 @@ public:
     // look-up touches. Only a hint.
     void Prefetch(const PayrollRow& row);
 
+    // What OnRow works out from the row alone (its line, and whether it
+    // plainly passes), written into `queued`. Touches nothing else, so it can
+    // run on another thread beside the checks.
+    void Prepare(QueuedRow& queued) const;
+    // OnRow for a row Prepare has seen.
+    bool OnPreparedRow(const QueuedRow& queued);
+    void Prefetch(const QueuedRow& queued);
+
 private:
+    // A row's cells joined as a record line.
+    static void JoinLine(const PayrollRow& row, Text& line);
+    // OnRow once the row's line is written.
+    bool CheckLine(const PayrollRow& row, std::string_view line);
+
     ValidationState& m_state;
     RecordChecker m_checker;
+    // The preparing thread's own copy, apart from the checks' memory.
+    const PrefixTable m_preparePrefixes;
     int64_t m_recordNo = 0;
     Text m_line;
     Text m_aheadAccount;

@@ -44,11 +44,12 @@ private:
 
     ValidationState& m_state;
     RecordChecker m_checker;
-    // The preparing thread's own copy, apart from the checks' memory.
-    const PrefixTable m_preparePrefixes;
     int64_t m_recordNo = 0;
     Text m_line;
     Text m_aheadAccount;
+    // The preparing thread's own copy, on cache lines of its own, apart from
+    // what the checks write.
+    alignas(64) const PrefixTable m_preparePrefixes;
 };
 
 }  // namespace tolvane

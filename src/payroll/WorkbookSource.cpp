@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace tolvane {
 
@@ -13,10 +14,15 @@ WorkbookSource::WorkbookSource(ValidationState& state, const TextList& ownBankPr
 
 void WorkbookSource::ExpectRows(uint64_t rows)
 {
+    m_expectedRows = rows;
+}
+
+void WorkbookSource::ReserveExpectedRows()
+{
     // A sheet holds at most 1,048,576 rows; a damaged file may claim more.
     constexpr uint64_t kMostRows = uint64_t(1) << 20;
     constexpr uint64_t kTypicalRecordBytes = 64;
-    const auto reserved = static_cast<size_t>(std::min(rows, kMostRows));
+    const auto reserved = static_cast<size_t>(std::min(std::exchange(m_expectedRows, 0), kMostRows));
     m_state.m_accountIndex.reserve(reserved);
     m_state.m_records.reserve(reserved);
     // The record text is kept only up to the record limit.
@@ -46,6 +52,8 @@ bool WorkbookSource::OnRow(const PayrollRow& row)
 
 bool WorkbookSource::CheckLine(const PayrollRow& row, std::string_view line)
 {
+    if (m_expectedRows > 0)
+        ReserveExpectedRows();
     // The first row written as "account~#name~#" (no amount) has only two
     // fields, which no separator accepts; the row of cells keeps that outcome.
     if (m_recordNo == 0 && row.cells[2].empty() && row.marks.empty()) {
@@ -79,6 +87,8 @@ bool WorkbookSource::OnPreparedRow(const QueuedRow& queued)
     // The first record is always checked whole (see OnRow); a passing one has an amount.
     if (m_recordNo == 0 || !queued.passing)
         return CheckLine(row, queued.line);
+    if (m_expectedRows > 0)
+        ReserveExpectedRows();
     ++m_recordNo;
     m_checker.CountRecord();
     m_checker.CheckPassing(queued.line, row.sheetRow, *queued.passing);

@@ -20,7 +20,8 @@ public:
     WorkbookSource(ValidationState& state, const TextList& ownBankPrefixes);
 
     // Room for the rows the sheet says it spans, so that a large sheet neither
-    // rehashes the duplicate index nor copies its results over and over.
+    // rehashes the duplicate index nor copies its results over and over. It is
+    // taken when the first row is checked, on the thread that checks it.
     void ExpectRows(uint64_t rows);
     // False once the reading has stopped.
     bool OnRow(const PayrollRow& row);
@@ -41,10 +42,12 @@ private:
     static void JoinLine(const PayrollRow& row, Text& line);
     // OnRow once the row's line is written.
     bool CheckLine(const PayrollRow& row, std::string_view line);
+    void ReserveExpectedRows();
 
     ValidationState& m_state;
     RecordChecker m_checker;
     int64_t m_recordNo = 0;
+    uint64_t m_expectedRows = 0;  // not reserved yet
     Text m_line;
     Text m_aheadAccount;
     // The preparing thread's own copy, on cache lines of its own, apart from

@@ -73,15 +73,17 @@ private:
     void Close(Queue& queue);
     void Fail();
 
-    static constexpr size_t kBatchRows = 1024;
-    static constexpr size_t kWaitingBatches = 4;
+    static constexpr size_t kBatchRows = 2048;
+    static constexpr size_t kWaitingBatches = 2;
     static constexpr size_t kRowsAhead = 16;
 
     std::function<void(QueuedRow&)> m_prepare;
     std::function<bool(const QueuedRow&)> m_check;
     std::function<void(const QueuedRow&)> m_ahead;
-    Batch m_filling;
-    std::mutex m_mutex;
+    // Written by the reading thread for every row: on cache lines of its own,
+    // apart from what the other threads read for every row.
+    alignas(64) Batch m_filling;
+    alignas(64) std::mutex m_mutex;
     std::condition_variable m_changed;
     Queue m_toPrepare;
     Queue m_toCheck;

@@ -15,6 +15,9 @@ struct Command {
     const char* summary;
     const char* example;  // one typical call, shown by the subcommand's --help
     std::function<std::function<int()>(CLI::App& sub)> define;
+    // Whether it enciphers or deciphers a payroll file whatever it is given,
+    // so that the cipher's set-up can start before the arguments are read.
+    bool ciphers = false;
 };
 
 std::span<const Command> AllCommands();

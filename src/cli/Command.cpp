@@ -15,9 +15,9 @@ std::span<const Command> AllCommands()
             "tolvane-cli encrypt pay.txt --unit 123461789 --name 某某公司 --out-dir out/", DefineEncrypt, true},
         {"verify", "Verify an encrypted payroll file against a unit number and a verification code",
             "tolvane-cli verify out/I00001234ZIRA250620240930.DAT --unit 123461789 --code 04207",
-            DefineVerify, true},
+            DefineVerify},
         {"show", "Show the header and the records of an encrypted payroll file that verifies",
-            "tolvane-cli show out/I00001234ZIRA250620240930.DAT --unit 123461789 --code 04207", DefineShow, true},
+            "tolvane-cli show out/I00001234ZIRA250620240930.DAT --unit 123461789 --code 04207", DefineShow},
         {"compare", "Compare a payroll with the previous one, account by account",
             "tolvane-cli compare out/I00001234ZIRA250520240930.DAT pay.txt --prev-unit 123461789 --prev-code "
             "04207",

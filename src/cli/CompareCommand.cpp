@@ -93,10 +93,11 @@ int Compare(const CompareOptions& options)
         return kTrouble;
     const RunOptions* sides[2] = {&options.previous, &options.current};
     const bool encrypted[2] = {IsEncryptedFileName(options.previous.path), IsEncryptedFileName(options.current.path)};
-    // An encrypted side needs the cipher, which is set up meanwhile: a
-    // source beside it is read first, so that the set-up has that long.
+    // An encrypted side beside a source: the cipher is set up while the
+    // source is read first. Two encrypted files leave too little to do
+    // meanwhile for a thread to pay.
     std::optional<CipherWarmUp> cipherWarmUp;
-    if (encrypted[0] || encrypted[1])
+    if (encrypted[0] != encrypted[1])
         cipherWarmUp.emplace();
     const auto excel = WorkbookSetting(options.workbook);
     if (!excel)

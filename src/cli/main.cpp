@@ -43,16 +43,16 @@ int main(int argc, char** argv)
     app.footer(kExitStatusHelp);
     app.require_subcommand(1);
 
-    // Loading the crypto library and setting up its cipher take longer than
-    // the rest of a verification: they go on while the arguments are parsed
-    // and the file is read, and end before main returns, whatever it returns.
+    // Loading the crypto library and setting up its cipher go on while the
+    // arguments are parsed and the source is checked, and end before main
+    // returns, whatever it returns.
     std::optional<tolvane::CipherWarmUp> cipherWarmUp;
     std::vector<std::pair<CLI::App*, std::function<int()>>> actions;
     for (const Command& command : AllCommands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.summary);
         sub->footer(std::string("Example:\n  ") + command.example + "\n\n" + kExitStatusHelp);
         if (IsAmong(command.name, argc, argv)) {
-            if (command.ciphers && !cipherWarmUp)
+            if (command.setsUpCipherAhead && !cipherWarmUp)
                 cipherWarmUp.emplace();
             actions.emplace_back(sub, command.define(*sub));
         }

@@ -180,12 +180,13 @@ bool ZipReader::LocateData(const Entry& entry, std::string_view& data) const
     if (Le32(header) != kLocalHeaderSignature || Le16(header + 6) != entry.flags ||
         Le16(header + 8) != entry.method)
         return false;
-    const uint32_t crc = Le32(header + 14);
-    const uint32_t compressedSize = Le32(header + 18);
-    const uint32_t size = Le32(header + 22);
-    const bool repeated = crc == entry.crc && compressedSize == entry.compressedSize && size == entry.size;
-    const bool deferred = (entry.flags & kDataDescriptorFlag) != 0 && crc == 0 && compressedSize == 0 && size == 0;
-    if (!repeated && !deferred)
+    // Each figure the directory's, or left 0 for the data descriptor to give.
+    const bool deferred = (entry.flags & kDataDescriptorFlag) != 0;
+    const auto agrees = [deferred](uint32_t local, uint32_t central) {
+        return local == central || (deferred && local == 0);
+    };
+    if (!agrees(Le32(header + 14), entry.crc) || !agrees(Le32(header + 18), entry.compressedSize) ||
+        !agrees(Le32(header + 22), entry.size))
         return false;
     const size_t nameLength = Le16(header + 26);
     const size_t extraLength = Le16(header + 28);
@@ -197,7 +198,7 @@ bool ZipReader::LocateData(const Entry& entry, std::string_view& data) const
     if (rest.size() < entry.compressedSize)
         return false;
     data = rest.substr(0, entry.compressedSize);
-    if ((entry.flags & kDataDescriptorFlag) == 0)
+    if (!deferred)
         return true;
 
     // The descriptor: CRC-32, compressed size, size, after a signature most writers put first.

@@ -40,7 +40,7 @@ public:
 
     // The bytes of entry `index`: a stored entry's own bytes in the archive, a
     // deflated one's inflated into `inflated`. Only when the local header
-    // repeats the directory (zeros allowed where a data descriptor follows), the
+    // repeats the directory (a figure may be 0 where a data descriptor follows), the
     // data lies whole before the directory, it inflates to exactly the size
     // given using every compressed byte, the CRC-32 matches, a data descriptor
     // repeats the directory's figures, and the size is at most

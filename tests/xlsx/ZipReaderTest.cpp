@@ -70,6 +70,7 @@ struct Entry {
     Descriptor descriptor = Descriptor::None;
     bool figuresInLocalHeader = true;  // with a descriptor: or zeros there
     std::string trailing = {};         // after the data, counted in its compressed size
+    bool utf8 = false;                 // the name flagged as UTF-8
 };
 
 // An archive as writers lay it out: local headers with their data, the
@@ -81,7 +82,7 @@ std::string Archive(const std::vector<Entry>& entries, const std::string& commen
         const std::string data = (entry.method == 8 ? Deflated(entry.content) : entry.content) + entry.trailing;
         const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(entry.content.data()),
             uInt(entry.content.size())));
-        const uint16_t flags = entry.descriptor == Descriptor::None ? 0 : 0x0008;
+        const uint16_t flags = uint16_t((entry.descriptor == Descriptor::None ? 0 : 0x0008) | (entry.utf8 ? 0x0800 : 0));
         // Fields from "version needed" to "extra length", the same in both headers.
         const auto common = [&](bool local) {
             std::string fields(26, '\0');
@@ -296,6 +297,12 @@ const std::vector<ArchiveCase> kCases = {
     {"OffsetPastTheEntries", [] { return WithField(CentralHeader, 1, 42, 0x7FFF); }, false, {}},
     {"OneNameTwice", [] { return Archive({{"a.xml", "1"}, {"a.xml", "2"}}); }, false, {}},
     {"NameWithNul", [] { return Archive({{std::string("a\0b", 3), "1"}}); }, false, {}},
+    {"NamesFlaggedAsUtf8", [] { return Archive({{"工资/表.xml", "1", 8, {}, {}, true, {}, true}}); }, true, {true}},
+    {"NamesInALocalCodePage", [] { return Archive({{"\xB9\xA4\xD7\xCA.xml", "1"}}); }, true, {true}},
+    {"ControlCharacterInANameFlaggedAsUtf8",
+        [] { return Archive({{"a\x08.xml", "1", 8, {}, {}, true, {}, true}}); }, false, {}},
+    {"BrokenSequenceInANameFlaggedAsUtf8",
+        [] { return Archive({{"a\xE5\xBC.xml", "1", 8, {}, {}, true, {}, true}}); }, false, {}},
     {"SecondDisk", [] { return WithField([](const std::string& a, size_t) { return EndRecord(a); }, 0, 4, 1, 2); },
         false, {}},
     {"FewerEntriesCounted",

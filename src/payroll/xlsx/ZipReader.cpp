@@ -25,6 +25,7 @@ constexpr size_t kZip64LocatorBytes = 20;
 // (bits 1 and 2), a data descriptor after the data (bit 3), UTF-8 names (bit 11).
 constexpr uint16_t kPlainFlags = 0x080E;
 constexpr uint16_t kDataDescriptorFlag = 0x0008;
+constexpr uint16_t kUtf8Flag = 0x0800;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
 
@@ -60,6 +61,40 @@ bool HasPlainExtraFields(std::string_view extra)
         if (id == 0x0001 || id == 0x7075 || id == 0x6375 || id == 0x9901)
             return false;
         extra.remove_prefix(4 + length);
+    }
+    return true;
+}
+
+// A name or comment of an entry flagged as UTF-8 must be text in UTF-8:
+// printable ASCII and well-formed multibyte sequences. libzip refuses the
+// whole archive over a control character or a broken sequence there.
+bool IsPlainUtf8(std::string_view text)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = at + text.size();
+    const auto continuation = [&end](const unsigned char* c, unsigned char low, unsigned char high) {
+        return c < end && *c >= low && *c <= high;
+    };
+    while (at < end) {
+        const unsigned char lead = *at;
+        size_t length = 0;
+        if (lead >= 0x20 && lead <= 0x7E)
+            length = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = continuation(at + 1, 0x80, 0xBF) ? 2 : 0;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = continuation(at + 1, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) &&
+                    continuation(at + 2, 0x80, 0xBF)
+                ? 3
+                : 0;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = continuation(at + 1, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) &&
+                    continuation(at + 2, 0x80, 0xBF) && continuation(at + 3, 0x80, 0xBF)
+                ? 4
+                : 0;
+        if (length == 0)
+            return false;
+        at += length;
     }
     return true;
 }
@@ -150,7 +185,9 @@ std::unique_ptr<ZipReader> ZipReader::OpenRegular(std::string_view archive)
             entry.localOffset == kZip64Mark32 || uint64_t(entry.localOffset) + kLocalHeaderBytes > directoryOffset)
             return nullptr;
         entry.name = directory.substr(kCentralHeaderBytes, nameLength);
+        const std::string_view comment = directory.substr(kCentralHeaderBytes + nameLength + extraLength, commentLength);
         if (entry.name.empty() || entry.name.find('\0') != std::string_view::npos ||
+            ((entry.flags & kUtf8Flag) != 0 && (!IsPlainUtf8(entry.name) || !IsPlainUtf8(comment))) ||
             !HasPlainExtraFields(directory.substr(kCentralHeaderBytes + nameLength, extraLength)))
             return nullptr;
         if (entries.size() == count)

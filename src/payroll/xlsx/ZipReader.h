@@ -15,7 +15,8 @@ namespace tolvane {
 // no zip64 locator; a central directory filling exactly the room before the
 // end record; every entry stored or deflated, not encrypted, without zip64,
 // Unicode-name or encryption fields, sizes and offsets below the zip64 marks,
-// its name given once and free of NUL. Anything else, damaged or merely
+// its name given once and free of NUL, and where flagged as UTF-8, its name
+// and comment plain UTF-8 text. Anything else, damaged or merely
 // unusual, it leaves to libzip, so that such packages keep the answers they
 // had; so does an entry it cannot read plainly (see Read).
 class ZipReader {

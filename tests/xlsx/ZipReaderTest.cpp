@@ -342,7 +342,7 @@ const std::vector<ArchiveCase> kCases = {
             return archive.substr(0, archive.size() - 1);
         },
         false, {}},
-    {"NotAZip", [] { return std::string("PK\x03\x04 and then nothing like a zip", 36); }, false, {}},
+    {"NotAZip", [] { return std::string("PK\x03\x04 and then nothing like a zip"); }, false, {}},
 };
 
 void PrintTo(const ArchiveCase& c, std::ostream* out)

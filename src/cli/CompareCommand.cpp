@@ -1,10 +1,12 @@
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/RecordsOutput.h"
 #include "cli/SourceCheck.h"
+#include "crypto/CipherWarmUp.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkConvert.h"
 #include "verify/compare/PayrollComparison.h"
@@ -89,17 +91,30 @@ int Compare(const CompareOptions& options)
     if (!HasWhatItNeeds(options.previous, "--prev-unit", "--prev-code") ||
         !HasWhatItNeeds(options.current, "--unit", "--code"))
         return kTrouble;
+    const RunOptions* sides[2] = {&options.previous, &options.current};
+    const bool encrypted[2] = {IsEncryptedFileName(options.previous.path), IsEncryptedFileName(options.current.path)};
+    // An encrypted side beside a source: the cipher is set up while the
+    // source is read first. Two encrypted files leave too little to do
+    // meanwhile for a thread to pay.
+    std::optional<CipherWarmUp> cipherWarmUp;
+    if (encrypted[0] != encrypted[1])
+        cipherWarmUp.emplace();
     const auto excel = WorkbookSetting(options.workbook);
     if (!excel)
         return kTrouble;
 
     RunReading runs[2];
-    const RunOptions* sides[2] = {&options.previous, &options.current};
-    for (int i = 0; i < 2; ++i) {
+    const int first = encrypted[0] && !encrypted[1] ? 1 : 0;
+    for (const int i : {first, 1 - first}) {
         runs[i] = ReadRunRecords(
             sides[i]->path, Utf8ToGbk(sides[i]->unitNumber), Utf8ToGbk(sides[i]->code), *excel);
-        if (runs[i].failure != RunFailure::None) {
-            std::cerr << TerminalText(runs[i].message) << "\n";
+        // The previous payroll's failure is told whichever side was read first.
+        if (i == 0 && runs[0].failure != RunFailure::None)
+            break;
+    }
+    for (const RunReading& run : runs) {
+        if (run.failure != RunFailure::None) {
+            std::cerr << TerminalText(run.message) << "\n";
             return kTrouble;
         }
     }

@@ -129,8 +129,18 @@ Result<std::string> ByteStream::ReadRest(uint64_t maxBytes)
     if (m_size && *m_size > maxBytes)
         return TooLarge();
     std::string bytes;
-    if (m_size)
-        bytes.reserve(static_cast<size_t>(*m_size));
+    if (m_size) {
+        // What the size says comes in one read, straight into the result;
+        // only a file that has grown since is read on below.
+        bytes.resize(static_cast<size_t>(*m_size));
+        const Result<size_t> got = Read(bytes.data(), bytes.size());
+        if (!got)
+            return got.error();
+        if (*got < bytes.size()) {
+            bytes.resize(*got);
+            return bytes;
+        }
+    }
     char buffer[65536];
     for (;;) {
         const Result<size_t> got = Read(buffer, sizeof buffer);

@@ -1,5 +1,6 @@
 #include "text/GbkConvert.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "text/CharsetConverter.h"
@@ -35,10 +36,20 @@ bool IsFourByteForm(std::string_view rest)
         InRange(rest[2], 0x81, 0xFE) && InRange(rest[3], 0x30, 0x39);
 }
 
+// GBK and UTF-8 both write the characters below 0x80 as those bytes, so a
+// text of them alone is the same in either: it needs no converter, whose
+// module is otherwise loaded for it.
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk)
 {
+    if (IsAscii(gbk))
+        return std::string(gbk);
     // One conversion descriptor per direction and thread, opened on first use.
     thread_local CharsetConverter converter("UTF-8", "GBK");
     return converter.Convert(gbk, [](std::string_view rest, std::string& out) {
@@ -59,6 +70,8 @@ std::string GbkToUtf8(std::string_view gbk)
 
 Text Utf8ToGbk(std::string_view utf8)
 {
+    if (IsAscii(utf8))
+        return Text(utf8);
     thread_local CharsetConverter converter("GBK", "UTF-8");
     return converter.Convert(utf8, [](std::string_view rest, std::string& out) {
         out += '?';
@@ -68,6 +81,8 @@ Text Utf8ToGbk(std::string_view utf8)
 
 Text Utf8ToGbk(std::string_view utf8, std::vector<Unconvertible>& unconvertible)
 {
+    if (IsAscii(utf8))
+        return Text(utf8);
     thread_local CharsetConverter converter("GBK", "UTF-8");
     return converter.Convert(utf8, [&](std::string_view rest, std::string& out) {
         size_t length = 0;

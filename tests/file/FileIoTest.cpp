@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fstream>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "file/FolderLock.h"
 #include "support/TempFolder.h"
@@ -182,6 +185,45 @@ TEST(ByteStream, AFileAndTheSameBytesInMemoryReadAlike)
         ASSERT_FALSE(capped);
         EXPECT_EQ(capped.error().kind, ErrorKind::TooLarge);
         EXPECT_EQ(ReadFileBytes(input), bytes);
+    }
+}
+
+// The size known at opening is read at once; a file that has changed since
+// is read as it now is, and one grown past the cap still fails.
+TEST(ByteStream, AFileChangedSinceItWasOpenedIsReadAsItNowIs)
+{
+    TempFolder folder;
+    struct Case {
+        const char* what;
+        uint64_t newSize;  // the file is cut to this size, or grown with 'y's
+        uint64_t maxBytes;
+        std::optional<std::string> read;  // empty: TooLarge
+    };
+    const Case cases[] = {
+        {"the same", 10, UINT64_MAX, "0123456789"},
+        {"shorter", 4, UINT64_MAX, "0123"},
+        {"emptied", 0, UINT64_MAX, ""},
+        {"longer", 70010, UINT64_MAX, "0123456789" + std::string(70000, 'y')},
+        {"longer than the cap", 70010, 70009, std::nullopt},
+        {"as long as the cap", 70010, 70010, "0123456789" + std::string(70000, 'y')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.Write("changing.dat", "0123456789");
+        Result<ByteStream> stream = ByteStream::OpenFile(path);
+        ASSERT_TRUE(stream);
+        if (c.newSize <= 10)
+            ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.newSize)), 0);
+        else
+            std::ofstream(path, std::ios::app | std::ios::binary) << std::string(c.newSize - 10, 'y');
+        const Result<std::string> read = stream->ReadRest(c.maxBytes);
+        if (c.read) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(*read, *c.read);
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error().kind, ErrorKind::TooLarge);
+        }
     }
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
+#include "text/CharsetConverter.h"
+
 namespace tolvane {
 namespace {
 
@@ -68,6 +73,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, GbkToUtf8ReplacementTest,
     testing::Values(OneWayCase {"\xFF", kReplacement},
         OneWayCase {"a\x81 b", "a" + kReplacement + " b"},   // lead byte without a trail byte
         OneWayCase {"\xD5\xC5\x81", "张" + kReplacement}));  // cut off at the end
+
+// Texts of characters below 0x80 alone skip the converter; each must come
+// out as the converter itself gives it, in both directions.
+TEST(GbkConvert, TextsBelow0x80ComeOutAsTheConverterGivesThem)
+{
+    std::string every;
+    for (int c = 0; c < 0x80; ++c)
+        every += static_cast<char>(c);
+    CharsetConverter toGbk("GBK", "UTF-8");
+    CharsetConverter toUtf8("UTF-8", "GBK");
+    ASSERT_TRUE(toGbk.IsOpen() && toUtf8.IsOpen());
+    const auto noFault = [](std::string_view, std::string&) {
+        ADD_FAILURE() << "no byte below 0x80 is a fault";
+        return size_t {1};
+    };
+    for (const std::string& text : {every, "\x7F"s, "0123456789~|"s, "\0"s}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(Utf8ToGbk(text), toGbk.Convert(text, noFault));
+        EXPECT_EQ(GbkToUtf8(text), toUtf8.Convert(text, noFault));
+        std::vector<Unconvertible> unconvertible;
+        EXPECT_EQ(Utf8ToGbk(text, unconvertible), text);
+        EXPECT_TRUE(unconvertible.empty());
+    }
+}
 
 TEST(GbkConvert, LongTextsConvertCompletely)
 {

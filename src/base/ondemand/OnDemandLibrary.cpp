@@ -33,4 +33,10 @@ void* OnDemandSymbol(const char* soname, const char* name)
     return symbol;
 }
 
+void* OptionalSymbol(const char* soname, const char* name)
+{
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    return library ? dlsym(library, name) : nullptr;
+}
+
 }  // namespace tolvane

@@ -8,6 +8,11 @@ namespace tolvane {
 // dynamic loader's own status, as a missing library at start-up would.
 void* OnDemandSymbol(const char* soname, const char* name);
 
+// The same without ending the program: null when the library cannot be
+// opened or lacks the function. For work done ahead of need, which leaves
+// any failure to the call that needs the function.
+void* OptionalSymbol(const char* soname, const char* name);
+
 }  // namespace tolvane
 
 // Defines the C function `name` (declared by the library's own header, so a

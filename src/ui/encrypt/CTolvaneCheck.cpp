@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "crypto/CipherWarmUp.h"
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
 #include "output/FormLayout.h"
@@ -181,6 +182,10 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
         m_ui->encryptButton->setEnabled(MayEncrypt());
         // Comparing needs records of this run; a source that failed may still have them.
         m_ui->compareButton->setEnabled(!m_state.m_recordText.empty());
+        // Encrypting needs the cipher: it is set up while the clerk reads
+        // the screen, once the screen is up.
+        if (MayEncrypt())
+            QTimer::singleShot(0, this, [this] { m_cipherWarmUp = std::make_unique<CipherWarmUp>(); });
     }
     QDialog::showEvent(event);
 }

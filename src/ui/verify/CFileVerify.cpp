@@ -4,7 +4,9 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QTimer>
 
+#include "crypto/CipherWarmUp.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
@@ -47,6 +49,9 @@ void CFileVerify::showEvent(QShowEvent* event)
         m_ui->verifyButton->setEnabled(!m_filePath.empty());
         // The code is what the clerk has still to type.
         (m_unitNumber.empty() ? m_ui->unitNumberEdit : m_ui->verifyCodeEdit)->setFocus();
+        // While it is typed, the cipher is set up: once the screen is up,
+        // so that its showing does not wait on the library's loading.
+        QTimer::singleShot(0, this, [this] { m_cipherWarmUp = std::make_unique<CipherWarmUp>(); });
     }
     QDialog::showEvent(event);
 }

@@ -14,6 +14,7 @@ class CFileVerify;
 
 namespace tolvane {
 
+class CipherWarmUp;
 class CRecordsDialog;
 
 // "验证": checks an encrypted payroll file against the unit number and the
@@ -52,6 +53,7 @@ private:
 
     std::unique_ptr<Ui::CFileVerify> m_ui;
     bool m_fieldsFilled = false;
+    std::unique_ptr<CipherWarmUp> m_cipherWarmUp;
 };
 
 }  // namespace tolvane

@@ -99,7 +99,8 @@ void BM_SheetXmlExpat(benchmark::State& state)
 }
 BENCHMARK(BM_SheetXmlExpat)->Unit(benchmark::kMillisecond);
 
-using OpenPackage = tolvane::WorkbookStatus (*)(const tolvane::ByteInput&, std::unique_ptr<tolvane::ZipPackage>&);
+using OpenPackage = tolvane::WorkbookStatus (*)(
+    const tolvane::ByteInput&, std::unique_ptr<tolvane::ZipPackage>&);
 
 void ReadSheetEntry(benchmark::State& state, OpenPackage open)
 {

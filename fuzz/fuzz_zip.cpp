@@ -29,7 +29,8 @@ bool ReadThroughLibzip(zip_t* archive, zip_uint64_t index, std::string& bytes)
 }
 
 // Every chunk the package hands over, joined, with the status it ends with.
-std::pair<WorkbookStatus, std::string> ReadEntry(const ZipPackage& package, const std::string& name, uint64_t maxBytes)
+std::pair<WorkbookStatus, std::string> ReadEntry(
+    const ZipPackage& package, const std::string& name, uint64_t maxBytes)
 {
     std::string bytes;
     const WorkbookStatus status = package.Read(

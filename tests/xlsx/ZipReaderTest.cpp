@@ -1,6 +1,8 @@
 // Our own zip reader takes only regularly written archives and reads an entry
 // only when it can vouch for every byte; whatever it takes or leaves, the
 // package answers exactly as it does through libzip alone.
+#include "payroll/xlsx/ZipReader.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +15,6 @@
 
 #include "HandMadePackage.h"
 #include "payroll/xlsx/ZipPackage.h"
-#include "payroll/xlsx/ZipReader.h"
 
 namespace tolvane {
 namespace {
@@ -60,7 +61,11 @@ std::string Deflated(std::string_view content)
     return out;
 }
 
-enum class Descriptor { None, Signed, Unsigned };
+enum class Descriptor {
+    None,
+    Signed,
+    Unsigned
+};
 
 struct Entry {
     std::string name;
@@ -79,10 +84,12 @@ std::string Archive(const std::vector<Entry>& entries, const std::string& commen
 {
     std::string archive, directory;
     for (const Entry& entry : entries) {
-        const std::string data = (entry.method == 8 ? Deflated(entry.content) : entry.content) + entry.trailing;
-        const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(entry.content.data()),
-            uInt(entry.content.size())));
-        const uint16_t flags = uint16_t((entry.descriptor == Descriptor::None ? 0 : 0x0008) | (entry.utf8 ? 0x0800 : 0));
+        const std::string data =
+            (entry.method == 8 ? Deflated(entry.content) : entry.content) + entry.trailing;
+        const uint32_t crc = uint32_t(
+            crc32(0, reinterpret_cast<const Bytef*>(entry.content.data()), uInt(entry.content.size())));
+        const uint16_t flags =
+            uint16_t((entry.descriptor == Descriptor::None ? 0 : 0x0008) | (entry.utf8 ? 0x0800 : 0));
         // Fields from "version needed" to "extra length", the same in both headers.
         const auto common = [&](bool local) {
             std::string fields(26, '\0');
@@ -97,8 +104,8 @@ std::string Archive(const std::vector<Entry>& entries, const std::string& commen
             Put16(fields, 24, uint32_t(entry.extra.size()));
             return fields;
         };
-        std::string central = std::string("PK\x01\x02", 4) + std::string("\x14\x03", 2) + common(false) +
-            std::string(14, '\0');
+        std::string central =
+            std::string("PK\x01\x02", 4) + std::string("\x14\x03", 2) + common(false) + std::string(14, '\0');
         Put32(central, 42, uint32_t(archive.size()));
         directory += central + entry.name + entry.extra;
         archive += std::string("PK\x03\x04", 4) + common(true) + entry.name + entry.extra + data;
@@ -168,13 +175,17 @@ std::string WithField(std::function<size_t(const std::string&, size_t)> header, 
 struct ArchiveCase {
     const char* name;
     std::function<std::string()> make;
-    bool regular;                    // our reader takes the directory
+    bool regular;                   // our reader takes the directory
     std::vector<bool> readPlainly;  // for each entry, when it does
 };
 
 const std::vector<ArchiveCase> kCases = {
     {"StoredAndDeflated", [] { return TwoPartArchive(); }, true, {true, true}},
-    {"EmptyEntries", [] { return Archive({{"a.xml", ""}, {"b.xml", "", 0}}); }, true, {true, true}},
+    {"EmptyEntries",
+        [] {
+            return Archive({{"a.xml", ""}, {"b.xml", "", 0}});
+        },
+        true, {true, true}},
     {"ArchiveComment", [] { return Archive(TwoParts(), "written by hand"); }, true, {true, true}},
     {"ExtraFieldsInBothHeaders",
         [] {
@@ -267,8 +278,10 @@ const std::vector<ArchiveCase> kCases = {
         },
         true, {false}},
     {"EntryTooLargeToInflateWhole",
-        [] { return Archive({{"big.xml", std::string(ZipReader::kMaxPlainEntryBytes + 1, 'a')}}); }, true,
-        {false}},
+        [] {
+            return Archive({{"big.xml", std::string(ZipReader::kMaxPlainEntryBytes + 1, 'a')}});
+        },
+        true, {false}},
     {"EncryptedEntry", [] { return WithField(CentralHeader, 0, 8, 0x0001, 2); }, false, {}},
     {"Bzip2Entry", [] { return WithField(CentralHeader, 0, 10, 12, 2); }, false, {}},
     {"Zip64ExtraField",
@@ -295,15 +308,38 @@ const std::vector<ArchiveCase> kCases = {
     {"SizeOfAllOnes", [] { return WithField(CentralHeader, 0, 24, 0xFFFFFFFF); }, false, {}},
     {"OffsetOfAllOnes", [] { return WithField(CentralHeader, 1, 42, 0xFFFFFFFF); }, false, {}},
     {"OffsetPastTheEntries", [] { return WithField(CentralHeader, 1, 42, 0x7FFF); }, false, {}},
-    {"OneNameTwice", [] { return Archive({{"a.xml", "1"}, {"a.xml", "2"}}); }, false, {}},
-    {"NameWithNul", [] { return Archive({{std::string("a\0b", 3), "1"}}); }, false, {}},
-    {"NamesFlaggedAsUtf8", [] { return Archive({{"工资/表.xml", "1", 8, {}, {}, true, {}, true}}); }, true, {true}},
-    {"NamesInALocalCodePage", [] { return Archive({{"\xB9\xA4\xD7\xCA.xml", "1"}}); }, true, {true}},
+    {"OneNameTwice",
+        [] {
+            return Archive({{"a.xml", "1"}, {"a.xml", "2"}});
+        },
+        false, {}},
+    {"NameWithNul",
+        [] {
+            return Archive({{std::string("a\0b", 3), "1"}});
+        },
+        false, {}},
+    {"NamesFlaggedAsUtf8",
+        [] {
+            return Archive({{"工资/表.xml", "1", 8, {}, {}, true, {}, true}});
+        },
+        true, {true}},
+    {"NamesInALocalCodePage",
+        [] {
+            return Archive({{"\xB9\xA4\xD7\xCA.xml", "1"}});
+        },
+        true, {true}},
     {"ControlCharacterInANameFlaggedAsUtf8",
-        [] { return Archive({{"a\x08.xml", "1", 8, {}, {}, true, {}, true}}); }, false, {}},
+        [] {
+            return Archive({{"a\x08.xml", "1", 8, {}, {}, true, {}, true}});
+        },
+        false, {}},
     {"BrokenSequenceInANameFlaggedAsUtf8",
-        [] { return Archive({{"a\xE5\xBC.xml", "1", 8, {}, {}, true, {}, true}}); }, false, {}},
-    {"SecondDisk", [] { return WithField([](const std::string& a, size_t) { return EndRecord(a); }, 0, 4, 1, 2); },
+        [] {
+            return Archive({{"a\xE5\xBC.xml", "1", 8, {}, {}, true, {}, true}});
+        },
+        false, {}},
+    {"SecondDisk",
+        [] { return WithField([](const std::string& a, size_t) { return EndRecord(a); }, 0, 4, 1, 2); },
         false, {}},
     {"FewerEntriesCounted",
         [] {
@@ -394,7 +430,8 @@ TEST_P(ZipReaderCase, PackageAnswersAsThroughLibzip)
     const std::string archive = c.make();
     const TempFolder folder;
     const std::string path = folder.Write("package.xlsx", archive);
-    const std::vector<std::string> names = {"xl/workbook.xml", "docProps/app.xml", "a.xml", "b.xml", "big.xml"};
+    const std::vector<std::string> names = {
+        "xl/workbook.xml", "docProps/app.xml", "a.xml", "b.xml", "big.xml"};
     for (const ByteInput& input : {ByteInput(path), ByteInput::InMemory(archive, "package.xlsx")}) {
         SCOPED_TRACE(input.IsInMemory() ? "in memory" : "file");
         std::unique_ptr<ZipPackage> ours, general;

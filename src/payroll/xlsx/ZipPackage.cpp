@@ -103,7 +103,8 @@ constexpr uint64_t kSmallestPiece = 64 << 10;
 static_assert(ZipReader::kMaxPlainEntryBytes < kLargestPiece);
 
 // What ZipPackage::Read does through libzip.
-WorkbookStatus ReadThroughLibrary(zip* archive, zip_uint64_t index, const ZipPackage::ChunkSink& sink, uint64_t maxBytes)
+WorkbookStatus ReadThroughLibrary(
+    zip* archive, zip_uint64_t index, const ZipPackage::ChunkSink& sink, uint64_t maxBytes)
 {
     zip_stat_t info;
     zip_stat_init(&info);
@@ -222,7 +223,8 @@ WorkbookStatus ZipPackage::Open(const ByteInput& input, bool ownReader, std::uni
     if (input.IsInMemory())
         opened->m_held = input.Bytes();
     else if (ownReader && ReadWhole(*file, *file->Size(), opened->m_bytes))
-        opened->m_held = std::string_view(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
+        opened->m_held =
+            std::string_view(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
 
     // The bytes read whole say what the file would.
     ByteStream held = ByteStream::OverBytes(opened->m_held);
@@ -274,7 +276,8 @@ WorkbookStatus ZipPackage::OpenBytes(std::vector<uint8_t> bytes, std::unique_ptr
     package.reset();
     std::unique_ptr<ZipPackage> opened(new ZipPackage);
     opened->m_bytes = std::move(bytes);
-    opened->m_held = std::string_view(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
+    opened->m_held =
+        std::string_view(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
     if (!opened->OpenOwnReader()) {
         int error = 0;
         opened->m_archive = OpenArchive(ByteInput::InMemory(opened->m_held), error);
@@ -314,7 +317,8 @@ WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink,
             return bytes.empty() ? WorkbookStatus::Ok : sink(bytes);
         // Anything our reader cannot vouch for is libzip's to answer, from the start.
         zip* archive = Library();
-        return archive ? ReadThroughLibrary(archive, zip_uint64_t(index), sink, maxBytes) : WorkbookStatus::Damaged;
+        return archive ? ReadThroughLibrary(archive, zip_uint64_t(index), sink, maxBytes)
+                       : WorkbookStatus::Damaged;
     }
     return ReadThroughLibrary(m_archive, zip_uint64_t(index), sink, maxBytes);
 }

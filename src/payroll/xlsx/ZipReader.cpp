@@ -182,10 +182,12 @@ std::unique_ptr<ZipReader> ZipReader::OpenRegular(std::string_view archive)
         if (headerBytes > directory.size() || (entry.flags & ~kPlainFlags) != 0 ||
             (entry.method != kStored && entry.method != kDeflated) || disk != 0 ||
             entry.compressedSize == kZip64Mark32 || entry.size == kZip64Mark32 ||
-            entry.localOffset == kZip64Mark32 || uint64_t(entry.localOffset) + kLocalHeaderBytes > directoryOffset)
+            entry.localOffset == kZip64Mark32 ||
+            uint64_t(entry.localOffset) + kLocalHeaderBytes > directoryOffset)
             return nullptr;
         entry.name = directory.substr(kCentralHeaderBytes, nameLength);
-        const std::string_view comment = directory.substr(kCentralHeaderBytes + nameLength + extraLength, commentLength);
+        const std::string_view comment =
+            directory.substr(kCentralHeaderBytes + nameLength + extraLength, commentLength);
         if (entry.name.empty() || entry.name.find('\0') != std::string_view::npos ||
             ((entry.flags & kUtf8Flag) != 0 && (!IsPlainUtf8(entry.name) || !IsPlainUtf8(comment))) ||
             !HasPlainExtraFields(directory.substr(kCentralHeaderBytes + nameLength, extraLength)))

@@ -1,13 +1,17 @@
 // Opening and reading a 3,000-row payroll workbook (account, name, amount) with the
 // .xlsx reader. The workbook is written with libxlsxwriter into a temporary folder.
 // Beside it, a sheet part's XML as a write-only export writes it (inline strings,
-// names as character references) read by the quick scanner and by expat alone.
+// names as character references) read by the quick scanner and by expat alone,
+// and the workbook's package opened and its sheet inflated by our zip reader
+// and by libzip alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PayrollXlsx.h"
@@ -15,6 +19,7 @@
 #include "payroll/xlsx/CellStyles.h"
 #include "payroll/xlsx/SharedStrings.h"
 #include "payroll/xlsx/SheetPart.h"
+#include "payroll/xlsx/ZipPackage.h"
 
 namespace {
 
@@ -93,5 +98,41 @@ void BM_SheetXmlExpat(benchmark::State& state)
     ReadSheetXml(state, tolvane::XmlRoute::Expat);
 }
 BENCHMARK(BM_SheetXmlExpat)->Unit(benchmark::kMillisecond);
+
+using OpenPackage = tolvane::WorkbookStatus (*)(
+    const tolvane::ByteInput&, std::unique_ptr<tolvane::ZipPackage>&);
+
+void ReadSheetEntry(benchmark::State& state, OpenPackage open)
+{
+    const std::string& path = Workbook().Path();
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        std::unique_ptr<tolvane::ZipPackage> package;
+        bytes = 0;
+        const auto count = [&bytes](std::string_view chunk) {
+            bytes += chunk.size();
+            return tolvane::WorkbookStatus::Ok;
+        };
+        if (open(path, package) != tolvane::WorkbookStatus::Ok ||
+            package->Read("xl/worksheets/sheet1.xml", count) != tolvane::WorkbookStatus::Ok) {
+            state.SkipWithError("cannot read the package");
+            return;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+void BM_SheetEntryOwnZipReader(benchmark::State& state)
+{
+    ReadSheetEntry(state, tolvane::ZipPackage::Open);
+}
+BENCHMARK(BM_SheetEntryOwnZipReader)->Unit(benchmark::kMillisecond);
+
+// The reference: the same package through libzip alone.
+void BM_SheetEntryLibzip(benchmark::State& state)
+{
+    ReadSheetEntry(state, tolvane::ZipPackage::OpenThroughLibrary);
+}
+BENCHMARK(BM_SheetEntryLibzip)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/SourceCheck.h"
+#include "payroll/RecordView.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane::cli {
@@ -83,7 +84,11 @@ nlohmann::ordered_json RecordJson(const ValidationState& state, size_t index)
             item["character"] = CodePointName(mark.codePoint);
         marks.push_back(std::move(item));
     }
-    return {
+    // The records sharing the account: the first ones, and their number
+    // when there are more, so a sheet with one account throughout does not
+    // list every record at every record.
+    const size_t listed = std::min(record.sameAccount.size(), kListedRepeats + 1);
+    nlohmann::ordered_json json = {
         {"record", record.record},
         {"line", record.line},
         {"account", GbkToUtf8(record.account)},
@@ -94,8 +99,11 @@ nlohmann::ordered_json RecordJson(const ValidationState& state, size_t index)
         {"messages", GbkToUtf8(state.m_records.Messages(index, state.m_recordText))},
         {"faultyFields", std::move(faulty)},
         {"marks", std::move(marks)},
-        {"sameAccount", std::vector<int64_t>(record.sameAccount.begin(), record.sameAccount.end())},
+        {"sameAccount", std::vector<int64_t>(record.sameAccount.begin(), record.sameAccount.begin() + listed)},
     };
+    if (listed < record.sameAccount.size())
+        json["sameAccountCount"] = record.sameAccount.size();
+    return json;
 }
 
 // A cell padded to `width` columns. GBK spends two bytes on each character a

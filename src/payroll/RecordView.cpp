@@ -66,16 +66,27 @@ Text StatusText(const RecordResult& record)
     if (record.sameAccount.empty())
         return text;
     text = record.status == RecordStatus::Error ? GBK("错误；账号同第") : GBK("警告：账号同第");
-    bool first = true;
+    // A sheet whose account column holds one value throughout would
+    // otherwise give every record a list of all the others: the texts of
+    // the whole table would grow with the square of its records.
+    const size_t others = record.sameAccount.size() - 1;
+    size_t listed = 0;
     for (int64_t other : record.sameAccount) {
         if (other == record.record)
             continue;
-        if (!first)
+        if (listed == kListedRepeats)
+            break;
+        if (listed > 0)
             text += GBK("、");
         text += std::to_string(other);
-        first = false;
+        ++listed;
     }
     text += GBK("笔");
+    if (listed < others) {
+        text += GBK("等");
+        text += std::to_string(others);
+        text += GBK("笔");
+    }
     return text;
 }
 

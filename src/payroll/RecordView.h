@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -34,6 +35,10 @@ ReadFigures CountRead(const RecordResults& records);
 // "已读取N笔，错误E笔，警告W笔，有效金额合计X元", GBK; when not every record
 // was kept, "已读取N笔，其中前M笔：错误E笔，……".
 Text ReadFiguresLine(const ReadFigures& figures);
+
+// How many of the other records with the same account a status names; the
+// rest are counted: "警告：账号同第2、3、…、11笔等64999笔".
+inline constexpr size_t kListedRepeats = 10;
 
 // A record's status as a record list writes it, GBK: "正常", "错误", and for a
 // shared account the other records: "警告：账号同第2、5笔".

@@ -203,6 +203,25 @@ TEST_F(CliTest, PreviewShowsEveryRecordAsReadThenTheCheck)
     EXPECT_EQ(sheet["records"][4]["line"], 6) << "an empty sheet row is no record";
 }
 
+TEST_F(CliTest, OneAccountThroughoutListsTheFirstRecordsAndCountsThem)
+{
+    std::string source;
+    for (int i = 0; i < 200; ++i)
+        source += "6222020200112233~|张三~|" + std::to_string(100 + i) + "\n";
+    WriteAll(folder.File("same.txt"), source);
+
+    const nlohmann::json json = Json(Cli("preview same.txt --json"));
+    ASSERT_EQ(json["records"].size(), 200u);
+    const nlohmann::json& last = json["records"][199];
+    EXPECT_EQ(last["sameAccount"], nlohmann::json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(last["sameAccountCount"], 200);
+
+    EXPECT_EQ(Cli("check same.txt --errors-out same.csv").status, 0) << "repeats are warnings";
+    const std::string csv = ReadAll(folder.File("same.csv"));
+    EXPECT_NE(csv.find(",警告：账号同第1、2、3、4、5、6、7、8、9、10笔等199笔,"), std::string::npos);
+    EXPECT_LT(csv.size(), 200u * 200u) << "every row names only ten others";
+}
+
 TEST_F(CliTest, EncryptedFileVerifiesWithTheCodeItPrints)
 {
     const CliRun encrypted = Cli("encrypt pay.txt --unit 110060001 --name 测试单位 --out-dir out --json");

@@ -1,5 +1,7 @@
 #include "payroll/RecordView.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "PayrollTestSupport.h"
@@ -48,6 +50,38 @@ TEST(RecordView, StatusAndMarkedBytesPerRecord)
         EXPECT_EQ(MarkedBytes(record, RecordField::Amount), c.amount);
         EXPECT_TRUE(MarkedBytes(record, RecordField::Name).empty());
     }
+}
+
+TEST(RecordView, StatusNamesTheFirstTenOtherRecordsOfAnAccountAndCountsTheRest)
+{
+    // Thirteen records share one account; a list of all others at every
+    // record would grow with the square of a sheet's records.
+    std::string source;
+    for (int i = 0; i < 13; ++i)
+        source += "6228480012345678~|张三~|" + std::to_string(100 + i) + "\n";
+    const ValidationState state = ValidateText(Utf8ToGbk(source));
+    ASSERT_EQ(state.m_records.size(), 13u);
+    struct Case {
+        size_t index;
+        const char* status;
+    };
+    const Case cases[] = {
+        {0, "警告：账号同第2、3、4、5、6、7、8、9、10、11笔等12笔"},
+        {10, "警告：账号同第1、2、3、4、5、6、7、8、9、10笔等12笔"},
+        {12, "警告：账号同第1、2、3、4、5、6、7、8、9、10笔等12笔"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(Shown(StatusText(state.m_records.At(c.index, state.m_recordText))), c.status);
+    }
+
+    // Ten others are all named, with no count.
+    source.clear();
+    for (int i = 0; i < 11; ++i)
+        source += "6228480012345678~|张三~|" + std::to_string(100 + i) + "\n";
+    const ValidationState eleven = ValidateText(Utf8ToGbk(source));
+    EXPECT_EQ(Shown(StatusText(eleven.m_records.At(0, eleven.m_recordText))),
+        "警告：账号同第2、3、4、5、6、7、8、9、10、11笔");
 }
 
 TEST(RecordView, FiguresOfWhatWasReadStandBesideAFailedCheck)

@@ -376,16 +376,21 @@ std::optional<PassingRecord> FindPassingRecord(
     }
     if (count < kRecordFields)
         return std::nullopt;  // a missing name or amount breaks its rule
+    return FindPassingFields(fields[0], fields[1], fields[2], prefixes);
+}
 
+std::optional<PassingRecord> FindPassingFields(
+    std::string_view account, std::string_view name, std::string_view amount, const PrefixTable& prefixes)
+{
     PassingRecord record;
-    record.account = Trimmed(fields[0]);
+    record.account = Trimmed(account);
     if (record.account.size() < kMinAccountBytes || record.account.size() > kMaxAccountBytes ||
         !std::all_of(record.account.begin(), record.account.end(), IsDigitOrPoint))
         return std::nullopt;  // spaces inside included: the checks remove those first
-    record.name = Trimmed(fields[1]);
+    record.name = Trimmed(name);
     if (record.name.size() < kMinNameBytes || record.name.size() > kMaxNameBytes)
         return std::nullopt;
-    record.amount = Trimmed(fields[2]);
+    record.amount = Trimmed(amount);
     const AmountReading reading = ReadAmount(record.amount);
     if (reading.notNumeric || reading.tooManyDecimals || reading.cents <= 0 || reading.cents > kMaxRecordCents)
         return std::nullopt;

@@ -42,6 +42,10 @@ struct PassingRecord {
 // checks then decide on. Needs no checker, so any thread can ask.
 std::optional<PassingRecord> FindPassingRecord(
     std::string_view line, std::string_view separator, const PrefixTable& prefixes);
+// The same for a record whose three fields come apart already, as a
+// workbook row's cells do; the views point into them.
+std::optional<PassingRecord> FindPassingFields(
+    std::string_view account, std::string_view name, std::string_view amount, const PrefixTable& prefixes);
 
 // Checks one record after another against the bank's rules for account,
 // name and amount, collecting warnings, errors, the record text, the bank

@@ -71,7 +71,8 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
     std::optional<WorkbookSource> source;
     // A large sheet's rows are checked on a thread of their own while the
     // reading goes on; until those checks have finished, only their thread
-    // touches `state`. A payroll of usual size is over before a thread pays.
+    // touches `state`. A payroll of usual size is over before a thread pays;
+    // a sheet that says it spans more rows has them from its first row on.
     constexpr uint64_t kRowsCheckedHere = 4096;
     uint64_t rowsCheckedHere = 0;
     std::optional<RowCheckThread> checks;
@@ -81,15 +82,18 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
             state.m_records.SetSheetColumns(columns);
             source.emplace(state, ownBankPrefixes);
             source->ExpectRows(rows);
+            if (rows > kRowsCheckedHere)
+                rowsCheckedHere = kRowsCheckedHere;
         },
-        [&](const PayrollRow& row) {
+        [&](PayrollRow& row) {
             if (rowsCheckedHere < kRowsCheckedHere) {
                 ++rowsCheckedHere;
                 return source->OnRow(row);
             }
             if (!checks)
-                checks.emplace([&](const PayrollRow& queued) { return source->OnRow(queued); },
-                    [&](const PayrollRow& coming) { source->Prefetch(coming); });
+                checks.emplace([&](QueuedRow& queued) { source->Prepare(queued); },
+                    [&](const QueuedRow& queued) { return source->OnPreparedRow(queued); },
+                    [&](const QueuedRow& coming) { source->Prefetch(coming); });
             return checks->Put(row);
         });
     if (checks)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "payroll/RecordChecker.h"
 #include "payroll/ValidationState.h"
+#include "payroll/PrefixTable.h"
+#include "payroll/workbook/RowCheckThread.h"
 #include "payroll/workbook/WorkbookLoad.h"
 
 namespace tolvane {
@@ -17,7 +20,8 @@ public:
     WorkbookSource(ValidationState& state, const TextList& ownBankPrefixes);
 
     // Room for the rows the sheet says it spans, so that a large sheet neither
-    // rehashes the duplicate index nor copies its results over and over.
+    // rehashes the duplicate index nor copies its results over and over. It is
+    // taken when the first row is checked, on the thread that checks it.
     void ExpectRows(uint64_t rows);
     // False once the reading has stopped.
     bool OnRow(const PayrollRow& row);
@@ -25,12 +29,30 @@ public:
     // look-up touches. Only a hint.
     void Prefetch(const PayrollRow& row);
 
+    // What OnRow works out from the row alone (its line, and whether it
+    // plainly passes), written into `queued`. Touches nothing else, so it can
+    // run on another thread beside the checks.
+    void Prepare(QueuedRow& queued) const;
+    // OnRow for a row Prepare has seen.
+    bool OnPreparedRow(const QueuedRow& queued);
+    void Prefetch(const QueuedRow& queued);
+
 private:
+    // A row's cells joined as a record line.
+    static void JoinLine(const PayrollRow& row, Text& line);
+    // OnRow once the row's line is written.
+    bool CheckLine(const PayrollRow& row, std::string_view line);
+    void ReserveExpectedRows();
+
     ValidationState& m_state;
     RecordChecker m_checker;
     int64_t m_recordNo = 0;
+    uint64_t m_expectedRows = 0;  // not reserved yet
     Text m_line;
     Text m_aheadAccount;
+    // The preparing thread's own copy, on cache lines of its own, apart from
+    // what the checks write.
+    alignas(64) const PrefixTable m_preparePrefixes;
 };
 
 }  // namespace tolvane

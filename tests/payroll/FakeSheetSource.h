@@ -14,6 +14,7 @@ struct FakeWorkbook {
     std::vector<std::pair<std::string, std::vector<SheetCell>>> sheets;  // UTF-8 names
     WorkbookStatus openStatus = WorkbookStatus::Ok;
     WorkbookStatus readStatus = WorkbookStatus::Ok;
+    uint64_t rowCountHint = 0;  // told before the cells when not 0, as a sheet's dimensions are
 };
 
 class FakeSheetSource final : public SheetSource {
@@ -44,6 +45,8 @@ public:
     // fault is found after the cells before it were handed over.
     WorkbookStatus StreamSheet(size_t index, SheetCellSink& sink) override
     {
+        if (m_workbook.rowCountHint > 0)
+            sink.OnRowCountHint(m_workbook.rowCountHint);
         if (index < m_workbook.sheets.size())
             for (SheetCell cell : m_workbook.sheets[index].second)
                 if (!sink.OnCell(cell.row, cell.col, cell.value))

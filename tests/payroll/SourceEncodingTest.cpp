@@ -185,6 +185,11 @@ TEST(WorkbookCells, LineBreakOrSeparatorFailsItsRowAndNeverAddsARecord)
         {"张三\r\n", "\t姓名(B1单元格)含有换行符!\r\n"},
         {"张三~#李四", "\t姓名(B1单元格)含有分隔符[~#]!\r\n"},
         {"张三~|李四", "\t姓名(B1单元格)含有分隔符[~|]!\r\n"},
+        // Longer names: the faults in the first eight bytes, past them, at the end.
+        {"张三丰\n李四王五赵六", "\t姓名(B1单元格)含有换行符!\r\n"},
+        {"张三丰李四\r王五赵六", "\t姓名(B1单元格)含有换行符!\r\n"},
+        {"张三丰李四王五赵六~#", "\t姓名(B1单元格)含有分隔符[~#]!\r\n"},
+        {"张三丰李四王五赵六钱~|", "\t姓名(B1单元格)含有分隔符[~|]!\r\n"},
     };
     for (const auto& c : cases) {
         const FakeWorkbook workbook {{{"Sheet1",

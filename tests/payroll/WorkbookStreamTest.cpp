@@ -108,26 +108,59 @@ TEST(WorkbookStream, ComesToWhatTheWholeSheetGives)
     }
 }
 
-// A large sheet's later rows are checked on a second thread: their messages,
-// repeats across the hand-over and their order must come out as on one thread.
-TEST(WorkbookStream, RowsCheckedOnTheSecondThreadComeToTheSame)
+// A large sheet's rows are prepared and checked on threads of their own:
+// their messages, repeats across the hand-over, cell faults and their order
+// must come out as on one thread. A sheet that tells its size has them there
+// from its first row on, a refused first row included.
+TEST(WorkbookStream, RowsCheckedOnOtherThreadsComeToTheSame)
 {
-    std::vector<SheetCell> cells;
-    for (uint32_t row = 1; row <= 25'000; ++row) {
+    std::vector<SheetCell> mixed;
+    for (uint32_t row = 1; row <= 25'003; ++row) {  // the last row passes
         const std::string account = "62284800" + std::to_string(10'000'000 + row % 23'000);
-        cells.push_back(Cell(row, 1, row == 21'000 ? "6228 48O0" : account.c_str()));
-        cells.push_back(Cell(row, 2, "张三"));
-        cells.push_back(row % 5'000 == 0 ? Cell(row, 3, "12.3O") : Cell(row, 3, 1.5 + row));
+        // Faults in the first eight bytes of a cell and past them.
+        const char* name = row % 997 == 0 ? "张三丰\n李四"
+            : row % 1'009 == 0            ? "张三丰李四~#王五赵六"
+            : row % 1'013 == 0            ? " 张三 "
+            : row % 1'019 == 0            ? "张\r三"
+                                          : "张三";
+        if (row % 4'999 != 0)  // now and then a row with only its amount
+            mixed.push_back(Cell(row, 1, row == 21'000 ? "6228 48O0" : row % 3'001 == 0 ? " 6228 4800 1234 " : account.c_str()));
+        if (row % 4'999 != 0)
+            mixed.push_back(Cell(row, 2, name));
+        mixed.push_back(row % 5'000 == 0 ? Cell(row, 3, "12.3O")
+                : row % 2'003 == 0       ? Cell(row, 3, " 12.50 ")
+                : row % 2'011 == 0       ? Cell(row, 3, -3.0)
+                                         : Cell(row, 3, 1.5 + row));
     }
-    FakeWorkbook book;
-    book.sheets.push_back({"Sheet1", cells});
-    TempFolder dir;
-    ValidationState state;
-    state.m_srcPath = dir.Write("pay.xlsx", "x");
-    EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}, FakeReaders(book)), "");
-    const ValidationState whole = CheckedFromTheWholeSheet(state.m_srcPath, ExcelSetting {}, book);
-    EXPECT_NE(whole.m_warningText, "");  // accounts repeat across the hand-over
-    ExpectSameOutcome(state, whole);
+    std::vector<SheetCell> refusedFirst = {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三")};
+    for (uint32_t row = 2; row <= 5'000; ++row) {
+        refusedFirst.push_back(Cell(row, 1, ("62284800" + std::to_string(10'000'000 + row)).c_str()));
+        refusedFirst.push_back(Cell(row, 2, "李四"));
+        refusedFirst.push_back(Cell(row, 3, 2.0));
+    }
+    struct {
+        const char* what;
+        const std::vector<SheetCell>& cells;
+        uint64_t rowCountHint;
+        bool repeats;
+    } const cases[] = {
+        {"threads after the first rows", mixed, 0, true},
+        {"threads from the first row", mixed, 25'003, true},
+        {"a first row without an amount on the threads", refusedFirst, 5'000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWorkbook book;
+        book.sheets.push_back({"Sheet1", c.cells});
+        book.rowCountHint = c.rowCountHint;
+        TempFolder dir;
+        ValidationState state;
+        state.m_srcPath = dir.Write("pay.xlsx", "x");
+        EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}, FakeReaders(book)), "");
+        const ValidationState whole = CheckedFromTheWholeSheet(state.m_srcPath, ExcelSetting {}, book);
+        EXPECT_EQ(whole.m_warningText != "", c.repeats);  // accounts repeat across the hand-over
+        ExpectSameOutcome(state, whole);
+    }
 }
 
 TEST(WorkbookStream, AFaultAfterCheckedRowsLeavesOnlyTheFailure)

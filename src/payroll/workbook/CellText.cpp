@@ -106,8 +106,17 @@ std::string_view FixedSixDecimals(double number, char (&buffer)[512])
         if (rest > half || (rest == half && (millionths & 1) != 0))
             ++millionths;
     }
-    const auto whole = static_cast<uint64_t>(millionths / 1'000'000);
-    auto decimals = static_cast<uint32_t>(millionths % 1'000'000);
+    // Every amount fits 64 bits, whose division needs no library call.
+    uint64_t whole;
+    uint32_t decimals;
+    if (millionths >> 64 == 0) {
+        const auto fits = static_cast<uint64_t>(millionths);
+        whole = fits / 1'000'000;
+        decimals = static_cast<uint32_t>(fits % 1'000'000);
+    } else {
+        whole = static_cast<uint64_t>(millionths / 1'000'000);
+        decimals = static_cast<uint32_t>(millionths % 1'000'000);
+    }
     char* at = buffer;
     if (std::signbit(number))
         *at++ = '-';

@@ -5,9 +5,10 @@
 
 namespace tolvane {
 
-RowCheckThread::RowCheckThread(
-    std::function<bool(const PayrollRow&)> check, std::function<void(const PayrollRow&)> ahead)
-    : m_check(std::move(check)), m_ahead(std::move(ahead)), m_thread([this] { Run(); })
+RowCheckThread::RowCheckThread(std::function<void(QueuedRow&)> prepare,
+    std::function<bool(const QueuedRow&)> check, std::function<void(const QueuedRow&)> ahead)
+    : m_prepare(std::move(prepare)), m_check(std::move(check)), m_ahead(std::move(ahead)),
+      m_preparing([this] { Prepare(); }), m_checking([this] { Check(); })
 {
 }
 
@@ -20,61 +21,109 @@ RowCheckThread::~RowCheckThread()
     }
 }
 
-bool RowCheckThread::Put(const PayrollRow& row)
+bool RowCheckThread::Put(PayrollRow& row)
 {
     if (!m_wanted.load(std::memory_order_relaxed))
         return false;
     if (m_filling.used == m_filling.rows.size())
         m_filling.rows.emplace_back();
-    m_filling.rows[m_filling.used++] = row;
+    PayrollRow& slot = m_filling.rows[m_filling.used++].row;
+    std::swap(slot, row);
+    row.cells.resize(slot.cells.size());
     if (m_filling.used == kBatchRows)
-        Send();
+        Push(m_toPrepare, m_filling);
     return true;
 }
 
-void RowCheckThread::Send()
+void RowCheckThread::Push(Queue& queue, Batch& batch)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_waiting.size() < kWaitingBatches; });
-    m_waiting.push_back(std::move(m_filling));
+    queue.putterWaits = true;
+    m_changed.wait(lock, [&] { return queue.batches.size() < kWaitingBatches; });
+    queue.putterWaits = false;
+    queue.batches.push_back(std::move(batch));
     if (m_spare.empty()) {
-        m_filling = Batch();
+        batch = Batch();
     } else {
-        m_filling = std::move(m_spare.back());
+        batch = std::move(m_spare.back());
         m_spare.pop_back();
     }
-    m_filling.used = 0;
+    batch.used = 0;
+    const bool wake = queue.takerWaits;
     lock.unlock();
+    if (wake)
+        m_changed.notify_all();
+}
+
+bool RowCheckThread::Take(Queue& queue, Batch& batch)
+{
+    std::unique_lock lock(m_mutex);
+    queue.takerWaits = true;
+    m_changed.wait(lock, [&] { return !queue.batches.empty() || queue.closed; });
+    queue.takerWaits = false;
+    if (queue.batches.empty())
+        return false;
+    // The batch taken last time goes back to the spares.
+    if (!batch.rows.empty())
+        m_spare.push_back(std::move(batch));
+    batch = std::move(queue.batches.front());
+    queue.batches.erase(queue.batches.begin());
+    const bool wake = queue.putterWaits;
+    lock.unlock();
+    if (wake)
+        m_changed.notify_all();
+    return true;
+}
+
+void RowCheckThread::Close(Queue& queue)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        queue.closed = true;
+    }
     m_changed.notify_all();
+}
+
+void RowCheckThread::Fail()
+{
+    m_wanted.store(false, std::memory_order_relaxed);
+    const std::lock_guard lock(m_mutex);
+    if (!m_error)
+        m_error = std::current_exception();
 }
 
 void RowCheckThread::Finish()
 {
-    if (!m_thread.joinable())
+    if (!m_preparing.joinable())
         return;
     if (m_filling.used > 0)
-        Send();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_closed = true;
-    }
-    m_changed.notify_all();
-    m_thread.join();
+        Push(m_toPrepare, m_filling);
+    Close(m_toPrepare);
+    m_preparing.join();
+    m_checking.join();
     if (m_error)
         std::rethrow_exception(std::exchange(m_error, nullptr));
 }
 
-void RowCheckThread::Run()
+void RowCheckThread::Prepare()
 {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [&] { return !m_waiting.empty() || m_closed; });
-        if (m_waiting.empty())
-            return;
-        Batch batch = std::move(m_waiting.front());
-        m_waiting.erase(m_waiting.begin());
-        lock.unlock();
-        m_changed.notify_all();
+    Batch batch;
+    while (Take(m_toPrepare, batch)) {
+        try {
+            for (size_t i = 0; i < batch.used && m_wanted.load(std::memory_order_relaxed); ++i)
+                m_prepare(batch.rows[i]);
+        } catch (...) {
+            Fail();
+        }
+        Push(m_toCheck, batch);
+    }
+    Close(m_toCheck);
+}
+
+void RowCheckThread::Check()
+{
+    Batch batch;
+    while (Take(m_toCheck, batch)) {
         try {
             for (size_t i = 0; m_ahead && i < std::min(kRowsAhead, batch.used); ++i)
                 m_ahead(batch.rows[i]);
@@ -85,13 +134,8 @@ void RowCheckThread::Run()
                     m_wanted.store(false, std::memory_order_relaxed);
             }
         } catch (...) {
-            m_wanted.store(false, std::memory_order_relaxed);
-            lock.lock();
-            m_error = std::current_exception();
-            continue;
+            Fail();
         }
-        lock.lock();
-        m_spare.push_back(std::move(batch));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "payroll/workbook/WorkbookLoad.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "payroll/workbook/CellText.h"
 #include "text/GbkConvert.h"
@@ -35,15 +37,35 @@ uint32_t ColumnOf(int settingColumn)
     return settingColumn > 0 ? static_cast<uint32_t>(settingColumn) : 0;
 }
 
+// Whether `text` holds a CR, an LF or a "~": per eight bytes, a byte equal
+// to one of them leaves a zero byte in that word XORed with it, which the
+// usual carry test finds.
+bool HoldsLineBreakOrTilde(std::string_view text)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    auto hasZeroByte = [](uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (hasZeroByte(word ^ (kOnes * '\r')) || hasZeroByte(word ^ (kOnes * '\n')) ||
+            hasZeroByte(word ^ (kOnes * '~')))
+            return true;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == '\r' || text[i] == '\n' || text[i] == '~')
+            return true;
+    return false;
+}
+
 // Line breaks and the two separators split a row once it is written as a
 // separated line; inside a cell they can only be refused.
 void MarkCellFaults(const Text& cell, RecordField field, std::vector<RecordMark>& marks)
 {
-    // Nearly every cell holds none of them, which one pass without branches tells.
-    bool suspect = false;
-    for (const char c : cell)
-        suspect |= (c == '\r') | (c == '\n') | (c == '~');
-    if (!suspect)
+    // Nearly every cell holds none of them, which one pass over eight bytes
+    // at a time tells.
+    if (!HoldsLineBreakOrTilde(cell))
         return;
     for (size_t i = 0; i < cell.size(); ++i) {
         RecordMark mark;
@@ -92,7 +114,7 @@ class PayrollRowStream final : public SheetCellSink {
 public:
     PayrollRowStream(const ExcelSetting& excel,
         const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
-        const std::function<bool(const PayrollRow&)>& visit)
+        const std::function<bool(PayrollRow&)>& visit)
         : m_excel(excel), m_columns(columns), m_visit(visit)
     {
         m_row.cells.resize(kRecordFields);
@@ -168,14 +190,15 @@ private:
             return;
         m_row.marks.clear();
         for (const std::vector<RecordMark>& marks : m_fieldMarks)
-            m_row.marks.insert(m_row.marks.end(), marks.begin(), marks.end());
+            if (!marks.empty())
+                m_row.marks.insert(m_row.marks.end(), marks.begin(), marks.end());
         m_row.sheetRow = m_lastRow;
         m_visiting = m_visit(m_row);
     }
 
     const ExcelSetting& m_excel;
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& m_columns;
-    const std::function<bool(const PayrollRow&)>& m_visit;
+    const std::function<bool(PayrollRow&)>& m_visit;
     uint32_t m_firstColumn = 0;
     uint32_t m_sheetColumns[kRecordFields] = {};
     size_t m_cellCount = 0;
@@ -248,7 +271,7 @@ WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& e
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
     const WorkbookReaders& readers,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
-    const std::function<bool(const PayrollRow&)>& visit)
+    const std::function<bool(PayrollRow&)>& visit)
 {
     WorkbookStream result;
     ExcelBridge bridge(readers);

@@ -69,11 +69,12 @@ struct WorkbookStream {
 // row-major order or a sheet of fewer than two value cells make a different
 // range, and the answer then asks for the whole sheet. Once `visit` says
 // false no further rows are visited, yet the sheet is read to its end, so a
-// fault anywhere in it still fails the workbook.
+// fault anywhere in it still fails the workbook. `visit` may take the row's
+// texts; it must leave as many cells as it got.
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
     const WorkbookReaders& readers,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
-    const std::function<bool(const PayrollRow&)>& visit);
+    const std::function<bool(PayrollRow&)>& visit);
 
 // What the user is told when a workbook could not be read, GBK.
 Text WorkbookFailureMessage(WorkbookFailure failure, const Text& sheetName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -74,16 +75,53 @@ public:
 
     // The next record; false at the end of the stream, or when a header or a
     // body would run past it (then damaged() is true).
-    bool Next(Record& record);
+    bool Next(Record& record)
+    {
+        if (m_damaged || m_pos >= m_stream.size())
+            return false;
+        const size_t left = m_stream.size() - m_pos;
+        if (left < kHeaderBytes || left - kHeaderBytes < U16At(m_pos + 2)) {
+            m_damaged = true;
+            return false;
+        }
+        record.type = U16At(m_pos);
+        record.body = m_stream.subspan(m_pos + kHeaderBytes, U16At(m_pos + 2));
+        m_pos += kHeaderBytes + record.body.size();
+        // The records are walked front to back: the memory a few records on
+        // is asked for now, so that their headers need not wait for it.
+        __builtin_prefetch(m_stream.data() + std::min(m_pos + kPrefetchBytes, m_stream.size() - 1));
+        return true;
+    }
     // The type of the record that Next would return, without moving.
-    bool PeekType(uint16_t& type) const;
+    bool PeekType(uint16_t& type) const
+    {
+        if (m_pos > m_stream.size() || m_stream.size() - m_pos < kHeaderBytes)
+            return false;
+        type = U16At(m_pos);
+        return true;
+    }
     // Next, plus the bodies of the CONTINUE records that follow it: a body
     // longer than one record allows is split that way.
-    bool NextWithContinues(Record& record, std::vector<std::span<const uint8_t>>& pieces);
+    bool NextWithContinues(Record& record, std::vector<std::span<const uint8_t>>& pieces)
+    {
+        pieces.clear();
+        if (!Next(record))
+            return false;
+        pieces.push_back(record.body);
+        if (uint16_t type = 0; PeekType(type) && type == rec::kContinue)
+            AppendContinues(pieces);
+        return true;
+    }
 
     bool damaged() const { return m_damaged; }
 
 private:
+    static constexpr size_t kHeaderBytes = 4;
+    static constexpr size_t kPrefetchBytes = 512;
+
+    uint16_t U16At(size_t at) const { return static_cast<uint16_t>(m_stream[at] | m_stream[at + 1] << 8); }
+    void AppendContinues(std::vector<std::span<const uint8_t>>& pieces);
+
     std::span<const uint8_t> m_stream;
     size_t m_pos;
     bool m_damaged = false;

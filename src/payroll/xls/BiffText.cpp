@@ -1,6 +1,7 @@
 #include "payroll/xls/BiffText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tolvane::xls {
 
@@ -77,6 +78,37 @@ void AppendUtf16AsUtf8(std::u16string_view units, std::string& out)
             *at++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
             *at++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
             *at++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    out.resize(static_cast<size_t>(at - out.data()));
+}
+
+void AppendLatin1AsUtf8(std::span<const uint8_t> bytes, std::string& out)
+{
+    // ASCII, as nearly every such string is, goes over as it is; eight bytes
+    // are tested at a time.
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        high |= bytes[i];
+    if ((high & 0x8080808080808080u) == 0) {
+        out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return;
+    }
+    const size_t start = out.size();
+    out.resize(start + 2 * bytes.size());
+    char* at = out.data() + start;
+    for (const uint8_t byte : bytes) {
+        if (byte < 0x80) {
+            *at++ = static_cast<char>(byte);
+        } else {
+            *at++ = static_cast<char>(0xC0 | byte >> 6);
+            *at++ = static_cast<char>(0x80 | (byte & 0x3F));
         }
     }
     out.resize(static_cast<size_t>(at - out.data()));
@@ -190,18 +222,7 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     // once; they are the low bytes of UTF-16, so no surrogate is among them.
     const std::span<const uint8_t> narrow = wide || count == 0 ? std::span<const uint8_t>() : reader.BytesInPiece(count);
     if (!narrow.empty()) {
-        const size_t start = out.size();
-        out.resize(start + 2 * narrow.size());
-        char* at = out.data() + start;
-        for (const uint8_t byte : narrow) {
-            if (byte < 0x80) {
-                *at++ = static_cast<char>(byte);
-            } else {
-                *at++ = static_cast<char>(0xC0 | byte >> 6);
-                *at++ = static_cast<char>(0x80 | (byte & 0x3F));
-            }
-        }
-        out.resize(static_cast<size_t>(at - out.data()));
+        AppendLatin1AsUtf8(narrow, out);
     } else {
         scratch.clear();
         reader.Chars(count, wide, scratch);
@@ -233,6 +254,18 @@ SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>
     std::u16string scratch;
     while (table.m_ends.size() < unique && !reader.AtEnd()) {
         const size_t end = table.m_bytes.size();
+        // Most strings are 8-bit characters without formatting runs or
+        // phonetic text, inside one piece: their bytes are taken straight.
+        const std::span<const uint8_t> rest = reader.RestOfPiece();
+        if (rest.size() >= 3 && (rest[2] & (kStringWide | kStringRich | kStringPhonetic)) == 0) {
+            const size_t count = size_t {rest[0]} | size_t {rest[1]} << 8;
+            if (rest.size() - 3 >= count) {
+                AppendLatin1AsUtf8(rest.subspan(3, count), table.m_bytes);
+                reader.Advance(3 + count);
+                table.m_ends.push_back(table.m_bytes.size());
+                continue;
+            }
+        }
         if (!ReadSharedString(reader, scratch, table.m_bytes)) {
             table.m_bytes.resize(end);
             break;

@@ -13,6 +13,8 @@ namespace tolvane::xls {
 
 // UTF-16 code units to UTF-8; a lone surrogate becomes U+FFFD.
 void AppendUtf16AsUtf8(std::u16string_view units, std::string& out);
+// 8-bit characters (the low bytes of UTF-16, so Latin-1) to UTF-8.
+void AppendLatin1AsUtf8(std::span<const uint8_t> bytes, std::string& out);
 
 // Reads a record body together with its CONTINUE pieces as one byte sequence,
 // except for string characters: where those run into the next piece, that
@@ -32,6 +34,13 @@ public:
     // them starting a piece), and moves past them; otherwise an empty span
     // and the reader stays.
     std::span<const uint8_t> BytesInPiece(size_t count);
+    // What is left of the current piece, from where the reader stands;
+    // Advance moves on within it, by at most that many bytes.
+    std::span<const uint8_t> RestOfPiece() const
+    {
+        return m_ok && m_piece < m_pieces.size() ? m_pieces[m_piece].subspan(m_pos) : std::span<const uint8_t>();
+    }
+    void Advance(size_t count) { m_pos += count; }
 
     bool AtEnd();
     bool ok() const { return m_ok; }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "text/GbkConvert.h"
+#include "text/TextUtils.h"
 
 namespace tolvane::cli {
 
@@ -69,12 +70,6 @@ bool IsPlain(std::string_view text)
     });
 }
 
-// ASCII spells the same in GBK and UTF-8, byte for byte.
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 void JsonText::Separate()
@@ -135,11 +130,7 @@ void JsonText::Value(bool flag)
 void JsonText::GbkString(std::string_view gbk)
 {
     // Accounts and amounts are ASCII: they need no converter.
-    if (IsPlain(gbk)) {
-        m_text += '"';
-        m_text += gbk;
-        m_text += '"';
-    } else if (IsAscii(gbk))
+    if (IsAscii(gbk))
         String(gbk);
     else
         String(GbkToUtf8(gbk));

@@ -47,11 +47,8 @@ public:
     void Begin(const PayrollHeader& header) override
     {
         constexpr size_t kMembersPerRecord = 96;
-        // The header is not verified yet: a record line is longer than the
-        // shortest account, which bounds the count it gives.
         const auto body = static_cast<size_t>(header.bodyLength);
-        const size_t records = std::min(static_cast<size_t>(std::max(header.recordCount, 0)), body / 10 + 1);
-        m_json.Reserve(512 + body / 2 * 3 + records * kMembersPerRecord);
+        m_json.Reserve(512 + body / 2 * 3 + MostRecords(header) * kMembersPerRecord);
         BeginShownPayroll(m_json, header);
     }
 
@@ -68,16 +65,6 @@ private:
 };
 
 }  // namespace
-
-std::string ShownPayrollJson(const EncryptedPayroll& payroll)
-{
-    JsonText json;
-    BeginShownPayroll(json, payroll.header);
-    for (const PayrollRecord& record : payroll.records)
-        json.Record({record.recordNo, record.account, record.name, record.amount, record.cents});
-    EndShownPayroll(json);
-    return std::move(json.Text());
-}
 
 std::optional<std::string> ReadShownPayrollJson(const ByteInput& file, const Text& unitNumber, const Text& code)
 {

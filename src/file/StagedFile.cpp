@@ -69,10 +69,7 @@ Result<void> WriteAll(int fd, std::string_view bytes)
 
 StagedFile::~StagedFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    if (!m_tempPath.empty())
-        ::unlink(m_tempPath.c_str());
+    Discard();
 }
 
 void StagedFile::Discard()
@@ -80,7 +77,8 @@ void StagedFile::Discard()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    ::unlink(m_tempPath.c_str());
+    if (!m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
     m_tempPath.clear();
 }
 

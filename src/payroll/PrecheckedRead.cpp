@@ -145,7 +145,7 @@ private:
 
     ByteStream& m_stream;
     const size_t m_pieceBytes;
-    const SeparatedSource::PrecheckRules m_rules;
+    const SeparatedSource::PrecheckRules& m_rules;  // the caller's, which outlives the pool
     bool m_atEnd = false;  // only the reading thread of the turn
     std::mutex m_mutex;
     std::condition_variable m_work;

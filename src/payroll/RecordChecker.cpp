@@ -261,12 +261,7 @@ void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
     TrimText(m_account);
     std::erase(m_account, ' ');
 
-    if (const std::optional<int64_t> previous =
-            m_state.m_accountIndex.Remember(m_account, rawLine, m_state.m_records.NewestIndex())) {
-        record.problems |= kRepeatedAccount;
-        m_state.m_records.NoteRepeat(static_cast<uint32_t>(*previous));
-        WarnRepeat(m_account);
-    }
+    NoteAccount(m_account, AccountIndex::Hash(m_account), rawLine, record);
 
     if (m_account.size() < kMinAccountBytes || m_account.size() > kMaxAccountBytes)
         record.problems |= kAccountLength;
@@ -281,6 +276,17 @@ void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
     record.fieldBytes[0] = ClampedLength(m_account.size());
     m_state.m_recordText += m_account;
     m_state.m_recordText += "~|";
+}
+
+void RecordChecker::NoteAccount(
+    std::string_view account, uint64_t hash, std::string_view rawLine, RecordEntry& record)
+{
+    if (const std::optional<uint32_t> previous =
+            m_state.m_accountIndex.Remember(account, hash, rawLine, m_state.m_records.NewestIndex())) {
+        record.problems |= kRepeatedAccount;
+        m_state.m_records.NoteRepeat(*previous);
+        WarnRepeat(account);
+    }
 }
 
 void RecordChecker::WarnRepeat(std::string_view account)
@@ -334,22 +340,9 @@ void RecordChecker::CheckAmount(RecordEntry& record)
     record.cents = reading.cents;
 }
 
-namespace {
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && IsTrimSpace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    while (!text.empty() && IsTrimSpace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    return text;
-}
-
-}  // namespace
-
 std::string_view AccountKey(std::string_view raw, std::string& room)
 {
-    std::string_view account = Trimmed(raw);
+    std::string_view account = TrimmedView(raw);
     if (account.find(' ') == std::string_view::npos)
         return account;
     room.assign(account);
@@ -383,14 +376,14 @@ std::optional<PassingRecord> FindPassingFields(
     std::string_view account, std::string_view name, std::string_view amount, const PrefixTable& prefixes)
 {
     PassingRecord record;
-    record.account = Trimmed(account);
+    record.account = TrimmedView(account);
     if (record.account.size() < kMinAccountBytes || record.account.size() > kMaxAccountBytes ||
         !std::all_of(record.account.begin(), record.account.end(), IsDigitOrPoint))
         return std::nullopt;  // spaces inside included: the checks remove those first
-    record.name = Trimmed(name);
+    record.name = TrimmedView(name);
     if (record.name.size() < kMinNameBytes || record.name.size() > kMaxNameBytes)
         return std::nullopt;
-    record.amount = Trimmed(amount);
+    record.amount = TrimmedView(amount);
     const AmountReading reading = ReadAmount(record.amount);
     if (reading.notNumeric || reading.tooManyDecimals || reading.cents <= 0 || reading.cents > kMaxRecordCents)
         return std::nullopt;
@@ -409,12 +402,7 @@ void RecordChecker::CheckPassing(std::string_view rawLine, int64_t line, const P
         m_keptTextBytes = m_state.m_recordText.size();
     RecordEntry& record = m_state.m_records.Add(line);
     record.textOffset = m_keptTextBytes;
-    if (const std::optional<int64_t> previous = m_state.m_accountIndex.Remember(
-            passing.account, passing.hash, rawLine, m_state.m_records.NewestIndex())) {
-        record.problems |= kRepeatedAccount;
-        m_state.m_records.NoteRepeat(static_cast<uint32_t>(*previous));
-        WarnRepeat(passing.account);
-    }
+    NoteAccount(passing.account, passing.hash, rawLine, record);
     CountBank(passing.ownBank);
     record.fieldBytes = {
         ClampedLength(passing.account.size()), ClampedLength(passing.name.size()), ClampedLength(passing.amount.size())};

@@ -84,6 +84,9 @@ private:
     void CheckName(RecordEntry& record);
     void CheckAmount(RecordEntry& record);
     void CountBank(bool own);
+    // Keeps the account in the duplicate index; a repeat is marked on the
+    // record and warned of.
+    void NoteAccount(std::string_view account, uint64_t hash, std::string_view rawLine, RecordEntry& record);
     void WarnRepeat(std::string_view account);
     void AddSourceMarks(const RecordInput& input, RecordEntry& record);
     void MarkNotNumeric(RecordField field, std::string_view text);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "text/CharsetConverter.h"
+#include "text/TextUtils.h"
 #include "text/Utf8.h"
 
 namespace tolvane {
@@ -36,18 +37,12 @@ bool IsFourByteForm(std::string_view rest)
         InRange(rest[2], 0x81, 0xFE) && InRange(rest[3], 0x30, 0x39);
 }
 
-// GBK and UTF-8 both write the characters below 0x80 as those bytes, so a
-// text of them alone is the same in either: it needs no converter, whose
-// module is otherwise loaded for it.
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk)
 {
+    // An ASCII text is the same in either and needs no converter, whose
+    // module is otherwise loaded for it.
     if (IsAscii(gbk))
         return std::string(gbk);
     // One conversion descriptor per direction and thread, opened on first use.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "text/Text.h"
@@ -26,5 +27,22 @@ Text& TrimText(Text& text);
 
 // True for the six white-space bytes TrimText removes.
 bool IsTrimSpace(unsigned char byte);
+
+// `text` without the white space TrimText removes, as a view into it.
+inline std::string_view TrimmedView(std::string_view text)
+{
+    while (!text.empty() && IsTrimSpace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    while (!text.empty() && IsTrimSpace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    return text;
+}
+
+// True for a text of bytes below 0x80 alone: ASCII, which GBK and UTF-8
+// write alike, byte for byte.
+inline bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 }  // namespace tolvane

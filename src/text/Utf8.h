@@ -11,6 +11,9 @@ namespace tolvane {
 // surrogate or a value beyond U+10FFFF.
 bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& c);
 
+// Writes `c` as UTF-8 to `out`, which has room for four bytes; the bytes written.
+int EncodeUtf8(char32_t c, char* out);
+
 void AppendUtf8(std::string& out, char32_t c);
 
 // Tells, piece by piece, whether bytes are well-formed UTF-8 and whether they

@@ -14,7 +14,6 @@
 #include "text/TextUtils.h"
 #include "verify/LeadingInteger.h"
 #include "verify/RecordAmount.h"
-#include "verify/TrimmedView.h"
 
 namespace tolvane {
 
@@ -188,10 +187,7 @@ public:
 
     void Begin(const PayrollHeader& header) override
     {
-        // A record line is longer than the shortest account.
-        const auto mostRecords = static_cast<uint64_t>(header.bodyLength) / 10 + 1;
-        if (header.recordCount > 0)
-            m_records.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(header.recordCount), mostRecords)));
+        m_records.reserve(MostRecords(header));
     }
 
     void Add(const RecordView& record) override

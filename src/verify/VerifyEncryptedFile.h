@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +37,15 @@ struct RecordView {
 // nothing taken may be shown.
 class RecordSink {
 public:
+    // The records a sink may make room for: the header is not verified when
+    // Begin is called, and a record line is longer than the shortest
+    // account, which bounds the count it gives by what the body can hold.
+    static size_t MostRecords(const PayrollHeader& header)
+    {
+        const auto fit = static_cast<uint64_t>(header.bodyLength) / 10 + 1;
+        return static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(std::max(header.recordCount, 0)), fit));
+    }
+
     virtual void Begin(const PayrollHeader& header) = 0;
     virtual void Add(const RecordView& record) = 0;
 

@@ -33,10 +33,17 @@ Function* Optional(const char* name)
     return reinterpret_cast<Function*>(tolvane::OptionalSymbol(TOLVANE_CRYPTO_SONAME, name));
 }
 
+// The library's set-up, with its function found by `lookup`.
+bool SetUp(void* (*lookup)(const char* soname, const char* name))
+{
+    const auto init =
+        reinterpret_cast<decltype(&::OPENSSL_init_crypto)>(lookup(TOLVANE_CRYPTO_SONAME, "OPENSSL_init_crypto"));
+    return init && init(kInitOptions, nullptr) == 1;
+}
+
 void LoadAndRunCipherOnce()
 {
-    const auto init = Optional<decltype(::OPENSSL_init_crypto)>("OPENSSL_init_crypto");
-    if (!init || init(kInitOptions, nullptr) != 1)
+    if (!SetUp(tolvane::OptionalSymbol))
         return;
     const auto newContext = Optional<decltype(::EVP_CIPHER_CTX_new)>("EVP_CIPHER_CTX_new");
     const auto freeContext = Optional<decltype(::EVP_CIPHER_CTX_free)>("EVP_CIPHER_CTX_free");
@@ -65,11 +72,7 @@ void* CryptoSymbol(const char* name)
     // Whatever the warm-up did, the set-up below runs as before: a failure
     // is reported by the call that meets it, exactly as without a warm-up.
     std::call_once(g_warmUp, [] {});
-    static const bool ready = [] {
-        const auto init = reinterpret_cast<decltype(&::OPENSSL_init_crypto)>(
-            tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, "OPENSSL_init_crypto"));
-        return init(kInitOptions, nullptr) == 1;
-    }();
+    static const bool ready = SetUp(tolvane::OnDemandSymbol);
     (void)ready;  // a failed set-up fails the first cipher call, which reports it
     return tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, name);
 }

@@ -21,22 +21,20 @@ constexpr int kLoaderFailure = 127;
 
 }  // namespace
 
-void* OnDemandSymbol(const char* soname, const char* name)
+void* OptionalSymbol(const char* soname, const char* name)
 {
     // Opening an open library again only counts it; it is never closed.
     void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        Fail(soname);
-    void* symbol = dlsym(library, name);
+    return library ? dlsym(library, name) : nullptr;
+}
+
+void* OnDemandSymbol(const char* soname, const char* name)
+{
+    // A failed dlopen or dlsym leaves its reason for Fail's dlerror().
+    void* symbol = OptionalSymbol(soname, name);
     if (!symbol)
         Fail(soname);
     return symbol;
-}
-
-void* OptionalSymbol(const char* soname, const char* name)
-{
-    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    return library ? dlsym(library, name) : nullptr;
 }
 
 }  // namespace tolvane

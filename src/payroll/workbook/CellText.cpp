@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "text/GbkConvert.h"
+#include "text/TextUtils.h"
 
 namespace tolvane {
 
@@ -234,9 +235,7 @@ void AssignCellText(const CellValue& value, CellRole role, Text& text, std::vect
     case CellValue::Kind::Error: {
         const size_t known = unconvertible ? unconvertible->size() : 0;
         // ASCII is the same bytes in GBK; accounts and amounts need no converter.
-        const bool ascii = std::all_of(
-            value.text.begin(), value.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii)
+        if (IsAscii(value.text))
             text.assign(value.text);
         else
             text = unconvertible ? Utf8ToGbk(value.text, *unconvertible) : Utf8ToGbk(value.text);

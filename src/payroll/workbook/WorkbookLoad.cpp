@@ -190,8 +190,7 @@ private:
             return;
         m_row.marks.clear();
         for (const std::vector<RecordMark>& marks : m_fieldMarks)
-            if (!marks.empty())
-                m_row.marks.insert(m_row.marks.end(), marks.begin(), marks.end());
+            m_row.marks.insert(m_row.marks.end(), marks.begin(), marks.end());
         m_row.sheetRow = m_lastRow;
         m_visiting = m_visit(m_row);
     }

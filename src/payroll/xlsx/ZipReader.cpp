@@ -6,6 +6,8 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include "text/Utf8.h"
+
 namespace tolvane {
 
 namespace {
@@ -70,31 +72,10 @@ bool HasPlainExtraFields(std::string_view extra)
 // whole archive over a control character or a broken sequence there.
 bool IsPlainUtf8(std::string_view text)
 {
-    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = at + text.size();
-    const auto continuation = [&end](const unsigned char* c, unsigned char low, unsigned char high) {
-        return c < end && *c >= low && *c <= high;
-    };
-    while (at < end) {
-        const unsigned char lead = *at;
-        size_t length = 0;
-        if (lead >= 0x20 && lead <= 0x7E)
-            length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            length = continuation(at + 1, 0x80, 0xBF) ? 2 : 0;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            length = continuation(at + 1, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) &&
-                    continuation(at + 2, 0x80, 0xBF)
-                ? 3
-                : 0;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            length = continuation(at + 1, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) &&
-                    continuation(at + 2, 0x80, 0xBF) && continuation(at + 3, 0x80, 0xBF)
-                ? 4
-                : 0;
-        if (length == 0)
+    for (size_t at = 0; at < text.size();) {
+        char32_t c;
+        if (!DecodeUtf8(text, at, c) || c < 0x20 || c == 0x7F)
             return false;
-        at += length;
     }
     return true;
 }

@@ -9,7 +9,6 @@
 
 #include "payroll/RecordChecker.h"
 #include "text/TextUtils.h"
-#include "verify/TrimmedView.h"
 
 namespace tolvane {
 

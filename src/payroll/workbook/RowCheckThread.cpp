@@ -31,20 +31,19 @@ bool RowCheckThread::Put(PayrollRow& row)
     std::swap(slot, row);
     row.cells.resize(slot.cells.size());
     if (m_filling.used == kBatchRows)
-        Push(m_toPrepare, m_filling);
+        Push(m_toPrepare, m_filling, true);
     return true;
 }
 
-void RowCheckThread::Push(Queue& queue, Batch& batch)
+void RowCheckThread::Push(Queue& queue, Batch& batch, bool refill)
 {
     std::unique_lock lock(m_mutex);
     queue.putterWaits = true;
     m_changed.wait(lock, [&] { return queue.batches.size() < kWaitingBatches; });
     queue.putterWaits = false;
     queue.batches.push_back(std::move(batch));
-    if (m_spare.empty()) {
-        batch = Batch();
-    } else {
+    batch = Batch();
+    if (refill && !m_spare.empty()) {
         batch = std::move(m_spare.back());
         m_spare.pop_back();
     }
@@ -97,7 +96,7 @@ void RowCheckThread::Finish()
     if (!m_preparing.joinable())
         return;
     if (m_filling.used > 0)
-        Push(m_toPrepare, m_filling);
+        Push(m_toPrepare, m_filling, true);
     Close(m_toPrepare);
     m_preparing.join();
     m_checking.join();
@@ -115,7 +114,9 @@ void RowCheckThread::Prepare()
         } catch (...) {
             Fail();
         }
-        Push(m_toCheck, batch);
+        // Only the reader fills batches: a spare held here while this thread
+        // waits would make the reader allocate a fresh one.
+        Push(m_toCheck, batch, false);
     }
     Close(m_toCheck);
 }

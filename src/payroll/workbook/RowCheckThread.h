@@ -66,8 +66,9 @@ private:
 
     void Prepare();
     void Check();
-    // Moves `batch` to the end of `queue` once it has room.
-    void Push(Queue& queue, Batch& batch);
+    // Moves `batch` to the end of `queue` once it has room; with `refill`,
+    // `batch` gets a spare to fill again, else it is left empty.
+    void Push(Queue& queue, Batch& batch, bool refill);
     // The oldest batch of `queue`; false once it is closed and empty.
     bool Take(Queue& queue, Batch& batch);
     void Close(Queue& queue);

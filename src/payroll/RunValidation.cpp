@@ -1,7 +1,10 @@
 #include "payroll/RunValidation.h"
 
 #include <optional>
+#include <vector>
 
+#include "payroll/PrecheckedRead.h"
+#include "payroll/PreparedRows.h"
 #include "payroll/TextSource.h"
 #include "payroll/ValidationSummary.h"
 #include "payroll/WorkbookSource.h"
@@ -52,6 +55,11 @@ Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
     return message;
 }
 
+// Slices of a large sheet read side by side: a few for each thread, so that
+// the checks can start on the first while the others are still read.
+constexpr size_t kSlicesPerThread = 4;
+constexpr size_t kRowsPerSlice = 2048;
+
 // Checks the rows of the payroll sheet as its cells are read. A sheet whose
 // used range cannot be told that way is read again whole, from a clean state.
 Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSetting& excel,
@@ -69,33 +77,62 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
     };
 
     std::optional<WorkbookSource> source;
-    // A large sheet's rows are checked on a thread of their own while the
+    const auto columnsFound = [&](const std::array<uint32_t, kRecordFields>& columns, uint64_t rows) {
+        state.m_records.SetSheetColumns(columns);
+        source.emplace(state, ownBankPrefixes);
+        source->ExpectRows(rows);
+    };
+
+    // A large sheet its reader can cut into slices has their rows made and
+    // prepared side by side, and checked here slice after slice.
+    std::vector<PreparedRows> prepared;
+    SliceReading slices;
+    slices.threads = DefaultPrecheckThreads();
+    slices.mostSlices = kSlicesPerThread * (size_t {slices.threads} + 1);
+    slices.rowsPerSlice = kRowsPerSlice;
+    slices.start = [&](size_t count) { prepared.resize(count); };
+    slices.prepare = [&](size_t slice, PayrollRow& row) { source->Prepare(row, prepared[slice]); };
+    slices.visit = [&](size_t slice) {
+        const bool reading = source->OnPreparedRows(prepared[slice]);
+        prepared[slice] = PreparedRows {};
+        return reading;
+    };
+
+    // Any other sheet's rows are checked on a thread of their own while the
     // reading goes on; until those checks have finished, only their thread
     // touches `state`. A payroll of usual size is over before a thread pays;
     // a sheet that says it spans more rows has them from its first row on.
     constexpr uint64_t kRowsCheckedHere = 4096;
     uint64_t rowsCheckedHere = 0;
     std::optional<RowCheckThread> checks;
-    const WorkbookStream streamed = StreamPayrollRows(
-        input, excel, readers,
-        [&](const std::array<uint32_t, kRecordFields>& columns, uint64_t rows) {
-            state.m_records.SetSheetColumns(columns);
-            source.emplace(state, ownBankPrefixes);
-            source->ExpectRows(rows);
-            if (rows > kRowsCheckedHere)
-                rowsCheckedHere = kRowsCheckedHere;
-        },
-        [&](PayrollRow& row) {
-            if (rowsCheckedHere < kRowsCheckedHere) {
-                ++rowsCheckedHere;
-                return source->OnRow(row);
-            }
-            if (!checks)
-                checks.emplace([&](QueuedRow& queued) { source->Prepare(queued); },
-                    [&](const QueuedRow& queued) { return source->OnPreparedRow(queued); },
-                    [&](const QueuedRow& coming) { source->Prefetch(coming); });
-            return checks->Put(row);
-        });
+    const auto streamRows = [&](const SliceReading* sliced) {
+        return StreamPayrollRows(
+            input, excel, readers,
+            [&](const std::array<uint32_t, kRecordFields>& columns, uint64_t rows) {
+                columnsFound(columns, rows);
+                if (rows > kRowsCheckedHere)
+                    rowsCheckedHere = kRowsCheckedHere;
+            },
+            [&](PayrollRow& row) {
+                if (rowsCheckedHere < kRowsCheckedHere) {
+                    ++rowsCheckedHere;
+                    return source->OnRow(row);
+                }
+                if (!checks)
+                    checks.emplace([&](QueuedRow& queued) { source->Prepare(queued); },
+                        [&](const QueuedRow& queued) { return source->OnPreparedRow(queued); },
+                        [&](const QueuedRow& coming) { source->Prefetch(coming); });
+                return checks->Put(row);
+            },
+            sliced);
+    };
+    WorkbookStream streamed = streamRows(slices.threads > 0 ? &slices : nullptr);
+    prepared.clear();
+    if (streamed.readAgainInOneGo) {
+        source.reset();
+        startOver();
+        streamed = streamRows(nullptr);
+    }
     if (checks)
         checks->Finish();
     if (streamed.failure == WorkbookFailure::NoReader)

@@ -1,6 +1,8 @@
 #include "payroll/WorkbookSource.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -95,6 +97,85 @@ bool WorkbookSource::OnPreparedRow(const QueuedRow& queued)
     // The row's room is reused once its batch is done: its record text is written now.
     m_checker.SettleRecordText();
     return true;
+}
+
+void WorkbookSource::Prepare(const PayrollRow& row, PreparedRows& rows) const
+{
+    PreparedRows::Row& prepared = rows.rows.emplace_back();
+    prepared.sheetRow = row.sheetRow;
+    prepared.at = rows.text.size();
+    for (size_t field = 0; field < kRecordFields; ++field) {
+        if (field > 0)
+            rows.text += "~#";
+        rows.text += row.cells[field];
+        prepared.cellBytes[field] = static_cast<uint32_t>(row.cells[field].size());
+    }
+    prepared.lineBytes = static_cast<uint32_t>(rows.text.size() - prepared.at);
+    prepared.marksAt = static_cast<uint32_t>(rows.marks.size());
+    prepared.markCount = static_cast<uint32_t>(row.marks.size());
+    if (!row.marks.empty()) {
+        // As JoinLine: the line shows line breaks as spaces, the cells keep them.
+        rows.marks.insert(rows.marks.end(), row.marks.begin(), row.marks.end());
+        std::replace_if(
+            rows.text.begin() + static_cast<std::ptrdiff_t>(prepared.at), rows.text.end(),
+            [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        for (const Text& cell : row.cells)
+            rows.text += cell;
+        prepared.cellsApart = true;
+        return;  // a row with a cell fault never passes
+    }
+    const std::string_view text(rows.text);
+    const std::optional<PassingRecord> passing = FindPassingFields(
+        rows.Cell(prepared, 0), rows.Cell(prepared, 1), rows.Cell(prepared, 2), m_preparePrefixes);
+    if (!passing)
+        return;
+    prepared.passing = true;
+    const std::string_view fields[kRecordFields] = {passing->account, passing->name, passing->amount};
+    for (size_t field = 0; field < kRecordFields; ++field) {
+        prepared.fieldAt[field] = static_cast<uint32_t>(fields[field].data() - text.data() - prepared.at);
+        prepared.fieldBytes[field] = static_cast<uint32_t>(fields[field].size());
+    }
+    prepared.hash = passing->hash;
+    prepared.cents = passing->cents;
+    prepared.ownBank = passing->ownBank;
+}
+
+bool WorkbookSource::OnPreparedRows(const PreparedRows& rows)
+{
+    // The index slots of the accounts a few rows on are loaded meanwhile.
+    constexpr size_t kRowsAhead = 16;
+    bool reading = true;
+    for (size_t i = 0; i < rows.rows.size() && reading; ++i) {
+        if (i + kRowsAhead < rows.rows.size() && rows.rows[i + kRowsAhead].passing)
+            m_state.m_accountIndex.PrefetchHash(rows.rows[i + kRowsAhead].hash);
+        const PreparedRows::Row& row = rows.rows[i];
+        const std::string_view line = rows.Line(row);
+        // The first record is always checked whole (see OnRow).
+        if (m_recordNo == 0 || !row.passing) {
+            m_row.sheetRow = row.sheetRow;
+            m_row.cells.resize(kRecordFields);
+            for (size_t field = 0; field < kRecordFields; ++field)
+                m_row.cells[field].assign(rows.Cell(row, field));
+            m_row.marks.assign(rows.marks.begin() + row.marksAt, rows.marks.begin() + row.marksAt + row.markCount);
+            reading = CheckLine(m_row, line);
+            continue;
+        }
+        if (m_expectedRows > 0)
+            ReserveExpectedRows();
+        ++m_recordNo;
+        m_checker.CountRecord();
+        PassingRecord passing;
+        passing.account = rows.Field(row, 0);
+        passing.name = rows.Field(row, 1);
+        passing.amount = rows.Field(row, 2);
+        passing.hash = row.hash;
+        passing.cents = row.cents;
+        passing.ownBank = row.ownBank;
+        m_checker.CheckPassing(line, row.sheetRow, passing);
+    }
+    // The rows' texts go once they are checked.
+    m_checker.SettleRecordText();
+    return reading;
 }
 
 void WorkbookSource::Prefetch(const QueuedRow& queued)

@@ -6,6 +6,7 @@
 #include "payroll/RecordChecker.h"
 #include "payroll/ValidationState.h"
 #include "payroll/PrefixTable.h"
+#include "payroll/PreparedRows.h"
 #include "payroll/workbook/RowCheckThread.h"
 #include "payroll/workbook/WorkbookLoad.h"
 
@@ -37,6 +38,12 @@ public:
     bool OnPreparedRow(const QueuedRow& queued);
     void Prefetch(const QueuedRow& queued);
 
+    // Prepare for a row of a slice of the sheet, read on another thread:
+    // the row goes into `rows`, in turn.
+    void Prepare(const PayrollRow& row, PreparedRows& rows) const;
+    // OnRow for each row of `rows` in turn; false once the reading has stopped.
+    bool OnPreparedRows(const PreparedRows& rows);
+
 private:
     // A row's cells joined as a record line.
     static void JoinLine(const PayrollRow& row, Text& line);
@@ -50,6 +57,7 @@ private:
     uint64_t m_expectedRows = 0;  // not reserved yet
     Text m_line;
     Text m_aheadAccount;
+    PayrollRow m_row;  // a prepared row's cells, for the whole checks
     // The preparing thread's own copy, on cache lines of its own, apart from
     // what the checks write.
     alignas(64) const PrefixTable m_preparePrefixes;

@@ -64,6 +64,16 @@ WorkbookStatus ExcelBridge::StreamCells(SheetCellSink& sink)
     return m_sheet ? m_source->StreamSheet(*m_sheet, sink) : WorkbookStatus::CannotOpen;
 }
 
+std::vector<SheetSlice> ExcelBridge::SliceCells(size_t count, size_t minRows) const
+{
+    return m_sheet ? m_source->SliceSheet(*m_sheet, count, minRows) : std::vector<SheetSlice> {};
+}
+
+WorkbookStatus ExcelBridge::StreamCellSlice(const SheetSlice& slice, SheetCellSink& sink) const
+{
+    return m_sheet ? m_source->StreamSheetSlice(*m_sheet, slice, sink) : WorkbookStatus::CannotOpen;
+}
+
 void ExcelBridge::ReleaseSheet()
 {
     m_sheet.reset();

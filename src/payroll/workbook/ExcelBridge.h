@@ -43,6 +43,10 @@ public:
     WorkbookStatus ReadUsedRange(CellTable& table);
     // The selected sheet's value cells, handed over as they are read.
     WorkbookStatus StreamCells(SheetCellSink& sink);
+    // The selected sheet in slices of whole rows, to be read side by side;
+    // nothing when its reader reads it only in one go (see SheetSource).
+    std::vector<SheetSlice> SliceCells(size_t count, size_t minRows) const;
+    WorkbookStatus StreamCellSlice(const SheetSlice& slice, SheetCellSink& sink) const;
     void ReleaseSheet();
     void CloseWorkbook();
     void Quit();

@@ -15,4 +15,14 @@ WorkbookStatus SheetSource::StreamSheet(size_t index, SheetCellSink& sink)
     return status;
 }
 
+std::vector<SheetSlice> SheetSource::SliceSheet(size_t, size_t, size_t) const
+{
+    return {};
+}
+
+WorkbookStatus SheetSource::StreamSheetSlice(size_t, const SheetSlice&, SheetCellSink&) const
+{
+    return WorkbookStatus::CannotOpen;
+}
+
 }  // namespace tolvane

@@ -59,6 +59,15 @@ public:
     virtual void OnRowCountHint(uint64_t rows) { static_cast<void>(rows); }
 };
 
+// Whole rows of a sheet that its reader can read on a thread of its own,
+// by where they are in the workbook; what the places mean is the reader's.
+struct SheetSlice {
+    size_t begin = 0;
+    size_t end = 0;
+    bool first = false;  // the sheet's first slice
+    bool last = false;
+};
+
 // A workbook reader of one format. Open it, list its sheets, read one sheet's
 // value cells in row-major order. Readers never write files.
 class SheetSource {
@@ -74,6 +83,13 @@ public:
     // status means nothing. This one reads the sheet whole first, for readers
     // that cannot do better.
     virtual WorkbookStatus StreamSheet(size_t index, SheetCellSink& sink);
+    // The sheet cut into at most `count` slices of whole rows, in order, of
+    // about as many rows each and at least `minRows`, or nothing where the
+    // reader can only read it in one go (this one does). StreamSheetSlice reads one slice, and may be
+    // called on several threads at once: the slices read one after another
+    // give the cells StreamSheet gives, with the limits of a sheet on each.
+    virtual std::vector<SheetSlice> SliceSheet(size_t index, size_t count, size_t minRows) const;
+    virtual WorkbookStatus StreamSheetSlice(size_t index, const SheetSlice& slice, SheetCellSink& sink) const;
 };
 
 // The readers of .xlsx workbooks (a zip package of XML parts) and of .xls

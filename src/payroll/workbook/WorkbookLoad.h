@@ -58,6 +58,29 @@ struct WorkbookStream {
     // The cells did not allow it: read the used range whole instead. Rows
     // visited before this was found are to be thrown away.
     bool needsWholeSheet = false;
+    // Read in slices, the sheet showed a fault or a limit somewhere: read it
+    // again in one go, which tells which and where. Rows visited before are
+    // to be thrown away.
+    bool readAgainInOneGo = false;
+};
+
+// How a large sheet whose reader can cut it into slices of whole rows is
+// read side by side: each slice's rows are made and prepared on a thread of
+// their own, and each slice is then visited on the calling thread, in
+// order. All of a sheet's slices may be held at once, so only readers of
+// formats with few rows (.xls: at most 65,536) cut their sheets.
+struct SliceReading {
+    unsigned threads = 0;    // beside the calling thread
+    size_t mostSlices = 0;
+    size_t rowsPerSlice = 0;  // at least, about
+    // Told the number of slices before any row is prepared.
+    std::function<void(size_t slices)> start;
+    // Each row of slice `slice` in turn, on that slice's thread. It may take
+    // the row's texts; it must leave as many cells as it got.
+    std::function<void(size_t slice, PayrollRow& row)> prepare;
+    // Each slice in turn, once all its rows are prepared; false once no
+    // further rows are wanted.
+    std::function<bool(size_t slice)> visit;
 };
 
 // Visits the payroll rows of the workbook's payroll sheet as its cells are
@@ -70,11 +93,15 @@ struct WorkbookStream {
 // range, and the answer then asks for the whole sheet. Once `visit` says
 // false no further rows are visited, yet the sheet is read to its end, so a
 // fault anywhere in it still fails the workbook. `visit` may take the row's
-// texts; it must leave as many cells as it got.
+// texts; it must leave as many cells as it got. With `slices`, a sheet that
+// can be cut into them is read that way instead of through `visit`.
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
     const WorkbookReaders& readers,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
-    const std::function<bool(PayrollRow&)>& visit);
+    const std::function<bool(PayrollRow&)>& visit, const SliceReading* slices = nullptr);
+
+// The failure a reader's status stands for.
+WorkbookFailure FailureOf(WorkbookStatus status);
 
 // What the user is told when a workbook could not be read, GBK.
 Text WorkbookFailureMessage(WorkbookFailure failure, const Text& sheetName);

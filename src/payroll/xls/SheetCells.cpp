@@ -214,6 +214,7 @@ void PutInRowMajorOrder(std::vector<SheetCell>& cells)
 }
 
 constexpr size_t kCellHeaderBytes = 6;  // row, column, format index
+constexpr size_t kRecordHeaderBytes = 4;  // type, body length
 constexpr uint16_t kNoFormat = 0xFFFF;  // beyond every XF table: a plain number
 
 }  // namespace
@@ -244,11 +245,20 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
 WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
     SheetCellSink& sink, size_t maxCells)
 {
-    RecordCursor cursor(stream, offset);
-    Record record;
-    if (!cursor.Next(record) || record.type != rec::kBof)
+    return StreamSheetSlice(stream, SheetSlice {offset, stream.size(), true, true}, globals, sink, maxCells);
+}
+
+WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlice& slice,
+    const WorkbookGlobals& globals, SheetCellSink& sink, size_t maxCells)
+{
+    if (slice.begin > slice.end || slice.end > stream.size())
         return WorkbookStatus::Damaged;
-    {
+    // A slice before the last one ends where the next begins.
+    RecordCursor cursor(stream.first(slice.end), slice.begin);
+    Record record;
+    if (slice.first) {
+        if (!cursor.Next(record) || record.type != rec::kBof)
+            return WorkbookStatus::Damaged;
         ByteReader bof(record.body);
         bof.U16();
         // A worksheet, or a chart that holds its own data (the globals list no other kind).
@@ -440,9 +450,69 @@ WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, 
             return WorkbookStatus::TooLarge;
         formulaText = {};
     }
-    if (cursor.damaged() || depth > 0 || formulaText.pending)
+    // The sheet's EOF ends the last slice; the others end at a row boundary.
+    if (cursor.damaged() || depth != (slice.last ? 0 : 1) || formulaText.pending)
         return WorkbookStatus::Damaged;
     return WorkbookStatus::Ok;
+}
+
+std::vector<SheetSlice> SliceSheetCells(
+    std::span<const uint8_t> stream, size_t offset, size_t count, size_t minRows)
+{
+    RecordCursor cursor(stream, offset);
+    Record record;
+    if (count < 2 || !cursor.Next(record) || record.type != rec::kBof)
+        return {};
+    // Where each row's first cell record starts, for the rows a slice may start with.
+    std::vector<size_t> rowStarts;
+    uint32_t lastRow = 0;
+    bool anyCell = false;
+    bool afterFormula = false;  // its text result may come in a STRING record further on
+    bool ended = false;
+    while (cursor.Next(record)) {
+        if (record.type == rec::kBof)
+            return {};  // an embedded chart: its records are not the sheet's
+        if (record.type == rec::kEof) {
+            ended = true;
+            break;
+        }
+        if (record.type == rec::kString) {
+            afterFormula = false;
+            continue;
+        }
+        if (!IsCellRecord(record.type))
+            continue;
+        if (record.body.size() < 2)
+            return {};
+        const uint32_t row = uint32_t {record.body[0]} | uint32_t {record.body[1]} << 8;
+        const size_t start = static_cast<size_t>(record.body.data() - stream.data()) - kRecordHeaderBytes;
+        if (anyCell && row < lastRow)
+            return {};
+        if (anyCell && row > lastRow && !afterFormula)
+            rowStarts.push_back(start);
+        anyCell = true;
+        lastRow = row;
+        afterFormula = record.type == rec::kFormula || record.type == rec::kFormulaBiff3 ||
+            record.type == rec::kFormulaBiff4;
+    }
+    // The first row has no entry: it starts the first slice.
+    const size_t rows = rowStarts.size() + 1;
+    const size_t parts = std::min(count, rows / std::max<size_t>(minRows, 1));
+    if (!ended || parts < 2)
+        return {};
+
+    std::vector<SheetSlice> slices;
+    SheetSlice slice {offset, 0, true, false};
+    for (size_t part = 1; part < parts; ++part) {
+        const size_t cut = rowStarts[part * rows / parts - 1];
+        slice.end = cut;
+        slices.push_back(slice);
+        slice = SheetSlice {cut, 0, false, false};
+    }
+    slice.end = stream.size();
+    slice.last = true;
+    slices.push_back(slice);
+    return slices;
 }
 
 }  // namespace tolvane::xls

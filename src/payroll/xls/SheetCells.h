@@ -23,6 +23,23 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
 WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
     SheetCellSink& sink, size_t maxCells = kMaxSheetCells);
 
+// The cell records of the sheet at `offset` cut at row boundaries into at
+// most `count` slices of about as many rows, at least `minRows` each (a
+// row being one with a cell record), by their place in the stream:
+// the first starts at the sheet's BOF record, the last ends with its EOF
+// record, and none starts inside a formula's text result. Read one after
+// another by StreamSheetSlice, they give the cells StreamSheetCells gives.
+// Nothing when the sheet can only be read in one go: its cell records are
+// out of row order, it holds a chart with a substream of its own, or its
+// records cannot be walked.
+std::vector<SheetSlice> SliceSheetCells(std::span<const uint8_t> stream, size_t offset, size_t count, size_t minRows);
+
+// StreamSheetCells for one slice, which it reads only, so slices can be read
+// side by side. Its limits are those of one sheet: the slices' cells
+// together may still be too many.
+WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlice& slice,
+    const WorkbookGlobals& globals, SheetCellSink& sink, size_t maxCells = kMaxSheetCells);
+
 // The number an RK value packs into 32 bits: a 30-bit integer or the top of a
 // double, optionally to be divided by 100.
 double DecodeRk(uint32_t rk);

@@ -59,6 +59,20 @@ public:
         return xls::StreamSheetCells(m_state.stream, m_state.globals.sheets[index].offset, m_state.globals, sink);
     }
 
+    std::vector<SheetSlice> SliceSheet(size_t index, size_t count, size_t minRows) const override
+    {
+        if (!m_state.open || index >= m_state.globals.sheets.size())
+            return {};
+        return xls::SliceSheetCells(m_state.stream, m_state.globals.sheets[index].offset, count, minRows);
+    }
+
+    WorkbookStatus StreamSheetSlice(size_t index, const SheetSlice& slice, SheetCellSink& sink) const override
+    {
+        if (!m_state.open || index >= m_state.globals.sheets.size())
+            return WorkbookStatus::CannotOpen;
+        return xls::StreamSheetSlice(m_state.stream, slice, m_state.globals, sink);
+    }
+
 private:
     struct State {
         std::vector<uint8_t> stream;

@@ -44,6 +44,7 @@ struct SliceState {
     size_t cells = 0;
     size_t valueCells = 0;
     uint64_t textBytes = 0;
+    uint32_t firstRow = 0;
     uint32_t lastRow = 0;
 };
 
@@ -72,7 +73,8 @@ public:
 
     ~SliceWorkers()
     {
-        m_stop.store(true, std::memory_order_relaxed);
+        m_walk.fetch_or(kStopped, std::memory_order_relaxed);
+        m_walk.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
     }
@@ -94,42 +96,51 @@ public:
     }
 
     // After the last slice: whether the sheet could be cut.
-    bool Cut() const { return m_cut.load(std::memory_order_acquire); }
+    bool Cut() const { return (m_walk.load(std::memory_order_acquire) & kCut) != 0; }
 
 private:
+    // How far the walk over the sheet has come, in one word that every
+    // change alters, so that a thread waiting for it always wakes: the
+    // slices found, and whether the walk is over, whether it could cut the
+    // sheet, and whether the slices are no longer wanted.
+    static constexpr uint64_t kFoundMask = 0xFFFF'FFFF;
+    static constexpr uint64_t kWalked = uint64_t {1} << 40;
+    static constexpr uint64_t kCut = uint64_t {1} << 41;
+    static constexpr uint64_t kStopped = uint64_t {1} << 42;
+
     void Slice()
     {
         size_t found = 0;
         const bool cut = m_bridge.SliceCells(m_rows, m_slices.size(), [&](const SheetSlice& slice) {
-            m_slices[found].slice = slice;
-            m_found.store(++found, std::memory_order_release);
-            m_found.notify_all();
+            m_slices[found++].slice = slice;
+            m_walk.fetch_add(1, std::memory_order_release);
+            m_walk.notify_all();
         });
-        m_cut.store(cut, std::memory_order_release);
-        m_walked.store(true, std::memory_order_release);
-        m_found.notify_all();
+        m_walk.fetch_or(kWalked | (cut ? kCut : 0), std::memory_order_release);
+        m_walk.notify_all();
     }
 
-    // Waits until slice `index` is found or the walk is over.
+    // Waits until slice `index` is found, the walk is over or the slices are
+    // not wanted; whether it is there to be read.
     bool Found(size_t index)
     {
         for (;;) {
-            const size_t found = m_found.load(std::memory_order_acquire);
-            if (index < found)
-                return !m_walked.load(std::memory_order_acquire) || m_cut.load(std::memory_order_acquire);
-            if (m_walked.load(std::memory_order_acquire)) {
-                // The walk may have handed a last slice just before it ended.
-                if (index < m_found.load(std::memory_order_acquire))
-                    continue;
+            const uint64_t walk = m_walk.load(std::memory_order_acquire);
+            if (walk & kStopped)
                 return false;
-            }
-            m_found.wait(found, std::memory_order_acquire);
+            if ((walk & kWalked) && !(walk & kCut))
+                return false;  // the sheet is read again in one go
+            if (index < (walk & kFoundMask))
+                return true;
+            if (walk & kWalked)
+                return false;  // past the last slice
+            m_walk.wait(walk, std::memory_order_acquire);
         }
     }
 
     void Work()
     {
-        for (size_t index = 0; !m_stop.load(std::memory_order_relaxed) && Found(index); ++index) {
+        for (size_t index = 0; Found(index); ++index) {
             if (!m_slices[index].taken.exchange(true, std::memory_order_relaxed))
                 Read(index);
         }
@@ -150,6 +161,7 @@ private:
                 stream.Finish();
             state.cells = stream.CellsSeen();
             state.valueCells = stream.ValueCells();
+            state.firstRow = stream.FirstRow();
             state.textBytes = stream.TextBytesSeen();
             state.lastRow = stream.LastRow();
         } catch (...) {
@@ -165,10 +177,7 @@ private:
     const SliceReading& m_reading;
     const size_t m_rows;
     std::vector<SliceState> m_slices;
-    std::atomic<size_t> m_found {0};
-    std::atomic<bool> m_walked {false};
-    std::atomic<bool> m_cut {false};
-    std::atomic<bool> m_stop {false};
+    std::atomic<uint64_t> m_walk {0};
     std::vector<std::thread> m_threads;
 };
 
@@ -184,7 +193,8 @@ std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const Excel
     const WorkbookStatus status = bridge.StreamCells(first);
     // No value cell, a fault before the first one, or a sheet of usual size:
     // it is read in one go.
-    if (first.column == 0 || status != WorkbookStatus::TooLarge || first.rowsHint <= reading.fromRows)
+    if (first.column == 0 || (status != WorkbookStatus::Ok && status != WorkbookStatus::TooLarge) ||
+        first.rowsHint <= reading.fromRows)
         return std::nullopt;
 
     const PayrollRange range = PayrollRangeFrom(excel, first.column);
@@ -197,6 +207,7 @@ std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const Excel
     size_t cells = 0;
     size_t valueCells = 0;
     uint64_t textBytes = 0;
+    uint32_t lastRow = 0;
     bool visiting = true;
     for (size_t index = 0;; ++index) {
         const SliceState* slice = workers.Wait(index);
@@ -205,14 +216,18 @@ std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const Excel
         cells += slice->cells;
         valueCells += slice->valueCells;
         textBytes += slice->textBytes;
-        // Past a sheet's limits somewhere, or a fault: where exactly, and
-        // which comes first, the reading in one go tells.
-        if (!slice->sound || cells > kMaxSheetCells || textBytes > kMaxSheetTextBytes) {
+        // Past a sheet's limits somewhere, a fault, or a slice whose rows do
+        // not all follow the rows before: where exactly, and which comes
+        // first, the reading in one go tells.
+        const bool inOrder = slice->valueCells == 0 || slice->firstRow > lastRow;
+        if (!slice->sound || !inOrder || cells > kMaxSheetCells || textBytes > kMaxSheetTextBytes) {
             result.readAgainInOneGo = true;
             return result;
         }
+        if (slice->valueCells > 0)
+            lastRow = slice->lastRow;
         // A cancelled load ends as a full sheet does, and is thrown away whole.
-        if (slice->lastRow > 0 && !NoteRowRead(slice->lastRow)) {
+        if (slice->valueCells > 0 && !NoteRowRead(slice->lastRow)) {
             result.failure = WorkbookFailure::TooLarge;
             return result;
         }

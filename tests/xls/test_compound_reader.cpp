@@ -66,7 +66,7 @@ GsfRead ReadWithGsf(const std::string& file, const char* name)
     return result;
 }
 
-std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string AsString(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
 TEST(CompoundReader, ReadsEveryStreamOfARegularFileAsLibgsfDoes)
 {
@@ -191,7 +191,7 @@ TEST(CompoundReader, LeavesIrregularFilesToLibgsf)
     TempFolder folder;
     const CompoundTestFile file = ExcelLike(9, 5000);
     const std::string path = folder.Write("book.xls", file.file);
-    std::vector<uint8_t> stream;
+    ReadBuffer stream;
     xls::Biff biff {};
     const bool read = xls::ReadWorkbookStream(path, stream, biff) == WorkbookStatus::Ok &&
         AsString(stream) == file.children[0].bytes;

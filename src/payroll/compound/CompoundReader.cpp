@@ -450,7 +450,8 @@ bool CompoundReader::HasStream(std::string_view name) const
     return false;
 }
 
-WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const
+template <typename Buffer>
+WorkbookStatus CompoundReader::ReadInto(std::string_view name, Buffer& bytes, uint64_t maxBytes) const
 {
     bytes.clear();
     const Layout& layout = *m_layout;
@@ -460,7 +461,7 @@ WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>&
         return WorkbookStatus::NotAWorkbook;
     if (child->size > maxBytes)
         return WorkbookStatus::TooLarge;
-    bytes.resize(static_cast<size_t>(child->size));
+    MakeRoom(bytes, static_cast<size_t>(child->size));
 
     // Sectors that follow each other in the file are read in one go.
     const uint32_t unit = child->inMiniStream ? 1u << kMiniShift : layout.sectorSize;
@@ -493,6 +494,16 @@ WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>&
         return WorkbookStatus::Damaged;
     }
     return WorkbookStatus::Ok;
+}
+
+WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const
+{
+    return ReadInto(name, bytes, maxBytes);
+}
+
+WorkbookStatus CompoundReader::Read(std::string_view name, ReadBuffer& bytes, uint64_t maxBytes) const
+{
+    return ReadInto(name, bytes, maxBytes);
 }
 
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "payroll/compound/ReadBuffer.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace tolvane {
@@ -48,8 +49,12 @@ public:
     // TooLarge beyond `maxBytes` (before anything is allocated), Damaged when
     // the file can no longer be read.
     WorkbookStatus Read(std::string_view name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const;
+    WorkbookStatus Read(std::string_view name, ReadBuffer& bytes, uint64_t maxBytes) const;
 
 private:
+    template <typename Buffer>
+    WorkbookStatus ReadInto(std::string_view name, Buffer& bytes, uint64_t maxBytes) const;
+
     struct Layout;
     explicit CompoundReader(std::unique_ptr<Layout> layout);
     std::unique_ptr<Layout> m_layout;

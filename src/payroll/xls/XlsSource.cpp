@@ -75,7 +75,7 @@ public:
 
 private:
     struct State {
-        std::vector<uint8_t> stream;
+        ReadBuffer stream;
         xls::WorkbookGlobals globals;
         bool open = false;
     };

@@ -158,6 +158,7 @@ struct CompoundReader::Layout {
     std::vector<bool> sectorTaken;
     std::vector<bool> miniSectorTaken;
     std::vector<Stream> rootChildren;
+    bool encryptionInfoEntry = false;
 
     uint64_t SectorOffset(uint32_t sector) const { return (uint64_t(sector) + 1) << shift; }
 
@@ -330,6 +331,8 @@ bool CompoundReader::Layout::ParseDirectory(const uint8_t* header)
         return false;
     const size_t entryCount = directory.size() / kEntryBytes;
     auto entryAt = [&directory](size_t index) { return &directory[index * kEntryBytes]; };
+    for (size_t i = 0; i < entryCount && !encryptionInfoEntry; ++i)
+        encryptionInfoEntry = IsEncryptionInfoEntry(entryAt(i));
 
     // The root: alone at the top, its data the mini stream.
     const uint8_t* root = entryAt(0);
@@ -494,6 +497,11 @@ WorkbookStatus CompoundReader::ReadInto(std::string_view name, Buffer& bytes, ui
         return WorkbookStatus::Damaged;
     }
     return WorkbookStatus::Ok;
+}
+
+bool CompoundReader::HasEncryptionInfoEntry() const
+{
+    return m_layout->encryptionInfoEntry;
 }
 
 WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const

@@ -45,6 +45,11 @@ public:
     // compare without regard to ASCII case.
     bool HasStream(std::string_view name) const;
 
+    // Whether any entry of the directory, reached from the root or not, is
+    // that of a stream named "EncryptionInfo", as an encrypted Office
+    // package has one at its root.
+    bool HasEncryptionInfoEntry() const;
+
     // Copies a stream of the root. NotAWorkbook when there is no such stream,
     // TooLarge beyond `maxBytes` (before anything is allocated), Damaged when
     // the file can no longer be read.

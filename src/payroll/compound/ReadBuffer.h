@@ -6,10 +6,11 @@
 
 namespace tolvane {
 
-// Room for bytes that a read is about to fill: left unset when made, since
-// the read writes every one, and, from a few megabytes on, in huge pages.
-// A fresh 4 KiB page costs a fault the first time it is written, and a
-// workbook stream of megabytes would take a thousand of them.
+// Room for bytes that a read is about to fill, left unset when made since the
+// read writes every one. A fresh page costs a fault the first time it is
+// written, and a workbook stream of megabytes would take a thousand of them
+// one by one in the middle of the read: room of that size is mapped with
+// every page in place at once, which costs a good part less.
 class ReadBuffer {
 public:
     ReadBuffer() = default;
@@ -36,7 +37,7 @@ public:
 private:
     uint8_t* m_data = nullptr;
     size_t m_size = 0;
-    size_t m_mapped = 0;  // bytes mapped for huge pages at m_data; 0 for the heap
+    bool m_mapped = false;  // by Allocate itself, not from the heap
 };
 
 // Room for `size` bytes about to be read, in either kind of buffer.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace tolvane::xls {
 
@@ -27,6 +28,21 @@ void AppendCodePoint(char32_t cp, std::string& out)
 }
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+// Whether every byte is below 0x80, tested eight at a time.
+bool IsAscii(std::span<const uint8_t> bytes)
+{
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        high |= bytes[i];
+    return (high & 0x8080808080808080u) == 0;
+}
 
 // The iconv name of a code page number as the CODEPAGE record stores it.
 std::string IconvName(uint16_t codePage)
@@ -85,18 +101,8 @@ void AppendUtf16AsUtf8(std::u16string_view units, std::string& out)
 
 void AppendLatin1AsUtf8(std::span<const uint8_t> bytes, std::string& out)
 {
-    // ASCII, as nearly every such string is, goes over as it is; eight bytes
-    // are tested at a time.
-    uint64_t high = 0;
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        high |= word;
-    }
-    for (; i < bytes.size(); ++i)
-        high |= bytes[i];
-    if ((high & 0x8080808080808080u) == 0) {
+    // ASCII, as nearly every such string is, goes over as it is.
+    if (IsAscii(bytes)) {
         out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return;
     }
@@ -236,7 +242,8 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     return true;
 }
 
-SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>> pieces)
+SharedStringTable ReadSharedStringTable(
+    std::span<const std::span<const uint8_t>> pieces, std::span<const uint8_t> stream)
 {
     ContinuedReader reader(pieces);
     reader.U32();  // total references, not needed
@@ -247,30 +254,53 @@ SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>
     size_t bytes = 0;
     for (auto piece : pieces)
         bytes += piece.size();
+    // Strings are kept as offsets of 31 bits, into the stream or the block
+    // of decoded ones; neither comes near that in a stream of the size the
+    // reader takes, and a table that would is cut there.
+    constexpr size_t kMostOffset = SharedStringTable::kDecoded - 1;
+    const std::less_equal<const uint8_t*> notAfter;
+    const bool viewsStream = !stream.empty() && stream.size() <= kMostOffset &&
+        std::all_of(pieces.begin(), pieces.end(), [&](std::span<const uint8_t> piece) {
+            return notAfter(stream.data(), piece.data()) && notAfter(piece.data() + piece.size(), stream.data() + stream.size());
+        });
+    if (viewsStream)
+        table.m_stream = stream.data();
     // Every string takes at least three bytes, so a forged count cannot
     // make the reservation outgrow the stream.
-    table.m_ends.reserve(std::min<size_t>(unique, bytes / 3));
-    table.m_bytes.reserve(bytes);
+    table.m_entries.reserve(std::min<size_t>(unique, bytes / 3));
+    if (!viewsStream)
+        table.m_decoded.reserve(bytes + 4 * table.m_entries.capacity());
     std::u16string scratch;
-    while (table.m_ends.size() < unique && !reader.AtEnd()) {
-        const size_t end = table.m_bytes.size();
+    while (table.m_entries.size() < unique && !reader.AtEnd()) {
         // Most strings are 8-bit characters without formatting runs or
         // phonetic text, inside one piece: their bytes are taken straight.
         const std::span<const uint8_t> rest = reader.RestOfPiece();
+        bool plain = false;
+        size_t count = 0;
         if (rest.size() >= 3 && (rest[2] & (kStringWide | kStringRich | kStringPhonetic)) == 0) {
-            const size_t count = size_t {rest[0]} | size_t {rest[1]} << 8;
-            if (rest.size() - 3 >= count) {
-                AppendLatin1AsUtf8(rest.subspan(3, count), table.m_bytes);
-                reader.Advance(3 + count);
-                table.m_ends.push_back(table.m_bytes.size());
-                continue;
-            }
+            count = size_t {rest[0]} | size_t {rest[1]} << 8;
+            plain = rest.size() - 3 >= count;
         }
-        if (!ReadSharedString(reader, scratch, table.m_bytes)) {
-            table.m_bytes.resize(end);
+        const std::span<const uint8_t> narrow = plain ? rest.subspan(3, count) : std::span<const uint8_t>();
+        if (plain && viewsStream && IsAscii(narrow)) {
+            table.m_entries.push_back(static_cast<uint32_t>(rest.data() - stream.data()));
+            reader.Advance(3 + narrow.size());
+            continue;
+        }
+        const size_t start = table.m_decoded.size();
+        if (start > kMostOffset)
+            break;
+        table.m_decoded.append(sizeof(uint32_t), '\0');
+        if (plain) {
+            AppendLatin1AsUtf8(narrow, table.m_decoded);
+            reader.Advance(3 + narrow.size());
+        } else if (!ReadSharedString(reader, scratch, table.m_decoded)) {
+            table.m_decoded.resize(start);
             break;
         }
-        table.m_ends.push_back(table.m_bytes.size());
+        const auto length = static_cast<uint32_t>(table.m_decoded.size() - start - sizeof(uint32_t));
+        std::memcpy(table.m_decoded.data() + start, &length, sizeof length);
+        table.m_entries.push_back(static_cast<uint32_t>(start) | SharedStringTable::kDecoded);
     }
     return table;
 }

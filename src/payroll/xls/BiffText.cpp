@@ -242,6 +242,31 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     return true;
 }
 
+namespace {
+
+// Notes the plain ASCII strings that follow each other in the reader's
+// current piece (8-bit characters, no runs or phonetic text, the whole
+// string inside the piece) by their offsets from `stream`, up to `unique`
+// strings in all; how many it took.
+size_t TakePlainStrings(ContinuedReader& reader, const uint8_t* stream, size_t unique, std::vector<uint32_t>& entries)
+{
+    const std::span<const uint8_t> rest = reader.RestOfPiece();
+    const uint8_t* at = rest.data();
+    const uint8_t* const end = at + rest.size();
+    const size_t before = entries.size();
+    while (entries.size() < unique && end - at >= 3 && (at[2] & (kStringWide | kStringRich | kStringPhonetic)) == 0) {
+        const size_t count = size_t {at[0]} | size_t {at[1]} << 8;
+        if (size_t(end - at) - 3 < count || !IsAscii(std::span<const uint8_t>(at + 3, count)))
+            break;
+        entries.push_back(static_cast<uint32_t>(at - stream));
+        at += 3 + count;
+    }
+    reader.Advance(size_t(at - rest.data()));
+    return entries.size() - before;
+}
+
+}  // namespace
+
 SharedStringTable ReadSharedStringTable(
     std::span<const std::span<const uint8_t>> pieces, std::span<const uint8_t> stream)
 {
@@ -272,7 +297,11 @@ SharedStringTable ReadSharedStringTable(
         table.m_decoded.reserve(bytes + 4 * table.m_entries.capacity());
     std::u16string scratch;
     while (table.m_entries.size() < unique && !reader.AtEnd()) {
-        // Most strings are 8-bit characters without formatting runs or
+        // Runs of plain ASCII strings in the stream, as nearly all are, are
+        // only noted where they lie.
+        if (viewsStream && TakePlainStrings(reader, stream.data(), unique, table.m_entries) > 0)
+            continue;
+        // Most others are 8-bit characters without formatting runs or
         // phonetic text, inside one piece: their bytes are taken straight.
         const std::span<const uint8_t> rest = reader.RestOfPiece();
         bool plain = false;
@@ -282,11 +311,6 @@ SharedStringTable ReadSharedStringTable(
             plain = rest.size() - 3 >= count;
         }
         const std::span<const uint8_t> narrow = plain ? rest.subspan(3, count) : std::span<const uint8_t>();
-        if (plain && viewsStream && IsAscii(narrow)) {
-            table.m_entries.push_back(static_cast<uint32_t>(rest.data() - stream.data()));
-            reader.Advance(3 + narrow.size());
-            continue;
-        }
         const size_t start = table.m_decoded.size();
         if (start > kMostOffset)
             break;

@@ -339,17 +339,15 @@ std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8
     return strings;
 }
 
-CodePageDecoder::CodePageDecoder(uint16_t codePage)
-    : m_converter(std::make_unique<CharsetConverter>("UTF-8", IconvName(codePage).c_str()))
-{
-    if (!m_converter->IsOpen())  // an unknown code page: Excel's own default is the Western one
-        m_converter = std::make_unique<CharsetConverter>("UTF-8", "CP1252");
-}
-
 std::string CodePageDecoder::ToUtf8(std::span<const uint8_t> bytes)
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
+    if (IsAscii(bytes))
         return std::string(bytes.begin(), bytes.end());
+    if (!m_converter) {
+        m_converter = std::make_unique<CharsetConverter>("UTF-8", IconvName(m_codePage).c_str());
+        if (!m_converter->IsOpen())  // an unknown code page: Excel's own default is the Western one
+            m_converter = std::make_unique<CharsetConverter>("UTF-8", "CP1252");
+    }
     if (!m_converter->IsOpen()) {
         std::string out;
         for (uint8_t b : bytes)

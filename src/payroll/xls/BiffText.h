@@ -109,14 +109,17 @@ SharedStringTable ReadSharedStringTable(
 std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8_t>> pieces);
 
 // Decodes the 8-bit texts of Excel 95 workbooks from the code page named in
-// their CODEPAGE record. Bytes that do not decode become U+FFFD.
+// their CODEPAGE record. Bytes that do not decode become U+FFFD. The
+// converter is opened only for the first text that is not plain ASCII: later
+// workbooks need none, and opening one loads a module of the C library's.
 class CodePageDecoder {
 public:
-    explicit CodePageDecoder(uint16_t codePage);
+    explicit CodePageDecoder(uint16_t codePage) : m_codePage(codePage) { }
 
     std::string ToUtf8(std::span<const uint8_t> bytes);
 
 private:
+    uint16_t m_codePage;
     std::unique_ptr<CharsetConverter> m_converter;
 };
 

@@ -168,6 +168,8 @@ struct CompoundReader::Layout {
     bool Chain(uint32_t start, std::vector<uint32_t>& chain, std::optional<uint64_t> expected)
     {
         chain.clear();
+        if (expected)
+            chain.reserve(static_cast<size_t>(std::min<uint64_t>(*expected, sectorCount)));
         for (uint32_t sector = start; sector != kEndOfChain; sector = fat[sector]) {
             if (sector >= sectorCount || sector >= fat.size() || sectorTaken[sector])
                 return false;

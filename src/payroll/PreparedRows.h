@@ -48,6 +48,14 @@ struct PreparedRows {
         return std::string_view(text).substr(at, row.cellBytes[field]);
     }
 
+    // Room for about `count` rows of usual size, so a slice's buffers are not copied over as they grow.
+    void Reserve(size_t count)
+    {
+        constexpr size_t kTypicalLineBytes = 48;
+        rows.reserve(count + count / 8);
+        text.reserve((count + count / 8) * kTypicalLineBytes);
+    }
+
     Text text;
     std::vector<Row> rows;
     std::vector<RecordMark> marks;

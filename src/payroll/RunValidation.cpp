@@ -55,6 +55,8 @@ Text ReportUnreadableWorkbook(ValidationState& state, const Text& message)
     return message;
 }
 
+// A payroll of usual size is checked before a thread pays.
+constexpr uint64_t kRowsCheckedHere = 4096;
 // Slices of a large sheet read side by side: a few for each thread, so that
 // the checks can start on the first while the others are still read.
 constexpr size_t kSlicesPerThread = 4;
@@ -90,8 +92,18 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
     slices.threads = DefaultPrecheckThreads();
     slices.mostSlices = kSlicesPerThread * (size_t {slices.threads} + 1);
     slices.rowsPerSlice = kRowsPerSlice;
-    slices.start = [&](size_t count) { prepared.resize(count); };
-    slices.prepare = [&](size_t slice, PayrollRow& row) { source->Prepare(row, prepared[slice]); };
+    slices.fromRows = kRowsCheckedHere;
+    size_t rowsPerSlice = 0;
+    slices.start = [&](size_t count, size_t rows) {
+        prepared.resize(count);
+        rowsPerSlice = rows;
+    };
+    slices.prepare = [&](size_t slice, PayrollRow& row) {
+        PreparedRows& rows = prepared[slice];
+        if (rows.rows.empty())
+            rows.Reserve(rowsPerSlice);
+        source->Prepare(row, rows);
+    };
     slices.visit = [&](size_t slice) {
         const bool reading = source->OnPreparedRows(prepared[slice]);
         prepared[slice] = PreparedRows {};
@@ -100,9 +112,8 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
 
     // Any other sheet's rows are checked on a thread of their own while the
     // reading goes on; until those checks have finished, only their thread
-    // touches `state`. A payroll of usual size is over before a thread pays;
-    // a sheet that says it spans more rows has them from its first row on.
-    constexpr uint64_t kRowsCheckedHere = 4096;
+    // touches `state`. A sheet that says it spans more rows has them from
+    // its first row on.
     uint64_t rowsCheckedHere = 0;
     std::optional<RowCheckThread> checks;
     const auto streamRows = [&](const SliceReading* sliced) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "FakeSheetSource.h"
 #include "PayrollTestSupport.h"
 #include "payroll/RunValidation.h"
@@ -108,11 +114,9 @@ TEST(WorkbookStream, ComesToWhatTheWholeSheetGives)
     }
 }
 
-// A large sheet's rows are prepared and checked on threads of their own:
-// their messages, repeats across the hand-over, cell faults and their order
-// must come out as on one thread. A sheet that tells its size has them there
-// from its first row on, a refused first row included.
-TEST(WorkbookStream, RowsCheckedOnOtherThreadsComeToTheSame)
+// A large sheet of mostly passing rows, with now and then a cell fault, a
+// fault a rule finds, a row of only its amount, and repeated accounts.
+std::vector<SheetCell> MixedRows()
 {
     std::vector<SheetCell> mixed;
     for (uint32_t row = 1; row <= 25'003; ++row) {  // the last row passes
@@ -132,12 +136,29 @@ TEST(WorkbookStream, RowsCheckedOnOtherThreadsComeToTheSame)
                 : row % 2'011 == 0       ? Cell(row, 3, -3.0)
                                          : Cell(row, 3, 1.5 + row));
     }
-    std::vector<SheetCell> refusedFirst = {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三")};
+    return mixed;
+}
+
+// A sheet whose first row has no amount, which refuses the separator.
+std::vector<SheetCell> RefusedFirstRow()
+{
+    std::vector<SheetCell> cells = {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三")};
     for (uint32_t row = 2; row <= 5'000; ++row) {
-        refusedFirst.push_back(Cell(row, 1, ("62284800" + std::to_string(10'000'000 + row)).c_str()));
-        refusedFirst.push_back(Cell(row, 2, "李四"));
-        refusedFirst.push_back(Cell(row, 3, 2.0));
+        cells.push_back(Cell(row, 1, ("62284800" + std::to_string(10'000'000 + row)).c_str()));
+        cells.push_back(Cell(row, 2, "李四"));
+        cells.push_back(Cell(row, 3, 2.0));
     }
+    return cells;
+}
+
+// A large sheet's rows are prepared and checked on threads of their own:
+// their messages, repeats across the hand-over, cell faults and their order
+// must come out as on one thread. A sheet that tells its size has them there
+// from its first row on, a refused first row included.
+TEST(WorkbookStream, RowsCheckedOnOtherThreadsComeToTheSame)
+{
+    const std::vector<SheetCell> mixed = MixedRows();
+    const std::vector<SheetCell> refusedFirst = RefusedFirstRow();
     struct {
         const char* what;
         const std::vector<SheetCell>& cells;
@@ -160,6 +181,63 @@ TEST(WorkbookStream, RowsCheckedOnOtherThreadsComeToTheSame)
         const ValidationState whole = CheckedFromTheWholeSheet(state.m_srcPath, ExcelSetting {}, book);
         EXPECT_EQ(whole.m_warningText != "", c.repeats);  // accounts repeat across the hand-over
         ExpectSameOutcome(state, whole);
+    }
+}
+
+// A large sheet its reader cuts into slices has them read side by side and
+// checked in order. What comes out is what reading it in one go gives,
+// whatever a slice holds: faults across slices, a fault in the cells or a
+// cut given up on halfway (read again in one go), rows of a later slice
+// before those of an earlier one, a cell left of the first (the whole sheet).
+TEST(WorkbookStream, SlicesReadSideBySideComeToTheSame)
+{
+    const std::vector<SheetCell> mixed = MixedRows();
+    const std::vector<SheetCell> refusedFirst = RefusedFirstRow();
+    // Rows 2,001 to 3,000 before rows 1,001 to 2,000: slices each in order, one behind another.
+    std::vector<SheetCell> rowsBack = mixed;
+    const auto block = [](const SheetCell& cell) { return cell.row > 2'000 && cell.row <= 3'000; };
+    const auto from = std::find_if(rowsBack.begin(), rowsBack.end(), [](const SheetCell& cell) { return cell.row > 1'000; });
+    std::stable_partition(from, rowsBack.end(), [&](const SheetCell& cell) { return block(cell) || cell.row <= 1'000; });
+    std::vector<SheetCell> rowBack = mixed;  // a row of the second slice comes back in the third
+    std::swap(rowBack[4'500], rowBack[7'500]);
+    std::vector<SheetCell> leftOfFirst = mixed;
+    leftOfFirst.insert(leftOfFirst.begin() + 40'000, Cell(leftOfFirst[40'000].row, 1, "x"));
+    for (size_t i = 0; i < 40'000; ++i)
+        ++leftOfFirst[i].col;  // the payroll from column B, then a cell in A
+    struct {
+        const char* what;
+        const std::vector<SheetCell>& cells;
+        size_t slicesCutBeforeRefusing;
+        size_t damagedFromCell;
+    } const cases[] = {
+        {"a clean cut", mixed, SIZE_MAX, SIZE_MAX},
+        {"a first row without an amount", refusedFirst, SIZE_MAX, SIZE_MAX},
+        {"a cut given up on", mixed, 3, SIZE_MAX},
+        {"a damaged cell in a later slice", mixed, SIZE_MAX, 60'000},
+        {"a slice of rows before the slice before it", rowsBack, SIZE_MAX, SIZE_MAX},
+        {"a row back inside a slice", rowBack, SIZE_MAX, SIZE_MAX},
+        {"a later cell left of the first", leftOfFirst, SIZE_MAX, SIZE_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWorkbook book;
+        book.sheets.push_back({"Sheet1", c.cells});
+        book.rowCountHint = c.cells.back().row;
+        book.damagedFromCell = c.damagedFromCell;
+        FakeWorkbook sliced = book;
+        sliced.sliceRows = 1'000;
+        sliced.slicesCutBeforeRefusing = c.slicesCutBeforeRefusing;
+        TempFolder dir;
+        const std::string path = dir.Write("pay.xls", "x");
+        ValidationState inOneGo;
+        inOneGo.m_srcPath = path;
+        const Text failure = RunValidation(inOneGo, ExcelSetting {}, {"6228"}, FakeReaders(book));
+        ValidationState inSlices;
+        inSlices.m_srcPath = path;
+        EXPECT_EQ(RunValidation(inSlices, ExcelSetting {}, {"6228"}, FakeReaders(sliced)), failure);
+        ExpectSameOutcome(inSlices, inOneGo);
+        if (failure.empty())
+            ExpectSameOutcome(inSlices, CheckedFromTheWholeSheet(path, ExcelSetting {}, book));
     }
 }
 

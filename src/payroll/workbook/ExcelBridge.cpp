@@ -64,9 +64,10 @@ WorkbookStatus ExcelBridge::StreamCells(SheetCellSink& sink)
     return m_sheet ? m_source->StreamSheet(*m_sheet, sink) : WorkbookStatus::CannotOpen;
 }
 
-std::vector<SheetSlice> ExcelBridge::SliceCells(size_t count, size_t minRows) const
+bool ExcelBridge::SliceCells(
+    size_t rows, size_t mostSlices, const std::function<void(const SheetSlice&)>& found) const
 {
-    return m_sheet ? m_source->SliceSheet(*m_sheet, count, minRows) : std::vector<SheetSlice> {};
+    return m_sheet && m_source->SliceSheet(*m_sheet, rows, mostSlices, found);
 }
 
 WorkbookStatus ExcelBridge::StreamCellSlice(const SheetSlice& slice, SheetCellSink& sink) const

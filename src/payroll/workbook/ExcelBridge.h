@@ -45,7 +45,7 @@ public:
     WorkbookStatus StreamCells(SheetCellSink& sink);
     // The selected sheet in slices of whole rows, to be read side by side;
     // nothing when its reader reads it only in one go (see SheetSource).
-    std::vector<SheetSlice> SliceCells(size_t count, size_t minRows) const;
+    bool SliceCells(size_t rows, size_t mostSlices, const std::function<void(const SheetSlice&)>& found) const;
     WorkbookStatus StreamCellSlice(const SheetSlice& slice, SheetCellSink& sink) const;
     void ReleaseSheet();
     void CloseWorkbook();

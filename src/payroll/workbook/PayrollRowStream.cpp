@@ -128,7 +128,8 @@ bool PayrollRowStream::OnCell(uint32_t row, uint32_t col, CellValue& value)
         m_needsWholeSheet = true;
         return false;
     }
-    ++m_cellCount;
+    if (m_cellCount++ == 0)
+        m_firstRow = row;
     if (row != m_lastRow || !m_rowOpen) {
         if (m_rowOpen)
             FinishRow();

@@ -53,8 +53,9 @@ public:
     // The cells handed so far, every one the reader counts, and their texts' bytes.
     size_t CellsSeen() const { return m_cellsSeen; }
     uint64_t TextBytesSeen() const { return m_textBytesSeen; }
-    // The value cells in the range, and the row of the newest.
+    // The value cells in the range, and where the first and the newest of them are.
     size_t ValueCells() const { return m_cellCount; }
+    uint32_t FirstRow() const { return m_firstRow; }
     uint32_t LastRow() const { return m_lastRow; }
 
 private:
@@ -71,6 +72,7 @@ private:
     size_t m_cellsSeen = 0;
     uint64_t m_textBytesSeen = 0;
     uint64_t m_rowsHint = 0;
+    uint32_t m_firstRow = 0;
     uint32_t m_lastRow = 0;
     uint32_t m_lastColumn = 0;
     bool m_needsWholeSheet = false;

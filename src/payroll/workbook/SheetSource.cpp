@@ -15,9 +15,9 @@ WorkbookStatus SheetSource::StreamSheet(size_t index, SheetCellSink& sink)
     return status;
 }
 
-std::vector<SheetSlice> SheetSource::SliceSheet(size_t, size_t, size_t) const
+bool SheetSource::SliceSheet(size_t, size_t, size_t, const std::function<void(const SheetSlice&)>&) const
 {
-    return {};
+    return false;
 }
 
 WorkbookStatus SheetSource::StreamSheetSlice(size_t, const SheetSlice&, SheetCellSink&) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,12 +84,16 @@ public:
     // status means nothing. This one reads the sheet whole first, for readers
     // that cannot do better.
     virtual WorkbookStatus StreamSheet(size_t index, SheetCellSink& sink);
-    // The sheet cut into at most `count` slices of whole rows, in order, of
-    // about as many rows each and at least `minRows`, or nothing where the
-    // reader can only read it in one go (this one does). StreamSheetSlice reads one slice, and may be
-    // called on several threads at once: the slices read one after another
-    // give the cells StreamSheet gives, with the limits of a sheet on each.
-    virtual std::vector<SheetSlice> SliceSheet(size_t index, size_t count, size_t minRows) const;
+    // Cuts the sheet into slices of whole rows, about `rows` rows each and
+    // at most `mostSlices`, handing each to `found` in order as soon as it
+    // is known, the last one marked so. False where the reader can only read
+    // the sheet in one go (this one), which may be found after some slices
+    // were handed: those are then not to be read either. StreamSheetSlice
+    // reads one slice, and may be called on several threads at once: the
+    // slices read one after another give the cells StreamSheet gives, with
+    // the limits of a sheet on each.
+    virtual bool SliceSheet(size_t index, size_t rows, size_t mostSlices,
+        const std::function<void(const SheetSlice&)>& found) const;
     virtual WorkbookStatus StreamSheetSlice(size_t index, const SheetSlice& slice, SheetCellSink& sink) const;
 };
 

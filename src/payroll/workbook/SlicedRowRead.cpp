@@ -1,5 +1,6 @@
 #include "payroll/workbook/SlicedRowRead.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <system_error>
@@ -34,37 +35,46 @@ public:
     uint64_t rowsHint = 0;
 };
 
-// What reading one slice came to.
-struct SliceOutcome {
+// One slice, and what reading it came to.
+struct SliceState {
+    SheetSlice slice;
     std::atomic<bool> taken {false};
     std::atomic<bool> done {false};
     bool sound = false;  // read to its end, nothing in it asking for the sheet read in one go
     size_t cells = 0;
     size_t valueCells = 0;
     uint64_t textBytes = 0;
+    uint32_t firstRow = 0;
     uint32_t lastRow = 0;
 };
 
-// Reads the slices on threads of their own, in order of their numbers, each
-// slice whole on one thread; a slice no thread has taken yet when its turn
-// comes is read by the one that waits for it.
+// Finds the slices on one thread and reads them on the others as they are
+// found, in order, each slice whole on one thread; a slice no thread has
+// taken yet when its turn comes is read by the one that waits for it.
 class SliceWorkers {
 public:
-    SliceWorkers(const ExcelBridge& bridge, const std::vector<SheetSlice>& slices, const PayrollRange& range,
-        const SliceReading& reading)
-        : m_bridge(bridge), m_slices(slices), m_range(range), m_reading(reading), m_outcomes(slices.size())
+    SliceWorkers(const ExcelBridge& bridge, const PayrollRange& range, const SliceReading& reading, size_t rows)
+        : m_bridge(bridge), m_range(range), m_reading(reading), m_rows(rows), m_slices(reading.mostSlices)
     {
         try {
-            for (unsigned i = 0; i < reading.threads && i + 1 < slices.size(); ++i)
+            m_threads.emplace_back([this] {
+                Slice();
+                Work();
+            });
+            for (unsigned i = 1; i < reading.threads; ++i)
                 m_threads.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
-            // Fewer threads, or none: the waiting thread reads the rest.
+            // Fewer threads: the waiting thread reads the rest; with none,
+            // it finds the slices too.
+            if (m_threads.empty())
+                Slice();
         }
     }
 
     ~SliceWorkers()
     {
-        m_stop.store(true, std::memory_order_relaxed);
+        m_walk.fetch_or(kStopped, std::memory_order_relaxed);
+        m_walk.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
     }
@@ -72,101 +82,161 @@ public:
     SliceWorkers(const SliceWorkers&) = delete;
     SliceWorkers& operator=(const SliceWorkers&) = delete;
 
-    // Slice `index` once it is read.
-    const SliceOutcome& Wait(size_t index)
+    // Slice `index` once it is read; nothing past the last slice, or when
+    // the sheet turned out not to be cut.
+    const SliceState* Wait(size_t index)
     {
-        SliceOutcome& outcome = m_outcomes[index];
-        if (!outcome.taken.exchange(true, std::memory_order_relaxed))
+        if (!Found(index))
+            return nullptr;
+        SliceState& state = m_slices[index];
+        if (!state.taken.exchange(true, std::memory_order_relaxed))
             Read(index);
-        outcome.done.wait(false, std::memory_order_acquire);
-        return outcome;
+        state.done.wait(false, std::memory_order_acquire);
+        return &state;
     }
 
+    // After the last slice: whether the sheet could be cut.
+    bool Cut() const { return (m_walk.load(std::memory_order_acquire) & kCut) != 0; }
+
 private:
+    // How far the walk over the sheet has come, in one word that every
+    // change alters, so that a thread waiting for it always wakes: the
+    // slices found, and whether the walk is over, whether it could cut the
+    // sheet, and whether the slices are no longer wanted.
+    static constexpr uint64_t kFoundMask = 0xFFFF'FFFF;
+    static constexpr uint64_t kWalked = uint64_t {1} << 40;
+    static constexpr uint64_t kCut = uint64_t {1} << 41;
+    static constexpr uint64_t kStopped = uint64_t {1} << 42;
+
+    void Slice()
+    {
+        size_t found = 0;
+        const bool cut = m_bridge.SliceCells(m_rows, m_slices.size(), [&](const SheetSlice& slice) {
+            m_slices[found++].slice = slice;
+            m_walk.fetch_add(1, std::memory_order_release);
+            m_walk.notify_all();
+        });
+        m_walk.fetch_or(kWalked | (cut ? kCut : 0), std::memory_order_release);
+        m_walk.notify_all();
+    }
+
+    // Waits until slice `index` is found, the walk is over or the slices are
+    // not wanted; whether it is there to be read.
+    bool Found(size_t index)
+    {
+        for (;;) {
+            const uint64_t walk = m_walk.load(std::memory_order_acquire);
+            if (walk & kStopped)
+                return false;
+            if ((walk & kWalked) && !(walk & kCut))
+                return false;  // the sheet is read again in one go
+            if (index < (walk & kFoundMask))
+                return true;
+            if (walk & kWalked)
+                return false;  // past the last slice
+            m_walk.wait(walk, std::memory_order_acquire);
+        }
+    }
+
     void Work()
     {
-        for (size_t index = 0; index < m_slices.size() && !m_stop.load(std::memory_order_relaxed); ++index) {
-            if (!m_outcomes[index].taken.exchange(true, std::memory_order_relaxed))
+        for (size_t index = 0; Found(index); ++index) {
+            if (!m_slices[index].taken.exchange(true, std::memory_order_relaxed))
                 Read(index);
         }
     }
 
     void Read(size_t index)
     {
-        SliceOutcome& outcome = m_outcomes[index];
+        SliceState& state = m_slices[index];
         try {
             const PayrollRowStream::RowVisit prepare = [&](PayrollRow& row) {
                 m_reading.prepare(index, row);
                 return true;
             };
             PayrollRowStream stream(m_range, prepare);
-            const WorkbookStatus status = m_bridge.StreamCellSlice(m_slices[index], stream);
-            outcome.sound = status == WorkbookStatus::Ok && !stream.NeedsWholeSheet();
-            if (outcome.sound)
+            const WorkbookStatus status = m_bridge.StreamCellSlice(state.slice, stream);
+            state.sound = status == WorkbookStatus::Ok && !stream.NeedsWholeSheet();
+            if (state.sound)
                 stream.Finish();
-            outcome.cells = stream.CellsSeen();
-            outcome.valueCells = stream.ValueCells();
-            outcome.textBytes = stream.TextBytesSeen();
-            outcome.lastRow = stream.LastRow();
+            state.cells = stream.CellsSeen();
+            state.valueCells = stream.ValueCells();
+            state.firstRow = stream.FirstRow();
+            state.textBytes = stream.TextBytesSeen();
+            state.lastRow = stream.LastRow();
         } catch (...) {
             // Read again in one go, which meets the same fault on the thread that can report it.
-            outcome.sound = false;
+            state.sound = false;
         }
-        outcome.done.store(true, std::memory_order_release);
-        outcome.done.notify_all();
+        state.done.store(true, std::memory_order_release);
+        state.done.notify_all();
     }
 
     const ExcelBridge& m_bridge;
-    const std::vector<SheetSlice>& m_slices;
     const PayrollRange m_range;
     const SliceReading& m_reading;
-    std::vector<SliceOutcome> m_outcomes;
-    std::atomic<bool> m_stop {false};
+    const size_t m_rows;
+    std::vector<SliceState> m_slices;
+    std::atomic<uint64_t> m_walk {0};
     std::vector<std::thread> m_threads;
 };
 
 }  // namespace
 
-std::optional<WorkbookStream> ReadPayrollSlices(const ExcelBridge& bridge, const ExcelSetting& excel,
+std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const ExcelSetting& excel,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
     const SliceReading& reading)
 {
-    const std::vector<SheetSlice> slices = bridge.SliceCells(reading.mostSlices, reading.rowsPerSlice);
-    if (slices.size() < 2)
+    if (reading.mostSlices < 2)
         return std::nullopt;
     FirstCell first;
-    if (const WorkbookStatus status = bridge.StreamCellSlice(slices.front(), first);
-        first.column == 0 || (status != WorkbookStatus::Ok && status != WorkbookStatus::TooLarge))
-        return std::nullopt;  // no value cell before the second slice, or a fault before the first
+    const WorkbookStatus status = bridge.StreamCells(first);
+    // No value cell, a fault before the first one, or a sheet of usual size:
+    // it is read in one go.
+    if (first.column == 0 || (status != WorkbookStatus::Ok && status != WorkbookStatus::TooLarge) ||
+        first.rowsHint <= reading.fromRows)
+        return std::nullopt;
 
     const PayrollRange range = PayrollRangeFrom(excel, first.column);
     columns(range.sheetColumns, first.rowsHint);
-    reading.start(slices.size());
+    const size_t rows = std::max<size_t>(reading.rowsPerSlice, first.rowsHint / reading.mostSlices + 1);
+    reading.start(reading.mostSlices, rows);
 
     WorkbookStream result;
-    SliceWorkers workers(bridge, slices, range, reading);
+    SliceWorkers workers(bridge, range, reading, rows);
     size_t cells = 0;
     size_t valueCells = 0;
     uint64_t textBytes = 0;
+    uint32_t lastRow = 0;
     bool visiting = true;
-    for (size_t index = 0; index < slices.size(); ++index) {
-        const SliceOutcome& outcome = workers.Wait(index);
-        cells += outcome.cells;
-        valueCells += outcome.valueCells;
-        textBytes += outcome.textBytes;
-        // Past a sheet's limits somewhere, or a fault: where exactly, and
-        // which comes first, the reading in one go tells.
-        if (!outcome.sound || cells > kMaxSheetCells || textBytes > kMaxSheetTextBytes) {
+    for (size_t index = 0;; ++index) {
+        const SliceState* slice = workers.Wait(index);
+        if (!slice)
+            break;
+        cells += slice->cells;
+        valueCells += slice->valueCells;
+        textBytes += slice->textBytes;
+        // Past a sheet's limits somewhere, a fault, or a slice whose rows do
+        // not all follow the rows before: where exactly, and which comes
+        // first, the reading in one go tells.
+        const bool inOrder = slice->valueCells == 0 || slice->firstRow > lastRow;
+        if (!slice->sound || !inOrder || cells > kMaxSheetCells || textBytes > kMaxSheetTextBytes) {
             result.readAgainInOneGo = true;
             return result;
         }
+        if (slice->valueCells > 0)
+            lastRow = slice->lastRow;
         // A cancelled load ends as a full sheet does, and is thrown away whole.
-        if (outcome.lastRow > 0 && !NoteRowRead(outcome.lastRow)) {
+        if (slice->valueCells > 0 && !NoteRowRead(slice->lastRow)) {
             result.failure = WorkbookFailure::TooLarge;
             return result;
         }
         if (visiting)
             visiting = reading.visit(index);
+    }
+    if (!workers.Cut()) {
+        result.readAgainInOneGo = true;
+        return result;
     }
     result.needsWholeSheet = valueCells < 2;
     return result;

@@ -10,7 +10,7 @@ namespace tolvane {
 // StreamPayrollRows for a sheet that `bridge` (with the payroll sheet
 // selected) can cut into slices as `reading` asks; nothing, with no row
 // prepared or visited, when it cannot, and the sheet is then read in one go.
-std::optional<WorkbookStream> ReadPayrollSlices(const ExcelBridge& bridge, const ExcelSetting& excel,
+std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const ExcelSetting& excel,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
     const SliceReading& reading);
 

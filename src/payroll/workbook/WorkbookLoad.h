@@ -65,16 +65,19 @@ struct WorkbookStream {
 };
 
 // How a large sheet whose reader can cut it into slices of whole rows is
-// read side by side: each slice's rows are made and prepared on a thread of
-// their own, and each slice is then visited on the calling thread, in
-// order. All of a sheet's slices may be held at once, so only readers of
-// formats with few rows (.xls: at most 65,536) cut their sheets.
+// read side by side: the slices are found on one thread, each one's rows are
+// made and prepared on a thread of their own, and the slices are then
+// visited on the calling thread, in order. All of a sheet's slices may be
+// held at once, so only readers of formats with few rows (.xls: at most
+// 65,536) cut their sheets.
 struct SliceReading {
-    unsigned threads = 0;    // beside the calling thread
+    unsigned threads = 0;  // beside the calling thread
     size_t mostSlices = 0;
     size_t rowsPerSlice = 0;  // at least, about
-    // Told the number of slices before any row is prepared.
-    std::function<void(size_t slices)> start;
+    uint64_t fromRows = 0;    // only a sheet that says it spans more rows is cut
+    // Told how many slices there may be and about how many rows each
+    // holds, before any row is prepared.
+    std::function<void(size_t mostSlices, size_t rowsPerSlice)> start;
     // Each row of slice `slice` in turn, on that slice's thread. It may take
     // the row's texts; it must leave as many cells as it got.
     std::function<void(size_t slice, PayrollRow& row)> prepare;

@@ -456,25 +456,27 @@ WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlic
     return WorkbookStatus::Ok;
 }
 
-std::vector<SheetSlice> SliceSheetCells(
-    std::span<const uint8_t> stream, size_t offset, size_t count, size_t minRows)
+bool SliceSheetCells(std::span<const uint8_t> stream, size_t offset, size_t rows, size_t mostSlices,
+    const std::function<void(const SheetSlice&)>& found)
 {
     RecordCursor cursor(stream, offset);
     Record record;
-    if (count < 2 || !cursor.Next(record) || record.type != rec::kBof)
-        return {};
-    // Where each row's first cell record starts, for the rows a slice may start with.
-    std::vector<size_t> rowStarts;
+    if (mostSlices == 0 || !cursor.Next(record) || record.type != rec::kBof)
+        return false;
+    SheetSlice slice {offset, 0, true, false};
+    size_t slices = 1;  // the one being walked included
+    size_t rowsInSlice = 0;
     uint32_t lastRow = 0;
     bool anyCell = false;
     bool afterFormula = false;  // its text result may come in a STRING record further on
-    bool ended = false;
     while (cursor.Next(record)) {
         if (record.type == rec::kBof)
-            return {};  // an embedded chart: its records are not the sheet's
+            return false;  // an embedded chart: its records are not the sheet's
         if (record.type == rec::kEof) {
-            ended = true;
-            break;
+            slice.end = stream.size();
+            slice.last = true;
+            found(slice);
+            return true;
         }
         if (record.type == rec::kString) {
             afterFormula = false;
@@ -483,36 +485,26 @@ std::vector<SheetSlice> SliceSheetCells(
         if (!IsCellRecord(record.type))
             continue;
         if (record.body.size() < 2)
-            return {};
+            return false;
         const uint32_t row = uint32_t {record.body[0]} | uint32_t {record.body[1]} << 8;
-        const size_t start = static_cast<size_t>(record.body.data() - stream.data()) - kRecordHeaderBytes;
         if (anyCell && row < lastRow)
-            return {};
-        if (anyCell && row > lastRow && !afterFormula)
-            rowStarts.push_back(start);
+            return false;
+        if (!anyCell || row > lastRow) {
+            if (rowsInSlice >= rows && !afterFormula && slices < mostSlices) {
+                slice.end = static_cast<size_t>(record.body.data() - stream.data()) - kRecordHeaderBytes;
+                found(slice);
+                slice = SheetSlice {slice.end, 0, false, false};
+                ++slices;
+                rowsInSlice = 0;
+            }
+            ++rowsInSlice;
+        }
         anyCell = true;
         lastRow = row;
         afterFormula = record.type == rec::kFormula || record.type == rec::kFormulaBiff3 ||
             record.type == rec::kFormulaBiff4;
     }
-    // The first row has no entry: it starts the first slice.
-    const size_t rows = rowStarts.size() + 1;
-    const size_t parts = std::min(count, rows / std::max<size_t>(minRows, 1));
-    if (!ended || parts < 2)
-        return {};
-
-    std::vector<SheetSlice> slices;
-    SheetSlice slice {offset, 0, true, false};
-    for (size_t part = 1; part < parts; ++part) {
-        const size_t cut = rowStarts[part * rows / parts - 1];
-        slice.end = cut;
-        slices.push_back(slice);
-        slice = SheetSlice {cut, 0, false, false};
-    }
-    slice.end = stream.size();
-    slice.last = true;
-    slices.push_back(slice);
-    return slices;
+    return false;  // no EOF: the one-go reading says what is wrong
 }
 
 }  // namespace tolvane::xls

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -23,16 +24,19 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
 WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
     SheetCellSink& sink, size_t maxCells = kMaxSheetCells);
 
-// The cell records of the sheet at `offset` cut at row boundaries into at
-// most `count` slices of about as many rows, at least `minRows` each (a
-// row being one with a cell record), by their place in the stream:
-// the first starts at the sheet's BOF record, the last ends with its EOF
-// record, and none starts inside a formula's text result. Read one after
-// another by StreamSheetSlice, they give the cells StreamSheetCells gives.
-// Nothing when the sheet can only be read in one go: its cell records are
-// out of row order, it holds a chart with a substream of its own, or its
-// records cannot be walked.
-std::vector<SheetSlice> SliceSheetCells(std::span<const uint8_t> stream, size_t offset, size_t count, size_t minRows);
+// Cuts the cell records of the sheet at `offset` at row boundaries into
+// slices of `rows` rows with cell records (the last may hold more, or
+// fewer), at most `mostSlices` of them, by their place in the stream, and
+// hands each to `found` as soon as its end is known: the first starts at
+// the sheet's BOF record, the last ends with its EOF record, and none starts
+// inside a formula's text result. Read one after another by
+// StreamSheetSlice, they give the cells StreamSheetCells gives. False, once
+// the walk finds it, when the sheet can only be read in one go: its cell
+// records are out of row order, it holds a chart with a substream of its
+// own, or its records cannot be walked; the slices found before are then
+// not to be read either.
+bool SliceSheetCells(std::span<const uint8_t> stream, size_t offset, size_t rows, size_t mostSlices,
+    const std::function<void(const SheetSlice&)>& found);
 
 // StreamSheetCells for one slice, which it reads only, so slices can be read
 // side by side. Its limits are those of one sheet: the slices' cells

@@ -59,11 +59,12 @@ public:
         return xls::StreamSheetCells(m_state.stream, m_state.globals.sheets[index].offset, m_state.globals, sink);
     }
 
-    std::vector<SheetSlice> SliceSheet(size_t index, size_t count, size_t minRows) const override
+    bool SliceSheet(size_t index, size_t rows, size_t mostSlices,
+        const std::function<void(const SheetSlice&)>& found) const override
     {
         if (!m_state.open || index >= m_state.globals.sheets.size())
-            return {};
-        return xls::SliceSheetCells(m_state.stream, m_state.globals.sheets[index].offset, count, minRows);
+            return false;
+        return xls::SliceSheetCells(m_state.stream, m_state.globals.sheets[index].offset, rows, mostSlices, found);
     }
 
     WorkbookStatus StreamSheetSlice(size_t index, const SheetSlice& slice, SheetCellSink& sink) const override

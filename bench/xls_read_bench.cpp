@@ -8,8 +8,10 @@
 
 #include "PayrollXls.h"
 #include "payroll/RunValidation.h"
+#include "file/FileIo.h"
 #include "payroll/compound/CompoundStreams.h"
 #include "payroll/workbook/SheetSource.h"
+#include "payroll/workbook/WorkbookKind.h"
 
 namespace {
 
@@ -70,6 +72,39 @@ void BM_StreamXls65000Rows(benchmark::State& state)
 }
 BENCHMARK(BM_StreamXls65000Rows)->Unit(benchmark::kMillisecond);
 
+// Everything before the first cell of the 65,000-row book: the file told
+// apart from an encrypted package, the workbook stream copied out of its
+// container, the globals and their shared strings read. Its reference is a
+// plain read of the whole file into memory.
+void BM_OpenXls65000Rows(benchmark::State& state)
+{
+    const std::string& path = LargeWorkbook().Path();
+    for (auto _ : state) {
+        auto source = tolvane::MakeXlsSource();
+        if (tolvane::DetectWorkbookKind(path, "xls") != tolvane::WorkbookKind::Xls ||
+            source->Open(path) != tolvane::WorkbookStatus::Ok) {
+            state.SkipWithError("cannot open the benchmark workbook");
+            return;
+        }
+        benchmark::DoNotOptimize(source.get());
+    }
+}
+BENCHMARK(BM_OpenXls65000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_ReadXlsFile65000Rows(benchmark::State& state)
+{
+    const std::string& path = LargeWorkbook().Path();
+    for (auto _ : state) {
+        tolvane::Result<std::string> bytes = tolvane::ReadFileBytes(path);
+        if (!bytes) {
+            state.SkipWithError("cannot read the benchmark workbook");
+            return;
+        }
+        benchmark::DoNotOptimize(bytes->data());
+    }
+}
+BENCHMARK(BM_ReadXlsFile65000Rows)->Unit(benchmark::kMillisecond);
+
 // The whole check, as `tolvane-cli check` runs it.
 void BM_CheckXls65000Rows(benchmark::State& state)
 {
@@ -94,7 +129,7 @@ template <bool throughLibgsf> void BM_CopyXlsStream65000Rows(benchmark::State& s
     const std::string& path = LargeWorkbook().Path();
     size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<uint8_t> stream;  // fresh memory, as in a check
+        tolvane::ReadBuffer stream;  // fresh memory, as in a check
         std::unique_ptr<tolvane::CompoundStreams> file;
         const tolvane::WorkbookStatus opened = throughLibgsf ? tolvane::CompoundStreams::OpenThroughLibrary(path, file)
                                                              : tolvane::CompoundStreams::Open(path, file);

@@ -3,12 +3,14 @@
 #include <string_view>
 #include <vector>
 
+#include "payroll/compound/CompoundFileProbe.h"
 #include "payroll/compound/CompoundReader.h"
 #include "payroll/compound/CompoundStreams.h"
 
 // Our own compound-file reader against libgsf: whenever ours accepts a file,
 // libgsf must open it too and give the same answer, to the byte, for every
-// stream the workbook readers ask for, within and beyond a size limit.
+// stream the workbook readers ask for, within and beyond a size limit; and
+// the probe that reads every slot agrees with its directory.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace tolvane;
@@ -16,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::unique_ptr<CompoundReader> ours = CompoundReader::OpenRegular(CompoundBytesInMemory(bytes));
     if (!ours)
         return 0;
+    // The directory's entries are among the places the whole-file probe
+    // looks at: what they say, it says too.
+    ByteStream whole = ByteStream::OverBytes(bytes);
+    if (ours->HasEncryptionInfoEntry() && ProbeCompoundFile(whole) != CompoundFileKind::EncryptedPackage)
+        std::abort();
     std::unique_ptr<CompoundStreams> general;
     if (CompoundStreams::OpenThroughLibrary(ByteInput::InMemory(bytes, "fuzz.xls"), general) != WorkbookStatus::Ok)
         std::abort();

@@ -12,8 +12,9 @@
 namespace {
 
 // The same bytes as the body of a shared-string table and its CONTINUE
-// pieces, cut every few bytes (the first byte tells how many): the table
-// must come out as reading it string by string the general way gives it.
+// pieces, cut every few bytes (the first byte tells how many): the table,
+// copied or viewing the bytes, must come out as reading it string by string
+// the general way gives it.
 void CompareSharedStringRoutes(const uint8_t* data, size_t size)
 {
     const size_t cut = data[0] % 61 + 3;
@@ -33,6 +34,14 @@ void CompareSharedStringRoutes(const uint8_t* data, size_t size)
     }
     if (tolvane::xls::ReadSharedStrings(pieces) != oneByOne)
         std::abort();
+    // Read as parts of one stream, the plain strings are views into it.
+    const tolvane::xls::SharedStringTable viewed =
+        tolvane::xls::ReadSharedStringTable(pieces, std::span<const uint8_t>(data, size));
+    if (viewed.size() != oneByOne.size())
+        std::abort();
+    for (size_t i = 0; i < viewed.size(); ++i)
+        if (viewed[i] != oneByOne[i])
+            std::abort();
 }
 
 }  // namespace

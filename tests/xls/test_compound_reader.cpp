@@ -10,7 +10,9 @@
 
 #include "CompoundTestFiles.h"
 #include "XlsTestFiles.h"
+#include "payroll/compound/CompoundFileProbe.h"
 #include "payroll/compound/CompoundReader.h"
+#include "payroll/compound/ReadBuffer.h"
 #include "payroll/compound/CompoundStreams.h"
 #include "payroll/compound/GsfLibrary.h"
 #include "payroll/xls/CompoundFile.h"
@@ -66,7 +68,7 @@ GsfRead ReadWithGsf(const std::string& file, const char* name)
     return result;
 }
 
-std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string AsString(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
 TEST(CompoundReader, ReadsEveryStreamOfARegularFileAsLibgsfDoes)
 {
@@ -191,7 +193,7 @@ TEST(CompoundReader, LeavesIrregularFilesToLibgsf)
     TempFolder folder;
     const CompoundTestFile file = ExcelLike(9, 5000);
     const std::string path = folder.Write("book.xls", file.file);
-    std::vector<uint8_t> stream;
+    ReadBuffer stream;
     xls::Biff biff {};
     const bool read = xls::ReadWorkbookStream(path, stream, biff) == WorkbookStatus::Ok &&
         AsString(stream) == file.children[0].bytes;
@@ -223,6 +225,75 @@ TEST(CompoundReader, IrregularFileGetsLibgsfsAnswer)
         std::vector<uint8_t> bytes;
         EXPECT_EQ(streams->Read("Workbook", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::Ok);
         EXPECT_EQ(AsString(bytes), gsf.bytes);
+    }
+}
+
+// An encrypted Office package: its two streams at the root.
+CompoundTestFile EncryptedLike(unsigned shift)
+{
+    CompoundTestFile file;
+    file.shift = shift;
+    file.children = {{"EncryptionInfo", Filled(200, 'i')}, {"EncryptedPackage", Filled(9000, 'p')}};
+    file.Build();
+    return file;
+}
+
+TEST(CompoundFileProbe, TellsARegularFileByItsDirectoryAndAnyOtherByEverySlot)
+{
+    const CompoundTestFile encrypted = EncryptedLike(9);
+    // An .xls whose workbook stream opens with what reads like such a package's
+    // directory entry, as an embedded document's own directory would: the
+    // directory of this regular file says it is none.
+    CompoundTestFile embedding = ExcelLike(9, 5000);
+    embedding.children[0].bytes.replace(0, 128, encrypted.file.substr(encrypted.EntryOffset(1), 128));
+    embedding.Build();
+    CompoundTestFile irregular = EncryptedLike(9);
+    irregular.Put32(irregular.EntryOffset(0) + 0x48, 2);  // the root with a sibling
+    ASSERT_FALSE(OpenOurs(irregular.file));
+    ASSERT_TRUE(OpenOurs(embedding.file));
+
+    struct Case {
+        const char* name;
+        std::string file;
+        CompoundFileKind byInput;    // what the check of a whole input says
+        CompoundFileKind byEverySlot;
+    } cases[] = {
+        {"workbook", ExcelLike(9, 5000).file, CompoundFileKind::Compound, CompoundFileKind::Compound},
+        {"encrypted package", encrypted.file, CompoundFileKind::EncryptedPackage, CompoundFileKind::EncryptedPackage},
+        {"encrypted package, 4096-byte sectors", EncryptedLike(12).file, CompoundFileKind::EncryptedPackage,
+            CompoundFileKind::EncryptedPackage},
+        {"entry-like bytes inside a stream", embedding.file, CompoundFileKind::Compound, CompoundFileKind::EncryptedPackage},
+        {"irregular encrypted package", irregular.file, CompoundFileKind::EncryptedPackage,
+            CompoundFileKind::EncryptedPackage},
+        {"no compound file", std::string("PK\3\4", 4) + Filled(2000, 'z'), CompoundFileKind::NotCompound,
+            CompoundFileKind::NotCompound},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProbeCompoundFile(ByteInput::InMemory(c.file, "a.xls")), c.byInput) << c.name;
+        EXPECT_EQ(ProbeCompoundFile(ByteInput(folder.Write("a.xls", c.file))), c.byInput) << c.name << ", on disk";
+        ByteStream stream = ByteStream::OverBytes(c.file);
+        EXPECT_EQ(ProbeCompoundFile(stream), c.byEverySlot) << c.name;
+    }
+}
+
+TEST(ReadBuffer, HoldsWhatIsWrittenAtEverySizeAndMovesIt)
+{
+    for (const size_t size : {size_t(0), size_t(1), size_t(4096), size_t(128) << 10, (size_t(4) << 20) + 33}) {
+        ReadBuffer buffer;
+        buffer.Allocate(size);
+        ASSERT_EQ(buffer.size(), size);
+        for (size_t i = 0; i < size; ++i)
+            buffer.data()[i] = uint8_t(i * 13);
+        ReadBuffer moved = std::move(buffer);
+        EXPECT_TRUE(buffer.empty());
+        ASSERT_EQ(moved.size(), size);
+        size_t wrong = 0;
+        for (size_t i = 0; i < size; ++i)
+            wrong += moved.data()[i] != uint8_t(i * 13);
+        EXPECT_EQ(wrong, 0u) << size;
+        moved.Allocate(size / 2);
+        EXPECT_EQ(moved.size(), size / 2);
     }
 }
 

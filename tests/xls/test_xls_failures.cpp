@@ -254,7 +254,7 @@ TEST(XlsFailures, SheetIndexOutOfRange)
 
 TEST(XlsFailures, StreamBeyondTheSizeLimit)
 {
-    std::vector<uint8_t> stream;
+    ReadBuffer stream;
     xls::Biff biff;
     EXPECT_EQ(xls::ReadWorkbookStream(kPayroll, stream, biff, 1000), WorkbookStatus::TooLarge);
     EXPECT_EQ(xls::ReadWorkbookStream(kPayroll, stream, biff), WorkbookStatus::Ok);

@@ -68,6 +68,23 @@ TEST(XlsSharedStrings, SplitsRunsAndPhoneticBlocks)
     for (const SstCase& c : SstCases()) {
         std::vector<std::span<const uint8_t>> pieces(c.pieces.begin(), c.pieces.end());
         EXPECT_EQ(xls::ReadSharedStrings(pieces), c.expected) << c.name;
+
+        // The same pieces as parts of one stream, four header bytes before
+        // each as records have them: plain strings become views into it.
+        Bytes stream;
+        std::vector<size_t> starts;
+        for (const Bytes& piece : c.pieces) {
+            stream.insert(stream.end(), 4, 0xAB);
+            starts.push_back(stream.size());
+            stream.insert(stream.end(), piece.begin(), piece.end());
+        }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            pieces[i] = std::span<const uint8_t>(stream).subspan(starts[i], c.pieces[i].size());
+        const xls::SharedStringTable table = xls::ReadSharedStringTable(pieces, stream);
+        std::vector<std::string> viewed;
+        for (size_t i = 0; i < table.size(); ++i)
+            viewed.emplace_back(table[i]);
+        EXPECT_EQ(viewed, c.expected) << c.name << ", in one stream";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "payroll/compound/CompoundFileProbe.h"
 
+#include "payroll/compound/CompoundReader.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -10,6 +12,8 @@ namespace {
 
 constexpr size_t kHeaderBytes = 512;
 constexpr size_t kEntryBytes = 128;
+
+}  // namespace
 
 // A directory entry: the name in UTF-16LE with its terminator, the name's byte
 // length at 0x40, the object type at 0x42 (2 = stream).
@@ -24,8 +28,6 @@ bool IsEncryptionInfoEntry(const unsigned char* entry)
     const unsigned nameBytes = entry[0x40] | (entry[0x41] << 8);
     return nameBytes == 2 * kNameChars && entry[0x42] == 2;
 }
-
-}  // namespace
 
 CompoundFileKind ProbeCompoundFile(ByteStream& stream)
 {
@@ -48,6 +50,15 @@ CompoundFileKind ProbeCompoundFile(ByteStream& stream)
         if (got < chunk.size())
             return CompoundFileKind::Compound;
     }
+}
+
+CompoundFileKind ProbeCompoundFile(const ByteInput& input)
+{
+    if (std::unique_ptr<CompoundReader> regular = CompoundReader::OpenRegular(
+            input.IsInMemory() ? CompoundBytesInMemory(input.Bytes()) : CompoundBytesOfFile(input.Name())))
+        return regular->HasEncryptionInfoEntry() ? CompoundFileKind::EncryptedPackage : CompoundFileKind::Compound;
+    Result<ByteStream> stream = input.Open();
+    return stream ? ProbeCompoundFile(*stream) : CompoundFileKind::NotCompound;
 }
 
 }  // namespace tolvane

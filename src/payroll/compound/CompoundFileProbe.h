@@ -18,7 +18,17 @@ enum class CompoundFileKind {
 
 // Tells an OLE compound file from a zip by its signature, and an encrypted
 // Office package (a compound file with an "EncryptionInfo" stream) from other
-// compound files such as .xls. Reads `stream` from its start.
+// compound files such as .xls. Reads `stream` from its start: every place a
+// directory entry could lie in, without following the file's own chains.
 CompoundFileKind ProbeCompoundFile(ByteStream& stream);
+
+// The same for a whole input. A compound file whose every structure is
+// regular (see CompoundReader) is told by the entries of its directory
+// alone, read by their chains, without reading the rest of the file; any
+// other is read whole as above.
+CompoundFileKind ProbeCompoundFile(const ByteInput& input);
+
+// Whether a 128-byte directory entry is that of a stream named "EncryptionInfo".
+bool IsEncryptionInfoEntry(const unsigned char* entry);
 
 }  // namespace tolvane

@@ -158,6 +158,7 @@ struct CompoundReader::Layout {
     std::vector<bool> sectorTaken;
     std::vector<bool> miniSectorTaken;
     std::vector<Stream> rootChildren;
+    bool encryptionInfoEntry = false;
 
     uint64_t SectorOffset(uint32_t sector) const { return (uint64_t(sector) + 1) << shift; }
 
@@ -167,6 +168,8 @@ struct CompoundReader::Layout {
     bool Chain(uint32_t start, std::vector<uint32_t>& chain, std::optional<uint64_t> expected)
     {
         chain.clear();
+        if (expected)
+            chain.reserve(static_cast<size_t>(std::min<uint64_t>(*expected, sectorCount)));
         for (uint32_t sector = start; sector != kEndOfChain; sector = fat[sector]) {
             if (sector >= sectorCount || sector >= fat.size() || sectorTaken[sector])
                 return false;
@@ -330,6 +333,8 @@ bool CompoundReader::Layout::ParseDirectory(const uint8_t* header)
         return false;
     const size_t entryCount = directory.size() / kEntryBytes;
     auto entryAt = [&directory](size_t index) { return &directory[index * kEntryBytes]; };
+    for (size_t i = 0; i < entryCount && !encryptionInfoEntry; ++i)
+        encryptionInfoEntry = IsEncryptionInfoEntry(entryAt(i));
 
     // The root: alone at the top, its data the mini stream.
     const uint8_t* root = entryAt(0);
@@ -450,7 +455,8 @@ bool CompoundReader::HasStream(std::string_view name) const
     return false;
 }
 
-WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const
+template <typename Buffer>
+WorkbookStatus CompoundReader::ReadInto(std::string_view name, Buffer& bytes, uint64_t maxBytes) const
 {
     bytes.clear();
     const Layout& layout = *m_layout;
@@ -460,7 +466,7 @@ WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>&
         return WorkbookStatus::NotAWorkbook;
     if (child->size > maxBytes)
         return WorkbookStatus::TooLarge;
-    bytes.resize(static_cast<size_t>(child->size));
+    MakeRoom(bytes, static_cast<size_t>(child->size));
 
     // Sectors that follow each other in the file are read in one go.
     const uint32_t unit = child->inMiniStream ? 1u << kMiniShift : layout.sectorSize;
@@ -493,6 +499,21 @@ WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>&
         return WorkbookStatus::Damaged;
     }
     return WorkbookStatus::Ok;
+}
+
+bool CompoundReader::HasEncryptionInfoEntry() const
+{
+    return m_layout->encryptionInfoEntry;
+}
+
+WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const
+{
+    return ReadInto(name, bytes, maxBytes);
+}
+
+WorkbookStatus CompoundReader::Read(std::string_view name, ReadBuffer& bytes, uint64_t maxBytes) const
+{
+    return ReadInto(name, bytes, maxBytes);
 }
 
 }  // namespace tolvane

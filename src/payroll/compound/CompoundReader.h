@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "payroll/compound/ReadBuffer.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace tolvane {
@@ -44,12 +45,21 @@ public:
     // compare without regard to ASCII case.
     bool HasStream(std::string_view name) const;
 
+    // Whether any entry of the directory, reached from the root or not, is
+    // that of a stream named "EncryptionInfo", as an encrypted Office
+    // package has one at its root.
+    bool HasEncryptionInfoEntry() const;
+
     // Copies a stream of the root. NotAWorkbook when there is no such stream,
     // TooLarge beyond `maxBytes` (before anything is allocated), Damaged when
     // the file can no longer be read.
     WorkbookStatus Read(std::string_view name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const;
+    WorkbookStatus Read(std::string_view name, ReadBuffer& bytes, uint64_t maxBytes) const;
 
 private:
+    template <typename Buffer>
+    WorkbookStatus ReadInto(std::string_view name, Buffer& bytes, uint64_t maxBytes) const;
+
     struct Layout;
     explicit CompoundReader(std::unique_ptr<Layout> layout);
     std::unique_ptr<Layout> m_layout;

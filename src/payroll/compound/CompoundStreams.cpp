@@ -167,7 +167,8 @@ bool CompoundStreams::HasStream(const char* name) const
     return child && !IsStorage(gsf, child.get());
 }
 
-WorkbookStatus CompoundStreams::Read(const char* name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const
+template <typename Buffer>
+WorkbookStatus CompoundStreams::ReadInto(const char* name, Buffer& bytes, uint64_t maxBytes) const
 {
     if (m_handles->regular)
         return m_handles->regular->Read(name, bytes, maxBytes);
@@ -185,12 +186,22 @@ WorkbookStatus CompoundStreams::Read(const char* name, std::vector<uint8_t>& byt
     // and believing it would only allocate memory for nothing.
     if (static_cast<uint64_t>(size) > m_handles->fileSize)
         return WorkbookStatus::Damaged;
-    bytes.resize(static_cast<size_t>(size));
+    MakeRoom(bytes, static_cast<size_t>(size));
     if (size > 0 && !gsf.inputRead(stream.get(), bytes.size(), bytes.data())) {
         bytes.clear();
         return WorkbookStatus::Damaged;
     }
     return WorkbookStatus::Ok;
+}
+
+WorkbookStatus CompoundStreams::Read(const char* name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const
+{
+    return ReadInto(name, bytes, maxBytes);
+}
+
+WorkbookStatus CompoundStreams::Read(const char* name, ReadBuffer& bytes, uint64_t maxBytes) const
+{
+    return ReadInto(name, bytes, maxBytes);
 }
 
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file/FileIo.h"
+#include "payroll/compound/ReadBuffer.h"
 #include "payroll/workbook/SheetSource.h"
 
 namespace tolvane {
@@ -34,8 +35,12 @@ public:
     // Copies a stream of the root. NotAWorkbook when there is no such stream,
     // TooLarge beyond `maxBytes`, Damaged when it cannot be read.
     WorkbookStatus Read(const char* name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const;
+    WorkbookStatus Read(const char* name, ReadBuffer& bytes, uint64_t maxBytes) const;
 
 private:
+    template <typename Buffer>
+    WorkbookStatus ReadInto(const char* name, Buffer& bytes, uint64_t maxBytes) const;
+
     struct Handles;
     explicit CompoundStreams(std::unique_ptr<Handles> handles);
     std::unique_ptr<Handles> m_handles;

@@ -18,7 +18,7 @@ WorkbookKind DetectWorkbookKind(const ByteInput& workbook, std::string_view exte
         return WorkbookKind::Xlsx;
     if (got == sizeof head && std::memcmp(head, kCompoundFileSignature.data(), sizeof head) == 0) {
         // A password-protected .xlsx is a compound file too; its reader knows to say so.
-        if (ProbeCompoundFile(*stream) == CompoundFileKind::EncryptedPackage)
+        if (ProbeCompoundFile(workbook) == CompoundFileKind::EncryptedPackage)
             return WorkbookKind::Xlsx;
         return WorkbookKind::Xls;
     }

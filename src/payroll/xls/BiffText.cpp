@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace tolvane::xls {
 
@@ -27,6 +28,21 @@ void AppendCodePoint(char32_t cp, std::string& out)
 }
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+// Whether every byte is below 0x80, tested eight at a time.
+bool IsAscii(std::span<const uint8_t> bytes)
+{
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        high |= bytes[i];
+    return (high & 0x8080808080808080u) == 0;
+}
 
 // The iconv name of a code page number as the CODEPAGE record stores it.
 std::string IconvName(uint16_t codePage)
@@ -85,18 +101,8 @@ void AppendUtf16AsUtf8(std::u16string_view units, std::string& out)
 
 void AppendLatin1AsUtf8(std::span<const uint8_t> bytes, std::string& out)
 {
-    // ASCII, as nearly every such string is, goes over as it is; eight bytes
-    // are tested at a time.
-    uint64_t high = 0;
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        high |= word;
-    }
-    for (; i < bytes.size(); ++i)
-        high |= bytes[i];
-    if ((high & 0x8080808080808080u) == 0) {
+    // ASCII, as nearly every such string is, goes over as it is.
+    if (IsAscii(bytes)) {
         out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return;
     }
@@ -236,7 +242,33 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     return true;
 }
 
-SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>> pieces)
+namespace {
+
+// Notes the plain ASCII strings that follow each other in the reader's
+// current piece (8-bit characters, no runs or phonetic text, the whole
+// string inside the piece) by their offsets from `stream`, up to `unique`
+// strings in all; how many it took.
+size_t TakePlainStrings(ContinuedReader& reader, const uint8_t* stream, size_t unique, std::vector<uint32_t>& entries)
+{
+    const std::span<const uint8_t> rest = reader.RestOfPiece();
+    const uint8_t* at = rest.data();
+    const uint8_t* const end = at + rest.size();
+    const size_t before = entries.size();
+    while (entries.size() < unique && end - at >= 3 && (at[2] & (kStringWide | kStringRich | kStringPhonetic)) == 0) {
+        const size_t count = size_t {at[0]} | size_t {at[1]} << 8;
+        if (size_t(end - at) - 3 < count || !IsAscii(std::span<const uint8_t>(at + 3, count)))
+            break;
+        entries.push_back(static_cast<uint32_t>(at - stream));
+        at += 3 + count;
+    }
+    reader.Advance(size_t(at - rest.data()));
+    return entries.size() - before;
+}
+
+}  // namespace
+
+SharedStringTable ReadSharedStringTable(
+    std::span<const std::span<const uint8_t>> pieces, std::span<const uint8_t> stream)
 {
     ContinuedReader reader(pieces);
     reader.U32();  // total references, not needed
@@ -247,30 +279,52 @@ SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>
     size_t bytes = 0;
     for (auto piece : pieces)
         bytes += piece.size();
+    // Strings are kept as offsets of 31 bits, into the stream or the block
+    // of decoded ones; neither comes near that in a stream of the size the
+    // reader takes, and a table that would is cut there.
+    constexpr size_t kMostOffset = SharedStringTable::kDecoded - 1;
+    const std::less_equal<const uint8_t*> notAfter;
+    const bool viewsStream = !stream.empty() && stream.size() <= kMostOffset &&
+        std::all_of(pieces.begin(), pieces.end(), [&](std::span<const uint8_t> piece) {
+            return notAfter(stream.data(), piece.data()) && notAfter(piece.data() + piece.size(), stream.data() + stream.size());
+        });
+    if (viewsStream)
+        table.m_stream = stream.data();
     // Every string takes at least three bytes, so a forged count cannot
     // make the reservation outgrow the stream.
-    table.m_ends.reserve(std::min<size_t>(unique, bytes / 3));
-    table.m_bytes.reserve(bytes);
+    table.m_entries.reserve(std::min<size_t>(unique, bytes / 3));
+    if (!viewsStream)
+        table.m_decoded.reserve(bytes + 4 * table.m_entries.capacity());
     std::u16string scratch;
-    while (table.m_ends.size() < unique && !reader.AtEnd()) {
-        const size_t end = table.m_bytes.size();
-        // Most strings are 8-bit characters without formatting runs or
+    while (table.m_entries.size() < unique && !reader.AtEnd()) {
+        // Runs of plain ASCII strings in the stream, as nearly all are, are
+        // only noted where they lie.
+        if (viewsStream && TakePlainStrings(reader, stream.data(), unique, table.m_entries) > 0)
+            continue;
+        // Most others are 8-bit characters without formatting runs or
         // phonetic text, inside one piece: their bytes are taken straight.
         const std::span<const uint8_t> rest = reader.RestOfPiece();
+        bool plain = false;
+        size_t count = 0;
         if (rest.size() >= 3 && (rest[2] & (kStringWide | kStringRich | kStringPhonetic)) == 0) {
-            const size_t count = size_t {rest[0]} | size_t {rest[1]} << 8;
-            if (rest.size() - 3 >= count) {
-                AppendLatin1AsUtf8(rest.subspan(3, count), table.m_bytes);
-                reader.Advance(3 + count);
-                table.m_ends.push_back(table.m_bytes.size());
-                continue;
-            }
+            count = size_t {rest[0]} | size_t {rest[1]} << 8;
+            plain = rest.size() - 3 >= count;
         }
-        if (!ReadSharedString(reader, scratch, table.m_bytes)) {
-            table.m_bytes.resize(end);
+        const std::span<const uint8_t> narrow = plain ? rest.subspan(3, count) : std::span<const uint8_t>();
+        const size_t start = table.m_decoded.size();
+        if (start > kMostOffset)
+            break;
+        table.m_decoded.append(sizeof(uint32_t), '\0');
+        if (plain) {
+            AppendLatin1AsUtf8(narrow, table.m_decoded);
+            reader.Advance(3 + narrow.size());
+        } else if (!ReadSharedString(reader, scratch, table.m_decoded)) {
+            table.m_decoded.resize(start);
             break;
         }
-        table.m_ends.push_back(table.m_bytes.size());
+        const auto length = static_cast<uint32_t>(table.m_decoded.size() - start - sizeof(uint32_t));
+        std::memcpy(table.m_decoded.data() + start, &length, sizeof length);
+        table.m_entries.push_back(static_cast<uint32_t>(start) | SharedStringTable::kDecoded);
     }
     return table;
 }
@@ -285,17 +339,15 @@ std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8
     return strings;
 }
 
-CodePageDecoder::CodePageDecoder(uint16_t codePage)
-    : m_converter(std::make_unique<CharsetConverter>("UTF-8", IconvName(codePage).c_str()))
-{
-    if (!m_converter->IsOpen())  // an unknown code page: Excel's own default is the Western one
-        m_converter = std::make_unique<CharsetConverter>("UTF-8", "CP1252");
-}
-
 std::string CodePageDecoder::ToUtf8(std::span<const uint8_t> bytes)
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
+    if (IsAscii(bytes))
         return std::string(bytes.begin(), bytes.end());
+    if (!m_converter) {
+        m_converter = std::make_unique<CharsetConverter>("UTF-8", IconvName(m_codePage).c_str());
+        if (!m_converter->IsOpen())  // an unknown code page: Excel's own default is the Western one
+            m_converter = std::make_unique<CharsetConverter>("UTF-8", "CP1252");
+    }
     if (!m_converter->IsOpen()) {
         std::string out;
         for (uint8_t b : bytes)

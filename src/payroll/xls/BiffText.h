@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -65,39 +66,60 @@ inline constexpr uint8_t kStringRich = 0x08;
 // in part of it.
 bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::string& out);
 
-// The shared-string table, its strings' UTF-8 bytes kept one after another in
-// one block: a sheet of distinct accounts has as many strings as rows.
+// The shared-string table, in UTF-8; a sheet of distinct accounts has as many
+// strings as rows. Most strings are plain ASCII in 8-bit characters, without
+// formatting runs or phonetic text, inside one piece: those bytes already are
+// their UTF-8, and where the table was read with the workbook stream at hand
+// it keeps where they lie there instead of a copy. Every other string is
+// decoded into one block of its own.
 class SharedStringTable {
 public:
-    size_t size() const { return m_ends.size(); }
+    size_t size() const { return m_entries.size(); }
     std::string_view operator[](size_t index) const
     {
-        const size_t begin = index == 0 ? 0 : m_ends[index - 1];
-        return std::string_view(m_bytes).substr(begin, m_ends[index] - begin);
+        const uint32_t entry = m_entries[index];
+        if (entry & kDecoded) {
+            const char* at = m_decoded.data() + (entry & ~kDecoded);
+            uint32_t length;
+            std::memcpy(&length, at, sizeof length);
+            return std::string_view(at + sizeof length, length);
+        }
+        // The string's character count, its option byte, its characters.
+        const uint8_t* at = m_stream + entry;
+        return std::string_view(reinterpret_cast<const char*>(at + 3), size_t {at[0]} | size_t {at[1]} << 8);
     }
 
 private:
-    friend SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>> pieces);
+    friend SharedStringTable ReadSharedStringTable(
+        std::span<const std::span<const uint8_t>> pieces, std::span<const uint8_t> stream);
 
-    std::string m_bytes;
-    std::vector<size_t> m_ends;  // of each string in m_bytes
+    static constexpr uint32_t kDecoded = 0x80000000u;
+    const uint8_t* m_stream = nullptr;
+    std::string m_decoded;            // per string: its byte length (32 bits), its bytes
+    std::vector<uint32_t> m_entries;  // kDecoded and an offset in m_decoded, or an offset in the stream
 };
 
 // The shared-string table from the SST body and its CONTINUE pieces. A table
-// that ends early keeps the strings read so far.
-SharedStringTable ReadSharedStringTable(std::span<const std::span<const uint8_t>> pieces);
+// that ends early keeps the strings read so far. When the pieces lie in
+// `stream`, the table may keep views into it: the stream must then outlive
+// the table, unchanged.
+SharedStringTable ReadSharedStringTable(
+    std::span<const std::span<const uint8_t>> pieces, std::span<const uint8_t> stream = {});
 // The same strings one by one.
 std::vector<std::string> ReadSharedStrings(std::span<const std::span<const uint8_t>> pieces);
 
 // Decodes the 8-bit texts of Excel 95 workbooks from the code page named in
-// their CODEPAGE record. Bytes that do not decode become U+FFFD.
+// their CODEPAGE record. Bytes that do not decode become U+FFFD. The
+// converter is opened only for the first text that is not plain ASCII: later
+// workbooks need none, and opening one loads a module of the C library's.
 class CodePageDecoder {
 public:
-    explicit CodePageDecoder(uint16_t codePage);
+    explicit CodePageDecoder(uint16_t codePage) : m_codePage(codePage) { }
 
     std::string ToUtf8(std::span<const uint8_t> bytes);
 
 private:
+    uint16_t m_codePage;
     std::unique_ptr<CharsetConverter> m_converter;
 };
 

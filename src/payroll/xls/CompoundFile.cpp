@@ -20,8 +20,7 @@ bool StartsLikeOldExcel(const ByteInput& source)
 
 }  // namespace
 
-WorkbookStatus ReadWorkbookStream(
-    const ByteInput& source, std::vector<uint8_t>& stream, Biff& biff, uint64_t maxBytes)
+WorkbookStatus ReadWorkbookStream(const ByteInput& source, ReadBuffer& stream, Biff& biff, uint64_t maxBytes)
 {
     stream.clear();
     std::unique_ptr<CompoundStreams> file;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/compound/ReadBuffer.h"
 #include "payroll/workbook/SheetSource.h"
 #include "payroll/xls/BiffRecords.h"
 
@@ -12,7 +13,7 @@ namespace tolvane::xls {
 // Copies the workbook stream ("Workbook", or "Book" as Excel 95 names it)
 // out of the compound file; `biff` tells which name was found. A file is
 // closed again before this returns. A stream beyond `maxBytes` is TooLarge.
-WorkbookStatus ReadWorkbookStream(const ByteInput& source, std::vector<uint8_t>& stream, Biff& biff,
+WorkbookStatus ReadWorkbookStream(const ByteInput& source, ReadBuffer& stream, Biff& biff,
     uint64_t maxBytes = kMaxWorkbookStreamBytes);
 
 }  // namespace tolvane::xls

@@ -282,7 +282,7 @@ private:
 
 }  // namespace
 
-WorkbookStatus DecryptWorkbookStream(std::vector<uint8_t>& stream, bool& decrypted)
+WorkbookStatus DecryptWorkbookStream(std::span<uint8_t> stream, bool& decrypted)
 {
     decrypted = false;
     RecordCursor cursor(stream, 0);

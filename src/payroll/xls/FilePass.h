@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "payroll/workbook/SheetSource.h"
 
@@ -13,6 +13,6 @@ namespace tolvane::xls {
 // place with that password (RC4, or RC4 through CryptoAPI) and sets
 // `decrypted`. PasswordProtected when the workbook needs another password or
 // another kind of encryption; Ok, untouched, for a workbook without FILEPASS.
-WorkbookStatus DecryptWorkbookStream(std::vector<uint8_t>& stream, bool& decrypted);
+WorkbookStatus DecryptWorkbookStream(std::span<uint8_t> stream, bool& decrypted);
 
 }  // namespace tolvane::xls

@@ -154,7 +154,7 @@ WorkbookStatus ReadWorkbookGlobals(
         }
         case rec::kSst:
             if (out.biff == Biff::V8)
-                out.strings = ReadSharedStringTable(pieces);
+                out.strings = ReadSharedStringTable(pieces, stream);
             break;
         default:
             break;

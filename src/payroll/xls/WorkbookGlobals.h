@@ -28,7 +28,8 @@ struct WorkbookGlobals {
     std::vector<FormatKind> xfKinds;   // per cell format (XF) index
 };
 
-// Reads the globals. `biffHint` is the version the stream's name suggests;
+// Reads the globals. The shared strings may be views into `stream`, which
+// must outlive `out`, unchanged. `biffHint` is the version the stream's name suggests;
 // the BOF record's own version number wins where it gives one. A FILEPASS
 // record makes the workbook PasswordProtected unless the stream has been
 // `decrypted` already.

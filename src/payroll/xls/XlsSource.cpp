@@ -76,7 +76,7 @@ public:
 
 private:
     struct State {
-        std::vector<uint8_t> stream;
+        ReadBuffer stream;
         xls::WorkbookGlobals globals;
         bool open = false;
     };

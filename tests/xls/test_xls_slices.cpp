@@ -79,11 +79,12 @@ TEST(XlsSlices, GiveTheCellsOfTheSheetOrNoCut)
         bool cut;
         size_t slices;  // when cut
     } const cases[] = {
-        {"rows of numbers and shared strings", NumberRows(12), 3, 100, true, 4},
-        {"a last slice with the rows left over", NumberRows(13), 3, 100, true, 5},
+        // Slices of 1, 1, 1 and then 3 rows: the first ones smaller.
+        {"rows of numbers and shared strings", NumberRows(12), 3, 100, true, 6},
+        {"a last slice with the rows left over", NumberRows(13), 3, 100, true, 7},
         {"at most the slices asked for", NumberRows(12), 1, 3, true, 3},
-        {"formulas with their text results", formulaAtRowEnds, 5, 100, true, 5},
-        {"several cells in one record", multiple, 2, 100, true, 6},
+        {"formulas with their text results", formulaAtRowEnds, 5, 100, true, 7},
+        {"several cells in one record", multiple, 2, 100, true, 8},
         {"an embedded chart", withChart, 3, 100, false, 0},
         {"rows out of order", rowsBack, 3, 100, false, 0},
         {"no cells: one slice", {}, 3, 100, true, 1},
@@ -125,15 +126,15 @@ TEST(XlsSlices, KeepTheLimitsAndFaultsOfASheet)
     ASSERT_EQ(source->Open(path), WorkbookStatus::Ok);
     std::vector<SheetSlice> slices;
     ASSERT_TRUE(source->SliceSheet(0, 4, 100, [&](const SheetSlice& slice) { slices.push_back(slice); }));
-    ASSERT_EQ(slices.size(), 3u);
+    ASSERT_EQ(slices.size(), 5u);  // of 1, 1, 2, 4 and 4 rows
     Collected cells;
-    EXPECT_EQ(source->StreamSheetSlice(0, slices[0], cells), WorkbookStatus::Ok);
-    EXPECT_EQ(source->StreamSheetSlice(0, slices[2], cells), WorkbookStatus::Damaged);
+    EXPECT_EQ(source->StreamSheetSlice(0, slices[3], cells), WorkbookStatus::Ok);
+    EXPECT_EQ(source->StreamSheetSlice(0, slices[4], cells), WorkbookStatus::Damaged);
     // A slice's end that is not a record boundary.
-    SheetSlice cutShort = slices[1];
+    SheetSlice cutShort = slices[3];
     --cutShort.end;
     EXPECT_EQ(source->StreamSheetSlice(0, cutShort, cells), WorkbookStatus::Damaged);
-    SheetSlice pastTheEnd = slices[1];
+    SheetSlice pastTheEnd = slices[3];
     pastTheEnd.end = SIZE_MAX;
     EXPECT_EQ(source->StreamSheetSlice(0, pastTheEnd, cells), WorkbookStatus::Damaged);
 }

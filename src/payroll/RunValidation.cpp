@@ -104,11 +104,8 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
             rows.Reserve(rowsPerSlice);
         source->Prepare(row, rows);
     };
-    slices.visit = [&](size_t slice) {
-        const bool reading = source->OnPreparedRows(prepared[slice]);
-        prepared[slice] = PreparedRows {};
-        return reading;
-    };
+    slices.visit = [&](size_t slice) { return source->OnPreparedRows(prepared[slice]); };
+    slices.release = [&](size_t slice) { prepared[slice] = PreparedRows {}; };
 
     // Any other sheet's rows are checked on a thread of their own while the
     // reading goes on; until those checks have finished, only their thread

@@ -4,10 +4,12 @@
 // us and where the expected cells come from); without it the test is skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -321,6 +323,60 @@ TEST(RealBooks, ReadAsTheManifestSays)
             EXPECT_EQ(matched, expected.size()) << name << ": cells the references see and we do not";
         }
     }
+}
+
+class CellsInOrder final : public SheetCellSink {
+public:
+    bool OnCell(uint32_t row, uint32_t col, CellValue& value) override
+    {
+        cells.push_back(SheetCell {row, col, value});
+        return true;
+    }
+    std::vector<SheetCell> cells;
+};
+
+bool SameCells(const std::vector<SheetCell>& a, const std::vector<SheetCell>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SheetCell& x, const SheetCell& y) {
+        return x.row == y.row && x.col == y.col && x.value.kind == y.value.kind && x.value.text == y.value.text &&
+            (x.value.number == y.value.number || (std::isnan(x.value.number) && std::isnan(y.value.number)));
+    });
+}
+
+// Every sheet of these workbooks that its reader cuts into slices of a few
+// rows gives, slice after slice, the cells and the status of reading it in
+// one go.
+TEST(RealBooks, SlicesGiveWhatTheSheetGives)
+{
+    if (!fs::exists(kCorpus / "MANIFEST.tsv"))
+        GTEST_SKIP() << "no workbook corpus at " << kCorpus << ": nothing compared";
+    size_t cutSheets = 0;
+    for (const ManifestRow& row : ReadManifest()) {
+        SCOPED_TRACE(row.file);
+        const fs::path path = kCorpus / row.file;
+        std::unique_ptr<SheetSource> source = SourceFor(path);
+        if (source->Open(path.string()) != WorkbookStatus::Ok)
+            continue;
+        for (size_t sheet = 0; sheet < source->SheetNames().size(); ++sheet) {
+            CellsInOrder inOneGo;
+            const WorkbookStatus whole = source->StreamSheet(sheet, inOneGo);
+            std::vector<SheetSlice> slices;
+            if (!source->SliceSheet(sheet, 2, 1000, [&](const SheetSlice& slice) { slices.push_back(slice); }))
+                continue;
+            ++cutSheets;
+            CellsInOrder inSlices;
+            WorkbookStatus status = WorkbookStatus::Ok;
+            for (const SheetSlice& slice : slices) {
+                if (status == WorkbookStatus::Ok)
+                    status = source->StreamSheetSlice(sheet, slice, inSlices);
+            }
+            EXPECT_EQ(status, whole) << "sheet " << sheet;
+            if (whole == WorkbookStatus::Ok) {
+                EXPECT_TRUE(SameCells(inSlices.cells, inOneGo.cells)) << "sheet " << sheet;
+            }
+        }
+    }
+    EXPECT_GT(cutSheets, 0u);
 }
 
 }  // namespace

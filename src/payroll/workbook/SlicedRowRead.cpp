@@ -40,6 +40,7 @@ struct SliceState {
     SheetSlice slice;
     std::atomic<bool> taken {false};
     std::atomic<bool> done {false};
+    std::atomic<bool> released {false};
     bool sound = false;  // read to its end, nothing in it asking for the sheet read in one go
     size_t cells = 0;
     size_t valueCells = 0;
@@ -60,9 +61,13 @@ public:
             m_threads.emplace_back([this] {
                 Slice();
                 Work();
+                Release();
             });
             for (unsigned i = 1; i < reading.threads; ++i)
-                m_threads.emplace_back([this] { Work(); });
+                m_threads.emplace_back([this] {
+                    Work();
+                    Release();
+                });
         } catch (const std::system_error&) {
             // Fewer threads: the waiting thread reads the rest; with none,
             // it finds the slices too.
@@ -75,6 +80,8 @@ public:
     {
         m_walk.fetch_or(kStopped, std::memory_order_relaxed);
         m_walk.notify_all();
+        m_done.fetch_or(kStopped, std::memory_order_relaxed);
+        m_done.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
     }
@@ -93,6 +100,13 @@ public:
             Read(index);
         state.done.wait(false, std::memory_order_acquire);
         return &state;
+    }
+
+    // The calling thread is done with the slices before `count`.
+    void DoneWith(size_t count)
+    {
+        m_done.store(count, std::memory_order_release);
+        m_done.notify_all();
     }
 
     // After the last slice: whether the sheet could be cut.
@@ -146,6 +160,24 @@ private:
         }
     }
 
+    // Gives back the room of the slices the calling thread is done with,
+    // each on the first thread that finds it, until the slices are not wanted.
+    void Release()
+    {
+        if (!m_reading.release)
+            return;
+        for (size_t index = 0;;) {
+            const uint64_t done = m_done.load(std::memory_order_acquire);
+            if (done & kStopped)
+                return;
+            for (; index < done; ++index) {
+                if (!m_slices[index].released.exchange(true, std::memory_order_relaxed))
+                    m_reading.release(index);
+            }
+            m_done.wait(done, std::memory_order_acquire);
+        }
+    }
+
     void Read(size_t index)
     {
         SliceState& state = m_slices[index];
@@ -178,6 +210,7 @@ private:
     const size_t m_rows;
     std::vector<SliceState> m_slices;
     std::atomic<uint64_t> m_walk {0};
+    std::atomic<uint64_t> m_done {0};  // the slices the calling thread is done with, or kStopped
     std::vector<std::thread> m_threads;
 };
 
@@ -233,6 +266,7 @@ std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const Excel
         }
         if (visiting)
             visiting = reading.visit(index);
+        workers.DoneWith(index + 1);
     }
     if (!workers.Cut()) {
         result.readAgainInOneGo = true;

@@ -84,6 +84,10 @@ struct SliceReading {
     // Each slice in turn, once all its rows are prepared; false once no
     // further rows are wanted.
     std::function<bool(size_t slice)> visit;
+    // A slice the calling thread is done with, to give back its room on a
+    // reading thread meanwhile; a slice not handed here is the caller's to
+    // give back once the reading has returned.
+    std::function<void(size_t slice)> release;
 };
 
 // Visits the payroll rows of the workbook's payroll sheet as its cells are

@@ -215,6 +215,14 @@ void PutInRowMajorOrder(std::vector<SheetCell>& cells)
 
 constexpr size_t kCellHeaderBytes = 6;  // row, column, format index
 constexpr size_t kRecordHeaderBytes = 4;  // type, body length
+
+// The rows of slice `number` (from 1): the first slices are smaller, an
+// eighth, a quarter and a half of `rows`, so that the first is read soon.
+size_t RowsOfSlice(size_t number, size_t rows)
+{
+    constexpr size_t kSmallerSlices = 3;
+    return number > kSmallerSlices ? rows : std::max<size_t>(rows >> (kSmallerSlices + 1 - number), 1);
+}
 constexpr uint16_t kNoFormat = 0xFFFF;  // beyond every XF table: a plain number
 
 }  // namespace
@@ -490,7 +498,7 @@ bool SliceSheetCells(std::span<const uint8_t> stream, size_t offset, size_t rows
         if (anyCell && row < lastRow)
             return false;
         if (!anyCell || row > lastRow) {
-            if (rowsInSlice >= rows && !afterFormula && slices < mostSlices) {
+            if (rowsInSlice >= RowsOfSlice(slices, rows) && !afterFormula && slices < mostSlices) {
                 slice.end = static_cast<size_t>(record.body.data() - stream.data()) - kRecordHeaderBytes;
                 found(slice);
                 slice = SheetSlice {slice.end, 0, false, false};

@@ -25,8 +25,9 @@ WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, 
     SheetCellSink& sink, size_t maxCells = kMaxSheetCells);
 
 // Cuts the cell records of the sheet at `offset` at row boundaries into
-// slices of `rows` rows with cell records (the last may hold more, or
-// fewer), at most `mostSlices` of them, by their place in the stream, and
+// slices of `rows` rows with cell records (the first three an eighth, a
+// quarter and a half of that, the last more or fewer), at most `mostSlices`
+// of them, by their place in the stream, and
 // hands each to `found` as soon as its end is known: the first starts at
 // the sheet's BOF record, the last ends with its EOF record, and none starts
 // inside a formula's text result. Read one after another by

@@ -39,8 +39,9 @@ public:
 struct SliceState {
     SheetSlice slice;
     std::atomic<bool> taken {false};
-    std::atomic<bool> done {false};
     std::atomic<bool> released {false};
+    // Waited on: 32 bits, which the system waits on directly.
+    std::atomic<uint32_t> done {0};
     bool sound = false;  // read to its end, nothing in it asking for the sheet read in one go
     size_t cells = 0;
     size_t valueCells = 0;
@@ -55,7 +56,8 @@ struct SliceState {
 class SliceWorkers {
 public:
     SliceWorkers(const ExcelBridge& bridge, const PayrollRange& range, const SliceReading& reading, size_t rows)
-        : m_bridge(bridge), m_range(range), m_reading(reading), m_rows(rows), m_slices(reading.mostSlices)
+        : m_bridge(bridge), m_range(range), m_reading(reading), m_rows(rows),
+          m_slices(std::min<size_t>(reading.mostSlices, kFoundMask))
     {
         try {
             m_threads.emplace_back([this] {
@@ -80,8 +82,9 @@ public:
     {
         m_walk.fetch_or(kStopped, std::memory_order_relaxed);
         m_walk.notify_all();
-        m_done.fetch_or(kStopped, std::memory_order_relaxed);
-        m_done.notify_all();
+        uint32_t waiting = 0;
+        if (m_done.compare_exchange_strong(waiting, kStoppedEarly, std::memory_order_relaxed))
+            m_done.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
     }
@@ -98,14 +101,15 @@ public:
         SliceState& state = m_slices[index];
         if (!state.taken.exchange(true, std::memory_order_relaxed))
             Read(index);
-        state.done.wait(false, std::memory_order_acquire);
+        state.done.wait(0, std::memory_order_acquire);
         return &state;
     }
 
-    // The calling thread is done with the slices before `count`.
-    void DoneWith(size_t count)
+    // The calling thread is done with every slice, each of them read: their
+    // rooms are given back on the reading threads, side by side, while it goes on.
+    void DoneWithAll()
     {
-        m_done.store(count, std::memory_order_release);
+        m_done.store(kAllDone, std::memory_order_release);
         m_done.notify_all();
     }
 
@@ -117,10 +121,13 @@ private:
     // change alters, so that a thread waiting for it always wakes: the
     // slices found, and whether the walk is over, whether it could cut the
     // sheet, and whether the slices are no longer wanted.
-    static constexpr uint64_t kFoundMask = 0xFFFF'FFFF;
-    static constexpr uint64_t kWalked = uint64_t {1} << 40;
-    static constexpr uint64_t kCut = uint64_t {1} << 41;
-    static constexpr uint64_t kStopped = uint64_t {1} << 42;
+    static constexpr uint32_t kFoundMask = 0xFFFF;
+    static constexpr uint32_t kWalked = uint32_t {1} << 16;
+    static constexpr uint32_t kCut = uint32_t {1} << 17;
+    static constexpr uint32_t kStopped = uint32_t {1} << 18;
+    // What the calling thread tells the threads waiting to give back rooms.
+    static constexpr uint32_t kAllDone = 1;
+    static constexpr uint32_t kStoppedEarly = 2;
 
     void Slice()
     {
@@ -139,7 +146,7 @@ private:
     bool Found(size_t index)
     {
         for (;;) {
-            const uint64_t walk = m_walk.load(std::memory_order_acquire);
+            const uint32_t walk = m_walk.load(std::memory_order_acquire);
             if (walk & kStopped)
                 return false;
             if ((walk & kWalked) && !(walk & kCut))
@@ -160,21 +167,20 @@ private:
         }
     }
 
-    // Gives back the room of the slices the calling thread is done with,
-    // each on the first thread that finds it, until the slices are not wanted.
+    // Once the calling thread is done with every slice, gives back their
+    // rooms, each on the first thread that comes to it.
     void Release()
     {
         if (!m_reading.release)
             return;
-        for (size_t index = 0;;) {
-            const uint64_t done = m_done.load(std::memory_order_acquire);
-            if (done & kStopped)
-                return;
-            for (; index < done; ++index) {
-                if (!m_slices[index].released.exchange(true, std::memory_order_relaxed))
-                    m_reading.release(index);
-            }
-            m_done.wait(done, std::memory_order_acquire);
+        uint32_t done = 0;
+        while ((done = m_done.load(std::memory_order_acquire)) == 0)
+            m_done.wait(0, std::memory_order_acquire);
+        if (done != kAllDone)
+            return;
+        for (size_t index = 0; index < (m_walk.load(std::memory_order_acquire) & kFoundMask); ++index) {
+            if (!m_slices[index].released.exchange(true, std::memory_order_relaxed))
+                m_reading.release(index);
         }
     }
 
@@ -200,7 +206,7 @@ private:
             // Read again in one go, which meets the same fault on the thread that can report it.
             state.sound = false;
         }
-        state.done.store(true, std::memory_order_release);
+        state.done.store(1, std::memory_order_release);
         state.done.notify_all();
     }
 
@@ -209,8 +215,8 @@ private:
     const SliceReading& m_reading;
     const size_t m_rows;
     std::vector<SliceState> m_slices;
-    std::atomic<uint64_t> m_walk {0};
-    std::atomic<uint64_t> m_done {0};  // the slices the calling thread is done with, or kStopped
+    std::atomic<uint32_t> m_walk {0};
+    std::atomic<uint32_t> m_done {0};  // kAllDone, kStoppedEarly, or 0 while the slices are visited
     std::vector<std::thread> m_threads;
 };
 
@@ -266,12 +272,12 @@ std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const Excel
         }
         if (visiting)
             visiting = reading.visit(index);
-        workers.DoneWith(index + 1);
     }
     if (!workers.Cut()) {
         result.readAgainInOneGo = true;
         return result;
     }
+    workers.DoneWithAll();
     result.needsWholeSheet = valueCells < 2;
     return result;
 }

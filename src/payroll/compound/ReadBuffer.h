@@ -10,7 +10,8 @@ namespace tolvane {
 // read writes every one. A fresh page costs a fault the first time it is
 // written, and a workbook stream of megabytes would take a thousand of them
 // one by one in the middle of the read: room of that size is mapped with
-// every page in place at once, which costs a good part less.
+// every page in place at once, which costs a good part less, and the last
+// room given back is kept for the next buffer that fits in it.
 class ReadBuffer {
 public:
     ReadBuffer() = default;
@@ -37,7 +38,7 @@ public:
 private:
     uint8_t* m_data = nullptr;
     size_t m_size = 0;
-    bool m_mapped = false;  // by Allocate itself, not from the heap
+    size_t m_mapped = 0;  // bytes mapped by Allocate itself; 0 for room from the heap
 };
 
 // Room for `size` bytes about to be read, in either kind of buffer.

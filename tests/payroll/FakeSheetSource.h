@@ -58,6 +58,7 @@ public:
             return m_workbook.readStatus;
         return StreamCells(index, SheetSlice {0, m_workbook.sheets[index].second.size(), true, true}, sink);
     }
+    bool SlicesSheets() const override { return m_workbook.sliceRows != 0; }
     // Slices by cell positions, each starting at a row's first cell.
     bool SliceSheet(size_t index, size_t, size_t mostSlices,
         const std::function<void(const SheetSlice&)>& found) const override

@@ -92,6 +92,8 @@ public:
     // reads one slice, and may be called on several threads at once: the
     // slices read one after another give the cells StreamSheet gives, with
     // the limits of a sheet on each.
+    // Whether this reader can cut sheets at all, before any is opened.
+    virtual bool SlicesSheets() const { return false; }
     virtual bool SliceSheet(size_t index, size_t rows, size_t mostSlices,
         const std::function<void(const SheetSlice&)>& found) const;
     virtual WorkbookStatus StreamSheetSlice(size_t index, const SheetSlice& slice, SheetCellSink& sink) const;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "payroll/workbook/PayrollRowStream.h"
@@ -55,27 +53,19 @@ struct SliceState {
 // taken yet when its turn comes is read by the one that waits for it.
 class SliceWorkers {
 public:
-    SliceWorkers(const ExcelBridge& bridge, const PayrollRange& range, const SliceReading& reading, size_t rows)
+    SliceWorkers(const ExcelBridge& bridge, const PayrollRange& range, const SliceReading& reading, size_t rows,
+        ThreadTeam& team)
         : m_bridge(bridge), m_range(range), m_reading(reading), m_rows(rows),
-          m_slices(std::min<size_t>(reading.mostSlices, kFoundMask))
+          m_slices(std::min<size_t>(reading.mostSlices, kFoundMask)), m_team(team)
     {
-        try {
-            m_threads.emplace_back([this] {
-                Slice();
-                Work();
-                Release();
-            });
-            for (unsigned i = 1; i < reading.threads; ++i)
-                m_threads.emplace_back([this] {
-                    Work();
-                    Release();
-                });
-        } catch (const std::system_error&) {
-            // Fewer threads: the waiting thread reads the rest; with none,
-            // it finds the slices too.
-            if (m_threads.empty())
-                Slice();
+        // The first member finds the slices; members the team lacks leave
+        // their slices to the waiting thread, which finds them too when
+        // there is no member at all.
+        if (!m_team.Started()) {
+            Slice();
+            return;
         }
+        m_team.Run(m_job);
     }
 
     ~SliceWorkers()
@@ -85,8 +75,7 @@ public:
         uint32_t waiting = 0;
         if (m_done.compare_exchange_strong(waiting, kStoppedEarly, std::memory_order_relaxed))
             m_done.notify_all();
-        for (std::thread& thread : m_threads)
-            thread.join();
+        m_team.Join();
     }
 
     SliceWorkers(const SliceWorkers&) = delete;
@@ -217,14 +206,20 @@ private:
     std::vector<SliceState> m_slices;
     std::atomic<uint32_t> m_walk {0};
     std::atomic<uint32_t> m_done {0};  // kAllDone, kStoppedEarly, or 0 while the slices are visited
-    std::vector<std::thread> m_threads;
+    ThreadTeam& m_team;
+    const std::function<void(unsigned)> m_job = [this](unsigned member) {
+        if (member == 0)
+            Slice();
+        Work();
+        Release();
+    };
 };
 
 }  // namespace
 
 std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const ExcelSetting& excel,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
-    const SliceReading& reading)
+    const SliceReading& reading, ThreadTeam& team)
 {
     if (reading.mostSlices < 2)
         return std::nullopt;
@@ -242,7 +237,7 @@ std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const Excel
     reading.start(reading.mostSlices, rows);
 
     WorkbookStream result;
-    SliceWorkers workers(bridge, range, reading, rows);
+    SliceWorkers workers(bridge, range, reading, rows, team);
     size_t cells = 0;
     size_t valueCells = 0;
     uint64_t textBytes = 0;

@@ -4,6 +4,7 @@
 
 #include "payroll/workbook/PayrollRowStream.h"
 #include "payroll/workbook/SlicedRowRead.h"
+#include "payroll/workbook/ThreadTeam.h"
 
 namespace tolvane {
 
@@ -30,11 +31,15 @@ WorkbookFailure FailureOf(WorkbookStatus status)
 
 namespace {
 
-// Starts the bridge on the workbook and selects its payroll sheet.
-WorkbookFailure OpenPayrollSheet(ExcelBridge& bridge, const ByteInput& workbook, const ExcelSetting& excel)
+// Starts the bridge on the workbook and selects its payroll sheet;
+// `started` runs once the reader is chosen, before the workbook is opened.
+WorkbookFailure OpenPayrollSheet(ExcelBridge& bridge, const ByteInput& workbook, const ExcelSetting& excel,
+    const std::function<void()>& started = {})
 {
     if (!bridge.Start(workbook))
         return WorkbookFailure::NoReader;
+    if (started)
+        started();
     if (const WorkbookStatus opened = bridge.OpenWorkbook(workbook); opened != WorkbookStatus::Ok)
         return FailureOf(opened);
     if (!bridge.SelectSheet(excel.m_sheetName))
@@ -90,11 +95,18 @@ WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& 
 {
     WorkbookStream result;
     ExcelBridge bridge(readers);
-    if (result.failure = OpenPayrollSheet(bridge, workbook, excel); result.failure != WorkbookFailure::None)
+    // The threads that may read the sheet in slices start while the workbook opens.
+    std::optional<ThreadTeam> team;
+    const auto startTeam = [&] {
+        if (slices && bridge.SlicesSheets())
+            team.emplace(slices->threads);
+    };
+    if (result.failure = OpenPayrollSheet(bridge, workbook, excel, startTeam); result.failure != WorkbookFailure::None)
         return result;
-    if (slices) {
-        if (std::optional<WorkbookStream> sliced = ReadPayrollSlices(bridge, excel, columns, *slices))
+    if (team) {
+        if (std::optional<WorkbookStream> sliced = ReadPayrollSlices(bridge, excel, columns, *slices, *team))
             return *sliced;
+        team.reset();
     }
     PayrollRowStream stream(excel, columns, visit);
     const WorkbookStatus read = bridge.StreamCells(stream);

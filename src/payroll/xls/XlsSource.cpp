@@ -59,6 +59,8 @@ public:
         return xls::StreamSheetCells(m_state.stream, m_state.globals.sheets[index].offset, m_state.globals, sink);
     }
 
+    bool SlicesSheets() const override { return true; }
+
     bool SliceSheet(size_t index, size_t rows, size_t mostSlices,
         const std::function<void(const SheetSlice&)>& found) const override
     {

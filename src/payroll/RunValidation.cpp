@@ -61,6 +61,8 @@ constexpr uint64_t kRowsCheckedHere = 4096;
 // the checks can start on the first while the others are still read.
 constexpr size_t kSlicesPerThread = 4;
 constexpr size_t kRowsPerSlice = 2048;
+// A sheet of more rows than are checked here takes a few hundred kilobytes at least.
+constexpr uint64_t kSlicedFromBytes = 256 << 10;
 
 // Checks the rows of the payroll sheet as its cells are read. A sheet whose
 // used range cannot be told that way is read again whole, from a clean state.
@@ -93,6 +95,7 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
     slices.mostSlices = kSlicesPerThread * (size_t {slices.threads} + 1);
     slices.rowsPerSlice = kRowsPerSlice;
     slices.fromRows = kRowsCheckedHere;
+    slices.fromBytes = kSlicedFromBytes;
     size_t rowsPerSlice = 0;
     slices.start = [&](size_t count, size_t rows) {
         prepared.resize(count);

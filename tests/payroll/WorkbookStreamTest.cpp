@@ -228,7 +228,8 @@ TEST(WorkbookStream, SlicesReadSideBySideComeToTheSame)
         sliced.sliceRows = 1'000;
         sliced.slicesCutBeforeRefusing = c.slicesCutBeforeRefusing;
         TempFolder dir;
-        const std::string path = dir.Write("pay.xls", "x");
+        // As large as a workbook of that many rows is, whose sheet is worth slicing.
+        const std::string path = dir.Write("pay.xls", std::string(size_t {1} << 20, 'x'));
         ValidationState inOneGo;
         inOneGo.m_srcPath = path;
         const Text failure = RunValidation(inOneGo, ExcelSetting {}, {"6228"}, FakeReaders(book));

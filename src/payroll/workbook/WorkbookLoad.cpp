@@ -47,6 +47,13 @@ WorkbookFailure OpenPayrollSheet(ExcelBridge& bridge, const ByteInput& workbook,
     return WorkbookFailure::None;
 }
 
+// Whether the workbook holds `bytes` or more, when that can be told.
+bool AtLeastBytes(const ByteInput& workbook, uint64_t bytes)
+{
+    const Result<ByteStream> stream = workbook.Open();
+    return stream && stream->Size().value_or(0) >= bytes;
+}
+
 }  // namespace
 
 std::array<uint32_t, kRecordFields> PayrollColumns(const CellTable& table, const ExcelSetting& excel)
@@ -98,7 +105,7 @@ WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& 
     // The threads that may read the sheet in slices start while the workbook opens.
     std::optional<ThreadTeam> team;
     const auto startTeam = [&] {
-        if (slices && bridge.SlicesSheets())
+        if (slices && bridge.SlicesSheets() && AtLeastBytes(workbook, slices->fromBytes))
             team.emplace(slices->threads);
     };
     if (result.failure = OpenPayrollSheet(bridge, workbook, excel, startTeam); result.failure != WorkbookFailure::None)

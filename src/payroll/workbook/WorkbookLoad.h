@@ -75,6 +75,7 @@ struct SliceReading {
     size_t mostSlices = 0;
     size_t rowsPerSlice = 0;  // at least, about
     uint64_t fromRows = 0;    // only a sheet that says it spans more rows is cut
+    uint64_t fromBytes = 0;   // in a workbook of at least this size
     // Told how many slices there may be and about how many rows each
     // holds, before any row is prepared.
     std::function<void(size_t mostSlices, size_t rowsPerSlice)> start;

@@ -34,16 +34,22 @@ void WorkbookSource::ReserveExpectedRows()
 void WorkbookSource::JoinLine(const PayrollRow& row, Text& line)
 {
     line.clear();
+    AppendLine(row, line);
+}
+
+void WorkbookSource::AppendLine(const PayrollRow& row, Text& out)
+{
+    const size_t start = out.size();
     for (size_t field = 0; field < row.cells.size(); ++field) {
         if (field > 0)
-            line += "~#";
-        line += row.cells[field];
+            out += "~#";
+        out += row.cells[field];
     }
     // A line break inside a cell is shown as a space, so its header stays one
     // line. Only a cell with a mark can hold one.
+    const auto lineBreak = [](char c) { return c == '\r' || c == '\n'; };
     if (!row.marks.empty())
-        std::replace_if(
-            line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), lineBreak, ' ');
 }
 
 bool WorkbookSource::OnRow(const PayrollRow& row)
@@ -68,6 +74,15 @@ bool WorkbookSource::CheckLine(const PayrollRow& row, std::string_view line)
     return true;
 }
 
+void WorkbookSource::CheckPassingRow(std::string_view line, uint32_t sheetRow, const PassingRecord& passing)
+{
+    if (m_expectedRows > 0)
+        ReserveExpectedRows();
+    ++m_recordNo;
+    m_checker.CountRecord();
+    m_checker.CheckPassing(line, sheetRow, passing);
+}
+
 void WorkbookSource::Prefetch(const PayrollRow& row)
 {
     m_state.m_accountIndex.Prefetch(AccountKey(row.cells[0], m_aheadAccount));
@@ -89,11 +104,7 @@ bool WorkbookSource::OnPreparedRow(const QueuedRow& queued)
     // The first record is always checked whole (see OnRow); a passing one has an amount.
     if (m_recordNo == 0 || !queued.passing)
         return CheckLine(row, queued.line);
-    if (m_expectedRows > 0)
-        ReserveExpectedRows();
-    ++m_recordNo;
-    m_checker.CountRecord();
-    m_checker.CheckPassing(queued.line, row.sheetRow, *queued.passing);
+    CheckPassingRow(queued.line, row.sheetRow, *queued.passing);
     // The row's room is reused once its batch is done: its record text is written now.
     m_checker.SettleRecordText();
     return true;
@@ -104,21 +115,15 @@ void WorkbookSource::Prepare(const PayrollRow& row, PreparedRows& rows) const
     PreparedRows::Row& prepared = rows.rows.emplace_back();
     prepared.sheetRow = row.sheetRow;
     prepared.at = rows.text.size();
-    for (size_t field = 0; field < kRecordFields; ++field) {
-        if (field > 0)
-            rows.text += "~#";
-        rows.text += row.cells[field];
+    AppendLine(row, rows.text);
+    for (size_t field = 0; field < kRecordFields; ++field)
         prepared.cellBytes[field] = static_cast<uint32_t>(row.cells[field].size());
-    }
     prepared.lineBytes = static_cast<uint32_t>(rows.text.size() - prepared.at);
     prepared.marksAt = static_cast<uint32_t>(rows.marks.size());
     prepared.markCount = static_cast<uint32_t>(row.marks.size());
     if (!row.marks.empty()) {
-        // As JoinLine: the line shows line breaks as spaces, the cells keep them.
+        // The line shows line breaks as spaces; the cells, kept after it, keep them.
         rows.marks.insert(rows.marks.end(), row.marks.begin(), row.marks.end());
-        std::replace_if(
-            rows.text.begin() + static_cast<std::ptrdiff_t>(prepared.at), rows.text.end(),
-            [](char c) { return c == '\r' || c == '\n'; }, ' ');
         for (const Text& cell : row.cells)
             rows.text += cell;
         prepared.cellsApart = true;
@@ -160,10 +165,6 @@ bool WorkbookSource::OnPreparedRows(const PreparedRows& rows)
             reading = CheckLine(m_row, line);
             continue;
         }
-        if (m_expectedRows > 0)
-            ReserveExpectedRows();
-        ++m_recordNo;
-        m_checker.CountRecord();
         PassingRecord passing;
         passing.account = rows.Field(row, 0);
         passing.name = rows.Field(row, 1);
@@ -171,7 +172,7 @@ bool WorkbookSource::OnPreparedRows(const PreparedRows& rows)
         passing.hash = row.hash;
         passing.cents = row.cents;
         passing.ownBank = row.ownBank;
-        m_checker.CheckPassing(line, row.sheetRow, passing);
+        CheckPassingRow(line, row.sheetRow, passing);
     }
     // The rows' texts go once they are checked.
     m_checker.SettleRecordText();

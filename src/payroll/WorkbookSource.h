@@ -45,10 +45,13 @@ public:
     bool OnPreparedRows(const PreparedRows& rows);
 
 private:
-    // A row's cells joined as a record line.
+    // A row's cells joined as a record line, in `line` or after what `out` holds.
     static void JoinLine(const PayrollRow& row, Text& line);
+    static void AppendLine(const PayrollRow& row, Text& out);
     // OnRow once the row's line is written.
     bool CheckLine(const PayrollRow& row, std::string_view line);
+    // OnRow for a row found plainly passing, not the first.
+    void CheckPassingRow(std::string_view line, uint32_t sheetRow, const PassingRecord& passing);
     void ReserveExpectedRows();
 
     ValidationState& m_state;

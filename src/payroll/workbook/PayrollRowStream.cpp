@@ -118,7 +118,7 @@ bool PayrollRowStream::OnCell(uint32_t row, uint32_t col, CellValue& value)
     m_textBytesSeen += value.text.size();
     if (m_needsWholeSheet)
         return false;
-    if (value.kind == CellValue::Kind::Empty || row == 0 || col == 0)
+    if (!CountsForRange(row, col, value))
         return true;
     if (!m_rangeKnown) {
         m_range = PayrollRangeFrom(*m_excel, col);

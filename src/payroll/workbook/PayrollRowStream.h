@@ -19,6 +19,13 @@ namespace tolvane {
 void ConvertPayrollCell(const CellValue* value, size_t field, Text& text, std::vector<RecordMark>& marks,
     std::vector<Unconvertible>& unconvertible);
 
+// Whether a cell can start or extend the used range: it holds a value, at a
+// real position.
+inline bool CountsForRange(uint32_t row, uint32_t col, const CellValue& value)
+{
+    return value.kind != CellValue::Kind::Empty && row != 0 && col != 0;
+}
+
 // Where the payroll's fields are once the used range is known to start at
 // the column of its first value cell.
 struct PayrollRange {

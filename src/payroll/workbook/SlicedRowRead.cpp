@@ -18,7 +18,7 @@ class FirstCell final : public SheetCellSink {
 public:
     bool OnCell(uint32_t row, uint32_t col, CellValue& value) override
     {
-        if (value.kind == CellValue::Kind::Empty || row == 0 || col == 0)
+        if (!CountsForRange(row, col, value))
             return true;
         column = col;
         return false;

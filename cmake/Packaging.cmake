@@ -9,14 +9,29 @@ set(TOLVANE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tolvane)
 foreach(program tolvane tolvane-cli)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # The compilers' names in .comment are of no use in a package (Debian's
-    # own strip step drops them too).
-    if(CMAKE_OBJCOPY)
-      install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)")
-    endif()
   endif()
 endforeach()
+
+# The compilers' names in .comment are of no use in a package (Debian's own
+# strip step drops them too): the programs and the private parts under
+# libexec alike.
+if(CMAKE_OBJCOPY)
+  set(tolvane_stripped)
+  foreach(program tolvane tolvane-cli)
+    if(TARGET ${program})
+      list(APPEND tolvane_stripped ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>)
+    endif()
+  endforeach()
+  foreach(part tolvane-form-pdf tolvane_print_preview)
+    if(TARGET ${part})
+      list(APPEND tolvane_stripped ${CMAKE_INSTALL_LIBEXECDIR}/tolvane/$<TARGET_FILE_NAME:${part}>)
+    endif()
+  endforeach()
+  foreach(file IN LISTS tolvane_stripped)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\" COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
+endif()
 
 install(FILES ${TOLVANE_INSTALL_ASSETS}/bank.dat DESTINATION ${TOLVANE_DATA_DIR})
 if(TARGET tolvane_demo)

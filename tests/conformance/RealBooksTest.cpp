@@ -2,6 +2,7 @@
 // cell and compared with what reference readers see in them. The corpus lives
 // outside the project (MANIFEST.tsv lists each file, the outcome expected of
 // us and where the expected cells come from); without it the test is skipped.
+// Its later batch, in incoming/, has the same layout and is read alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCorpus = TOLVANE_REALBOOKS;
+// The folders that hold a MANIFEST.tsv with its files and expected/.
+const fs::path kBatches[] = {kCorpus, kCorpus / "incoming"};
 
 std::vector<std::string> SplitTabs(const std::string& line)
 {
@@ -41,21 +44,29 @@ std::vector<std::string> SplitTabs(const std::string& line)
 }
 
 struct ManifestRow {
+    fs::path folder;
     std::string file;
     std::string outcome;  // "bug: ...", "ok: ...", "low: ...", "design: ..."
     std::string cellsFrom;
 };
 
-std::vector<ManifestRow> ReadManifest()
+// The rows of every batch's manifest; a batch without one is missing.
+std::vector<ManifestRow> ReadManifests(std::vector<fs::path>& missing)
 {
     std::vector<ManifestRow> rows;
-    std::ifstream in(kCorpus / "MANIFEST.tsv");
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        const auto fields = SplitTabs(line);
-        if (fields.size() >= 5)
-            rows.push_back({fields[0], fields[3], fields[4]});
+    for (const fs::path& folder : kBatches) {
+        std::ifstream in(folder / "MANIFEST.tsv");
+        if (!in) {
+            missing.push_back(folder);
+            continue;
+        }
+        std::string line;
+        std::getline(in, line);  // header
+        while (std::getline(in, line)) {
+            const auto fields = SplitTabs(line);
+            if (fields.size() >= 5)
+                rows.push_back({folder, fields[0], fields[3], fields[4]});
+        }
     }
     return rows;
 }
@@ -222,11 +233,11 @@ std::unique_ptr<SheetSource> SourceFor(const fs::path& path)
 }
 
 // The digest dump keeps its raw value in two columns; joined back, it compares as one.
-std::vector<std::pair<std::string, ExpectedSheet>> ReadExpectedFor(const std::string& file)
+std::vector<std::pair<std::string, ExpectedSheet>> ReadExpectedFor(const ManifestRow& row)
 {
-    const fs::path digest = kCorpus / "expected" / (file + ".digest.tsv");
+    const fs::path digest = row.folder / "expected" / (row.file + ".digest.tsv");
     if (!fs::exists(digest))
-        return ReadExpected(kCorpus / "expected" / (file + ".tsv"));
+        return ReadExpected(row.folder / "expected" / (row.file + ".tsv"));
     std::vector<std::pair<std::string, ExpectedSheet>> sheets = ReadExpected(digest);
     std::ifstream in(digest);
     std::string line;
@@ -252,11 +263,13 @@ TEST(RealBooks, ReadAsTheManifestSays)
     if (!fs::exists(kCorpus / "MANIFEST.tsv"))
         GTEST_SKIP() << "no workbook corpus at " << kCorpus << ": nothing compared";
 
-    const std::vector<ManifestRow> rows = ReadManifest();
+    std::vector<fs::path> missing;
+    const std::vector<ManifestRow> rows = ReadManifests(missing);
+    EXPECT_TRUE(missing.empty()) << "no MANIFEST.tsv in " << missing.front();
     ASSERT_FALSE(rows.empty());
     for (const ManifestRow& row : rows) {
         SCOPED_TRACE(row.file + " (" + row.outcome.substr(0, row.outcome.find(':')) + ")");
-        const fs::path path = kCorpus / row.file;
+        const fs::path path = row.folder / row.file;
         std::unique_ptr<SheetSource> source = SourceFor(path);
         const WorkbookStatus opened = source->Open(path.string());
         // The same bytes handed over in memory open alike.
@@ -293,7 +306,7 @@ TEST(RealBooks, ReadAsTheManifestSays)
         if (row.cellsFrom == "none")
             continue;
 
-        for (const auto& [name, expected] : ReadExpectedFor(row.file)) {
+        for (const auto& [name, expected] : ReadExpectedFor(row)) {
             if (kReferenceQuirks.count({row.file, name, 0, 0}))
                 continue;
             const auto renamed = kReferenceSheetNames.find({row.file, name});
@@ -351,9 +364,10 @@ TEST(RealBooks, SlicesGiveWhatTheSheetGives)
     if (!fs::exists(kCorpus / "MANIFEST.tsv"))
         GTEST_SKIP() << "no workbook corpus at " << kCorpus << ": nothing compared";
     size_t cutSheets = 0;
-    for (const ManifestRow& row : ReadManifest()) {
+    std::vector<fs::path> missing;
+    for (const ManifestRow& row : ReadManifests(missing)) {
         SCOPED_TRACE(row.file);
-        const fs::path path = kCorpus / row.file;
+        const fs::path path = row.folder / row.file;
         std::unique_ptr<SheetSource> source = SourceFor(path);
         if (source->Open(path.string()) != WorkbookStatus::Ok)
             continue;

@@ -45,5 +45,31 @@ TEST(PayrollCells, CharacterOutsideGbkOrALineBreakFailsOnlyItsRow)
     EXPECT_EQ(state.m_records.At(2, state.m_recordText).status, RecordStatus::Ok);
 }
 
+// A conditional format whose number format reuses the amount's format id with
+// a date code must not turn the amount into a date, which fails as non-numeric.
+TEST(PayrollCells, ConditionalFormatLeavesTheAmountAnAmount)
+{
+    test::TempFolder dir;
+    const std::string path = dir.File("pay.xlsx");
+    test::Parts parts =
+        test::MinimalWorkbook({"<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>6228480012345678</t></is></c>"
+                               "<c r=\"B1\" t=\"inlineStr\"><is><t>Zhang San</t></is></c><c r=\"C1\" "
+                               "s=\"1\"><v>1500.5</v></c></row>",
+            {},
+            "<numFmts><numFmt numFmtId=\"164\" formatCode=\"#,##0.00\"/></numFmts>"
+            "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>"
+            "<dxfs><dxf><numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/></dxf></dxfs>"});
+    test::WriteZip(path, parts);
+    ValidationState state;
+    state.m_srcPath = path;
+    ExcelSetting excel;
+    excel.m_sheetName = "S";
+    EXPECT_EQ(RunValidation(state, excel, {}), "");
+
+    EXPECT_EQ(GbkToUtf8(state.m_errorText), "");
+    EXPECT_TRUE(state.m_passed);
+    EXPECT_EQ(state.m_totalCents, 150050);
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -41,6 +41,19 @@ const std::string kDurationStyles =
     "<numFmts><numFmt numFmtId=\"166\" formatCode=\"[mm]:ss\"/></numFmts>"
     "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"166\"/><xf numFmtId=\"46\"/><xf numFmtId=\"14\"/></cellXfs>";
 
+// An amount with its thousands separator (index 1) and a built-in date (index
+// 2), beside conditional formats whose number formats reuse both ids with
+// other codes: those apply only while their condition holds.
+std::string StylesWithConditionalFormat(const std::string& dxfFormat)
+{
+    return "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"#,##0.00\"/></numFmts>"
+           "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/></cellXfs>"
+           "<dxfs count=\"1\"><dxf>" +
+        dxfFormat + "<fill/></dxf></dxfs>";
+}
+const std::string kAmountAndDate =
+    "<row r=\"1\"><c r=\"C1\" s=\"1\"><v>1500.5</v></c><c r=\"D1\" s=\"2\"><v>42062</v></c></row>";
+
 // What a recent spreadsheet writes after the sheet list: an extension holding
 // a workbookPr of its own namespace, without the date system.
 const std::string kWorkbookPrExtension =
@@ -108,6 +121,13 @@ const std::vector<SheetCase> kSheetCases = {
             {}, kDurationStyles, "date1904=\"1\""},
         WorkbookStatus::Ok,
         {{1, 1, Kind::Duration, "", 10.5}, {1, 2, Kind::Duration, "", 0.25}, {1, 3, Kind::Date, "", 1463}}},
+    {"ConditionalDateFormatLeavesTheAmountANumber",
+        {kAmountAndDate, {},
+            StylesWithConditionalFormat("<numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/>")},
+        WorkbookStatus::Ok, {{1, 3, Kind::Number, "", 1500.5}, {1, 4, Kind::Date, "", 42062}}},
+    {"ConditionalPercentFormatLeavesTheBuiltInDateADate",
+        {kAmountAndDate, {}, StylesWithConditionalFormat("<numFmt numFmtId=\"14\" formatCode=\"0.00%\"/>")},
+        WorkbookStatus::Ok, {{1, 3, Kind::Number, "", 1500.5}, {1, 4, Kind::Date, "", 42062}}},
     {"MissingReferencesFollowThePreviousCellAndRow",
         {"<row><c><v>1</v></c><c><v>2</v></c></row>"
          "<row r=\"5\"><c r=\"C5\"><v>3</v></c><c><v>4</v></c></row>"

@@ -30,6 +30,9 @@ Parts OneCellWorkbook()
     return MinimalWorkbook({"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"});
 }
 
+// A cell that needs the first string of the table.
+const std::string kOneSharedString = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+
 Parts WithPart(Parts parts, const std::string& name, const std::string& content)
 {
     parts[name] = content;
@@ -176,7 +179,21 @@ const std::vector<BadFile> kBadFiles = {
         WorkbookStatus::Damaged},
     {"SharedStringsPartMissing",
         [](const std::string& path) {
-            WriteZip(path, WithoutPart(MinimalWorkbook({"", {"<t>a</t>"}}), "xl/sharedStrings.xml"));
+            WriteZip(
+                path, WithoutPart(MinimalWorkbook({kOneSharedString, {"<t>a</t>"}}), "xl/sharedStrings.xml"));
+        },
+        WorkbookStatus::Damaged},
+    {"SharedStringsPartOfNoBytes",
+        [](const std::string& path) {
+            WriteZip(path,
+                WithPart(MinimalWorkbook({kOneSharedString, {"<t>a</t>"}}), "xl/sharedStrings.xml", ""));
+        },
+        WorkbookStatus::Damaged},
+    {"SharedStringsPartOfOnlyADeclaration",
+        [](const std::string& path) {
+            WriteZip(path,
+                WithPart(
+                    MinimalWorkbook({"", {"<t>a</t>"}}), "xl/sharedStrings.xml", "<?xml version=\"1.0\"?>"));
         },
         WorkbookStatus::Damaged},
     {"WorkbookWithBrokenTag",

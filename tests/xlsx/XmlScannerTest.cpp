@@ -252,5 +252,29 @@ TEST(XmlRoutes, SharedStringsAreTheSame)
     }
 }
 
+// A string table of no bytes is an empty table either way; any other part of
+// no bytes, and a table of blanks or of a declaration alone, stay malformed.
+TEST(XmlRoutes, OnlyAStringTableMayBeEmpty)
+{
+    struct Table {
+        std::string xml;
+        WorkbookStatus status;
+    };
+    const Table tables[] = {
+        {"", WorkbookStatus::Ok},
+        {" ", WorkbookStatus::Damaged},
+        {"<?xml version=\"1.0\"?>", WorkbookStatus::Damaged},
+    };
+    for (const Table& table : tables) {
+        SCOPED_TRACE("\"" + table.xml + "\"");
+        SharedStrings quick, expat;
+        EXPECT_EQ(ReadSharedStringsXml(table.xml, quick, XmlRoute::Scanner, 4), table.status);
+        EXPECT_EQ(ReadSharedStringsXml(table.xml, expat, XmlRoute::Expat, 4), table.status);
+        EXPECT_EQ(quick.Count(), 0u);
+        EXPECT_EQ(expat.Count(), 0u);
+    }
+    EXPECT_EQ(ReadBothWays("", 4).status, WorkbookStatus::Damaged);
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -27,7 +27,11 @@ class StylesHandler final : public XmlHandler {
 public:
     void OnStart(std::string_view name, const char** attributes) override
     {
-        if (name == "numFmt") {
+        // Conditional formats (dxfs) carry numFmt elements of their own that may
+        // reuse an id; only those under numFmts define the cell formats' codes.
+        if (name == "numFmts") {
+            m_inFormatCodes = true;
+        } else if (name == "numFmt" && m_inFormatCodes) {
             const char* code = FindAttribute(attributes, "formatCode");
             m_customKinds[FormatIdOf(attributes)] = code ? FormatCodeKind(code) : FormatKind::Number;
         } else if (name == "cellXfs") {
@@ -38,7 +42,9 @@ public:
     }
     void OnEnd(std::string_view name) override
     {
-        if (name == "cellXfs")
+        if (name == "numFmts")
+            m_inFormatCodes = false;
+        else if (name == "cellXfs")
             m_inCellFormats = false;
     }
 
@@ -57,6 +63,7 @@ public:
 private:
     std::unordered_map<uint32_t, FormatKind> m_customKinds;
     std::vector<uint32_t> m_cellFormatIds;
+    bool m_inFormatCodes = false;
     bool m_inCellFormats = false;
 };
 

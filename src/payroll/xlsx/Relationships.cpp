@@ -51,11 +51,16 @@ WorkbookStatus ReadRelationships(
     return ParseXmlPart(package, relsPart, handler);
 }
 
+bool IsRelationshipOfKind(const Relationship& relationship, std::string_view kind)
+{
+    const std::string_view type = relationship.type;
+    return type.size() > kind.size() && type.ends_with(kind) && type[type.size() - kind.size() - 1] == '/';
+}
+
 const Relationship* FindRelationshipOfKind(const Relationships& relationships, std::string_view kind)
 {
     for (const Relationship& relationship : relationships) {
-        const std::string_view type = relationship.type;
-        if (type.size() > kind.size() && type.ends_with(kind) && type[type.size() - kind.size() - 1] == '/')
+        if (IsRelationshipOfKind(relationship, kind))
             return &relationship;
     }
     return nullptr;

@@ -23,8 +23,11 @@ using Relationships = std::vector<Relationship>;
 WorkbookStatus ReadRelationships(
     const ZipPackage& package, const std::string& sourcePart, Relationships& relationships);
 
-// The first relationship whose type ends in "/<kind>" (so both the transitional
-// and the strict namespaces match), or nullptr.
+// Whether the relationship's type ends in "/<kind>" (so both the transitional
+// and the strict namespaces match).
+bool IsRelationshipOfKind(const Relationship& relationship, std::string_view kind);
+
+// The first relationship of `kind`, or nullptr.
 const Relationship* FindRelationshipOfKind(const Relationships& relationships, std::string_view kind);
 const Relationship* FindRelationshipById(const Relationships& relationships, std::string_view id);
 

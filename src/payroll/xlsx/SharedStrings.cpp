@@ -61,14 +61,15 @@ WorkbookStatus ReadSharedStrings(const ZipPackage& package, const std::string& p
 {
     strings.Clear();
     SharedStringsHandler handler(strings);
-    return ParseXmlPart(package, part, handler);
+    // Some writers leave a string table of no bytes when no cell holds a string.
+    return ParseXmlPart(package, part, handler, EmptyPart::NoElements);
 }
 
 WorkbookStatus ReadSharedStringsXml(std::string_view xml, SharedStrings& strings, XmlRoute route, size_t pieceBytes)
 {
     strings.Clear();
     SharedStringsHandler handler(strings);
-    return ParseXmlText(xml, handler, route, pieceBytes);
+    return ParseXmlText(xml, handler, route, pieceBytes, EmptyPart::NoElements);
 }
 
 }  // namespace tolvane

@@ -30,17 +30,20 @@ WorkbookStatus LocateWorkbook(const ZipPackage& package, std::string& part)
     return WorkbookStatus::Ok;
 }
 
-// Reads the part a workbook relationship of `kind` points to, if there is one.
+// Reads the first part that a workbook relationship of `kind` points to and the
+// package holds. Writers leave relationships to string tables and styles they
+// never wrote; the workbook then reads without them, and a cell that needs
+// the missing table fails its sheet.
 template <typename Reader, typename Target>
 WorkbookStatus ReadRelatedPart(const ZipPackage& package, const Relationships& relationships,
     std::string_view kind, Reader read, Target& target)
 {
-    const Relationship* relationship = FindRelationshipOfKind(relationships, kind);
-    if (!relationship)
-        return WorkbookStatus::Ok;
-    if (relationship->part.empty() || !package.Contains(relationship->part))
-        return WorkbookStatus::Damaged;
-    return read(package, relationship->part, target);
+    for (const Relationship& relationship : relationships) {
+        if (IsRelationshipOfKind(relationship, kind) && !relationship.part.empty() &&
+            package.Contains(relationship.part))
+            return read(package, relationship.part, target);
+    }
+    return WorkbookStatus::Ok;
 }
 
 // What Open read from one package.

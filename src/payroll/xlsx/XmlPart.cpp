@@ -112,7 +112,8 @@ namespace {
 // Feeds chunks from `read` through expat, with the events before `delivered`
 // left out: the scanner handed those over.
 template <typename Read>
-WorkbookStatus ParseChunksWithExpat(XmlHandler& handler, Read read, const XmlScanner* delivered)
+WorkbookStatus ParseChunksWithExpat(
+    XmlHandler& handler, Read read, const XmlScanner* delivered, EmptyPart empty)
 {
     std::unique_ptr<XML_ParserStruct, ParserFreer> parser(XML_ParserCreate(nullptr));
     if (!parser)
@@ -145,32 +146,44 @@ WorkbookStatus ParseChunksWithExpat(XmlHandler& handler, Read read, const XmlSca
     const WorkbookStatus status = read([&](std::string_view chunk) { return feed(chunk, false); });
     if (status != WorkbookStatus::Ok)
         return status;
+    if (fed == 0 && empty == EmptyPart::NoElements)
+        return WorkbookStatus::Ok;
     return feed({}, true);
 }
 
 // The scanner first; what it is unsure of, expat reads again from the start.
 // `read` hands the chunks of the part to its sink, and can do so twice.
-template <typename Read> WorkbookStatus ParseChunks(XmlHandler& handler, Read read, XmlRoute route)
+template <typename Read>
+WorkbookStatus ParseChunks(XmlHandler& handler, Read read, XmlRoute route, EmptyPart empty)
 {
     if (route == XmlRoute::Expat)
-        return ParseChunksWithExpat(handler, read, nullptr);
+        return ParseChunksWithExpat(handler, read, nullptr, empty);
     XmlScanner scanner(handler);
-    WorkbookStatus status = read([&](std::string_view chunk) { return scanner.Feed(chunk); });
+    uint64_t fed = 0;
+    WorkbookStatus status = read([&](std::string_view chunk) {
+        fed += chunk.size();
+        return scanner.Feed(chunk);
+    });
+    if (status == WorkbookStatus::Ok && fed == 0 && empty == EmptyPart::NoElements)
+        return WorkbookStatus::Ok;
     if (status == WorkbookStatus::Ok)
         status = scanner.Finish();
     if (!scanner.Unsure())
         return status;
-    return ParseChunksWithExpat(handler, read, &scanner);
+    return ParseChunksWithExpat(handler, read, &scanner, empty);
 }
 
 }  // namespace
 
-WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler)
+WorkbookStatus ParseXmlPart(
+    const ZipPackage& package, const std::string& part, XmlHandler& handler, EmptyPart empty)
 {
-    return ParseChunks(handler, [&](const auto& sink) { return package.Read(part, sink); }, XmlRoute::Scanner);
+    return ParseChunks(
+        handler, [&](const auto& sink) { return package.Read(part, sink); }, XmlRoute::Scanner, empty);
 }
 
-WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler, XmlRoute route, size_t pieceBytes)
+WorkbookStatus ParseXmlText(
+    std::string_view text, XmlHandler& handler, XmlRoute route, size_t pieceBytes, EmptyPart empty)
 {
     // Slices, since the parser takes int lengths.
     const size_t slice = std::clamp<size_t>(pieceBytes, 1, 1 << 20);
@@ -183,7 +196,7 @@ WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler, XmlRoute
             }
             return WorkbookStatus::Ok;
         },
-        route);
+        route, empty);
 }
 
 }  // namespace tolvane

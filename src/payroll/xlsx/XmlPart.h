@@ -45,13 +45,18 @@ const char* FindAttribute(const char** attributes, std::string_view name);
 // unsure of, or by expat alone. Both give the same events and status.
 enum class XmlRoute { Scanner, Expat };
 
+// What a part of no bytes at all is: malformed XML, or, where a writer is
+// known to leave one behind, a part without elements.
+enum class EmptyPart { Damaged, NoElements };
+
 // Streams `part` of `package` through `handler`. Damaged for malformed XML or a
 // document type declaration (no workbook part has one; refusing it rules out
 // entity expansion); otherwise the package's or the handler's status.
-WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler);
+WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, XmlHandler& handler,
+    EmptyPart empty = EmptyPart::Damaged);
 
 // The same for XML held in memory, handed over in pieces of `pieceBytes`.
 WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler, XmlRoute route = XmlRoute::Scanner,
-    size_t pieceBytes = 1 << 20);
+    size_t pieceBytes = 1 << 20, EmptyPart empty = EmptyPart::Damaged);
 
 }  // namespace tolvane

@@ -40,12 +40,15 @@ ReadFigures CountRead(const RecordResults& records)
     return figures;
 }
 
-Text ReadFiguresLine(const ReadFigures& figures)
+Text ReadFiguresLine(const ReadFigures& figures, std::optional<int64_t> readCents)
 {
+    const Text read = readCents ? GBK("读取金额合计") + FormatYuan(*readCents) + GBK("元，") : Text();
     Text line = GBK("已读取");
     line += std::to_string(figures.records);
     if (figures.kept < figures.records) {
-        line += GBK("笔，其中前");
+        line += GBK("笔，");
+        line += read;
+        line += GBK("其中前");
         line += std::to_string(figures.kept);
         line += GBK("笔：错误");
     } else {
@@ -54,7 +57,10 @@ Text ReadFiguresLine(const ReadFigures& figures)
     line += std::to_string(figures.errors);
     line += GBK("笔，警告");
     line += std::to_string(figures.warnings);
-    line += GBK("笔，有效金额合计");
+    line += GBK("笔，");
+    if (figures.kept >= figures.records)
+        line += read;
+    line += GBK("有效金额合计");
     line += FormatYuan(figures.validCents);
     line += GBK("元");
     return line;

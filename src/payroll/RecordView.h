@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,11 @@ struct ReadFigures {
 ReadFigures CountRead(const RecordResults& records);
 
 // "已读取N笔，错误E笔，警告W笔，有效金额合计X元", GBK; when not every record
-// was kept, "已读取N笔，其中前M笔：错误E笔，……".
-Text ReadFiguresLine(const ReadFigures& figures);
+// was kept, "已读取N笔，其中前M笔：错误E笔，……". Given `readCents`, the sum
+// of every amount read (what an expected total is compared with) is named
+// too, beside the valid one: "……，读取金额合计Y元，有效金额合计X元"; it
+// covers all N records, so with only M kept it follows "已读取N笔".
+Text ReadFiguresLine(const ReadFigures& figures, std::optional<int64_t> readCents = std::nullopt);
 
 // How many of the other records with the same account a status names; the
 // rest are counted: "警告：账号同第2、3、…、11笔等64999笔".

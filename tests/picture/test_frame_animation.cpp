@@ -124,7 +124,7 @@ struct LoopFixture {
     std::vector<std::string> Run(int waits)
     {
         waiter.stopAfter = waits;
-        animation.Run();
+        animation.AnimationLoop();
         std::vector<std::string> lines;
         for (const std::string& line : log.Lines()) {
             if (line != "wake" && line != "reset") {

@@ -49,16 +49,20 @@ TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
         verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(QStringLiteral("12345"));
         verify.reject();
     });
-    // Typed values are gone; the number accepted at the entry screen is back.
+    // Typed values are gone: the screen opens empty, even after a file was
+    // written in this run, which it offers by a button instead.
     script.On<CFileVerify>([&](CFileVerify& verify) {
-        EXPECT_EQ(verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text(), QStringLiteral("123468789"));
+        EXPECT_TRUE(verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text().isEmpty());
         EXPECT_TRUE(verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->text().isEmpty());
-        EXPECT_EQ(verify.m_unitNumber, "123468789");
+        EXPECT_TRUE(verify.findChild<QLineEdit*>(QStringLiteral("filePathEdit"))->text().isEmpty());
+        EXPECT_TRUE(verify.m_unitNumber.empty());
+        EXPECT_FALSE(ButtonNamed(verify, QStringLiteral("验证"))->isEnabled());
         verify.reject();
     });
     Click(menu, QStringLiteral("加密"));
     EXPECT_TRUE(menu.isVisible());
     Click(menu, QStringLiteral("验证"));
+    ApplicationValues().g_lastWrittenFile = "/data/out/I00001234ZIRA050120240000.DAT";
     Click(menu, QStringLiteral("验证"));
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(menu.isVisible());

@@ -212,32 +212,43 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
     EXPECT_FALSE(contents.isEnabled());
 }
 
-// Opened after an encryption of this run, the screen has the number and the
-// file already, and its file dialog starts in that file's folder.
-TEST_F(VerifyScreen, StartsWithTheNumberAndTheFileOfThisRun)
+// Opened after an encryption of this run, the screen is as empty as ever and
+// offers the file just written by a button of its own; the file dialog
+// starts in that file's folder.
+TEST_F(VerifyScreen, OffersTheFileOfThisRunOnlyWhenAsked)
 {
+    QPushButton* useLast = ButtonNamed(screen, QStringLiteral("使用本次加密文件"));
+    ASSERT_NE(useLast, nullptr);
+    screen.show();
+    EXPECT_FALSE(useLast->isVisible());  // nothing written yet in this run
+
     const std::string dat = folder.File("I00001234ZIRA050120240000.DAT");
     const Text code = WriteEncryptedFile(dat);
     ApplicationValues().g_lastWrittenFile = dat;
-    CFileVerify prefilled;
-    prefilled.m_unitNumber = "123468789";
-    prefilled.m_filePath = dat;
-    prefilled.show();
-    const auto field = [&](const char* name) {
-        return prefilled.findChild<QLineEdit*>(QLatin1String(name))->text();
-    };
-    EXPECT_EQ(field("unitNumberEdit"), QStringLiteral("123468789"));
-    EXPECT_EQ(field("filePathEdit"), QString::fromStdString(dat));
-    EXPECT_TRUE(field("verifyCodeEdit").isEmpty());
-    QPushButton* verify = ButtonNamed(prefilled, QStringLiteral("验证"));
-    ASSERT_TRUE(verify->isEnabled());
+    CFileVerify after;
+    after.show();
+    const auto field = [&](const char* name) { return after.findChild<QLineEdit*>(QLatin1String(name)); };
+    for (const char* name : {"unitNumberEdit", "verifyCodeEdit", "filePathEdit"})
+        EXPECT_TRUE(field(name)->text().isEmpty()) << name;
+    QPushButton* verify = ButtonNamed(after, QStringLiteral("验证"));
+    EXPECT_FALSE(verify->isEnabled());
+    QPushButton* offered = ButtonNamed(after, QStringLiteral("使用本次加密文件"));
+    ASSERT_TRUE(offered->isVisible());
+    EXPECT_TRUE(platform.fileRequests.empty());
 
-    prefilled.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->setText(ToQString(code));
+    field("unitNumberEdit")->setText(QStringLiteral("123468789"));
+    field("verifyCodeEdit")->setText(ToQString(code));
+    offered->click();
+    EXPECT_TRUE(platform.fileRequests.empty());  // taken as it is, no dialog
+    EXPECT_EQ(field("filePathEdit")->text(), PathToQString(dat));
+    EXPECT_EQ(after.m_filePath, dat);
+    EXPECT_EQ(field("unitNumberEdit")->text(), QStringLiteral("123468789"));
+    ASSERT_TRUE(verify->isEnabled());
     verify->click();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, GBK("验证成功"));
 
-    Click(prefilled, QStringLiteral("打开"));
+    Click(after, QStringLiteral("打开"));
     ASSERT_EQ(platform.fileRequests.size(), 1u);
     EXPECT_EQ(platform.fileRequests[0].folder, folder.Path().string());
 }

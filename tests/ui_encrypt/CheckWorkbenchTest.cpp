@@ -275,6 +275,61 @@ TEST_F(CheckWorkbenchTest, ControlTotalsKeepADifferingFileFromEncryption)
     }
 }
 
+// When only the control figures stand in the way, the screen says so under
+// the verdict and on the disabled "执行加密", and the read-figures line names
+// the amount the expected total was compared with beside the valid one.
+TEST_F(CheckWorkbenchTest, DifferingControlFiguresAreToldBesideTheVerdictAndOnTheButton)
+{
+    // Records 1 and 3 share an account: a warning line follows the verdict.
+    const char* const passing =
+        "6228480012345678~|张三~|1500\n6228480012345679~|李四~|100\n6228480012345678~|王五~|12.5\n";
+    struct Case {
+        const char* source;
+        ControlTotals expected;
+        const char* figures;
+        const char* refusal;  // the second line of the message area and the tooltip; empty for none
+    };
+    const Case cases[] = {
+        {passing, {}, "已读取3笔，错误0笔，警告2笔，有效金额合计1612.50元", ""},
+        {passing, {3, 161250}, "已读取3笔，错误0笔，警告2笔，读取金额合计1612.50元，有效金额合计1612.50元",
+            ""},
+        {passing, {4, std::nullopt}, "已读取3笔，错误0笔，警告2笔，有效金额合计1612.50元",
+            "总笔数与预期不符：预期4笔，读取3笔，少1笔，不能加密"},
+        {passing, {4, 160000}, "已读取3笔，错误0笔，警告2笔，读取金额合计1612.50元，有效金额合计1612.50元",
+            "总笔数与预期不符：预期4笔，读取3笔，少1笔；"
+            "总金额与预期不符：预期1600.00元，读取1612.50元，多12.50元，不能加密"},
+        // A file the rules fail says so in its verdict; the figures still tell what was compared.
+        {kMixedSource, {std::nullopt, 160000},
+            "已读取4笔，错误2笔，警告2笔，读取金额合计51612.01元，有效金额合计1600.00元", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figures);
+        auto check = Checked(c.source, c.expected);
+        EXPECT_EQ(LabelText(*check, "readFiguresLabel"), QString::fromUtf8(c.figures));
+        QPushButton* encrypt = test::Child<QPushButton>(*check, "encryptButton");
+        EXPECT_EQ(encrypt->toolTip(), QString::fromUtf8(c.refusal));
+        QPlainTextEdit* messages = test::Child<QPlainTextEdit>(*check, "messageEdit");
+        const QString verdict = messages->document()->findBlockByNumber(0).text();
+        QStringList shown = messages->toPlainText().split(QLatin1Char('\n'));
+        if (*c.refusal != '\0') {
+            EXPECT_EQ(verdict, QStringLiteral("验证通过！"));
+            EXPECT_FALSE(encrypt->isEnabled());
+            EXPECT_EQ(messages->document()->findBlockByNumber(1).text(), QString::fromUtf8(c.refusal));
+            shown.removeAt(1);
+        }
+        // Otherwise the area is the check's own message text, line for line.
+        EXPECT_EQ(shown.join(QLatin1Char('\n')), ToDisplayText(check->State().m_messageText));
+    }
+
+    // The line the refusal takes does not shift the link from message lines to records.
+    auto check = Checked(passing, {4, std::nullopt});
+    QPlainTextEdit* messages = test::Child<QPlainTextEdit>(*check, "messageEdit");
+    ASSERT_EQ(messages->document()->findBlockByNumber(3).text().trimmed(),
+        QStringLiteral("账号[6228480012345678]重复!"));
+    messages->setTextCursor(QTextCursor(messages->document()->findBlockByNumber(3)));
+    EXPECT_EQ(SelectedRecord(*check), 3);
+}
+
 // Drops the files at `paths` on `target` and tells whether it took them.
 bool Drop(QWidget& target, const std::vector<std::string>& paths)
 {

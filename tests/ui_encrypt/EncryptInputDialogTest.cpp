@@ -88,6 +88,7 @@ TEST_F(EncryptInputDialogTest, ShowsTheMembersAndTheFixedTexts)
         EXPECT_FALSE(test::Child<QLineEdit>(*dialog, editable)->isReadOnly()) << editable;
 
     // The unit name is known, yet nothing has been checked yet.
+    EXPECT_EQ(dialog->m_runButton, RunButton(*dialog));
     EXPECT_FALSE(RunButton(*dialog)->isEnabled());
     EXPECT_TRUE(RunButton(*dialog)->isDefault());
     EXPECT_EQ(RunButton(*dialog)->text(), QStringLiteral("执行验证"));
@@ -412,6 +413,37 @@ TEST_F(EncryptInputDialogTest, RunCheckHandsOverAndReturnsToTheRunningScreen)
     EXPECT_FALSE(encryptEnabled);
     EXPECT_EQ(handedOver.m_totalText, "Error");
     EXPECT_EQ(handedOver.m_recordCount, 0);
+}
+
+// A press that stops at a malformed expected figure still confirms the unit
+// name, as every press of "执行验证" does.
+TEST_F(EncryptInputDialogTest, MalformedExpectedFigureStillConfirmsTheUnitName)
+{
+    struct Case {
+        const char* count;
+        const char* total;
+        Text message;
+    };
+    const Case cases[] = {
+        {"3笔", "", GBK("预期总笔数应为数字，或不填。")},
+        {"", "12.345", GBK("预期总金额应为金额（元，最多两位小数），或不填。")},
+        {"x", "y", GBK("预期总笔数应为数字，或不填。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.count) + "/" + c.total);
+        ApplicationValues().g_unitName = GBK("旧单位");
+        platform.messages.clear();
+        auto dialog = OpenScreen();
+        test::TypeText(test::Child<QLineEdit>(*dialog, "unitNameEdit"), QStringLiteral("某某公司"));
+        test::Child<QLineEdit>(*dialog, "expectCountEdit")->setText(QString::fromUtf8(c.count));
+        test::Child<QLineEdit>(*dialog, "expectTotalEdit")->setText(QString::fromUtf8(c.total));
+        RunButton(*dialog)->click();
+        EXPECT_EQ(ApplicationValues().g_unitName, GBK("某某公司"));
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, c.message);
+        EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
+        EXPECT_TRUE(dialog->isVisible());
+    }
 }
 
 }  // namespace

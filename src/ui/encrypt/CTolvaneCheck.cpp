@@ -1,5 +1,6 @@
 #include "ui/encrypt/CTolvaneCheck.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <thread>
@@ -176,10 +177,13 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
     // window must not enable "执行加密" again after the file was written.
     if (!m_shown) {
         m_shown = true;
+        m_control = CheckControlTotals(m_state, m_expected);
         ShowMembers();
         m_details->ShowSource(m_state, SourceEncodingName());
         ShowRecords();
         m_ui->encryptButton->setEnabled(MayEncrypt());
+        // A disabled button tells why, when the rules alone would allow it.
+        m_ui->encryptButton->setToolTip(ToQString(ControlRefusal()));
         // Comparing needs records of this run; a source that failed may still have them.
         m_ui->compareButton->setEnabled(!m_state.m_recordText.empty());
         // Encrypting needs the cipher: it is set up while the clerk reads
@@ -205,21 +209,39 @@ void CTolvaneCheck::ShowMembers()
     m_ui->recordCountEdit->setText(QString::number(m_state.m_recordCount));
     // The link from message lines to records waits until the text is in place.
     m_messageLines.clear();
-    m_ui->messageEdit->setPlainText(ToDisplayText(m_state.m_messageText));
-    m_messageLines = MessageLineRecords(m_state);
+    Text shown = m_state.m_messageText;
+    std::vector<int64_t> lines = MessageLineRecords(m_state);
+    if (const Text refusal = ControlRefusal(); !refusal.empty()) {
+        // Under the verdict, which alone would let the file be encrypted.
+        const size_t verdictEnd = shown.find("\r\n");
+        shown.insert(verdictEnd == Text::npos ? shown.size() : verdictEnd + 2, refusal + "\r\n");
+        lines.insert(lines.begin() + std::min<std::ptrdiff_t>(1, std::ssize(lines)), 0);
+    }
+    m_ui->messageEdit->setPlainText(ToDisplayText(shown));
+    m_messageLines = std::move(lines);
+}
+
+Text CTolvaneCheck::ControlRefusal() const
+{
+    if (!m_state.m_passed || m_control.matches)
+        return Text();
+    return m_control.message + GBK("，不能加密");
 }
 
 void CTolvaneCheck::ShowRecords()
 {
     m_figures = CountRead(m_state.m_records);
-    m_control = CheckControlTotals(m_state, m_expected);
     m_model->SetState(&m_state);
     m_ui->allButton->setChecked(true);
     m_ui->allButton->setText(CountedLabel("全部", m_figures.records));
     m_ui->errorsButton->setText(CountedLabel("错误", m_figures.errors));
     m_ui->warningsButton->setText(CountedLabel("警告", m_figures.warnings));
     m_ui->exportButton->setEnabled(m_figures.errors + m_figures.warnings > 0);
-    m_ui->readFiguresLabel->setText(ToQString(ReadFiguresLine(m_figures)));
+    // An expected total is compared with every amount read, which the line
+    // then names beside the valid ones.
+    const std::optional<int64_t> compared =
+        m_expected.cents ? std::optional<int64_t>(m_state.m_totalCents) : std::nullopt;
+    m_ui->readFiguresLabel->setText(ToQString(ReadFiguresLine(m_figures, compared)));
 
     QLabel* control = m_ui->controlTotalsLabel;
     control->setVisible(m_expected.Given());

@@ -74,6 +74,9 @@ private:
     void OnMessageLineChosen();
     void OnRecordChosen();
     bool MayEncrypt() const { return m_state.m_passed && m_control.matches; }
+    // Why a file that passed the rules still may not be encrypted: its
+    // control figures differ. Empty otherwise.
+    Text ControlRefusal() const;
 
     std::unique_ptr<Ui::CTolvaneCheck> m_ui;
     Text m_formText;  // the form written by OnEncrypt, GBK

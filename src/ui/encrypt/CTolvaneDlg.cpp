@@ -51,13 +51,14 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     : QDialog(parent), m_unitName(ApplicationValues().g_unitName), m_ui(std::make_unique<Ui::CTolvaneDlg>())
 {
     m_ui->setupUi(this);
-    m_ui->runButton->setEnabled(false);
-    AnswerEnterWithDefaultOnly(*this, *m_ui->runButton);
+    m_runButton = m_ui->runButton;
+    m_runButton->setEnabled(false);
+    AnswerEnterWithDefaultOnly(*this, *m_runButton);
     setAcceptDrops(true);
     // The tab order follows the layout; typing starts at the unit name.
     m_ui->unitNameEdit->setFocus();
 
-    connect(m_ui->runButton, &QPushButton::clicked, this, &CTolvaneDlg::OnRunCheck);
+    connect(m_runButton, &QPushButton::clicked, this, &CTolvaneDlg::OnRunCheck);
     connect(m_ui->openButton, &QPushButton::clicked, this, &CTolvaneDlg::OnOpenSource);
     connect(m_ui->saveButton, &QPushButton::clicked, this, &CTolvaneDlg::OnChooseFolder);
     connect(m_ui->resetButton, &QPushButton::clicked, this, &CTolvaneDlg::OnReset);
@@ -97,6 +98,8 @@ void CTolvaneDlg::ShowMembers()
 
 void CTolvaneDlg::OnRunCheck()
 {
+    // The name is confirmed by every press, even one that goes no further.
+    ApplicationValues().g_unitName = m_unitName;
     // The expected figures are checked before anything else happens, so a
     // typing slip costs no reading of the source.
     bool countValid = true, totalValid = true;
@@ -110,7 +113,6 @@ void CTolvaneDlg::OnRunCheck()
         (countValid ? m_ui->expectTotalEdit : m_ui->expectCountEdit)->setFocus();
         return;
     }
-    ApplicationValues().g_unitName = m_unitName;
 
     auto check = std::make_unique<CTolvaneCheck>(this);
     check->m_expected = expected;
@@ -185,7 +187,7 @@ void CTolvaneDlg::dropEvent(QDropEvent* event)
 void CTolvaneDlg::OnUnitNameChange()
 {
     const bool sourceReadable = CanOpenForReading(m_srcPath);
-    m_ui->runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
+    m_runButton->setEnabled(sourceReadable || !m_unitName.empty() || !m_outPath.empty());
 }
 
 void CTolvaneDlg::OnFileNameChange()

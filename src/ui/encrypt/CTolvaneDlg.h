@@ -8,6 +8,8 @@
 
 #include "text/Text.h"
 
+class QPushButton;
+
 namespace Ui {
 class CTolvaneDlg;
 }
@@ -31,6 +33,7 @@ public:
     std::string m_outPath;  // m_outDir + m_outName once a folder was chosen
     std::string m_outDir;   // the chosen folder and one "/"; not shown
     std::string m_outName;
+    QPushButton* m_runButton = nullptr;  // "执行验证", disabled when the screen opens
 
     void OnRunCheck();
     void OnOpenSource();

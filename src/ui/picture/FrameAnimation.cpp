@@ -42,7 +42,7 @@ bool FrameAnimation::Start()
         return false;
     }
     try {
-        m_thread = std::thread([this] { Run(); });
+        m_thread = std::thread([this] { AnimationLoop(); });
     } catch (const std::system_error&) {
         return false;
     }
@@ -81,7 +81,7 @@ void FrameAnimation::Dispose(const GifFrame& frame)
     }
 }
 
-void FrameAnimation::Run()
+void FrameAnimation::AnimationLoop()
 {
     if (m_frames.empty()) {
         return;

@@ -93,7 +93,7 @@ public:
     bool IsRunning() const { return m_thread.joinable(); }
 
     // The loop itself, on the calling thread; returns once a stop is asked.
-    void Run();
+    void AnimationLoop();
     // Asks the loop to end and cuts its wait short.
     void RequestStop();
 

@@ -2,7 +2,6 @@
 
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/RunHidden.h"
-#include "ui/shell/AppValues.h"
 #include "ui/verify/CFileVerify.h"
 #include "ui_CFileMain.h"
 
@@ -37,10 +36,8 @@ void CFileMain::OnOpenEncrypt()
 
 void CFileMain::OnOpenVerify()
 {
+    // Opened empty; the file just written is a button press away on the screen.
     CFileVerify verify(this);
-    // The clerk most often checks the file just written, for the number just accepted.
-    verify.m_unitNumber = m_unitNumber;
-    verify.m_filePath = ApplicationValues().g_lastWrittenFile;
     RunHidden(*this, verify);
 }
 

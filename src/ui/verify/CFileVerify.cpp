@@ -27,6 +27,7 @@ CFileVerify::CFileVerify(QWidget* parent) : QDialog(parent), m_ui(std::make_uniq
     AnswerEnterWithDefaultOnly(*this, *m_ui->verifyButton);
     setAcceptDrops(true);
     connect(m_ui->openButton, &QPushButton::clicked, this, &CFileVerify::OnOpenFile);
+    connect(m_ui->lastWrittenButton, &QPushButton::clicked, this, &CFileVerify::OnUseLastWritten);
     connect(m_ui->verifyButton, &QPushButton::clicked, this, &CFileVerify::OnVerify);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->contentsButton, &QPushButton::clicked, this, &CFileVerify::OnShowContents);
@@ -39,16 +40,12 @@ CFileVerify::~CFileVerify() = default;
 
 void CFileVerify::showEvent(QShowEvent* event)
 {
-    // The opener may have chosen the number and the file; they show at the
-    // first showing, and "验证" is ready when a file is there.
-    if (!m_fieldsFilled) {
-        m_fieldsFilled = true;
-        m_ui->unitNumberEdit->setText(ToQString(m_unitNumber));
-        m_ui->verifyCodeEdit->setText(ToQString(m_verifyCode));
-        m_ui->filePathEdit->setText(PathToQString(m_filePath));
-        m_ui->verifyButton->setEnabled(!m_filePath.empty());
-        // The code is what the clerk has still to type.
-        (m_unitNumber.empty() ? m_ui->unitNumberEdit : m_ui->verifyCodeEdit)->setFocus();
+    // The screen opens empty, with "验证" waiting for a file; the file this
+    // run wrote is offered by a button of its own, never taken unasked.
+    if (!m_opened) {
+        m_opened = true;
+        m_ui->lastWrittenButton->setVisible(!ApplicationValues().g_lastWrittenFile.empty());
+        m_ui->unitNumberEdit->setFocus();
         // While it is typed, the cipher is set up: once the screen is up,
         // so that its showing does not wait on the library's loading.
         QTimer::singleShot(0, this, [this] { m_cipherWarmUp = std::make_unique<CipherWarmUp>(); });
@@ -74,6 +71,15 @@ void CFileVerify::OnOpenFile()
         last.empty() ? LastFolder(FolderKind::Encrypted) : std::filesystem::path(last).parent_path().string();
     const auto chosen = CurrentPlatform().OpenFile(this, {GBK("文件|*.DAT|"), folder});
     TakeFile(chosen.value_or(std::string()));
+}
+
+void CFileVerify::OnUseLastWritten()
+{
+    const std::string& last = ApplicationValues().g_lastWrittenFile;
+    if (last.empty())
+        return;
+    TakeFields();
+    TakeFile(last);
 }
 
 void CFileVerify::TakeFile(const std::string& path)

@@ -27,12 +27,14 @@ public:
     explicit CFileVerify(QWidget* parent = nullptr);
     ~CFileVerify() override;
 
-    // Set by the opener before the screen shows, then taken from the fields.
+    // Empty when the screen opens; taken from the fields.
     Text m_unitNumber;       // GBK, as typed
     Text m_verifyCode;       // GBK, as typed
-    std::string m_filePath;  // platform encoding; chosen by the opener or by "打开"
+    std::string m_filePath;  // platform encoding; chosen by "打开", "使用本次加密文件" or a drop
 
     void OnOpenFile();
+    // "使用本次加密文件", shown only once this run has written an encrypted file.
+    void OnUseLastWritten();
     void OnVerify();
     // "查看内容", after a successful verification: the file's header and
     // records, read again with what the fields hold now.
@@ -52,7 +54,7 @@ private:
     void TakeFields();
 
     std::unique_ptr<Ui::CFileVerify> m_ui;
-    bool m_fieldsFilled = false;
+    bool m_opened = false;
     std::unique_ptr<CipherWarmUp> m_cipherWarmUp;
 };
 

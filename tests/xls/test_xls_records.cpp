@@ -45,6 +45,7 @@ TEST(XlsRecords, EveryCellRecordOfOneSheet)
         {0x0204, Body().U16(2).U16(3).U16(0).U16(3).U8(0).Raw("abc")},                          // 8-bit LABEL
         {0x00D6, Body().U16(2).U16(4).U16(0).U16(2).U8(1).Wide(u"金额").U16(1).U16(0).U16(0)},  // RSTRING
         LabelWide(2, 5, u""),
+        {0x0204, Body().U16(2).U16(6).U16(0).U16(0)},  // an empty LABEL without its option byte
         // Formula text results, one with a shared-formula record before its
         // STRING and one whose STRING is split over a CONTINUE record.
         FormulaSpecial(3, 0, 0), {0x04BC, Body().U16(3).U16(3).U8(0).U8(0).U16(0).U16(0)},

@@ -122,6 +122,9 @@ public:
                 return std::nullopt;
             return m_decoder.ToUtf8(m_bytes);
         }
+        // Some writers leave the option byte out of an empty text.
+        if (count == 0 && reader.ok() && reader.AtEnd())
+            return std::string();
         uint8_t options = reader.U8();
         m_units.clear();
         reader.Chars(count, (options & kStringWide) != 0, m_units);

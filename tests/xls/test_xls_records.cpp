@@ -3,6 +3,8 @@
 // text results, shared strings split over CONTINUE, Excel 95 workbooks.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "XlsTestFiles.h"
 #include "payroll/xls/SheetCells.h"
 #include "payroll/xls/WorkbookGlobals.h"
@@ -140,6 +142,13 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
         {1252, "\x81", "\xEF\xBF\xBD"},  // a byte the code page leaves undefined
         {936, "\xD5", "\xEF\xBF\xBD"},   // half a double-byte character
         {999, "caf\xE9", "café"},        // an unknown code page reads as the Western one
+        // The Mac pages, which read other letters than any Windows page would.
+        {10000, "caf\x8E", "café"},
+        {32768, "caf\x8E", "café"},
+        {10029, "\x80rkusz1", "Ärkusz1"},
+        {10029, "\374adowno\346\215", "Ładowność"},
+        {10007, "\x80\xE1", "Аб"},
+        {10017, "\xA2", "Ґ"},
     };
     for (const Case& c : cases) {
         std::vector<Rec> globals {
@@ -165,6 +174,41 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
             (std::vector<SheetCell> {
                 TextCell(1, 1, c.utf8), TextCell(1, 2, c.utf8), DateCell(1, 3, 3), TextCell(1, 4, c.utf8)}))
             << c.codePage;
+    }
+}
+
+// A Mac code page without a charset here (Japanese, Korean): a text beyond
+// ASCII in it refuses the workbook, where it is met, instead of reading
+// letters it does not hold.
+TEST(XlsRecords, Excel95TextsInAnUnreadableCodePageRefuseTheWorkbook)
+{
+    struct {
+        const char* what;
+        uint16_t codePage;
+        std::string name, format, text;
+        WorkbookStatus open, read;
+    } const cases[] = {
+        {"a sheet name", 10001, "\x82\xA0", "0", "ok", WorkbookStatus::UnknownCodePage, WorkbookStatus::Ok},
+        {"a number format", 10003, "S", "0\xA1", "ok", WorkbookStatus::UnknownCodePage, WorkbookStatus::Ok},
+        {"a cell", 10001, "S", "0", "\x82\xA0", WorkbookStatus::Ok, WorkbookStatus::UnknownCodePage},
+        {"only ASCII", 10001, "S", "0", "ok", WorkbookStatus::Ok, WorkbookStatus::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Rec> globals {{0x0042, Body().U16(c.codePage)},
+            {0x041E, Body().U16(164).U8(static_cast<uint8_t>(c.format.size())).Raw(c.format)}};
+        const std::vector<Rec> records {
+            {0x0204, Body().U16(0).U16(0).U16(0).U16(static_cast<uint16_t>(c.text.size())).Raw(c.text)}};
+        TempFolder dir;
+        const std::string path =
+            Write(dir, WorkbookStream(globals, {{SheetName5(c.name), records}}, true), "Book");
+        const std::unique_ptr<SheetSource> source = MakeXlsSource();
+        ASSERT_EQ(source->Open(path), c.open);
+        if (c.open != WorkbookStatus::Ok)
+            continue;
+        std::vector<SheetCell> cells;
+        EXPECT_EQ(source->ReadSheet(0, cells), c.read);
+        EXPECT_EQ(cells.empty(), c.read != WorkbookStatus::Ok);
     }
 }
 

@@ -56,6 +56,9 @@ public:
         return Hand(row, col, m_value);
     }
 
+    // A text came in a code page that cannot be read.
+    bool Undecodable() const { return m_decoder.Undecodable(); }
+
     bool AddText(uint16_t row, uint16_t col, std::string_view text)
     {
         m_value.kind = Kind::Text;
@@ -464,7 +467,8 @@ WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlic
     // The sheet's EOF ends the last slice; the others end at a row boundary.
     if (cursor.damaged() || depth != (slice.last ? 0 : 1) || formulaText.pending)
         return WorkbookStatus::Damaged;
-    return WorkbookStatus::Ok;
+    // Its cells are handed already, yet the status throws them away.
+    return builder.Undecodable() ? WorkbookStatus::UnknownCodePage : WorkbookStatus::Ok;
 }
 
 bool SliceSheetCells(std::span<const uint8_t> stream, size_t offset, size_t rows, size_t mostSlices,

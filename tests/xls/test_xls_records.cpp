@@ -235,6 +235,55 @@ TEST(XlsRecords, SheetListKeepsWorksheetsAndChartsWithTheirOwnDataInOrder)
     EXPECT_EQ(book.sheets.at(2), (std::vector<SheetCell> {NumberCell(2, 2, 2)}));
 }
 
+// A sheet's claim of its rows only sizes the room reserved for them: it is
+// held to what the stream's records can hold, so a damaged file cannot have
+// gigabytes reserved.
+TEST(XlsRecords, ARowCountClaimIsHeldToWhatTheStreamHolds)
+{
+    class RowHint final : public SheetCellSink {
+    public:
+        bool OnCell(uint32_t, uint32_t, CellValue&) override { return true; }
+        void OnRowCountHint(uint64_t rows) override { hint = rows; }
+        uint64_t hint = 0;
+    };
+    const auto dimensions = [](uint32_t pastLast, bool biff5) {
+        return biff5 ? Rec {0x0200, Body().U16(0).U16(static_cast<uint16_t>(pastLast)).U16(0).U16(1).U16(0)}
+                     : Rec {0x0200, Body().U32(0).U32(pastLast).U16(0).U16(1).U16(0)};
+    };
+    struct {
+        const char* what;
+        uint32_t claimed;
+        uint16_t rows;
+        bool biff5;
+        bool honest;  // the claim stands
+    } const cases[] = {
+        {"the rows there are", 3'000, 3'000, false, true},
+        {"more rows than there are, within reason", 4'000, 3'000, false, true},
+        {"four billion rows", 0xFFFF'FFFF, 3, false, false},
+        {"four billion rows over many cells", 0xFFFF'FFFF, 3'000, false, false},
+        {"the most an Excel 95 sheet can claim", 0xFFFF, 3, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rec> records {dimensions(c.claimed, c.biff5)};
+        for (uint16_t row = 0; row < c.rows; ++row)
+            records.push_back(Number(row, 0, row));
+        const Bytes stream =
+            WorkbookStream({}, {{c.biff5 ? SheetName5("S") : SheetName(u"S"), records}}, c.biff5);
+        xls::WorkbookGlobals globals;
+        ASSERT_EQ(xls::ReadWorkbookGlobals(stream, c.biff5 ? xls::Biff::V5 : xls::Biff::V8, globals),
+            WorkbookStatus::Ok);
+        RowHint hint;
+        ASSERT_EQ(
+            xls::StreamSheetCells(stream, globals.sheets.at(0).offset, globals, hint), WorkbookStatus::Ok);
+        if (c.honest) {
+            EXPECT_EQ(hint.hint, c.claimed);
+        }
+        EXPECT_GE(hint.hint, c.rows);
+        EXPECT_LE(hint.hint, stream.size() / 10) << "rows no record could hold";
+    }
+}
+
 TEST(XlsRecords, CellLimitMakesTheSheetTooLarge)
 {
     Bytes stream = WorkbookStream({},

@@ -231,6 +231,16 @@ size_t RowsOfSlice(size_t number, size_t rows)
 }
 constexpr uint16_t kNoFormat = 0xFFFF;  // beyond every XF table: a plain number
 
+// The rows with a value that `bytes` of records can hold, which a sheet's
+// claim of its rows, a hint for reserving room, may not pass: a cell record
+// numbers its row in 16 bits and takes 12 bytes at least (a BOOLERR).
+uint64_t MostRowsIn(size_t bytes)
+{
+    constexpr uint64_t kRowsOfASheet = 65536;
+    constexpr uint64_t kLeastCellRecordBytes = 12;
+    return std::min<uint64_t>(kRowsOfASheet, bytes / kLeastCellRecordBytes);
+}
+
 }  // namespace
 
 double DecodeRk(uint32_t rk)
@@ -320,7 +330,7 @@ WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlic
                 pastLast = extent.U16();
             }
             if (extent.ok())
-                sink.OnRowCountHint(pastLast);
+                sink.OnRowCountHint(std::min(pastLast, MostRowsIn(stream.size() - slice.begin)));
             continue;
         }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,5 +28,15 @@ public:
 private:
     void* m_cd;
 };
+
+// A conversion from the Windows code page `codePage` (the number a workbook
+// stores) to `to`; nothing when iconv knows no charset for that page. The
+// Macintosh pages go by their iconv names, which differ between iconv
+// implementations: each known name is tried.
+std::unique_ptr<CharsetConverter> OpenCodePage(const char* to, uint16_t codePage);
+
+// Whether `codePage` is a Macintosh one (10000 to 10082, and 32768, the
+// number early Excel gave Mac Roman): no Windows page reads those bytes.
+bool IsMacCodePage(uint16_t codePage);
 
 }  // namespace tolvane

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "../xls/LargeXlsBooks.h"
 #include "../xls/XlsTestFiles.h"
 #include "ReliabilitySupport.h"
 #include "app/KeyText.h"
@@ -565,6 +566,15 @@ const BoundedInput kBoundedInputs[] = {
             return !OneSharedStringEverywhereXls(folder + "/shared.xls", 32767, 60000).empty();
         },
         [](const std::string& folder) { return IsTooLarge(folder + "/shared.xls"); }, 256, 5},
+    // The same with its rows declared, so that the sheet is read in slices side
+    // by side: the bound on text holds for all of them together.
+    {"XlsWithA32767CharacterStringIn60000DeclaredRows",
+        [](const std::string& folder) {
+            test::WriteCompoundFile(
+                folder + "/declared.xls", "Workbook", test::RepeatedLongStringBook(60000, 32767));
+            return true;
+        },
+        [](const std::string& folder) { return IsTooLarge(folder + "/declared.xls"); }, 256, 5},
     // Within the bound on text the same string is read as usual.
     {"XlsWithA32767CharacterStringIn100Cells",
         [](const std::string& folder) {

@@ -69,6 +69,35 @@ TEST_P(XlsEncryptionCases, OpenOnlyWithTheDefaultPassword)
 INSTANTIATE_TEST_SUITE_P(Xls, XlsEncryptionCases, ::testing::ValuesIn(kCases),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Writers may pad the stream with zeros after the last sheet's EOF, in a
+// length no record fits: the records end there, and so does the decryption.
+TEST(XlsEncryption, ZeroPaddingAfterTheLastSheetIsNotARecord)
+{
+    TempFolder dir;
+    const std::string plainPath = dir.File("plain.xls");
+    WriteCompoundFile(plainPath, "Workbook", WorkbookStream(Globals(), Sheets()));
+    const ReadResult plain = ReadWorkbook(plainPath);
+    ASSERT_EQ(plain.status, WorkbookStatus::Ok);
+    for (const XlsEncryption method : {XlsEncryption::Rc4, XlsEncryption::CryptoApi128, XlsEncryption::Xor}) {
+        for (const size_t padding : {2, 4, 1734}) {
+            SCOPED_TRACE(testing::Message() << "method " << int(method) << ", " << padding << " bytes");
+            Bytes stream = EncryptedWorkbookStream(Globals(), Sheets(), method, "VelvetSweatshop");
+            stream.resize(stream.size() + padding, 0);
+            const std::string path = dir.File("padded.xls");
+            WriteCompoundFile(path, "Workbook", stream);
+            const ReadResult padded = ReadWorkbook(path);
+            ASSERT_EQ(padded.status, WorkbookStatus::Ok);
+            EXPECT_EQ(padded.sheets, plain.sheets);
+        }
+    }
+    // A record that runs past the stream before the last EOF still damages it.
+    Bytes cut = EncryptedWorkbookStream(Globals(), Sheets(), XlsEncryption::Rc4, "VelvetSweatshop");
+    cut.resize(cut.size() - 6);
+    const std::string path = dir.File("cut.xls");
+    WriteCompoundFile(path, "Workbook", cut);
+    EXPECT_EQ(ReadWorkbook(path).status, WorkbookStatus::Damaged);
+}
+
 TEST(XlsEncryption, UnknownEncryptionKeepsThePasswordMessage)
 {
     // CryptoAPI with AES (not used by any .xls writer) and a FILEPASS cut short.

@@ -3,6 +3,8 @@
 // text results, shared strings split over CONTINUE, Excel 95 workbooks.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "XlsTestFiles.h"
 #include "payroll/xls/SheetCells.h"
 #include "payroll/xls/WorkbookGlobals.h"
@@ -45,6 +47,7 @@ TEST(XlsRecords, EveryCellRecordOfOneSheet)
         {0x0204, Body().U16(2).U16(3).U16(0).U16(3).U8(0).Raw("abc")},                          // 8-bit LABEL
         {0x00D6, Body().U16(2).U16(4).U16(0).U16(2).U8(1).Wide(u"金额").U16(1).U16(0).U16(0)},  // RSTRING
         LabelWide(2, 5, u""),
+        {0x0204, Body().U16(2).U16(6).U16(0).U16(0)},  // an empty LABEL without its option byte
         // Formula text results, one with a shared-formula record before its
         // STRING and one whose STRING is split over a CONTINUE record.
         FormulaSpecial(3, 0, 0), {0x04BC, Body().U16(3).U16(3).U8(0).U8(0).U16(0).U16(0)},
@@ -139,6 +142,13 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
         {1252, "\x81", "\xEF\xBF\xBD"},  // a byte the code page leaves undefined
         {936, "\xD5", "\xEF\xBF\xBD"},   // half a double-byte character
         {999, "caf\xE9", "café"},        // an unknown code page reads as the Western one
+        // The Mac pages, which read other letters than any Windows page would.
+        {10000, "caf\x8E", "café"},
+        {32768, "caf\x8E", "café"},
+        {10029, "\x80rkusz1", "Ärkusz1"},
+        {10029, "\374adowno\346\215", "Ładowność"},
+        {10007, "\x80\xE1", "Аб"},
+        {10017, "\xA2", "Ґ"},
     };
     for (const Case& c : cases) {
         std::vector<Rec> globals {
@@ -167,6 +177,41 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
     }
 }
 
+// A Mac code page without a charset here (Japanese, Korean): a text beyond
+// ASCII in it refuses the workbook, where it is met, instead of reading
+// letters it does not hold.
+TEST(XlsRecords, Excel95TextsInAnUnreadableCodePageRefuseTheWorkbook)
+{
+    struct {
+        const char* what;
+        uint16_t codePage;
+        std::string name, format, text;
+        WorkbookStatus open, read;
+    } const cases[] = {
+        {"a sheet name", 10001, "\x82\xA0", "0", "ok", WorkbookStatus::UnknownCodePage, WorkbookStatus::Ok},
+        {"a number format", 10003, "S", "0\xA1", "ok", WorkbookStatus::UnknownCodePage, WorkbookStatus::Ok},
+        {"a cell", 10001, "S", "0", "\x82\xA0", WorkbookStatus::Ok, WorkbookStatus::UnknownCodePage},
+        {"only ASCII", 10001, "S", "0", "ok", WorkbookStatus::Ok, WorkbookStatus::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Rec> globals {{0x0042, Body().U16(c.codePage)},
+            {0x041E, Body().U16(164).U8(static_cast<uint8_t>(c.format.size())).Raw(c.format)}};
+        const std::vector<Rec> records {
+            {0x0204, Body().U16(0).U16(0).U16(0).U16(static_cast<uint16_t>(c.text.size())).Raw(c.text)}};
+        TempFolder dir;
+        const std::string path =
+            Write(dir, WorkbookStream(globals, {{SheetName5(c.name), records}}, true), "Book");
+        const std::unique_ptr<SheetSource> source = MakeXlsSource();
+        ASSERT_EQ(source->Open(path), c.open);
+        if (c.open != WorkbookStatus::Ok)
+            continue;
+        std::vector<SheetCell> cells;
+        EXPECT_EQ(source->ReadSheet(0, cells), c.read);
+        EXPECT_EQ(cells.empty(), c.read != WorkbookStatus::Ok);
+    }
+}
+
 TEST(XlsRecords, SheetListKeepsWorksheetsAndChartsWithTheirOwnDataInOrder)
 {
     // A chart that carries its data does so in Excel 2 cell records (three
@@ -188,6 +233,55 @@ TEST(XlsRecords, SheetListKeepsWorksheetsAndChartsWithTheirOwnDataInOrder)
         (std::vector<SheetCell> {TextCell(1, 2, "Dawn"), NumberCell(2, 2, 0.5), NumberCell(2, 3, 7),
             ErrorCell(2, 4, "#DIV/0!")}));
     EXPECT_EQ(book.sheets.at(2), (std::vector<SheetCell> {NumberCell(2, 2, 2)}));
+}
+
+// A sheet's claim of its rows only sizes the room reserved for them: it is
+// held to what the stream's records can hold, so a damaged file cannot have
+// gigabytes reserved.
+TEST(XlsRecords, ARowCountClaimIsHeldToWhatTheStreamHolds)
+{
+    class RowHint final : public SheetCellSink {
+    public:
+        bool OnCell(uint32_t, uint32_t, CellValue&) override { return true; }
+        void OnRowCountHint(uint64_t rows) override { hint = rows; }
+        uint64_t hint = 0;
+    };
+    const auto dimensions = [](uint32_t pastLast, bool biff5) {
+        return biff5 ? Rec {0x0200, Body().U16(0).U16(static_cast<uint16_t>(pastLast)).U16(0).U16(1).U16(0)}
+                     : Rec {0x0200, Body().U32(0).U32(pastLast).U16(0).U16(1).U16(0)};
+    };
+    struct {
+        const char* what;
+        uint32_t claimed;
+        uint16_t rows;
+        bool biff5;
+        bool honest;  // the claim stands
+    } const cases[] = {
+        {"the rows there are", 3'000, 3'000, false, true},
+        {"more rows than there are, within reason", 4'000, 3'000, false, true},
+        {"four billion rows", 0xFFFF'FFFF, 3, false, false},
+        {"four billion rows over many cells", 0xFFFF'FFFF, 3'000, false, false},
+        {"the most an Excel 95 sheet can claim", 0xFFFF, 3, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rec> records {dimensions(c.claimed, c.biff5)};
+        for (uint16_t row = 0; row < c.rows; ++row)
+            records.push_back(Number(row, 0, row));
+        const Bytes stream =
+            WorkbookStream({}, {{c.biff5 ? SheetName5("S") : SheetName(u"S"), records}}, c.biff5);
+        xls::WorkbookGlobals globals;
+        ASSERT_EQ(xls::ReadWorkbookGlobals(stream, c.biff5 ? xls::Biff::V5 : xls::Biff::V8, globals),
+            WorkbookStatus::Ok);
+        RowHint hint;
+        ASSERT_EQ(
+            xls::StreamSheetCells(stream, globals.sheets.at(0).offset, globals, hint), WorkbookStatus::Ok);
+        if (c.honest) {
+            EXPECT_EQ(hint.hint, c.claimed);
+        }
+        EXPECT_GE(hint.hint, c.rows);
+        EXPECT_LE(hint.hint, stream.size() / 10) << "rows no record could hold";
+    }
 }
 
 TEST(XlsRecords, CellLimitMakesTheSheetTooLarge)

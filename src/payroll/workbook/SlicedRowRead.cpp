@@ -33,6 +33,40 @@ public:
     uint64_t rowsHint = 0;
 };
 
+// Counts the text of every slice's cells against the one limit of the sheet:
+// slices read side by side would each hold up to it otherwise. A cell past
+// it stops its slice, and marks the budget spent.
+class SharedTextBudget final : public SheetCellSink {
+public:
+    SharedTextBudget(SheetCellSink& cells, std::atomic<uint64_t>& textBytes, std::atomic<bool>& spent)
+        : m_cells(cells), m_textBytes(textBytes), m_spent(spent)
+    {
+    }
+
+    bool OnCell(uint32_t row, uint32_t col, CellValue& value) override
+    {
+        const uint64_t bytes = value.text.size();
+        if (bytes > 0 &&
+            m_textBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes > kMaxSheetTextBytes) {
+            m_spent.store(true, std::memory_order_relaxed);
+            return false;
+        }
+        return m_cells.OnCell(row, col, value);
+    }
+    void OnRowCountHint(uint64_t rows) override { m_cells.OnRowCountHint(rows); }
+
+private:
+    SheetCellSink& m_cells;
+    std::atomic<uint64_t>& m_textBytes;
+    std::atomic<bool>& m_spent;
+};
+
+// Takes cells and keeps none: reading through it tells only the status.
+class NoCells final : public SheetCellSink {
+public:
+    bool OnCell(uint32_t, uint32_t, CellValue&) override { return true; }
+};
+
 // One slice, and what reading it came to.
 struct SliceState {
     SheetSlice slice;
@@ -104,6 +138,8 @@ public:
 
     // After the last slice: whether the sheet could be cut.
     bool Cut() const { return (m_walk.load(std::memory_order_acquire) & kCut) != 0; }
+    // Whether the slices together met more text than one sheet may hold.
+    bool TextBudgetSpent() const { return m_textBudgetSpent.load(std::memory_order_relaxed); }
 
 private:
     // How far the walk over the sheet has come, in one word that every
@@ -182,7 +218,8 @@ private:
                 return true;
             };
             PayrollRowStream stream(m_range, prepare);
-            const WorkbookStatus status = m_bridge.StreamCellSlice(state.slice, stream);
+            SharedTextBudget budget(stream, m_textBytes, m_textBudgetSpent);
+            const WorkbookStatus status = m_bridge.StreamCellSlice(state.slice, budget);
             state.sound = status == WorkbookStatus::Ok && !stream.NeedsWholeSheet();
             if (state.sound)
                 stream.Finish();
@@ -206,6 +243,8 @@ private:
     std::vector<SliceState> m_slices;
     std::atomic<uint32_t> m_walk {0};
     std::atomic<uint32_t> m_done {0};  // kAllDone, kStoppedEarly, or 0 while the slices are visited
+    std::atomic<uint64_t> m_textBytes {0};  // of the cells of every slice so far
+    std::atomic<bool> m_textBudgetSpent {false};
     ThreadTeam& m_team;
     const std::function<void(unsigned)> m_job = [this](unsigned member) {
         if (member == 0)
@@ -237,14 +276,14 @@ std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const Excel
     reading.start(reading.mostSlices, rows);
 
     WorkbookStream result;
-    SliceWorkers workers(bridge, range, reading, rows, team);
+    std::optional<SliceWorkers> workers(std::in_place, bridge, range, reading, rows, team);
     size_t cells = 0;
     size_t valueCells = 0;
     uint64_t textBytes = 0;
     uint32_t lastRow = 0;
     bool visiting = true;
     for (size_t index = 0;; ++index) {
-        const SliceState* slice = workers.Wait(index);
+        const SliceState* slice = workers->Wait(index);
         if (!slice)
             break;
         cells += slice->cells;
@@ -255,7 +294,18 @@ std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const Excel
         // first, the reading in one go tells.
         const bool inOrder = slice->valueCells == 0 || slice->firstRow > lastRow;
         if (!slice->sound || !inOrder || cells > kMaxSheetCells || textBytes > kMaxSheetTextBytes) {
-            result.readAgainInOneGo = true;
+            // Too much text for a sheet: it is refused, and reading it again
+            // in one go tells for which fault, with no row made; the slices'
+            // rows are not wanted then.
+            if (slice->sound || !workers->TextBudgetSpent()) {
+                result.readAgainInOneGo = true;
+                return result;
+            }
+            workers.reset();
+            NoCells none;
+            const WorkbookStatus inOneGo = bridge.StreamCells(none);
+            result.readAgainInOneGo = inOneGo == WorkbookStatus::Ok;
+            result.failure = FailureOf(inOneGo);
             return result;
         }
         if (slice->valueCells > 0)
@@ -268,11 +318,11 @@ std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const Excel
         if (visiting)
             visiting = reading.visit(index);
     }
-    if (!workers.Cut()) {
+    if (!workers->Cut()) {
         result.readAgainInOneGo = true;
         return result;
     }
-    workers.DoneWithAll();
+    workers->DoneWithAll();
     result.needsWholeSheet = valueCells < 2;
     return result;
 }

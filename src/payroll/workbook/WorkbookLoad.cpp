@@ -25,6 +25,8 @@ WorkbookFailure FailureOf(WorkbookStatus status)
         return WorkbookFailure::TooLarge;
     case WorkbookStatus::TooOld:
         return WorkbookFailure::TooOld;
+    case WorkbookStatus::UnknownCodePage:
+        return WorkbookFailure::UnknownCodePage;
     }
     return WorkbookFailure::Damaged;
 }

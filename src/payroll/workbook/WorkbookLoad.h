@@ -23,6 +23,7 @@ enum class WorkbookFailure {
     PasswordProtected,
     TooLarge,
     TooOld,
+    UnknownCodePage,
     NoSuchSheet,
 };
 

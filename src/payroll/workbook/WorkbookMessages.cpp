@@ -22,6 +22,8 @@ Text WorkbookFailureMessage(WorkbookFailure failure, const Text& sheetName)
         return GBK("Excel文件内容过大，超出可处理的范围，请检查文件后重试!");
     case WorkbookFailure::TooOld:
         return GBK("Excel文件格式过旧，无法读取，请用Excel另存为.xls或.xlsx格式后重试!");
+    case WorkbookFailure::UnknownCodePage:
+        return GBK("Excel文件使用的文字编码无法识别，请用Excel另存为.xlsx格式后重试！");
     case WorkbookFailure::NoSuchSheet:
         return GBK("Excel文件中没有名为[") + sheetName + GBK("]的工作表，请检查Excel设置中的工作表名!");
     }

@@ -44,22 +44,6 @@ bool IsAscii(std::span<const uint8_t> bytes)
     return (high & 0x8080808080808080u) == 0;
 }
 
-// The iconv name of a code page number as the CODEPAGE record stores it.
-std::string IconvName(uint16_t codePage)
-{
-    switch (codePage) {
-    case 367:
-        return "ASCII";
-    case 10000:
-    case 32768:
-        return "MACINTOSH";
-    case 32769:
-        return "CP1252";
-    default:
-        return "CP" + std::to_string(codePage);
-    }
-}
-
 }  // namespace
 
 void AppendUtf16AsUtf8(std::u16string_view units, std::string& out)
@@ -343,12 +327,17 @@ std::string CodePageDecoder::ToUtf8(std::span<const uint8_t> bytes)
 {
     if (IsAscii(bytes))
         return std::string(bytes.begin(), bytes.end());
-    if (!m_converter) {
-        m_converter = std::make_unique<CharsetConverter>("UTF-8", IconvName(m_codePage).c_str());
-        if (!m_converter->IsOpen())  // an unknown code page: Excel's own default is the Western one
+    if (!m_converter && !m_undecodable) {
+        m_converter = OpenCodePage("UTF-8", m_codePage);
+        // An unknown code page: Excel's own default is the Western one. A Mac
+        // page's bytes mean other letters in every Windows page, though, so
+        // such a text is not read at all.
+        if (!m_converter && IsMacCodePage(m_codePage))
+            m_undecodable = true;
+        else if (!m_converter)
             m_converter = std::make_unique<CharsetConverter>("UTF-8", "CP1252");
     }
-    if (!m_converter->IsOpen()) {
+    if (!m_converter || !m_converter->IsOpen()) {
         std::string out;
         for (uint8_t b : bytes)
             AppendCodePoint(b < 0x80 ? b : kReplacement, out);

@@ -117,10 +117,15 @@ public:
     explicit CodePageDecoder(uint16_t codePage) : m_codePage(codePage) { }
 
     std::string ToUtf8(std::span<const uint8_t> bytes);
+    // A text beyond ASCII came in a code page no converter here reads (one
+    // of the Mac pages), so its letters are not known: the workbook cannot
+    // be read as it was written.
+    bool Undecodable() const { return m_undecodable; }
 
 private:
     uint16_t m_codePage;
     std::unique_ptr<CharsetConverter> m_converter;
+    bool m_undecodable = false;
 };
 
 }  // namespace tolvane::xls

@@ -314,8 +314,18 @@ WorkbookStatus DecryptWorkbookStream(std::span<uint8_t> stream, bool& decrypted)
     std::optional<StreamDecryptor> decryptor;
     if (keys)
         decryptor.emplace(*keys);
+    // The substreams follow one another; what comes after the EOF of the last
+    // of them is padding some writers leave, not records.
     RecordCursor rest(stream, afterFilePass);
+    int depth = 1;  // inside the globals
     while (rest.Next(record)) {
+        if (record.type == rec::kBof) {
+            ++depth;
+        } else if (record.type == rec::kEof && --depth <= 0) {
+            if (uint16_t next = 0; !rest.PeekType(next) || next != rec::kBof)
+                break;
+            depth = 0;
+        }
         if (IsNeverEncrypted(record.type))
             continue;
         size_t begin = size_t(record.body.data() - stream.data());

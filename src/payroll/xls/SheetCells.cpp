@@ -56,6 +56,9 @@ public:
         return Hand(row, col, m_value);
     }
 
+    // A text came in a code page that cannot be read.
+    bool Undecodable() const { return m_decoder.Undecodable(); }
+
     bool AddText(uint16_t row, uint16_t col, std::string_view text)
     {
         m_value.kind = Kind::Text;
@@ -122,6 +125,9 @@ public:
                 return std::nullopt;
             return m_decoder.ToUtf8(m_bytes);
         }
+        // Some writers leave the option byte out of an empty text.
+        if (count == 0 && reader.ok() && reader.AtEnd())
+            return std::string();
         uint8_t options = reader.U8();
         m_units.clear();
         reader.Chars(count, (options & kStringWide) != 0, m_units);
@@ -225,6 +231,16 @@ size_t RowsOfSlice(size_t number, size_t rows)
 }
 constexpr uint16_t kNoFormat = 0xFFFF;  // beyond every XF table: a plain number
 
+// The rows with a value that `bytes` of records can hold, which a sheet's
+// claim of its rows, a hint for reserving room, may not pass: a cell record
+// numbers its row in 16 bits and takes 12 bytes at least (a BOOLERR).
+uint64_t MostRowsIn(size_t bytes)
+{
+    constexpr uint64_t kRowsOfASheet = 65536;
+    constexpr uint64_t kLeastCellRecordBytes = 12;
+    return std::min<uint64_t>(kRowsOfASheet, bytes / kLeastCellRecordBytes);
+}
+
 }  // namespace
 
 double DecodeRk(uint32_t rk)
@@ -314,7 +330,7 @@ WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlic
                 pastLast = extent.U16();
             }
             if (extent.ok())
-                sink.OnRowCountHint(pastLast);
+                sink.OnRowCountHint(std::min(pastLast, MostRowsIn(stream.size() - slice.begin)));
             continue;
         }
 
@@ -461,7 +477,8 @@ WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlic
     // The sheet's EOF ends the last slice; the others end at a row boundary.
     if (cursor.damaged() || depth != (slice.last ? 0 : 1) || formulaText.pending)
         return WorkbookStatus::Damaged;
-    return WorkbookStatus::Ok;
+    // Its cells are handed already, yet the status throws them away.
+    return builder.Undecodable() ? WorkbookStatus::UnknownCodePage : WorkbookStatus::Ok;
 }
 
 bool SliceSheetCells(std::span<const uint8_t> stream, size_t offset, size_t rows, size_t mostSlices,

@@ -162,6 +162,8 @@ WorkbookStatus ReadWorkbookGlobals(
     }
     if (!ended)  // the stream ended, or a record ran past it, before the globals did
         return WorkbookStatus::Damaged;
+    if (decoder.Undecodable())  // a sheet name, or a format, whose letters are not known
+        return WorkbookStatus::UnknownCodePage;
 
     out.xfKinds.reserve(xfFormats.size());
     for (uint16_t format : xfFormats) {

@@ -22,7 +22,8 @@ std::function<int()> DefineCheck(CLI::App& sub)
     return [options, errorsOut] {
         // Refused before the source is read, as a mistake in the command line.
         if (!errorsOut->empty()) {
-            const Text refused = RefusedOutputText(GBK("错误清单"), *errorsOut, RunInputsOf(*options), GBK("文件名"));
+            const Text refused =
+                RefusedOutputText(GBK("错误清单"), *errorsOut, RunInputsOf(*options), GBK("文件名"));
             if (!refused.empty()) {
                 std::cerr << GbkToUtf8(refused) << "\n";
                 return kTrouble;
@@ -41,8 +42,8 @@ std::function<int()> DefineCheck(CLI::App& sub)
                 if (!folderProblem.empty())
                     std::cerr << GbkToUtf8(folderProblem) << "\n";
                 else
-                    std::cerr << "cannot write the error list " << *errorsOut << ": " << written.error().Describe()
-                              << "\n";
+                    std::cerr << "cannot write the error list " << *errorsOut << ": "
+                              << written.error().Describe() << "\n";
                 return kTrouble;
             }
         }

@@ -37,7 +37,8 @@ std::function<int()> DefineFormPdf(CLI::App& sub)
             std::cerr << "the PDF must be another file than the form: " << options->pdf << "\n";
             return kTrouble;
         }
-        if (const Text refused = RefusedOutputText(GBK("柜台代发业务申请单PDF"), options->pdf, {}, GBK("文件名"));
+        if (const Text refused =
+                RefusedOutputText(GBK("柜台代发业务申请单PDF"), options->pdf, {}, GBK("文件名"));
             !refused.empty()) {
             std::cerr << GbkToUtf8(refused) << "\n";
             return kTrouble;

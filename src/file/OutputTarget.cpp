@@ -16,7 +16,8 @@ bool IsReservedFileName(std::string_view name)
 bool HasReservedFileName(const std::string& path)
 {
     const size_t slash = path.rfind('/');
-    return IsReservedFileName(slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1));
+    return IsReservedFileName(
+        slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1));
 }
 
 std::optional<size_t> ReplacedInput(const std::string& target, const std::vector<std::string>& inputs)

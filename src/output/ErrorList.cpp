@@ -65,7 +65,8 @@ bool ReadsAsFormula(std::string_view cell)
         return true;
     const size_t point = rest.find('.');
     const std::string_view whole = rest.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
     auto digits = [](std::string_view part) {
         return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
@@ -96,8 +97,8 @@ std::string SheetCell(const Text& gbk)
     if (FirstCharacters(utf8, kMaxSheetCellCharacters).size() == utf8.size())
         return utf8;
     const std::string mark = GbkToUtf8(ErrorListCutMark());
-    const auto markCharacters = static_cast<size_t>(
-        std::count_if(mark.begin(), mark.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    const auto markCharacters = static_cast<size_t>(std::count_if(
+        mark.begin(), mark.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     return std::string(FirstCharacters(utf8, kMaxSheetCellCharacters - markCharacters)) + mark;
 }
 

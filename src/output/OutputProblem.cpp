@@ -41,7 +41,8 @@ Text RefusedOutputText(
     const Text& what, const std::string& path, const std::vector<RunInput>& inputs, const Text& rename)
 {
     if (HasReservedFileName(path))
-        return what + GBK("不能使用本程序自用的文件名：") + Utf8ToGbk(path) + GBK("，请更换") + rename + GBK("！");
+        return what + GBK("不能使用本程序自用的文件名：") + Utf8ToGbk(path) + GBK("，请更换") + rename +
+            GBK("！");
     std::vector<std::string> paths;
     for (const RunInput& input : inputs)
         paths.push_back(input.path);
@@ -61,8 +62,8 @@ Text FolderProblemText(const Text& what, const std::string& path, const Error& c
     case ErrorKind::FolderBusy:
         return head + GBK("，文件夹") + folder + GBK("中另有程序正在写入，请稍后重试。");
     case ErrorKind::LockInTheWay:
-        return head + GBK("，文件夹") + folder + GBK("中的") + kFolderLockName + LockInTheWayText(cause.code) +
-            GBK("，请将其移走后重试。");
+        return head + GBK("，文件夹") + folder + GBK("中的") + kFolderLockName +
+            LockInTheWayText(cause.code) + GBK("，请将其移走后重试。");
     case ErrorKind::ReservedName:
         return what + GBK("不能使用本程序自用的文件名：") + Utf8ToGbk(path) + GBK("，请更换文件名！");
     default:

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
@@ -359,9 +359,11 @@ TEST_F(CliTest, AFolderAnotherProgramWritesInIsSaidSo)
     // A folder at the lock path is told as what it is.
     fs::remove(folder.File("out/.tolvane.lock"));
     fs::create_directory(folder.File("out/.tolvane.lock"));
-    const CliRun blocked = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name june.DAT");
+    const CliRun blocked =
+        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name june.DAT");
     EXPECT_EQ(blocked.status, 2);
-    EXPECT_NE(blocked.err.find("文件夹out中的.tolvane.lock是一个文件夹，请将其移走后重试。"), std::string::npos)
+    EXPECT_NE(
+        blocked.err.find("文件夹out中的.tolvane.lock是一个文件夹，请将其移走后重试。"), std::string::npos)
         << blocked.err;
 }
 

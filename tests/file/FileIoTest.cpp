@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <optional>
@@ -57,9 +57,7 @@ TEST(WriteFileAtomically, RemovesOnlyTheTemporaryFilesOfKilledWriters)
         ".tolvane-Ab3dEf9.tmp",    // a character short
         ".tolvane-Ab3dEf9HI.tmp",  // one too many
         ".tolvane-Ab3d-f9H.tmp",   // not of the alphabet
-        ".tolvane-Ab3dEf9J.tmpx",
-        "x.tolvane-Ab3dEf9H.tmp",
-        "pay.DAT.rQ5WVC",
+        ".tolvane-Ab3dEf9J.tmpx", "x.tolvane-Ab3dEf9H.tmp", "pay.DAT.rQ5WVC",
         ".tolvane-Unlisted.tmp",  // the user's own, named like ours
     };
     for (const std::string& name : kept)

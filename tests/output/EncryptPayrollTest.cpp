@@ -193,8 +193,9 @@ TEST_F(EncryptPayrollTest, AFifoAtTheLockPathIsSaidSo)
     const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
     const EncryptOutcome outcome = EncryptPayroll(check, "", kClock);
     EXPECT_FALSE(outcome.written);
-    EXPECT_EQ(GbkToUtf8(outcome.error), "加密文件写入失败：" + folder.File("pay.DAT") + "，文件夹" +
-            folder.Path().string() + "中的.tolvane.lock是一个命名管道，请将其移走后重试。");
+    EXPECT_EQ(GbkToUtf8(outcome.error),
+        "加密文件写入失败：" + folder.File("pay.DAT") + "，文件夹" + folder.Path().string() +
+            "中的.tolvane.lock是一个命名管道，请将其移走后重试。");
     EXPECT_EQ(ReadAll(folder.File("pay.DAT")), "earlier file");
 }
 

@@ -328,14 +328,16 @@ void CTolvaneCheck::OnExportErrors()
     if (!EndsWithCaseless(*target, ".xlsx") && !EndsWithCaseless(*target, ".csv"))
         *target += ".xlsx";
     RememberFolderOf(FolderKind::ErrorList, *target);
-    if (const Text refused = RefusedOutputText(GBK("错误清单"), *target, RunInputsOf(m_state), GBK("文件名")); !refused.empty()) {
+    if (const Text refused = RefusedOutputText(GBK("错误清单"), *target, RunInputsOf(m_state), GBK("文件名"));
+        !refused.empty()) {
         platform.ShowMessage(this, refused, GBK("提示"));
         return;
     }
     if (const Result<void> written = WriteErrorList(*target, rows); !written) {
         Text problem = FolderProblemText(GBK("错误清单"), *target, written.error());
         if (problem.empty())
-            problem = GBK("错误清单导出失败：") + Utf8ToGbk(*target) + "\r\n" + Utf8ToGbk(written.error().Describe());
+            problem = GBK("错误清单导出失败：") + Utf8ToGbk(*target) + "\r\n" +
+                Utf8ToGbk(written.error().Describe());
         platform.ShowMessage(this, problem, GBK("提示"));
         return;
     }

@@ -70,9 +70,14 @@ Result<void> WriteConfigFile(const std::string& path, const TextCipher& cipher, 
     return WriteFileAtomically(path, *bytes);
 }
 
-Text BankFileTooLargeText()
+Text BankFileIgnoredText()
 {
-    return GBK("本行账号前缀文件bank.dat超过1MB，不是有效的前缀文件，已忽略!");
+    return GBK("本行账号前缀文件bank.dat的第一行超过1MB，不是有效的前缀文件，已忽略！");
+}
+
+Text BankFileRefusedText()
+{
+    return GBK("本行账号前缀文件bank.dat的第一行超过1MB，不是有效的前缀文件，不能使用！");
 }
 
 BankFileRead ReadBankFile(const ByteInput& bank, TextList& prefixes)
@@ -80,8 +85,6 @@ BankFileRead ReadBankFile(const ByteInput& bank, TextList& prefixes)
     Result<ByteStream> stream = bank.Open();
     if (!stream)
         return BankFileRead::Done;
-    if (const auto size = stream->Size(); size && *size > kMaxBankFileBytes)
-        return BankFileRead::TooLarge;
     // Only the first line counts, so the reading stops at its line feed.
     Text line;
     bool ended = false;
@@ -96,8 +99,8 @@ BankFileRead ReadBankFile(const ByteInput& bank, TextList& prefixes)
         const size_t feed = piece.find('\n');
         ended = feed != std::string_view::npos;
         line.append(piece.substr(0, feed));
-        // A source whose size was not known beforehand is held to the same bound.
-        if (line.size() > kMaxBankFileBytes)
+        // What follows the first line is never read, however long the file.
+        if (line.size() > kMaxBankLineBytes)
             return BankFileRead::TooLarge;
     }
     if (line.empty() && !ended)

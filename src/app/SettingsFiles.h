@@ -28,14 +28,18 @@ UnitSettings ReadConfigFile(const ByteInput& config, const TextCipher& cipher);
     const std::string& path, const TextCipher& cipher, const UnitSettings& settings);
 
 // bank.dat: the prefixes of the first line, split at ","; appended to `prefixes`.
-// A real one holds a few hundred bytes; one beyond kMaxBankFileBytes cannot be
-// a prefix list and gives no prefixes, and the front end says so.
-inline constexpr uint64_t kMaxBankFileBytes = 1u << 20;
+// Only the first line is read, whatever follows it. A real one holds a few
+// hundred bytes; a first line beyond kMaxBankLineBytes cannot be a prefix list
+// and gives no prefixes, and the front end says so.
+inline constexpr uint64_t kMaxBankLineBytes = 1u << 20;
 enum class BankFileRead {
     Done,      // read, or missing, unreadable or empty: no message
-    TooLarge,  // refused: BankFileTooLargeText()
+    TooLarge,  // its first line is too long: no prefixes
 };
 BankFileRead ReadBankFile(const ByteInput& bank, TextList& prefixes);
-Text BankFileTooLargeText();
+// What the front ends say of a refused bank.dat: the program goes on
+// without its prefixes, the command-line tool stops (exit status 2).
+Text BankFileIgnoredText();
+Text BankFileRefusedText();
 
 }  // namespace tolvane

@@ -15,6 +15,11 @@ enum class ErrorKind {
     TooLarge,  // an input beyond its size limit
     NotAFile,  // a FIFO, a device or a socket where a regular file is wanted
     Cipher,    // no key, or the cryptography library refused
+    // The rules every output of ours keeps, told apart so the front ends can
+    // say which one stopped a write.
+    FolderBusy,    // another program held the folder's lock for the whole wait
+    LockInTheWay,  // the folder's lock file is a folder (EISDIR), a FIFO (ENXIO) or another non-file
+    ReservedName,  // the name of our lock file or of our temporaries
 };
 
 struct Error {
@@ -24,6 +29,17 @@ struct Error {
     // The system's text for `code` (UTF-8), or a short one of our own when there is no code.
     std::string Describe() const
     {
+        // These say what stands in the way better than the errno behind them.
+        switch (kind) {
+        case ErrorKind::FolderBusy:
+            return "another program is writing in this folder";
+        case ErrorKind::LockInTheWay:
+            return "the folder's lock file .tolvane.lock is not a regular file";
+        case ErrorKind::ReservedName:
+            return "the name is reserved for the program's own files";
+        default:
+            break;
+        }
         if (code != 0)
             return std::strerror(code);
         switch (kind) {
@@ -37,6 +53,10 @@ struct Error {
             return "not a regular file";
         case ErrorKind::Cipher:
             return "cipher failure";
+        case ErrorKind::FolderBusy:
+        case ErrorKind::LockInTheWay:
+        case ErrorKind::ReservedName:
+            break;
         }
         return {};
     }

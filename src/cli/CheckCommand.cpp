@@ -5,7 +5,9 @@
 #include "cli/ExitStatus.h"
 #include "cli/SourceCheck.h"
 #include "output/ErrorList.h"
+#include "output/OutputProblem.h"
 #include "text/GbkConvert.h"
+#include "text/GbkLiteral.h"
 
 namespace tolvane::cli {
 
@@ -18,6 +20,15 @@ std::function<int()> DefineCheck(CLI::App& sub)
     sub.add_option("--errors-out", *errorsOut,
         "Write the records with errors and warnings, with their messages, to FILE.xlsx or FILE.csv");
     return [options, errorsOut] {
+        // Refused before the source is read, as a mistake in the command line.
+        if (!errorsOut->empty()) {
+            const Text refused =
+                RefusedOutputText(GBK("错误清单"), *errorsOut, RunInputsOf(*options), GBK("文件名"));
+            if (!refused.empty()) {
+                std::cerr << GbkToUtf8(refused) << "\n";
+                return kTrouble;
+            }
+        }
         const auto run = RunSourceCheck(*options, ValidationState {});
         if (!run)
             return kTrouble;
@@ -27,7 +38,12 @@ std::function<int()> DefineCheck(CLI::App& sub)
             PrintCheck(*run);
         if (!errorsOut->empty()) {
             if (const Result<void> written = WriteErrorList(*errorsOut, ErrorListRows(run->state)); !written) {
-                std::cerr << "cannot write the error list " << *errorsOut << ": " << written.error().Describe() << "\n";
+                const Text folderProblem = FolderProblemText(GBK("错误清单"), *errorsOut, written.error());
+                if (!folderProblem.empty())
+                    std::cerr << GbkToUtf8(folderProblem) << "\n";
+                else
+                    std::cerr << "cannot write the error list " << *errorsOut << ": "
+                              << written.error().Describe() << "\n";
                 return kTrouble;
             }
         }

@@ -11,7 +11,9 @@
 #include "output/EncryptPayroll.h"
 #include "output/LocalClock.h"
 #include "output/OutputFileName.h"
+#include "output/OutputProblem.h"
 #include "text/GbkConvert.h"
+#include "text/GbkLiteral.h"
 
 namespace tolvane::cli {
 
@@ -92,6 +94,19 @@ int Encrypt(const EncryptOptions& options)
                   << options.formPdf << "\n";
         return kTrouble;
     }
+    // Every output keeps clear of the run's inputs and of the names the
+    // writers keep for themselves, told before the source is read.
+    const std::vector<RunInput> inputs = RunInputsOf(options.source);
+    Text refused = RefusedOutputText(GBK("加密文件"), state.m_outPath, inputs, GBK("加密后数据文件名"));
+    if (refused.empty())
+        refused = RefusedOutputText(
+            GBK("柜台代发业务申请单"), FormPathFor(state.m_outPath), inputs, GBK("加密后数据文件名"));
+    if (refused.empty() && !options.formPdf.empty())
+        refused = RefusedOutputText(GBK("柜台代发业务申请单PDF"), options.formPdf, inputs, GBK("文件名"));
+    if (!refused.empty()) {
+        std::cerr << GbkToUtf8(refused) << "\n";
+        return kTrouble;
+    }
 
     const auto run = RunSourceCheck(options.source, std::move(state));
     if (!run)
@@ -114,7 +129,8 @@ int Encrypt(const EncryptOptions& options)
         return kTrouble;
     }
 
-    const EncryptOutcome outcome = EncryptPayroll(run->state, Utf8ToGbk(options.unitName), clock);
+    const EncryptOutcome outcome =
+        EncryptPayroll(run->state, Utf8ToGbk(options.unitName), clock, BankPathOf(options.source));
     if (!outcome.written) {
         std::cerr << GbkToUtf8(outcome.error) << "\n";
         return kTrouble;

@@ -6,6 +6,9 @@
 #include "cli/FormPdf.h"
 #include "file/FileIo.h"
 #include "file/SameFile.h"
+#include "output/OutputProblem.h"
+#include "text/GbkConvert.h"
+#include "text/GbkLiteral.h"
 
 namespace tolvane::cli {
 
@@ -32,6 +35,12 @@ std::function<int()> DefineFormPdf(CLI::App& sub)
         // The form may be the only copy; its PDF never replaces it.
         if (WouldReplace(options->pdf, options->form)) {
             std::cerr << "the PDF must be another file than the form: " << options->pdf << "\n";
+            return kTrouble;
+        }
+        if (const Text refused =
+                RefusedOutputText(GBK("柜台代发业务申请单PDF"), options->pdf, {}, GBK("文件名"));
+            !refused.empty()) {
+            std::cerr << GbkToUtf8(refused) << "\n";
             return kTrouble;
         }
         const std::string problem = RenderFormPdf(options->form, options->pdf);

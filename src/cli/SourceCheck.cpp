@@ -38,6 +38,16 @@ void AddSourceOptions(CLI::App& sub, SourceOptions& options)
     sub.add_flag("--json", options.json, "Print one JSON object instead of text");
 }
 
+std::string BankPathOf(const SourceOptions& options)
+{
+    return options.bankDat.empty() ? std::string("bank.dat") : options.bankDat;
+}
+
+std::vector<RunInput> RunInputsOf(const SourceOptions& options)
+{
+    return {{options.source, SourceRole()}, {BankPathOf(options), BankFileRole()}};
+}
+
 void AddWorkbookOptions(CLI::App& sub, SourceOptions& options)
 {
     sub.add_option("--sheet", options.sheet, "Workbook sheet holding the payroll")->capture_default_str();
@@ -91,9 +101,11 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
             return std::nullopt;
     }
     // A missing bank.dat in the working directory gives no prefixes, as in the program.
-    const std::string bankPath = options.bankDat.empty() ? std::string("bank.dat") : options.bankDat;
+    const std::string bankPath = BankPathOf(options);
+    // A run that counts every card as another bank's would print wrong
+    // counts on the form, so a script is stopped rather than told "ignored".
     if (ReadBankFile(bankPath, prefixes) == BankFileRead::TooLarge) {
-        std::cerr << GbkToUtf8(BankFileTooLargeText()) << " " << bankPath << "\n";
+        std::cerr << GbkToUtf8(BankFileRefusedText()) << " " << bankPath << "\n";
         return std::nullopt;
     }
 

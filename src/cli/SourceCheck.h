@@ -2,11 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "cli/ExitStatus.h"
+#include "output/OutputProblem.h"
 #include "payroll/ControlTotals.h"
 #include "payroll/ExcelSetting.h"
 #include "payroll/ValidationState.h"
@@ -28,6 +30,10 @@ struct SourceOptions {
 };
 
 void AddSourceOptions(CLI::App& sub, SourceOptions& options);
+// The own-bank prefix file the run reads: --bank-dat, or bank.dat here.
+std::string BankPathOf(const SourceOptions& options);
+// The files the run reads, which none of its outputs may replace.
+std::vector<RunInput> RunInputsOf(const SourceOptions& options);
 // Only the options that say how a workbook is read (--sheet, the columns).
 void AddWorkbookOptions(CLI::App& sub, SourceOptions& options);
 

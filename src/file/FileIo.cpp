@@ -11,6 +11,7 @@
 #include "file/FileSteps.h"
 #include "file/FolderLock.h"
 #include "file/FolderOf.h"
+#include "file/OutputTarget.h"
 #include "file/StagedFile.h"
 
 namespace tolvane {
@@ -194,17 +195,19 @@ bool CanOpenForReading(const std::string& path)
 
 Result<void> WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
+    // The next write into the folder would take such a file for its own.
+    if (HasReservedFileName(path))
+        return Error {ErrorKind::ReservedName};
     if (Result<void> problem = CheckReplaceable(path); !problem)
         return problem;
     const std::string folder = FolderOf(path);
-    const FolderLock lock(folder);
+    FolderLock lock(folder);
     if (!lock.Status())
         return lock.Status();
-    if (lock.Held())
-        RemoveStaleStagedFiles(folder);
+    RemoveStaleStagedFiles(lock);
     if (Result<void> reached = ReachFileStep(FileStep::Locked, path); !reached)
         return reached;
-    StagedFile file;
+    StagedFile file(lock);
     if (Result<void> written = file.Write(path, bytes); !written)
         return written;
     if (Result<void> placed = file.PutInPlace(); !placed)

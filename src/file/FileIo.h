@@ -77,7 +77,9 @@ private:
 // Writes `bytes` to a temporary file in the same folder and renames it over
 // `path` only once every byte is on disk, so a failed write leaves neither a
 // half-written file nor a damaged earlier one. Holds the folder's lock
-// meanwhile and removes what killed writers of ours left there.
+// meanwhile (failing as FolderBusy when another program keeps it past
+// kFolderLockWait) and removes what killed writers of ours left there. The
+// names the writers keep for themselves fail as ReservedName.
 [[nodiscard]] Result<void> WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace tolvane

@@ -7,6 +7,7 @@
 #include "file/FileSteps.h"
 #include "file/FolderLock.h"
 #include "file/FolderOf.h"
+#include "file/OutputTarget.h"
 #include "file/StagedFile.h"
 
 namespace tolvane {
@@ -27,24 +28,26 @@ PairWrite ReplaceFilePair(const std::string& mainPath, std::string_view mainByte
     const std::string& companionPath, std::string_view companionBytes)
 {
     for (const std::string* path : {&mainPath, &companionPath})
+        if (HasReservedFileName(*path))
+            return Failed(*path, Error {ErrorKind::ReservedName});
+    for (const std::string* path : {&mainPath, &companionPath})
         if (Result<void> problem = CheckReplaceable(*path); !problem)
             return Failed(*path, std::move(problem));
 
     const std::string folder = FolderOf(mainPath);
-    const FolderLock lock(folder);
+    FolderLock lock(folder);
     if (!lock.Status())
         return Failed(mainPath, lock.Status());
-    if (lock.Held())
-        RemoveStaleStagedFiles(folder);
+    RemoveStaleStagedFiles(lock);
     if (Result<void> reached = ReachFileStep(FileStep::Locked, mainPath); !reached)
         return Failed(mainPath, std::move(reached));
 
     // Both files go to the disk together and are waited for one after the
     // other: the wait for the first mostly covers the second.
-    StagedFile main;
+    StagedFile main(lock);
     if (Result<void> started = main.Start(mainPath, mainBytes); !started)
         return Failed(mainPath, std::move(started));
-    StagedFile companion;
+    StagedFile companion(lock);
     if (Result<void> started = companion.Start(companionPath, companionBytes); !started)
         return Failed(companionPath, std::move(started));
     if (Result<void> written = main.Finish(); !written)

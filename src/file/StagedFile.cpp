@@ -2,13 +2,13 @@
 
 #include <cerrno>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "file/FileSteps.h"
+#include "file/FolderLock.h"
 #include "file/FolderOf.h"
 
 namespace tolvane {
@@ -95,7 +95,10 @@ Result<void> StagedFile::Start(const std::string& path, std::string_view bytes)
     const std::string folder = FolderOf(path);
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        m_tempPath = folder + "/" + RandomStagedName();
+        const std::string name = RandomStagedName();
+        if (Result<void> noted = m_lock.Note(name); !noted)
+            return noted;
+        m_tempPath = folder + "/" + name;
         // Created with 0666 so the kernel applies the umask, as for any new file.
         fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST) {
@@ -173,21 +176,31 @@ bool IsStagedFileName(std::string_view name)
     return true;
 }
 
-void RemoveStaleStagedFiles(const std::string& folder)
+void RemoveStagedFiles(const std::string& folder, const std::vector<std::string>& names)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
         return;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!IsStagedFileName(entry->d_name))
+    for (const std::string& name : names) {
+        if (!IsStagedFileName(name))
             continue;
         // Only files of ours: never a folder or a link that happens to match.
         struct stat info { };
-        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-            ::unlinkat(dirFd, entry->d_name, 0);
+        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(dirFd, name.c_str(), 0);
     }
-    ::closedir(dir);
+    ::close(dirFd);
+}
+
+void RemoveStaleStagedFiles(FolderLock& lock)
+{
+    if (!lock.Held())
+        return;
+    const std::vector<std::string> left = lock.Noted();
+    if (left.empty())
+        return;
+    RemoveStagedFiles(lock.Folder(), left);
+    lock.Forget();
 }
 
 void SyncFolder(const std::string& folder)

@@ -2,18 +2,24 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Result.h"
 
 namespace tolvane {
 
+class FolderLock;
+
 // The new bytes of a file, written beside it under a temporary name of ours
 // and put in place by a rename, so that the file either keeps its earlier
 // bytes or holds all of the new ones. The temporary name is short whatever
-// the file's own name, so it never makes a legal name too long.
+// the file's own name, so it never makes a legal name too long. Each
+// temporary name goes on the folder lock's list before the file is made, so
+// that what a killed writer leaves is known for ours.
 class StagedFile {
 public:
-    StagedFile() = default;
+    // `lock` is the held lock of the folder the file goes to; it outlives this.
+    explicit StagedFile(FolderLock& lock) : m_lock(lock) { }
     ~StagedFile();  // removes the temporary file unless it was put in place
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
@@ -37,6 +43,7 @@ public:
 private:
     void Discard();
 
+    FolderLock& m_lock;
     std::string m_path;
     std::string m_tempPath;
     int m_fd = -1;  // the temporary file between Start and Finish
@@ -45,10 +52,15 @@ private:
 // Whether `name` (a name inside a folder) is one StagedFile makes.
 [[nodiscard]] bool IsStagedFileName(std::string_view name);
 
-// Removes the temporary files a StagedFile left in `folder` when its writer
-// was killed; anything else is left alone. Call it only while holding the
-// folder's FolderLock, so that no running writer's file is taken.
-void RemoveStaleStagedFiles(const std::string& folder);
+// Removes from `folder` those of `names` that are temporary files of ours
+// (a name StagedFile makes, a regular file); anything else is left alone.
+void RemoveStagedFiles(const std::string& folder, const std::vector<std::string>& names);
+
+// Removes the temporary files a killed writer left in the locked folder, as
+// its lock file lists them, and empties the list. A file that only looks
+// like one of ours, never listed, stays. Only while `lock` is held, so that
+// no running writer's file is taken.
+void RemoveStaleStagedFiles(FolderLock& lock);
 
 // Waits until the names changed in `folder` are on disk.
 void SyncFolder(const std::string& folder);

@@ -1,13 +1,13 @@
 #include "output/EncryptPayroll.h"
 
-#include <cerrno>
+#include <vector>
 
 #include "app/PayrollFileLimits.h"
 #include "file/FilePair.h"
-#include "file/SameFile.h"
 #include "output/ApplicationForm.h"
 #include "output/ClockText.h"
 #include "output/OutputFileName.h"
+#include "output/OutputProblem.h"
 #include "output/PayrollFile.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
@@ -16,32 +16,15 @@ namespace tolvane {
 
 namespace {
 
-// The reason is told where the system gives one the user can act on other
-// than by checking the folder.
-Text WriteFailure(const Text& what, const std::string& path, const Error& cause)
+Text Rename()
 {
-    const Text head = what + GBK("写入失败：") + Utf8ToGbk(path);
-    switch (cause.code) {
-    case ENOSPC:
-    case EDQUOT:
-        return head + GBK("，磁盘空间不足，请清理磁盘后重试！");
-    case ENAMETOOLONG:
-        return head + GBK("，文件名过长，请缩短加密后数据文件名！");
-    default:
-        return head + GBK("，请检查目录是否存在及是否有写入权限！");
-    }
-}
-
-// The form and the encrypted file go where the user says, but never over the
-// payroll they are made from: it may be the only copy.
-Text ReplacesSource(const Text& what, const std::string& path)
-{
-    return what + GBK("与待加密数据文件相同：") + Utf8ToGbk(path) + GBK("，请更换加密后数据文件名或目录！");
+    return GBK("加密后数据文件名");
 }
 
 }  // namespace
 
-EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName, const LocalClock& clock)
+EncryptOutcome EncryptPayroll(
+    const ValidationState& check, const Text& unitName, const LocalClock& clock, const std::string& bankPath)
 {
     EncryptOutcome outcome;
     outcome.datPath = check.m_outPath;
@@ -53,14 +36,12 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
         return outcome;
     }
 
-    if (WouldReplace(outcome.datPath, check.m_srcPath)) {
-        outcome.error = ReplacesSource(GBK("加密文件"), outcome.datPath);
+    const std::vector<RunInput> inputs = {{check.m_srcPath, SourceRole()}, {bankPath, BankFileRole()}};
+    outcome.error = RefusedOutputText(GBK("加密文件"), outcome.datPath, inputs, Rename());
+    if (outcome.error.empty())
+        outcome.error = RefusedOutputText(GBK("柜台代发业务申请单"), outcome.formPath, inputs, Rename());
+    if (!outcome.error.empty())
         return outcome;
-    }
-    if (WouldReplace(outcome.formPath, check.m_srcPath)) {
-        outcome.error = ReplacesSource(GBK("柜台代发业务申请单"), outcome.formPath);
-        return outcome;
-    }
 
     // A file the verification would refuse to read is not written at all.
     if (check.m_recordText.size() > kMaxRecordTextBytes) {
@@ -90,7 +71,7 @@ EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName
     const PairWrite written = ReplaceFilePair(outcome.datPath, bytes, outcome.formPath, form);
     if (!written.status) {
         const bool aboutForm = written.failedPath == outcome.formPath;
-        outcome.error = WriteFailure(aboutForm ? GBK("柜台代发业务申请单") : GBK("加密文件"),
+        outcome.error = WriteFailureText(aboutForm ? GBK("柜台代发业务申请单") : GBK("加密文件"),
             written.failedPath, written.status.error());
         outcome.cause = written.status.error();
     }

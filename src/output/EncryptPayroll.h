@@ -24,8 +24,10 @@ struct EncryptOutcome {
 // The work of "执行加密": writes the encrypted payroll file for a passed
 // validation, makes its verification code and writes the counter application
 // form beside it. `unitName` is GBK. Nothing is reported as success that is
-// not on disk.
-[[nodiscard]] EncryptOutcome EncryptPayroll(
-    const ValidationState& check, const Text& unitName, const LocalClock& clock);
+// not on disk. Neither file may replace the source or `bankPath` (the
+// own-bank prefix file the check read; empty: none), nor have a name the
+// writers keep for themselves.
+[[nodiscard]] EncryptOutcome EncryptPayroll(const ValidationState& check, const Text& unitName,
+    const LocalClock& clock, const std::string& bankPath = {});
 
 }  // namespace tolvane

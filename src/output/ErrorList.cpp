@@ -53,6 +53,55 @@ std::string CsvField(const std::string& utf8)
     return quoted + '"';
 }
 
+// A spreadsheet takes a cell that starts like this for a formula, and one
+// from a payroll source may run a command (=HYPERLINK(...), +cmd|...); a plain
+// number such as an amount of -3 is only a number and stays as it is.
+bool ReadsAsFormula(std::string_view cell)
+{
+    if (cell.empty() || std::string_view("=+-@\t\r").find(cell.front()) == std::string_view::npos)
+        return false;
+    std::string_view rest = cell.substr(1);
+    if (cell.front() != '-' && cell.front() != '+')
+        return true;
+    const size_t point = rest.find('.');
+    const std::string_view whole = rest.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+    auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const bool number = !whole.empty() && digits(whole) && digits(fraction) &&
+        (point == std::string_view::npos || !fraction.empty());
+    return !number;
+}
+
+// The longest start of a UTF-8 text that holds at most `limit` characters.
+std::string_view FirstCharacters(std::string_view utf8, size_t limit)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == limit)
+            return utf8.substr(0, i);
+        ++characters;
+    }
+    return utf8;
+}
+
+// A cell as a worksheet holds it: one longer than a cell may be is cut, and
+// says so at its end.
+std::string SheetCell(const Text& gbk)
+{
+    std::string utf8 = GbkToUtf8(gbk);
+    if (FirstCharacters(utf8, kMaxSheetCellCharacters).size() == utf8.size())
+        return utf8;
+    const std::string mark = GbkToUtf8(ErrorListCutMark());
+    const auto markCharacters = static_cast<size_t>(std::count_if(
+        mark.begin(), mark.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return std::string(FirstCharacters(utf8, kMaxSheetCellCharacters - markCharacters)) + mark;
+}
+
 // Columns in Excel's units, about one per narrow character; GBK spends two
 // bytes on a wide one, so the byte count is close to the width.
 double ColumnWidth(size_t column, const std::vector<ErrorListRow>& rows)
@@ -127,21 +176,44 @@ std::vector<ErrorListRow> ErrorListRows(const ValidationState& state)
     return rows;
 }
 
+Text ErrorListCutMark()
+{
+    return GBK("……（内容过长，已截断）");
+}
+
+Text ErrorListFormulaNote()
+{
+    return GBK("（以'开头的单元格原以=、+、-、@、制表符或回车开头，已加'以防被当作公式）");
+}
+
 std::string ErrorListCsv(const std::vector<ErrorListRow>& rows)
 {
-    std::string csv = "\xEF\xBB\xBF";
-    auto line = [&](const std::array<Text, ErrorListRow::kColumns>& cells) {
-        for (size_t c = 0; c < cells.size(); ++c) {
+    bool guarded = false;
+    std::string body;
+    for (const ErrorListRow& row : rows) {
+        for (size_t c = 0; c < row.cells.size(); ++c) {
             if (c > 0)
-                csv += ',';
-            csv += CsvField(GbkToUtf8(cells[c]));
+                body += ',';
+            std::string cell = GbkToUtf8(row.cells[c]);
+            if (ReadsAsFormula(cell)) {
+                cell.insert(0, 1, '\'');
+                guarded = true;
+            }
+            body += CsvField(cell);
         }
-        csv += "\r\n";
-    };
-    line(ErrorListHeader());
-    for (const ErrorListRow& row : rows)
-        line(row.cells);
-    return csv;
+        body += "\r\n";
+    }
+    // The heading row tells the reader why a cell starts with "'".
+    std::array<Text, ErrorListRow::kColumns> header = ErrorListHeader();
+    if (guarded)
+        header.back() += ErrorListFormulaNote();
+    std::string csv = "\xEF\xBB\xBF";
+    for (size_t c = 0; c < header.size(); ++c) {
+        if (c > 0)
+            csv += ',';
+        csv += CsvField(GbkToUtf8(header[c]));
+    }
+    return csv + "\r\n" + body;
 }
 
 Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
@@ -174,7 +246,12 @@ Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
         for (size_t c = 0; c < ErrorListRow::kColumns; ++c) {
             lxw_format* fill = row.IsFaulty(c) ? (row.status == RecordStatus::Error ? error : warning) : nullptr;
             // Every cell as text: a long account read as a number would lose digits.
-            worksheet_write_string(sheet, sheetRow, static_cast<lxw_col_t>(c), GbkToUtf8(row.cells[c]).c_str(), fill);
+            const lxw_error put = worksheet_write_string(
+                sheet, sheetRow, static_cast<lxw_col_t>(c), SheetCell(row.cells[c]).c_str(), fill);
+            if (put != LXW_NO_ERROR) {
+                workbook_close(workbook);
+                return Error {ErrorKind::Write, 0};
+            }
         }
     }
     worksheet_freeze_panes(sheet, 1, 0);

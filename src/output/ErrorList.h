@@ -29,12 +29,21 @@ const std::array<Text, ErrorListRow::kColumns>& ErrorListHeader();
 // The records that are not in order, in source order.
 std::vector<ErrorListRow> ErrorListRows(const ValidationState& state);
 
-// The list as CSV in UTF-8 with a byte-order mark, lines ending in CRLF.
+// The list as CSV in UTF-8 with a byte-order mark, lines ending in CRLF. A
+// cell a spreadsheet would run as a formula (one that starts with "=", "+",
+// "-", "@", a tab or a CR, and is not a plain number) gets a leading "'",
+// and the heading of the last column then ends with ErrorListFormulaNote().
 std::string ErrorListCsv(const std::vector<ErrorListRow>& rows);
+Text ErrorListFormulaNote();
+
+// A worksheet cell holds at most this many characters.
+inline constexpr size_t kMaxSheetCellCharacters = 32767;
 
 // The list as an .xlsx workbook of one sheet, in memory: header row, the
-// faulty cells filled, every column as wide as its widest text.
+// faulty cells filled, every column as wide as its widest text. A cell
+// longer than a worksheet holds is cut to fit, ending in ErrorListCutMark().
 Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows);
+Text ErrorListCutMark();
 
 // Writes the list to `path` (platform encoding), as a workbook when it ends in
 // ".xlsx" (any case), else as CSV; atomically, so a failure leaves nothing.

@@ -147,9 +147,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BankFileTest,
         BankCase {"622200\r", {"622200\r"}},  // only a CR before a line feed ends the line
         BankCase {"\n622200", {}}, BankCase {"\r\n622200", {}}, BankCase {"", {}}));
 
-TEST(BankFile, OneBeyondAMebibyteIsRefusedWithoutPrefixes)
+// Only the first line counts, so only its length is bounded: what follows
+// it may be as long as it likes.
+TEST(BankFile, AFirstLineBeyondAMebibyteIsRefusedWithoutPrefixes)
 {
-    const std::string atBound = "622200," + std::string(kMaxBankFileBytes - 7, '9');
+    const std::string atBound = "622200," + std::string(kMaxBankLineBytes - 7, '9');
     struct {
         const char* what;
         std::string content;
@@ -158,7 +160,8 @@ TEST(BankFile, OneBeyondAMebibyteIsRefusedWithoutPrefixes)
     } const cases[] = {
         {"at the bound", atBound, BankFileRead::Done, 2},
         {"one line one byte over", atBound + "9", BankFileRead::TooLarge, 0},
-        {"a short first line in a file over the bound", "622200\n" + atBound, BankFileRead::TooLarge, 0},
+        {"a short first line in a file over the bound", "622200\n" + atBound + "99", BankFileRead::Done, 1},
+        {"a line over the bound after a CRLF", "622200,955880\r\n" + atBound + "9", BankFileRead::Done, 2},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -170,7 +173,10 @@ TEST(BankFile, OneBeyondAMebibyteIsRefusedWithoutPrefixes)
     // Bytes in memory are held to the same bound.
     TextList prefixes;
     EXPECT_EQ(ReadBankFile(ByteInput::InMemory(atBound + "9"), prefixes), BankFileRead::TooLarge);
-    EXPECT_FALSE(BankFileTooLargeText().empty());
+    // The program goes on without the file, the tool stops: each says which.
+    EXPECT_NE(BankFileIgnoredText().find(GBK("已忽略")), Text::npos);
+    EXPECT_EQ(BankFileRefusedText().find(GBK("已忽略")), Text::npos);
+    EXPECT_NE(BankFileRefusedText().find(GBK("不能使用")), Text::npos);
 }
 
 TEST(BankFile, AMissingFileOrAFolderGivesNoPrefix)

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
@@ -298,6 +301,86 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
     EXPECT_EQ(FilesIn("out"), 1u);
     EXPECT_EQ(ReadAll(folder.File("out/pay.txt")), ReadAll(folder.File("pay.txt")));
     EXPECT_FALSE(fs::exists(folder.File("up.DAT")));
+}
+
+// No output takes a name the writers keep for themselves, nor goes over one
+// of the run's inputs; each is refused before anything is written.
+TEST_F(CliTest, OutputsAreNeverReservedNamesOrInputs)
+{
+    struct Case {
+        const char* arguments;
+        const char* shown;  // on standard error
+    } const cases[] = {
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name .tolvane.lock",
+            "加密文件不能使用本程序自用的文件名：out/.tolvane.lock"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name .tolvane-ABCDEFGH.tmp",
+            "加密文件不能使用本程序自用的文件名："},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir . --file-name bank.dat",
+            "加密文件与本行账号前缀文件相同：./bank.dat"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --form-pdf out/.tolvane.lock",
+            "柜台代发业务申请单PDF不能使用本程序自用的文件名：out/.tolvane.lock"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --form-pdf ./bank.dat",
+            "柜台代发业务申请单PDF与本行账号前缀文件相同："},
+        {"check bad.txt --errors-out out/.tolvane.lock", "错误清单不能使用本程序自用的文件名："},
+        {"check bad.txt --errors-out bad.txt", "错误清单与待加密数据文件相同：bad.txt"},
+        {"check bad.txt --errors-out ./out/../bad.txt", "错误清单与待加密数据文件相同："},
+        {"check bad.txt --errors-out bank.dat", "错误清单与本行账号前缀文件相同：bank.dat"},
+        {"check bad.txt --bank-dat plain --errors-out plain", "错误清单与本行账号前缀文件相同：plain"},
+        {"form-pdf pay.txt out/.tolvane-ABCDEFGH.tmp", "柜台代发业务申请单PDF不能使用本程序自用的文件名："},
+    };
+    const std::string source = ReadAll(folder.File("bad.txt"));
+    for (const Case& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.shown), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+    EXPECT_EQ(FilesIn("out"), 0u);
+    EXPECT_EQ(ReadAll(folder.File("bad.txt")), source);
+    EXPECT_EQ(ReadAll(folder.File("bank.dat")), "622202,955880\n");
+    EXPECT_EQ(ReadAll(folder.File("plain")), "a regular file");
+}
+
+// A lock another program holds is waited for a few seconds, then the
+// write fails naming the folder; the lock is held through a second open
+// file description of the lock file.
+TEST_F(CliTest, AFolderAnotherProgramWritesInIsSaidSo)
+{
+    const int lock = ::open(folder.File("out/.tolvane.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const CliRun run = Cli("check bad.txt --errors-out out/errors.csv");
+    ::close(lock);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("错误清单写入失败：out/errors.csv，文件夹out中另有程序正在写入，请稍后重试。"),
+        std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(folder.File("out/errors.csv")));
+
+    // A folder at the lock path is told as what it is.
+    fs::remove(folder.File("out/.tolvane.lock"));
+    fs::create_directory(folder.File("out/.tolvane.lock"));
+    const CliRun blocked =
+        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name june.DAT");
+    EXPECT_EQ(blocked.status, 2);
+    EXPECT_NE(
+        blocked.err.find("文件夹out中的.tolvane.lock是一个文件夹，请将其移走后重试。"), std::string::npos)
+        << blocked.err;
+}
+
+// Only the first line of the prefix file counts: a long file with a short
+// first line is read; a first line past the bound stops the run, and says
+// it is not used rather than ignored.
+TEST_F(CliTest, TheBankFileIsBoundedByItsFirstLine)
+{
+    WriteAll(folder.File("long.dat"), "622202\n" + std::string((1 << 20) + 10, '6'));
+    const nlohmann::json json = Json(Cli("check pay.txt --json --bank-dat long.dat"));
+    EXPECT_EQ(json["ownBankCount"], 1);
+
+    WriteAll(folder.File("huge.dat"), std::string((1 << 20) + 1, '6') + "\n622202\n");
+    const CliRun refused = Cli("check pay.txt --bank-dat huge.dat");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("不能使用"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("已忽略"), std::string::npos) << refused.err;
 }
 
 // A missing output folder is made, with every folder above it, and said.

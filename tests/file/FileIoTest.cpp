@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "file/FilePair.h"
 #include "file/FolderLock.h"
+#include "file/OutputTarget.h"
 #include "support/TempFolder.h"
 
 namespace tolvane {
@@ -42,25 +46,31 @@ TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeavingATempFile)
     EXPECT_EQ(folder.Read("config.dat"), "");
 }
 
-// What a killed writer left is removed by the next write into the folder;
-// anything that only looks like it stays.
+// What a killed writer left is removed by the next write into the folder, as
+// its lock file lists it; anything that only looks like it stays, named like
+// ours or not.
 TEST(WriteFileAtomically, RemovesOnlyTheTemporaryFilesOfKilledWriters)
 {
     TempFolder folder;
     folder.Write(".tolvane-Ab3dEf9H.tmp", "complete payroll file of a killed writer");
-    folder.Write(kFolderLockName, "");
     const std::vector<std::string> kept = {
         ".tolvane-Ab3dEf9.tmp",    // a character short
         ".tolvane-Ab3dEf9HI.tmp",  // one too many
         ".tolvane-Ab3d-f9H.tmp",   // not of the alphabet
-        ".tolvane-Ab3dEf9J.tmpx",
-        "x.tolvane-Ab3dEf9H.tmp",
-        "pay.DAT.rQ5WVC",
+        ".tolvane-Ab3dEf9J.tmpx", "x.tolvane-Ab3dEf9H.tmp", "pay.DAT.rQ5WVC",
+        ".tolvane-Unlisted.tmp",  // the user's own, named like ours
     };
     for (const std::string& name : kept)
         folder.Write(name, "the user's");
     std::filesystem::create_directory(folder.File(".tolvane-Folder00.tmp"));
     std::filesystem::create_symlink("pay.DAT.rQ5WVC", folder.File(".tolvane-SymLink0.tmp"));
+    // The killed writer's list, with every name above on it but the user's
+    // own, and the name it was about to make when it died.
+    std::string listed = ".tolvane-Ab3dEf9H.tmp\n.tolvane-NotMade0.tmp\n../escaped.tmp\n";
+    for (const std::string& name : kept)
+        if (name != ".tolvane-Unlisted.tmp")
+            listed += name + "\n";
+    folder.Write(kFolderLockName, listed + ".tolvane-Folder00.tmp\n.tolvane-SymLink0.tmp\n.tolvane-Unlisted");
 
     ASSERT_TRUE(WriteFileAtomically(folder.File("config.dat"), "new"));
 
@@ -69,6 +79,97 @@ TEST(WriteFileAtomically, RemovesOnlyTheTemporaryFilesOfKilledWriters)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Entries(), expected);
     EXPECT_EQ(folder.Read("pay.DAT.rQ5WVC"), "the user's");
+
+    // With no list nothing goes, whatever its name.
+    ASSERT_TRUE(WriteFileAtomically(folder.File("config.dat"), "newer"));
+    EXPECT_EQ(folder.Entries(), expected);
+}
+
+// The names the writers keep for themselves are never outputs: the next
+// write into the folder would take such a file for its own.
+TEST(WriteFileAtomically, RefusesTheNamesTheWritersKeep)
+{
+    TempFolder folder;
+    for (const char* name : {kFolderLockName, ".tolvane-ABCDEFGH.tmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsReservedFileName(name));
+        const Result<void> written = WriteFileAtomically(folder.File(name), "payroll");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().kind, ErrorKind::ReservedName);
+        const PairWrite pair = ReplaceFilePair(folder.File("pay.DAT"), "dat", folder.File(name), "form");
+        ASSERT_FALSE(pair.status);
+        EXPECT_EQ(pair.status.error().kind, ErrorKind::ReservedName);
+        EXPECT_EQ(pair.failedPath, folder.File(name));
+    }
+    EXPECT_TRUE(folder.Entries().empty());
+    for (const char* name : {".tolvane.lock.txt", "tolvane.lock", ".tolvane-ABCDEFG.tmp", "x/.tolvane.lockx"})
+        EXPECT_FALSE(HasReservedFileName(name)) << name;
+    EXPECT_TRUE(HasReservedFileName("out/.tolvane.lock"));
+}
+
+// Another program's lock is waited for a while, then the write fails and
+// says so; the lock is held by a child process, as another program would.
+TEST(FolderLock, WaitsForAnotherProgramOnlySoLong)
+{
+    TempFolder folder;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const FolderLock held(folder.Path().string());
+        const char byte = held.Held() ? 'y' : 'n';
+        if (::write(ready[1], &byte, 1) != 1)
+            ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+
+    const auto start = std::chrono::steady_clock::now();
+    const FolderLock waiting(folder.Path().string(), std::chrono::milliseconds(200));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(waiting.Held());
+    ASSERT_FALSE(waiting.Status());
+    EXPECT_EQ(waiting.Status().error().kind, ErrorKind::FolderBusy);
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::seconds(3));
+
+    // Once the other program is gone the lock is free again.
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const FolderLock after(folder.Path().string(), std::chrono::milliseconds(200));
+    EXPECT_TRUE(after.Held());
+    EXPECT_TRUE(after.Status());
+}
+
+// Something other than a file at the lock path is told as what it is, not
+// as a fault of the file being written, and is left as it was.
+TEST(FolderLock, AFolderOrAFifoAtTheLockPathIsSaidSo)
+{
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        int code;
+    } const cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, EISDIR},
+        {"fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, ENXIO},
+        {"link", [](const std::string& path) { std::filesystem::create_symlink("elsewhere", path); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        c.make(folder.File(kFolderLockName));
+        const Result<void> written = WriteFileAtomically(folder.File("config.dat"), "new");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().kind, ErrorKind::LockInTheWay);
+        EXPECT_EQ(written.error().code, c.code);
+        EXPECT_EQ(folder.Entries(), std::vector<std::string> {kFolderLockName});
+    }
 }
 
 TEST(WriteFileAtomically, FailsForAMissingFolderOrAFolderPath)

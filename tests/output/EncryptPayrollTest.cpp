@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "PlainOpenSsl.h"
 #include "output/ApplicationForm.h"
+#include "output/OutputProblem.h"
 #include "support/FileStepFault.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
@@ -151,6 +153,72 @@ TEST_F(EncryptPayrollTest, FormFailingAfterTheFileKeepsTheFileAndTheCode)
     EXPECT_FALSE(outcome.formWritten);
     EXPECT_NE(outcome.error.find(Utf8ToGbk(folder.File("pay.txt"))), Text::npos);
     EXPECT_EQ(folder.Entries(), std::vector<std::string> {"pay.DAT"});
+}
+
+// Neither file goes over what the run read, nor takes a name the writers
+// keep for themselves; nothing is written and the message says why.
+TEST_F(EncryptPayrollTest, RefusesOutputsThatAreInputsOrReservedNames)
+{
+    const std::string source = folder.Write("pay.src", "the payroll");
+    const std::string bank = folder.Write("prefixes.txt", "622202");
+    struct Case {
+        const char* name;
+        const char* shown;
+    } const cases[] = {
+        {".tolvane.lock", "加密文件不能使用本程序自用的文件名："},
+        {".tolvane-ABCDEFGH.tmp", "加密文件不能使用本程序自用的文件名："},
+        {"pay.src", "加密文件与待加密数据文件相同："},
+        {"prefixes.txt", "加密文件与本行账号前缀文件相同："},
+        {"prefixes.DAT", "柜台代发业务申请单与本行账号前缀文件相同："},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), c.name);
+        check.m_srcPath = source;
+        const EncryptOutcome outcome = EncryptPayroll(check, "", kClock, bank);
+        EXPECT_FALSE(outcome.written);
+        EXPECT_TRUE(outcome.code.empty());
+        EXPECT_EQ(GbkToUtf8(outcome.error).rfind(c.shown, 0), 0u) << GbkToUtf8(outcome.error);
+    }
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string> {"pay.src", "prefixes.txt"}));
+    EXPECT_EQ(ReadAll(bank), "622202");
+}
+
+// A lock path that is not a file is told as the folder's matter, and an
+// earlier pair stays as it was.
+TEST_F(EncryptPayrollTest, AFifoAtTheLockPathIsSaidSo)
+{
+    WriteAll(folder.File("pay.DAT"), "earlier file");
+    ASSERT_EQ(::mkfifo(folder.File(".tolvane.lock").c_str(), 0600), 0);
+    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
+    const EncryptOutcome outcome = EncryptPayroll(check, "", kClock);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(GbkToUtf8(outcome.error),
+        "加密文件写入失败：" + folder.File("pay.DAT") + "，文件夹" + folder.Path().string() +
+            "中的.tolvane.lock是一个命名管道，请将其移走后重试。");
+    EXPECT_EQ(ReadAll(folder.File("pay.DAT")), "earlier file");
+}
+
+TEST(WriteFailureText, SaysWhatStoodInTheWay)
+{
+    struct Case {
+        Error cause;
+        const char* tail;  // after "加密文件写入失败：out/pay.DAT"
+    } const cases[] = {
+        {{ErrorKind::FolderBusy, 0}, "，文件夹out中另有程序正在写入，请稍后重试。"},
+        {{ErrorKind::LockInTheWay, EISDIR}, "，文件夹out中的.tolvane.lock是一个文件夹，请将其移走后重试。"},
+        {{ErrorKind::LockInTheWay, 0}, "，文件夹out中的.tolvane.lock不是普通文件，请将其移走后重试。"},
+        {{ErrorKind::Write, ENOSPC}, "，磁盘空间不足，请清理磁盘后重试！"},
+        {{ErrorKind::Write, ENAMETOOLONG}, "，文件名过长，请缩短加密后数据文件名！"},
+        {{ErrorKind::Write, EACCES}, "，请检查目录是否存在及是否有写入权限！"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GbkToUtf8(WriteFailureText(GBK("加密文件"), "out/pay.DAT", c.cause)),
+            std::string("加密文件写入失败：out/pay.DAT") + c.tail);
+    // Only the folder's matters have words of their own for every output.
+    EXPECT_TRUE(FolderProblemText(GBK("错误清单"), "out/e.csv", {ErrorKind::Write, EACCES}).empty());
+    EXPECT_EQ(GbkToUtf8(FolderProblemText(GBK("错误清单"), "e.csv", {ErrorKind::FolderBusy, 0})),
+        "错误清单写入失败：e.csv，文件夹.中另有程序正在写入，请稍后重试。");
 }
 
 TEST_F(EncryptPayrollTest, RefusesWhatDidNotPass)

@@ -74,6 +74,68 @@ TEST(ErrorList, CsvIsUtf8WithAByteOrderMarkAndQuotesWhereNeeded)
         "4,4,6228480012345679,\"\"\"老\"\"\",0,错误,工资金额错误!\r\n");
 }
 
+// A cell a spreadsheet would run as a formula is written as text, and the
+// heading says why it starts with "'"; a plain number stays a number.
+TEST(ErrorList, CsvCellsThatReadAsFormulasGetALeadingQuote)
+{
+    struct Case {
+        const char* name;  // the name cell as read from the source
+        const char* written;
+    } const cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
+        {"-", "'-"},
+        {"-3", "-3"},
+        {"+1500.50", "+1500.50"},
+        {"-1.", "'-1."},
+        {"张=三", "张=三"},
+    };
+    const std::string note = GbkToUtf8(ErrorListFormulaNote());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorListRow row;
+        row.cells = {"1", "1", "6228480012345678", Utf8ToGbk(c.name), "1", GBK("错误"), GBK("姓名错误")};
+        const std::string csv = ErrorListCsv({row});
+        const std::string body = csv.substr(csv.find("\r\n") + 2);
+        EXPECT_EQ(body, std::string("1,1,6228480012345678,") + c.written + ",1,错误,姓名错误\r\n");
+        const bool guarded = c.written[0] == '\'' || c.written[1] == '\'';
+        EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+            "\xEF\xBB\xBF笔号,行号,账号,姓名,金额,状态,信息" + (guarded ? note : std::string()));
+    }
+}
+
+// A worksheet cell holds 32,767 characters: a longer one is cut to fit and
+// says so, where the library would otherwise leave the cell out.
+TEST(ErrorList, WorkbookCutsACellTooLongForASheet)
+{
+    TempFolder dir;
+    const std::string mark = GbkToUtf8(ErrorListCutMark());
+    ErrorListRow row;
+    row.cells = {"1", "1", "6228480012345678", GBK("张三"), "1", GBK("错误"), Text()};
+    for (size_t i = 0; i < 20000; ++i)
+        row.cells[6] += GBK("错；");
+    const std::string path = dir.File("long.xlsx");
+    ASSERT_TRUE(WriteErrorList(path, {row}));
+
+    ExcelSetting excel;
+    excel.m_sheetName = GBK("错误清单");
+    const WorkbookTable read = LoadWorkbookTable(path, excel, WorkbookReaders::Installed());
+    ASSERT_EQ(read.failure, WorkbookFailure::None);
+    const CellValue* value = read.table.At(2, 7);
+    ASSERT_NE(value, nullptr) << "the long cell was left out";
+    const std::string cell = GbkToUtf8(CellToText(*value, CellRole::Plain));
+    ASSERT_TRUE(cell.ends_with(mark));
+    const std::string kept = cell.substr(0, cell.size() - mark.size());
+    EXPECT_EQ(GbkToUtf8(row.cells[6]).substr(0, kept.size()), kept);
+    // 3 bytes a character in UTF-8, the mark's 11 characters included.
+    EXPECT_EQ(cell.size() / 3, kMaxSheetCellCharacters);
+    EXPECT_EQ(GbkToUtf8(CellToText(*read.table.At(2, 4), CellRole::Plain)), "张三");
+}
+
 TEST(ErrorList, WorkbookReadsBackWithTheCellsAsText)
 {
     TempFolder dir;

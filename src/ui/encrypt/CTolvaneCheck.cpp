@@ -19,6 +19,7 @@
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
 #include "output/FormLayout.h"
+#include "output/OutputProblem.h"
 #include "payroll/RunValidation.h"
 #include "payroll/workbook/ReadProgress.h"
 #include "text/GbkConvert.h"
@@ -39,6 +40,17 @@
 namespace tolvane {
 
 namespace {
+
+// The prefix file the program read at start-up, one of the run's inputs.
+std::string BankFilePath()
+{
+    return ApplicationValues().g_workDir + "/bank.dat";
+}
+
+std::vector<RunInput> RunInputsOf(const ValidationState& state)
+{
+    return {{state.m_srcPath, SourceRole()}, {BankFilePath(), BankFileRole()}};
+}
 
 QString CountedLabel(const char* label, int64_t count)
 {
@@ -338,10 +350,17 @@ void CTolvaneCheck::OnExportErrors()
     if (!EndsWithCaseless(*target, ".xlsx") && !EndsWithCaseless(*target, ".csv"))
         *target += ".xlsx";
     RememberFolderOf(FolderKind::ErrorList, *target);
+    if (const Text refused = RefusedOutputText(GBK("错误清单"), *target, RunInputsOf(m_state), GBK("文件名"));
+        !refused.empty()) {
+        platform.ShowMessage(this, refused, GBK("提示"));
+        return;
+    }
     if (const Result<void> written = WriteErrorList(*target, rows); !written) {
-        platform.ShowMessage(this,
-            GBK("错误清单导出失败：") + Utf8ToGbk(*target) + "\r\n" + Utf8ToGbk(written.error().Describe()),
-            GBK("提示"));
+        Text problem = FolderProblemText(GBK("错误清单"), *target, written.error());
+        if (problem.empty())
+            problem = GBK("错误清单导出失败：") + Utf8ToGbk(*target) + "\r\n" +
+                Utf8ToGbk(written.error().Describe());
+        platform.ShowMessage(this, problem, GBK("提示"));
         return;
     }
     platform.ShowMessage(this, GBK("错误清单已导出：") + Utf8ToGbk(*target), GBK("提示"));
@@ -355,7 +374,8 @@ void CTolvaneCheck::OnEncrypt()
         return;
 
     Platform& platform = CurrentPlatform();
-    const EncryptOutcome outcome = EncryptPayroll(m_state, ApplicationValues().g_unitName, platform.Now());
+    const EncryptOutcome outcome =
+        EncryptPayroll(m_state, ApplicationValues().g_unitName, platform.Now(), BankFilePath());
     if (!outcome.written) {
         // Nothing is on disk, so there is no code to hand to the bank; the
         // user may free the folder and press "执行加密" again.

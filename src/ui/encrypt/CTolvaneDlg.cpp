@@ -10,6 +10,7 @@
 
 #include "file/FileIo.h"
 #include "output/OutputFileName.h"
+#include "output/OutputProblem.h"
 #include "payroll/ControlTotals.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
@@ -111,6 +112,13 @@ void CTolvaneDlg::OnRunCheck()
                        : GBK("预期总笔数应为数字，或不填。"),
             GBK("提示"));
         (countValid ? m_ui->expectTotalEdit : m_ui->expectCountEdit)->setFocus();
+        return;
+    }
+    // A name the writers keep for themselves would be taken by the next write.
+    if (const Text refused = RefusedOutputText(GBK("加密文件"), m_outPath, {}, GBK("加密后数据文件名"));
+        !refused.empty()) {
+        CurrentPlatform().ShowMessage(this, refused, GBK("提示"));
+        m_ui->outNameEdit->setFocus();
         return;
     }
 

@@ -57,7 +57,7 @@ void CTolvaneApp::Startup()
     values.g_unitNumber = settings.unitNumber;
     values.g_unitName = settings.unitName;
     if (ReadBankFile(m_bankPath, values.g_ownBankPrefixes) == BankFileRead::TooLarge)
-        CurrentPlatform().ShowMessage(nullptr, BankFileTooLargeText(), Text());
+        CurrentPlatform().ShowMessage(nullptr, BankFileIgnoredText(), Text());
 }
 
 void CTolvaneApp::RunEntryScreen()

@@ -165,9 +165,10 @@ TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
         GBK("……另有") + std::to_string(state.m_unlistedErrorLines) + GBK("行的错误信息未列出\r\n");
     EXPECT_TRUE(state.m_errorText.ends_with(unlisted + GBK("总笔数超过3000笔总金额为0")));
     EXPECT_FALSE(state.m_passed);
-    // Past the record limit it could never be written, so only the records within it are kept.
-    EXPECT_LE(state.m_recordText.size(), size_t(kMaxRecords + 1) * 6);
-    EXPECT_LE(state.m_records.size(), size_t(kMaxRecords));
+    // Past the record limit it could never be written: beside the records
+    // within it, only those the listed messages name are kept, within a bound.
+    EXPECT_LE(state.m_recordText.size(), size_t(kMaxRecords) * 6 + kMaxListedMessageBytes);
+    EXPECT_LE(state.m_records.size(), size_t(kMaxRecords) + (state.m_warningText.size() + state.m_errorText.size()) / 14);
 }
 
 }  // namespace

@@ -313,7 +313,8 @@ void RecordChecker::CheckAccount(std::string_view rawLine, int64_t recordNo, Rec
 bool RecordChecker::NoteAccount(
     std::string_view account, uint64_t hash, std::string_view rawLine, int64_t recordNo, RecordEntry& record)
 {
-    const std::optional<uint32_t> first = m_state.m_accountIndex.Remember(account, hash, rawLine, TagOf(recordNo));
+    const std::optional<uint32_t> first =
+        m_state.m_accountIndex.Remember(account, hash, rawLine, TagOf(recordNo));
     if (!first)
         return false;
     record.problems |= kRepeatedAccount;
@@ -444,8 +445,8 @@ void RecordChecker::CheckPassing(
     record.textOffset = m_keptTextBytes;
     const bool listed = NoteAccount(passing.account, passing.hash, rawLine, recordNo, record);
     CountBank(passing.ownBank);
-    record.fieldBytes = {
-        ClampedLength(passing.account.size()), ClampedLength(passing.name.size()), ClampedLength(passing.amount.size())};
+    record.fieldBytes = {ClampedLength(passing.account.size()), ClampedLength(passing.name.size()),
+        ClampedLength(passing.amount.size())};
     record.cents = passing.cents;
     m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, passing.cents);
     if (beyond && !listed)

@@ -95,9 +95,9 @@ private:
 
     ValidationState& m_state;
     const PrefixTable m_prefixes;
-    size_t m_keptTextBytes = 0;    // the record text of the records kept
-    size_t m_textKeptBeyond = 0;   // the part of it past the record limit
-    bool m_listedRepeat = false;   // the newest record's repeated account is listed
+    size_t m_keptTextBytes = 0;   // the record text of the records kept
+    size_t m_textKeptBeyond = 0;  // the part of it past the record limit
+    bool m_listedRepeat = false;  // the newest record's repeated account is listed
     Text m_account;
     Text m_name;
     Text m_amount;

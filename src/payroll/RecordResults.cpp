@@ -59,8 +59,8 @@ std::span<const RecordMark> RecordResults::MarksOf(size_t index) const
 
 int64_t RecordResults::Shifted(const std::vector<Shift>& shifts, size_t index, int64_t base)
 {
-    const auto after = std::upper_bound(
-        shifts.begin(), shifts.end(), index, [](size_t wanted, const Shift& shift) { return wanted < shift.from; });
+    const auto after = std::upper_bound(shifts.begin(), shifts.end(), index,
+        [](size_t wanted, const Shift& shift) { return wanted < shift.from; });
     return after == shifts.begin() ? base : base + std::prev(after)->shift;
 }
 
@@ -82,7 +82,8 @@ std::optional<size_t> RecordResults::IndexOf(int64_t record) const
         [](int64_t wanted, const Shift& shift) { return wanted < int64_t {shift.from} + 1 + shift.shift; });
     const int64_t shift = after == m_recordShifts.begin() ? 0 : std::prev(after)->shift;
     const int64_t index = record - 1 - shift;
-    if (index < 0 || static_cast<uint64_t>(index) >= m_entries.size() || RecordOf(static_cast<size_t>(index)) != record)
+    if (index < 0 || static_cast<uint64_t>(index) >= m_entries.size() ||
+        RecordOf(static_cast<size_t>(index)) != record)
         return std::nullopt;
     return static_cast<size_t>(index);
 }

@@ -177,7 +177,8 @@ void SeparatedSource::MarkRecordSeparators()
 {
     for (size_t field = 0; field < m_fields.size() && field < kRecordFields; ++field) {
         const std::string_view text = m_fields[field];
-        for (size_t found = text.find("~|"); found != std::string_view::npos; found = text.find("~|", found + 2)) {
+        for (size_t found = text.find("~|"); found != std::string_view::npos;
+             found = text.find("~|", found + 2)) {
             SourceMark mark;
             mark.kind = RecordMark::Kind::Separator;
             mark.field = static_cast<RecordField>(field);

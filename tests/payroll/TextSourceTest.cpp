@@ -168,7 +168,8 @@ TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
     // Past the record limit it could never be written: beside the records
     // within it, only those the listed messages name are kept, within a bound.
     EXPECT_LE(state.m_recordText.size(), size_t(kMaxRecords) * 6 + kMaxListedMessageBytes);
-    EXPECT_LE(state.m_records.size(), size_t(kMaxRecords) + (state.m_warningText.size() + state.m_errorText.size()) / 14);
+    EXPECT_LE(state.m_records.size(),
+        size_t(kMaxRecords) + (state.m_warningText.size() + state.m_errorText.size()) / 14);
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST(ErrorList, ListsTheRecordsPastTheLimitThatTheMessagesName)
 {
     Text source;
     for (int i = 1; i <= 3'005; ++i)
-        source += std::to_string(6228480000000000LL + i) + (i == 3'002 || i == 3'004 ? "~|a~|1\n" : "~|ab~|1\n");
+        source +=
+            std::to_string(6228480000000000LL + i) + (i == 3'002 || i == 3'004 ? "~|a~|1\n" : "~|ab~|1\n");
     TempFolder dir;
     ValidationState state;
     state.m_srcPath = dir.Write("pay.txt", source);

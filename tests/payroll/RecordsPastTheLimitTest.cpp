@@ -173,7 +173,8 @@ TEST(RecordsPastTheLimit, EveryRouteKeepsTheRecordsTheMessagesName)
         EXPECT_FALSE(records.IndexOf(3'002));
 
         const ReadFigures figures = CountRead(records);
-        EXPECT_EQ(Shown(ReadFiguresLine(figures)), "已读取5000笔，其中前3000笔：错误0笔，警告1笔，有效金额合计3000.00元");
+        EXPECT_EQ(Shown(ReadFiguresLine(figures)),
+            "已读取5000笔，其中前3000笔：错误0笔，警告1笔，有效金额合计3000.00元");
         EXPECT_EQ(Shown(LeftOutLine(figures)), "……第3000笔以后另有1996笔无验证信息的记录未列出");
     }
 }
@@ -222,7 +223,8 @@ TEST(RecordsPastTheLimit, ALineTooLongToReadHasItsRecord)
         EXPECT_EQ(unread.status, RecordStatus::Error);
         EXPECT_EQ(unread.line, longRecord + 1);  // after the blank line
         EXPECT_EQ(unread.account, "");
-        EXPECT_EQ(Shown(state.m_records.Messages(*longIndex, state.m_recordText)), "\t该行长度超过65536字节!\r\n");
+        EXPECT_EQ(
+            Shown(state.m_records.Messages(*longIndex, state.m_recordText)), "\t该行长度超过65536字节!\r\n");
         const std::vector<int64_t> lines = MessageLineRecords(state);
         EXPECT_GE(FirstMessageLine(lines, longRecord), 0);
 

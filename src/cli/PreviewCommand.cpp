@@ -149,6 +149,8 @@ void PrintTable(const ValidationState& state)
         if (!messages.empty())
             std::cout << TerminalText(messages);
     }
+    if (const Text leftOut = LeftOutLine(CountRead(records)); !leftOut.empty())
+        std::cout << GbkToUtf8(leftOut) << "\n";
     std::cout << "\n";
 }
 
@@ -169,6 +171,9 @@ std::function<int()> DefinePreview(CLI::App& sub)
                 records.push_back(RecordJson(state, i));
             nlohmann::ordered_json result = {
                 {"records", std::move(records)}, {"encoding", SourceEncodingName(state.m_sourceEncoding)}};
+            // Past the record limit only the records the messages name are listed.
+            if (const int64_t leftOut = CountRead(state.m_records).leftOut; leftOut > 0)
+                result["recordsLeftOut"] = leftOut;
             const nlohmann::ordered_json check = CheckJson(state);
             for (const auto& [key, value] : check.items())
                 result[key] = value;

@@ -1,7 +1,6 @@
 #include "payroll/AccountIndex.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace tolvane {
 
@@ -95,15 +94,15 @@ std::optional<uint32_t> AccountIndex::Remember(
         if (m_slots[slot] != kFree) {
             const uint32_t at = EntryOf(m_slots[slot]);
             KeepLine(m_entries[at], rawLine);
-            return std::exchange(m_tags[at], tag);
+            return m_tags[at];
         }
     }
-    if (m_entries.size() >= kMaxAccounts)
-        return std::nullopt;
     // The key counts against the budget as if stored on its own, so that
     // which lines and accounts find room does not depend on the sharing below.
-    if (!Fits(account.size(), kMaxBytes))
+    if (m_entries.size() >= kMaxAccounts || !Fits(account.size(), kMaxBytes)) {
+        ++m_refused;
         return std::nullopt;
+    }
     m_countedBytes += account.size();
 
     if ((m_entries.size() + 1) * 2 > m_slots.size())
@@ -157,6 +156,7 @@ void AccountIndex::clear()
     m_entries.clear();
     m_tags.clear();
     m_slots.clear();
+    m_refused = 0;
 }
 
 void AccountIndex::reserve(size_t accounts)

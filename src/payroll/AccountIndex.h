@@ -20,16 +20,17 @@ namespace tolvane {
 // accounts, and one buffer of kMaxBytes in which lines take no more than the
 // first kMaxKeptLineBytes, so accounts always have room. A line that finds no room
 // is not kept (its account is still known); an account that finds none is not
-// indexed, and a later record with it does not count as a repeat.
+// indexed, and a later record with it does not count as a repeat: Refused
+// tells how many were turned away, so the checks can say so.
 class AccountIndex {
 public:
     static constexpr size_t kMaxAccounts = size_t(1) << 20;
     static constexpr size_t kMaxBytes = size_t(48) << 20;
     static constexpr size_t kMaxKeptLineBytes = size_t(16) << 20;
 
-    // Records `rawLine` as the latest line of `account`, and `tag` (a record's
-    // index, say) beside it. When the account was already there, gives the
-    // tag of its previous latest line.
+    // Records `rawLine` as the latest line of `account`, and `tag` (the first
+    // record's number, say) beside a new account. When the account was
+    // already there, gives the tag it was first remembered with.
     std::optional<uint32_t> Remember(std::string_view account, std::string_view rawLine, uint32_t tag = 0);
     // The same with the account's Hash, worked out beforehand.
     std::optional<uint32_t> Remember(
@@ -43,6 +44,9 @@ public:
 
     // What the index files an account under; the same on every thread.
     static uint64_t Hash(std::string_view account) { return std::hash<std::string_view> {}(account); }
+
+    // Accounts not indexed for want of room, each time one came.
+    uint64_t Refused() const { return m_refused; }
 
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -93,6 +97,7 @@ private:
     // Per entry; apart, so the entries the look-ups touch stay small.
     std::vector<uint32_t, HugePageAllocator<uint32_t>> m_tags;
     std::vector<Slot, HugePageAllocator<Slot>> m_slots;
+    uint64_t m_refused = 0;
 };
 
 }  // namespace tolvane

@@ -17,8 +17,6 @@ constexpr int64_t kMaxRecordCents = 5'000'000;
 constexpr size_t kMinAccountBytes = 10;
 constexpr size_t kMaxAccountBytes = 26;
 constexpr size_t kMinNameBytes = 2;
-// 100 Chinese characters: far beyond any name a bank account holds.
-constexpr size_t kMaxNameBytes = 200;
 
 // Objects rather than functions, so the algorithms that take them inline them.
 constexpr auto IsDigit = [](char c) { return c >= '0' && c <= '9'; };
@@ -103,7 +101,7 @@ AmountReading ReadAmount(std::string_view amount)
 }
 
 RecordChecker::RecordChecker(ValidationState& state, const TextList& ownBankPrefixes)
-    : m_state(state), m_prefixes(ownBankPrefixes)
+    : m_state(state), m_prefixes(ownBankPrefixes), m_keptTextBytes(state.m_recordText.size())
 {
 }
 
@@ -136,6 +134,19 @@ std::optional<uint32_t> NormalizedOffset(std::string_view raw, size_t offset, bo
 // show where a field goes wrong, bounded for a field of megabytes of noise.
 constexpr uint32_t kMostMarksPerField = 64;
 
+// Every message of a file within the record limit is listed; past it the
+// file fails anyway, and a section stops growing at its bound.
+bool Lists(const Text& section, int64_t recordNo)
+{
+    return recordNo <= kMaxRecords || section.size() < kMaxListedMessageBytes;
+}
+
+// The duplicate index files an account under its first record's number.
+uint32_t TagOf(int64_t recordNo)
+{
+    return recordNo > 0 && recordNo <= int64_t {UINT32_MAX} ? static_cast<uint32_t>(recordNo) : 0;
+}
+
 }  // namespace
 
 void RecordChecker::RefuseSeparator()
@@ -162,30 +173,43 @@ void RecordChecker::Check(const RecordInput& input)
         return index < fields.size() ? std::string_view(fields[index]) : std::string_view();
     };
     m_lineErrors.clear();
-    m_textUnwritten = false;
-    // Past the record limit the file cannot be written, so the text of a
-    // record is kept only while its own messages are made.
-    if (m_state.m_recordCount <= kMaxRecords)
-        m_keptTextBytes = m_state.m_recordText.size();
-    else
-        m_state.m_recordText.resize(m_keptTextBytes);
-    RecordEntry& record = m_state.m_records.Add(input.line);
+    m_listedRepeat = false;
+    RecordEntry& record = m_state.m_records.Add(input.recordNo, input.line, input.recordNo > kMaxRecords);
     record.textOffset = m_state.m_recordText.size();
     if (!input.sourceMarks.empty())
         AddSourceMarks(input, record);
 
     m_account.assign(field(0));
-    CheckAccount(input.rawLine, record);
+    CheckAccount(input.rawLine, input.recordNo, record);
     m_name.assign(field(1));
     CheckName(record);
     m_amount.assign(field(2));
     CheckAmount(record);
 
+    bool listed = m_listedRepeat;
     if (record.problems & ~kRepeatedAccount) {
         m_state.m_valid = false;
-        ListLineErrors(input.rawLine, input.recordNo);
+        listed = ListLineErrors(input.rawLine, input.recordNo) || listed;
     }
     m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, record.cents);
+    Settle(input.recordNo, listed);
+}
+
+void RecordChecker::Settle(int64_t recordNo, bool listed)
+{
+    Text& text = m_state.m_recordText;
+    if (recordNo > kMaxRecords) {
+        // Such a file can never be written: its records beyond the limit
+        // are kept only for the list of records, which shows those the
+        // messages name, within a bound of its own.
+        const size_t bytes = text.size() - m_keptTextBytes;
+        if (!listed || bytes > kMaxListedMessageBytes - m_textKeptBeyond || !m_state.m_records.KeepNewest()) {
+            text.resize(m_keptTextBytes);
+            return;
+        }
+        m_textKeptBeyond += bytes;
+    }
+    m_keptTextBytes = text.size();
 }
 
 void RecordChecker::AddSourceMarks(const RecordInput& input, RecordEntry& record)
@@ -226,24 +250,31 @@ void RecordChecker::MarkNotNumeric(RecordField field, std::string_view text)
     }
 }
 
-void RecordChecker::RejectLongLine(int64_t recordNo)
+void RecordChecker::RejectLongLine(int64_t recordNo, int64_t line)
 {
     m_state.m_valid = false;
-    if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
-        ++m_state.m_unlistedErrorLines;
-        return;
-    }
+    m_listedRepeat = false;
+    RecordEntry& record = m_state.m_records.Add(recordNo, line, recordNo > kMaxRecords);
+    record.textOffset = m_state.m_recordText.size();
+    record.problems = kLineTooLong;
     Text& errors = m_state.m_errorText;
-    errors += '[';
-    errors += std::to_string(recordNo);
-    errors += GBK("行]:\r\n\t该行长度超过65536字节!\r\n");
+    const bool listed = Lists(errors, recordNo);
+    if (listed) {
+        errors += '[';
+        errors += std::to_string(recordNo);
+        errors += GBK("行]:\r\n");
+        m_state.m_records.AppendNewestErrors(m_state.m_recordText, errors);
+    } else {
+        ++m_state.m_unlistedErrorLines;
+    }
+    Settle(recordNo, listed);
 }
 
-void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
+bool RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
 {
-    if (m_state.m_errorText.size() >= kMaxListedMessageBytes) {
+    if (!Lists(m_state.m_errorText, recordNo)) {
         ++m_state.m_unlistedErrorLines;
-        return;
+        return false;
     }
     m_state.m_records.AppendNewestErrors(m_state.m_recordText, m_lineErrors);
     // Appended piece by piece: the raw line may hold zero bytes.
@@ -254,14 +285,15 @@ void RecordChecker::ListLineErrors(std::string_view rawLine, int64_t recordNo)
     errors += rawLine;
     errors += "]:\r\n";
     errors += m_lineErrors;
+    return true;
 }
 
-void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
+void RecordChecker::CheckAccount(std::string_view rawLine, int64_t recordNo, RecordEntry& record)
 {
     TrimText(m_account);
     std::erase(m_account, ' ');
 
-    NoteAccount(m_account, AccountIndex::Hash(m_account), rawLine, record);
+    NoteAccount(m_account, AccountIndex::Hash(m_account), rawLine, recordNo, record);
 
     if (m_account.size() < kMinAccountBytes || m_account.size() > kMaxAccountBytes)
         record.problems |= kAccountLength;
@@ -278,26 +310,31 @@ void RecordChecker::CheckAccount(std::string_view rawLine, RecordEntry& record)
     m_state.m_recordText += "~|";
 }
 
-void RecordChecker::NoteAccount(
-    std::string_view account, uint64_t hash, std::string_view rawLine, RecordEntry& record)
+bool RecordChecker::NoteAccount(
+    std::string_view account, uint64_t hash, std::string_view rawLine, int64_t recordNo, RecordEntry& record)
 {
-    if (const std::optional<uint32_t> previous =
-            m_state.m_accountIndex.Remember(account, hash, rawLine, m_state.m_records.NewestIndex())) {
-        record.problems |= kRepeatedAccount;
-        m_state.m_records.NoteRepeat(*previous);
-        WarnRepeat(account);
-    }
+    const std::optional<uint32_t> first =
+        m_state.m_accountIndex.Remember(account, hash, rawLine, TagOf(recordNo));
+    if (!first)
+        return false;
+    record.problems |= kRepeatedAccount;
+    if (!WarnRepeat(account, recordNo))
+        return false;
+    m_state.m_records.NoteRepeat(*first);
+    m_listedRepeat = true;
+    return true;
 }
 
-void RecordChecker::WarnRepeat(std::string_view account)
+bool RecordChecker::WarnRepeat(std::string_view account, int64_t recordNo)
 {
-    if (m_state.m_warningText.size() >= kMaxListedMessageBytes) {
+    if (!Lists(m_state.m_warningText, recordNo)) {
         ++m_state.m_unlistedWarnings;
-        return;
+        return false;
     }
     m_state.m_warningText += GBK("\t账号[");
     m_state.m_warningText += account;
     m_state.m_warningText += GBK("]重复!\r\n");
+    return true;
 }
 
 void RecordChecker::CountBank(bool own)
@@ -310,7 +347,7 @@ void RecordChecker::CountBank(bool own)
 void RecordChecker::CheckName(RecordEntry& record)
 {
     TrimText(m_name);
-    if (m_name.size() < kMinNameBytes || m_name.size() > kMaxNameBytes) {
+    if (m_name.size() < kMinNameBytes) {
         record.problems |= kNameLength;
         record.faultyFields |= 1u << static_cast<unsigned>(RecordField::Name);
     }
@@ -369,6 +406,10 @@ std::optional<PassingRecord> FindPassingRecord(
     }
     if (count < kRecordFields)
         return std::nullopt;  // a missing name or amount breaks its rule
+    // A "~|" inside a field split by "~#" would split the record text: it
+    // fails (digits and points alone pass in the account and the amount).
+    if (separator != "~|" && fields[1].find("~|") != std::string_view::npos)
+        return std::nullopt;
     return FindPassingFields(fields[0], fields[1], fields[2], prefixes);
 }
 
@@ -381,7 +422,7 @@ std::optional<PassingRecord> FindPassingFields(
         !std::all_of(record.account.begin(), record.account.end(), IsDigitOrPoint))
         return std::nullopt;  // spaces inside included: the checks remove those first
     record.name = TrimmedView(name);
-    if (record.name.size() < kMinNameBytes || record.name.size() > kMaxNameBytes)
+    if (record.name.size() < kMinNameBytes)
         return std::nullopt;
     record.amount = TrimmedView(amount);
     const AmountReading reading = ReadAmount(record.amount);
@@ -393,40 +434,31 @@ std::optional<PassingRecord> FindPassingFields(
     return record;
 }
 
-void RecordChecker::CheckPassing(std::string_view rawLine, int64_t line, const PassingRecord& passing)
+void RecordChecker::CheckPassing(
+    std::string_view rawLine, int64_t recordNo, int64_t line, const PassingRecord& passing)
 {
     // As Check goes, for a record that breaks no rule: only a repeat of its
     // account can add a message.
-    const bool kept = m_state.m_recordCount <= kMaxRecords;
-    if (kept)
-        m_keptTextBytes = m_state.m_recordText.size();
-    RecordEntry& record = m_state.m_records.Add(line);
+    m_listedRepeat = false;
+    const bool beyond = recordNo > kMaxRecords;
+    RecordEntry& record = m_state.m_records.Add(recordNo, line, beyond);
     record.textOffset = m_keptTextBytes;
-    NoteAccount(passing.account, passing.hash, rawLine, record);
+    const bool listed = NoteAccount(passing.account, passing.hash, rawLine, recordNo, record);
     CountBank(passing.ownBank);
-    record.fieldBytes = {
-        ClampedLength(passing.account.size()), ClampedLength(passing.name.size()), ClampedLength(passing.amount.size())};
-    m_unwritten = passing;
-    m_textUnwritten = true;
-    if (kept)
-        SettleRecordText();
+    record.fieldBytes = {ClampedLength(passing.account.size()), ClampedLength(passing.name.size()),
+        ClampedLength(passing.amount.size())};
     record.cents = passing.cents;
     m_state.m_totalCents = SaturatingAdd(m_state.m_totalCents, passing.cents);
-}
-
-void RecordChecker::SettleRecordText()
-{
-    if (!m_textUnwritten)
-        return;
-    m_textUnwritten = false;
+    if (beyond && !listed)
+        return;  // let go by the next record, its text never written
     Text& text = m_state.m_recordText;
-    text.resize(m_keptTextBytes);
-    text += m_unwritten.account;
+    text += passing.account;
     text += "~|";
-    text += m_unwritten.name;
+    text += passing.name;
     text += "~|";
-    text += m_unwritten.amount;
+    text += passing.amount;
     text += "\r\n";
+    Settle(recordNo, listed);
 }
 
 }  // namespace tolvane

@@ -62,12 +62,9 @@ public:
     void Check(const RecordInput& input);
     // A record FindPassingRecord found, from line `line`: what Check does
     // for it, without reading it again.
-    void CheckPassing(std::string_view rawLine, int64_t line, const PassingRecord& record);
-    // Writes the record text of the newest record, when CheckPassing left it
-    // for later: to be called before the line it came from goes.
-    void SettleRecordText();
+    void CheckPassing(std::string_view rawLine, int64_t recordNo, int64_t line, const PassingRecord& record);
     // A record whose line was too long to be read: it fails, unread.
-    void RejectLongLine(int64_t recordNo);
+    void RejectLongLine(int64_t recordNo, int64_t line);
 
     // The first line splits by neither separator: the reading stops there
     // with that one error.
@@ -79,30 +76,32 @@ public:
     const PrefixTable& Prefixes() const { return m_prefixes; }
 
 private:
-    void ListLineErrors(std::string_view rawLine, int64_t recordNo);
-    void CheckAccount(std::string_view rawLine, RecordEntry& record);
+    // Whether the error section lists the record's errors.
+    bool ListLineErrors(std::string_view rawLine, int64_t recordNo);
+    // Keeps the newest record's results and record text, or lets them go:
+    // past the record limit only a record the messages list is kept.
+    void Settle(int64_t recordNo, bool listed);
+    void CheckAccount(std::string_view rawLine, int64_t recordNo, RecordEntry& record);
     void CheckName(RecordEntry& record);
     void CheckAmount(RecordEntry& record);
     void CountBank(bool own);
     // Keeps the account in the duplicate index; a repeat is marked on the
-    // record and warned of.
-    void NoteAccount(std::string_view account, uint64_t hash, std::string_view rawLine, RecordEntry& record);
-    void WarnRepeat(std::string_view account);
+    // record and warned of. Whether the warning section lists it.
+    bool NoteAccount(std::string_view account, uint64_t hash, std::string_view rawLine, int64_t recordNo,
+        RecordEntry& record);
+    bool WarnRepeat(std::string_view account, int64_t recordNo);
     void AddSourceMarks(const RecordInput& input, RecordEntry& record);
     void MarkNotNumeric(RecordField field, std::string_view text);
 
     ValidationState& m_state;
     const PrefixTable m_prefixes;
-    size_t m_keptTextBytes = 0;  // the record text of the records within the limit
+    size_t m_keptTextBytes = 0;   // the record text of the records kept
+    size_t m_textKeptBeyond = 0;  // the part of it past the record limit
+    bool m_listedRepeat = false;  // the newest record's repeated account is listed
     Text m_account;
     Text m_name;
     Text m_amount;
     Text m_lineErrors;
-    // Past the most kept, the record text holds only the newest record
-    // beside the kept ones: a passing record's is written once another
-    // record's would not overwrite it.
-    PassingRecord m_unwritten;
-    bool m_textUnwritten = false;
 };
 
 // The amount in fen the rules read from an amount text that was already

@@ -57,19 +57,51 @@ std::span<const RecordMark> RecordResults::MarksOf(size_t index) const
                 : std::span<const RecordMark>();
 }
 
+int64_t RecordResults::Shifted(const std::vector<Shift>& shifts, size_t index, int64_t base)
+{
+    const auto after = std::upper_bound(shifts.begin(), shifts.end(), index,
+        [](size_t wanted, const Shift& shift) { return wanted < shift.from; });
+    return after == shifts.begin() ? base : base + std::prev(after)->shift;
+}
+
+int64_t RecordResults::RecordOf(size_t index) const
+{
+    return Shifted(m_recordShifts, index, static_cast<int64_t>(index) + 1);
+}
+
 int64_t RecordResults::LineOf(size_t index) const
 {
-    const auto after = std::upper_bound(m_lineShifts.begin(), m_lineShifts.end(), index,
-        [](size_t wanted, const LineShift& shift) { return wanted < shift.from; });
-    const int64_t record = static_cast<int64_t>(index) + 1;
-    return after == m_lineShifts.begin() ? record : record + std::prev(after)->shift;
+    return Shifted(m_lineShifts, index, RecordOf(index));
+}
+
+std::optional<size_t> RecordResults::IndexOf(int64_t record) const
+{
+    // Record numbers rise with the entries, so the entries before a gap are
+    // found by their shifts: the last shift whose first record is not past `record`.
+    const auto after = std::upper_bound(m_recordShifts.begin(), m_recordShifts.end(), record,
+        [](int64_t wanted, const Shift& shift) { return wanted < int64_t {shift.from} + 1 + shift.shift; });
+    const int64_t shift = after == m_recordShifts.begin() ? 0 : std::prev(after)->shift;
+    const int64_t index = record - 1 - shift;
+    if (index < 0 || static_cast<uint64_t>(index) >= m_entries.size() ||
+        RecordOf(static_cast<size_t>(index)) != record)
+        return std::nullopt;
+    return static_cast<size_t>(index);
+}
+
+std::vector<int64_t> RecordResults::ListedRepeats() const
+{
+    std::vector<int64_t> records;
+    records.reserve(m_repeats.size());
+    for (const auto& [record, first] : m_repeats)
+        records.push_back(record);
+    return records;
 }
 
 RecordResult RecordResults::At(size_t index, const Text& recordText) const
 {
     const RecordEntry& entry = m_entries[index];
     RecordResult result;
-    result.record = static_cast<int64_t>(index) + 1;
+    result.record = RecordOf(index);
     result.line = LineOf(index);
     result.account = Field(entry, recordText, RecordField::Account);
     result.name = Field(entry, recordText, RecordField::Name);
@@ -87,6 +119,7 @@ RecordResult RecordResults::At(size_t index, const Text& recordText) const
 void RecordResults::clear()
 {
     m_entries.clear();
+    m_recordShifts.clear();
     m_lineShifts.clear();
     m_marks.clear();
     m_markSpans.clear();
@@ -94,7 +127,7 @@ void RecordResults::clear()
     m_sameAccount.clear();
     m_sameSpans.clear();
     m_sheetColumns = {};
-    m_full = false;
+    m_held = false;
     m_checked = 0;
 }
 
@@ -103,76 +136,96 @@ void RecordResults::reserve(size_t records)
     m_entries.reserve(records);
 }
 
-RecordEntry& RecordResults::Add(int64_t line)
+void RecordResults::Append(const RecordEntry& entry, int64_t record, int64_t line)
+{
+    const auto index = static_cast<uint32_t>(m_entries.size());
+    const int64_t recordShift = record - (int64_t {index} + 1);
+    if (recordShift != (m_recordShifts.empty() ? 0 : m_recordShifts.back().shift))
+        m_recordShifts.push_back({index, recordShift});
+    const int64_t lineShift = line - record;
+    if (lineShift != (m_lineShifts.empty() ? 0 : m_lineShifts.back().shift))
+        m_lineShifts.push_back({index, lineShift});
+    m_entries.push_back(entry);
+}
+
+RecordEntry& RecordResults::Add(int64_t record, int64_t line, bool provisional)
 {
     ++m_checked;
-    if (m_entries.size() >= m_mostKept) {
-        m_full = true;
-        m_beyond = {};
-        m_beyondLine = line;
-        m_beyondMarks.clear();
-        return m_beyond;
+    m_held = provisional || m_entries.size() >= UINT32_MAX;
+    if (m_held) {
+        m_heldEntry = {};
+        m_heldRecord = record;
+        m_heldLine = line;
+        m_heldMarks.clear();
+        return m_heldEntry;
     }
-    const auto index = static_cast<uint32_t>(m_entries.size());
-    const int64_t shift = line - (static_cast<int64_t>(index) + 1);
-    const int64_t current = m_lineShifts.empty() ? 0 : m_lineShifts.back().shift;
-    if (shift != current)
-        m_lineShifts.push_back({index, shift});
-    return m_entries.emplace_back();
+    Append({}, record, line);
+    return m_entries.back();
+}
+
+bool RecordResults::KeepNewest()
+{
+    if (!m_held)
+        return true;
+    if (m_entries.size() >= UINT32_MAX || m_marks.size() + m_heldMarks.size() >= UINT32_MAX)
+        return false;
+    m_held = false;
+    Append(m_heldEntry, m_heldRecord, m_heldLine);
+    for (const RecordMark& mark : m_heldMarks)
+        AddMark(mark);
+    return true;
 }
 
 void RecordResults::AddMark(const RecordMark& mark)
 {
-    if (m_full) {
-        m_beyondMarks.push_back(mark);
+    if (m_held) {
+        m_heldMarks.push_back(mark);
         return;
     }
     if (m_entries.empty() || m_marks.size() >= UINT32_MAX)
         return;
-    const uint32_t index = NewestIndex();
+    const auto index = static_cast<uint32_t>(m_entries.size() - 1);
     if (m_markSpans.empty() || m_markSpans.back().index != index)
         m_markSpans.push_back({index, static_cast<uint32_t>(m_marks.size()), 0});
     m_marks.push_back(mark);
     ++m_markSpans.back().count;
 }
 
-void RecordResults::NoteRepeat(uint32_t previousIndex)
+void RecordResults::NoteRepeat(int64_t first)
 {
-    if (!m_full && !m_entries.empty() && previousIndex < NewestIndex())
-        m_repeats.emplace_back(NewestIndex(), previousIndex);
+    const int64_t record = m_held ? m_heldRecord : RecordOf(m_entries.size() - 1);
+    if (first > 0 && first < record)
+        m_repeats.emplace_back(record, first);
 }
 
 void RecordResults::Finish()
 {
-    // Each chain of repeats becomes one run of record numbers, shared by its
+    // Each account's records become one run of record numbers, shared by its
     // records, so a thousand records with one account cost a thousand
-    // entries, not a million.
+    // numbers, not a million. The runs go by their first record; a record
+    // the checks let go is named in them all the same.
+    m_held = false;
     if (!m_repeats.empty()) {
-        std::vector<uint32_t> first(m_entries.size());  // the first record with each one's account
-        std::vector<uint32_t> members(m_entries.size(), 1);
-        for (uint32_t i = 0; i < first.size(); ++i)
-            first[i] = i;
-        for (const auto& [index, previous] : m_repeats) {
-            first[index] = first[previous];
-            ++members[first[index]];
+        std::vector<std::pair<int64_t, int64_t>> byFirst;  // (first, record), in order
+        byFirst.reserve(m_repeats.size());
+        for (const auto& [record, first] : m_repeats)
+            byFirst.emplace_back(first, record);
+        std::stable_sort(
+            byFirst.begin(), byFirst.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Span> spans;
+        for (size_t i = 0; i < byFirst.size();) {
+            const int64_t first = byFirst[i].first;
+            const auto begin = static_cast<uint32_t>(m_sameAccount.size());
+            m_sameAccount.push_back(first);
+            for (; i < byFirst.size() && byFirst[i].first == first; ++i)
+                m_sameAccount.push_back(byFirst[i].second);
+            const auto count = static_cast<uint32_t>(m_sameAccount.size() - begin);
+            for (uint32_t member = begin; member < begin + count; ++member)
+                if (const std::optional<size_t> index = IndexOf(m_sameAccount[member]))
+                    spans.push_back({static_cast<uint32_t>(*index), begin, count});
         }
-        // The groups, by their first record, and then every member in order.
-        std::vector<uint32_t> start(m_entries.size(), UINT32_MAX);
-        for (const auto& [index, previous] : m_repeats) {
-            const uint32_t group = first[index];
-            if (start[group] == UINT32_MAX) {
-                start[group] = static_cast<uint32_t>(m_sameAccount.size());
-                m_sameAccount.resize(m_sameAccount.size() + members[group]);
-                m_sameAccount[start[group]] = int64_t {group} + 1;
-                members[group] = 1;  // from here on: how many are filled in
-            }
-            m_sameAccount[start[group] + members[group]++] = int64_t {index} + 1;
-        }
-        for (uint32_t i = 0; i < m_entries.size(); ++i) {
-            const uint32_t group = first[i];
-            if (start[group] != UINT32_MAX)
-                m_sameSpans.push_back({i, start[group], members[group]});
-        }
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.index < b.index; });
+        m_sameSpans = std::move(spans);
     }
     constexpr uint16_t kErrorProblems = static_cast<uint16_t>(~kRepeatedAccount);
     size_t same = 0;
@@ -190,8 +243,8 @@ void RecordResults::Finish()
 
 void RecordResults::AppendNewestErrors(const Text& recordText, Text& out) const
 {
-    if (m_full)
-        AppendErrors(m_beyond, m_beyondMarks, m_beyondLine, recordText, out);
+    if (m_held)
+        AppendErrors(m_heldEntry, m_heldMarks, m_heldLine, recordText, out);
     else
         AppendErrors(m_entries.back(), MarksOf(m_entries.size() - 1), LineOf(m_entries.size() - 1), recordText, out);
 }
@@ -265,6 +318,8 @@ void RecordResults::AppendErrors(const RecordEntry& record, std::span<const Reco
     }
     if (problems & kAmountRange)
         out += GBK("\t工资金额错误!\r\n");
+    if (problems & kLineTooLong)
+        out += GBK("\t该行长度超过65536字节!\r\n");
 }
 
 Text RecordResults::Messages(size_t index, const Text& recordText) const

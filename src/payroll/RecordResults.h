@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,7 @@ enum RecordProblem : uint16_t {
     kAmountRange = 1 << 5,
     kRepeatedAccount = 1 << 6,  // a warning: an earlier record has the same account
     kCellFault = 1 << 7,        // a mark of kind OutsideGbk, LineBreak or Separator
+    kLineTooLong = 1 << 8,      // a line too long to be read: no field of it is known
 };
 
 // Bytes inside one field, as the record text holds it, that a rule refused.
@@ -45,7 +47,7 @@ struct RecordMark {
         NotNumeric,  // a byte of an account or amount that is neither digit nor "."
         OutsideGbk,  // a character GBK cannot hold, read as "?"
         LineBreak,   // CR or LF inside a workbook cell
-        Separator,   // "~|" or "~#" inside a workbook cell
+        Separator,   // "~|" or "~#" inside a workbook cell, or "~|" inside a field split by "~#"
     };
     Kind kind = Kind::NotNumeric;
     RecordField field = RecordField::Account;
@@ -85,13 +87,20 @@ struct RecordResult {
 };
 
 // The per-record results of one validation, in source order, gathered by the
-// same checks that write the messages. Records are numbered from 1 without
-// gaps, so record n is entry n - 1. Past 4 billion records or marks the
-// further ones are left out (the messages still list them).
+// same checks that write the messages. Records are numbered from 1 as the
+// messages number them; every record the checks keep has an entry, and a
+// record they let go (see Add) leaves a gap in the numbers. Past 4 billion
+// entries or marks the further ones are left out (the messages still list them).
 class RecordResults {
 public:
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
+    // The number the messages give the record of entry `index`.
+    int64_t RecordOf(size_t index) const;
+    // The entry of record number `record`; nothing for a record not kept.
+    std::optional<size_t> IndexOf(int64_t record) const;
+    // The records whose repeated account the warning section lists, in order.
+    std::vector<int64_t> ListedRepeats() const;
     // `recordText` is the record text of the same validation.
     RecordResult At(size_t index, const Text& recordText) const;
     // The record's warning and error lines, as the message area lists them
@@ -106,15 +115,18 @@ public:
     // the messages name cells by; 0 for text sources.
     void SetSheetColumns(const std::array<uint32_t, kRecordFields>& columns) { m_sheetColumns = columns; }
 
-    // Building, by the record checks, one record after another.
+    // Building, by the record checks, one record after another, by rising
+    // record number. A `provisional` record is held aside until KeepNewest
+    // keeps it; the next Add lets it go.
     void clear();
     void reserve(size_t records);
-    // Records past the first `records` are checked but not kept, as past 4 billion.
-    void KeepAtMost(size_t records) { m_mostKept = std::min<size_t>(records, UINT32_MAX); }
-    RecordEntry& Add(int64_t line);
-    void AddMark(const RecordMark& mark);       // to the newest record
-    void NoteRepeat(uint32_t previousIndex);    // the newest record repeats that one's account
-    uint32_t NewestIndex() const { return static_cast<uint32_t>(m_entries.size() - 1); }
+    RecordEntry& Add(int64_t record, int64_t line, bool provisional = false);
+    // Keeps the newest record when it was provisional; false when there is no room left.
+    bool KeepNewest();
+    void AddMark(const RecordMark& mark);  // to the newest record
+    // The newest record repeats the account that record `first` brought in,
+    // and the warning section lists it.
+    void NoteRepeat(int64_t first);
     // After the last record: links the records that share an account and
     // settles every status.
     void Finish();
@@ -129,11 +141,10 @@ private:
         uint32_t begin;
         uint32_t count;
     };
-    struct LineShift {
-        uint32_t from;  // from this entry on, line = record number + shift
+    struct Shift {
+        uint32_t from;  // from this entry on: record = entry + 1 + shift, or line = record + shift
         int64_t shift;
     };
-    size_t m_mostKept = UINT32_MAX;
     uint64_t m_checked = 0;
 
     static const Span* Find(const std::vector<Span>& spans, size_t index);
@@ -145,15 +156,20 @@ private:
     void AppendErrors(const RecordEntry& record, std::span<const RecordMark> marks, int64_t row,
         const Text& recordText, Text& out) const;
 
-    // A record past the most kept is checked here and not kept.
-    bool m_full = false;
-    RecordEntry m_beyond;
-    int64_t m_beyondLine = 0;
-    std::vector<RecordMark> m_beyondMarks;
-    std::vector<LineShift> m_lineShifts;
+    static int64_t Shifted(const std::vector<Shift>& shifts, size_t index, int64_t base);
+    void Append(const RecordEntry& entry, int64_t record, int64_t line);
+
+    // A provisional record is checked here until it is kept or let go.
+    bool m_held = false;
+    RecordEntry m_heldEntry;
+    int64_t m_heldRecord = 0;
+    int64_t m_heldLine = 0;
+    std::vector<RecordMark> m_heldMarks;
+    std::vector<Shift> m_recordShifts;
+    std::vector<Shift> m_lineShifts;
     std::vector<RecordMark> m_marks;
     std::vector<Span> m_markSpans;
-    std::vector<std::pair<uint32_t, uint32_t>> m_repeats;  // (entry, earlier entry with its account)
+    std::vector<std::pair<int64_t, int64_t>> m_repeats;  // (record, first record with its account)
     std::vector<int64_t> m_sameAccount;
     std::vector<Span> m_sameSpans;
     std::array<uint32_t, kRecordFields> m_sheetColumns {};

@@ -26,8 +26,10 @@ ReadFigures CountRead(const RecordResults& records)
 {
     ReadFigures figures;
     figures.records = static_cast<int64_t>(records.CheckedCount());
-    figures.kept = static_cast<int64_t>(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
+    figures.leftOut = figures.records - static_cast<int64_t>(records.size());
+    // The records within the limit are all kept, and before any other.
+    for (size_t i = 0; i < records.size() && records.RecordOf(i) <= kMaxRecords; ++i) {
+        ++figures.kept;
         const RecordEntry& entry = records.Entry(i);
         if (entry.status == RecordStatus::Error)
             ++figures.errors;
@@ -63,6 +65,18 @@ Text ReadFiguresLine(const ReadFigures& figures, std::optional<int64_t> readCent
     line += GBK("有效金额合计");
     line += FormatYuan(figures.validCents);
     line += GBK("元");
+    return line;
+}
+
+Text LeftOutLine(const ReadFigures& figures)
+{
+    if (figures.leftOut <= 0)
+        return {};
+    Text line = GBK("……第");
+    line += std::to_string(kMaxRecords);
+    line += GBK("笔以后另有");
+    line += std::to_string(figures.leftOut);
+    line += GBK("笔无验证信息的记录未列出");
     return line;
 }
 
@@ -110,16 +124,14 @@ std::vector<int64_t> MessageLineRecords(const ValidationState& state)
 {
     // The warning lines of repeated accounts come in the order of the
     // records that repeat; the error section names its record in each header.
-    std::vector<int64_t> repeats;
-    for (size_t i = 0; i < state.m_records.size(); ++i)
-        if (state.m_records.Entry(i).problems & kRepeatedAccount)
-            repeats.push_back(static_cast<int64_t>(i) + 1);
+    const std::vector<int64_t> repeats = state.m_records.ListedRepeats();
 
     const std::string_view text = state.m_messageText;
     const Text& warningHead = GBK("警告信息：");
     const Text& errorHead = GBK("错误信息：");
     const Text& repeatLine = GBK("\t账号[");
     const Text& recordHead = GBK("行][");
+    const Text& longLineHead = GBK("行]:");  // a line too long to be read has no raw line
     enum class Section { None, Warnings, Errors } section = Section::None;
     std::vector<int64_t> lines;
     size_t nextRepeat = 0;
@@ -146,10 +158,12 @@ std::vector<int64_t> MessageLineRecords(const ValidationState& state)
             int64_t number = 0;
             const auto [after, error] = std::from_chars(line.data() + std::min<size_t>(1, line.size()),
                 line.data() + line.size(), number);
-            if (line.starts_with('[') && error == std::errc() &&
-                std::string_view(after, static_cast<size_t>(line.data() + line.size() - after)).starts_with(recordHead)) {
+            const std::string_view rest(after, static_cast<size_t>(line.data() + line.size() - after));
+            if (line.starts_with('[') && error == std::errc() && rest.starts_with(recordHead)) {
                 current = number;
                 inHeader = !line.ends_with("]:");
+            } else if (line.starts_with('[') && error == std::errc() && rest == longLineHead) {
+                current = number;
             } else if (!line.starts_with('\t'))
                 current = 0;  // the file-wide lines at the end
             record = current;

@@ -25,10 +25,12 @@ bool FilterShows(RecordFilter filter, RecordStatus status);
 // are 0 and "Error" for a failed file, these never are.
 struct ReadFigures {
     int64_t records = 0;  // every record read
-    int64_t kept = 0;     // those whose results are kept, which the counts below cover
+    int64_t kept = 0;     // those within the record limit, which the counts below cover
     int64_t errors = 0;
     int64_t warnings = 0;
     int64_t validCents = 0;  // the amounts of the records without errors
+    // Records past the limit that the messages do not name, whose results are not kept.
+    int64_t leftOut = 0;
 };
 
 ReadFigures CountRead(const RecordResults& records);
@@ -39,6 +41,10 @@ ReadFigures CountRead(const RecordResults& records);
 // too, beside the valid one: "……，读取金额合计Y元，有效金额合计X元"; it
 // covers all N records, so with only M kept it follows "已读取N笔".
 Text ReadFiguresLine(const ReadFigures& figures, std::optional<int64_t> readCents = std::nullopt);
+
+// What a list of records says of the records it leaves out, GBK:
+// "……第3000笔以后另有K笔无验证信息的记录未列出"; empty when none is.
+Text LeftOutLine(const ReadFigures& figures);
 
 // How many of the other records with the same account a status names; the
 // rest are counted: "警告：账号同第2、3、…、11笔等64999笔".

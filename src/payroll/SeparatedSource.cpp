@@ -40,8 +40,6 @@ SeparatedSource::SeparatedSource(
     : m_state(state), m_checker(state, ownBankPrefixes), m_utf8(utf8), m_skipFirst(skipFirst)
 {
     m_state.m_accountIndex.clear();
-    // Records past the limit can never be written; they are checked, not kept.
-    m_state.m_records.KeepAtMost(kMaxRecords);
 }
 
 void SeparatedSource::OnSourceSize(uint64_t bytes)
@@ -111,7 +109,7 @@ bool SeparatedSource::OnLongLine()
         LookAhead();
     ++m_physicalLine;
     CountRecord();
-    m_checker.RejectLongLine(m_recordNo);
+    m_checker.RejectLongLine(m_recordNo, m_physicalLine);
     return true;
 }
 
@@ -144,6 +142,8 @@ bool SeparatedSource::OnGbkLine(std::string_view line)
     m_marks.clear();
     if (m_utf8 && !m_unconvertible.empty())
         MarkUnconvertible();
+    if (m_separator != "~|")
+        MarkRecordSeparators();
     m_checker.Check(RecordInput {line, m_recordNo, m_physicalLine, m_fields, m_marks});
     return true;
 }
@@ -168,6 +168,25 @@ void SeparatedSource::MarkUnconvertible()
             m_marks.push_back(mark);
         }
         begin = end + m_separator.size();
+    }
+}
+
+// The record text separates its fields by "~|", so a field of a line split
+// by "~#" must not hold one: it is refused as a workbook cell holding one is.
+void SeparatedSource::MarkRecordSeparators()
+{
+    for (size_t field = 0; field < m_fields.size() && field < kRecordFields; ++field) {
+        const std::string_view text = m_fields[field];
+        for (size_t found = text.find("~|"); found != std::string_view::npos;
+             found = text.find("~|", found + 2)) {
+            SourceMark mark;
+            mark.kind = RecordMark::Kind::Separator;
+            mark.field = static_cast<RecordField>(field);
+            mark.offset = static_cast<uint32_t>(std::min<size_t>(found, UINT32_MAX));
+            mark.length = 2;
+            mark.codePoint = '|';
+            m_marks.push_back(mark);
+        }
     }
 }
 
@@ -218,7 +237,6 @@ bool SeparatedSource::FeedPrechecked(
         return splitter.Feed(piece.substr(at));
     }();
     m_prechecking = false;
-    m_checker.SettleRecordText();  // the piece's lines are about to go
     return go;
 }
 
@@ -235,7 +253,7 @@ bool SeparatedSource::OnPassingLine(std::string_view line, const PrecheckedLine&
     record.hash = passed.hash;
     record.cents = passed.cents;
     record.ownBank = passed.ownBank;
-    m_checker.CheckPassing(line, m_physicalLine, record);
+    m_checker.CheckPassing(line, m_recordNo, m_physicalLine, record);
     return true;
 }
 
@@ -266,7 +284,7 @@ void PrecheckLines(std::string_view piece, std::string_view separator, const Pre
         // places would not fit either.
         const std::optional<PassingRecord> record =
             line.size() <= kMaxLineBytes ? FindPassingRecord(line, separator, prefixes) : std::nullopt;
-        if (record && record->amount.size() <= UINT8_MAX) {
+        if (record && record->name.size() <= UINT8_MAX && record->amount.size() <= UINT8_MAX) {
             PrecheckedLine& packed = passed.emplace_back();
             packed.hash = record->hash;
             packed.offset = static_cast<uint32_t>(start);

@@ -66,6 +66,7 @@ private:
     bool DetectSeparator(std::string_view line);
     void CountRecord();
     void MarkUnconvertible();
+    void MarkRecordSeparators();
     void LookAhead();
     bool OnPassingLine(std::string_view line, const PrecheckedLine& passed);
 

@@ -42,6 +42,10 @@ void SummarizeValidation(ValidationState& state)
         state.m_warningText += std::to_string(state.m_unlistedWarnings);
         state.m_warningText += GBK("个重复账号未列出\r\n");
     }
+    // The duplicate index holds a bounded number of accounts: the accounts
+    // it turned away are not checked for repeats, which is said once.
+    if (state.m_accountIndex.Refused() > 0)
+        state.m_warningText += GBK("\t……账号过多，其后新出现的账号未检查是否重复\r\n");
     if (state.m_unlistedErrorLines > 0) {
         state.m_errorText += GBK("……另有");
         state.m_errorText += std::to_string(state.m_unlistedErrorLines);

@@ -26,7 +26,8 @@ void WorkbookSource::ReserveExpectedRows()
     constexpr uint64_t kTypicalRecordBytes = 64;
     const auto reserved = static_cast<size_t>(std::min(std::exchange(m_expectedRows, 0), kMostRows));
     m_state.m_accountIndex.reserve(reserved);
-    m_state.m_records.reserve(reserved);
+    // Results past the record limit are kept only for records the messages name.
+    m_state.m_records.reserve(std::min<size_t>(reserved, kMaxRecords));
     // The record text is kept only up to the record limit.
     m_state.m_recordText.reserve(static_cast<size_t>(std::min<uint64_t>(reserved, kMaxRecords) * kTypicalRecordBytes));
 }
@@ -80,7 +81,7 @@ void WorkbookSource::CheckPassingRow(std::string_view line, uint32_t sheetRow, c
         ReserveExpectedRows();
     ++m_recordNo;
     m_checker.CountRecord();
-    m_checker.CheckPassing(line, sheetRow, passing);
+    m_checker.CheckPassing(line, m_recordNo, sheetRow, passing);
 }
 
 void WorkbookSource::Prefetch(const PayrollRow& row)
@@ -105,8 +106,6 @@ bool WorkbookSource::OnPreparedRow(const QueuedRow& queued)
     if (m_recordNo == 0 || !queued.passing)
         return CheckLine(row, queued.line);
     CheckPassingRow(queued.line, row.sheetRow, *queued.passing);
-    // The row's room is reused once its batch is done: its record text is written now.
-    m_checker.SettleRecordText();
     return true;
 }
 
@@ -174,8 +173,6 @@ bool WorkbookSource::OnPreparedRows(const PreparedRows& rows)
         passing.ownBank = row.ownBank;
         CheckPassingRow(line, row.sheetRow, passing);
     }
-    // The rows' texts go once they are checked.
-    m_checker.SettleRecordText();
     return reading;
 }
 

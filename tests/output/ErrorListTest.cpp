@@ -62,6 +62,29 @@ TEST(ErrorList, ListsOnlyRecordsThatAreNotInOrder)
     }
 }
 
+// Past the record limit the records the messages name are listed too, each
+// with its own number and fields.
+TEST(ErrorList, ListsTheRecordsPastTheLimitThatTheMessagesName)
+{
+    Text source;
+    for (int i = 1; i <= 3'005; ++i)
+        source +=
+            std::to_string(6228480000000000LL + i) + (i == 3'002 || i == 3'004 ? "~|a~|1\n" : "~|ab~|1\n");
+    TempFolder dir;
+    ValidationState state;
+    state.m_srcPath = dir.Write("pay.txt", source);
+    RunValidation(state, ExcelSetting {}, {});
+    const std::vector<ErrorListRow> rows = ErrorListRows(state);
+    ASSERT_EQ(rows.size(), 2u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int record = i == 0 ? 3'002 : 3'004;
+        EXPECT_EQ(rows[i].cells[0], std::to_string(record));
+        EXPECT_EQ(rows[i].cells[2], std::to_string(6228480000000000LL + record));
+        EXPECT_EQ(rows[i].cells[3], "a");
+        EXPECT_EQ(GbkToUtf8(rows[i].cells[6]), "姓名长度错误");
+    }
+}
+
 TEST(ErrorList, CsvIsUtf8WithAByteOrderMarkAndQuotesWhereNeeded)
 {
     TempFolder dir;

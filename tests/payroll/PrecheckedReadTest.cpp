@@ -77,6 +77,7 @@ TEST(PrecheckedRead, ALineIsFoundPassingExactlyWhenTheWholeChecksPassIt)
     const Text leftToTheWholeChecks[] = {
         "6228 4800 1234 5678~|" + name + "~|1",
         "6228480012345678~|" + name + "~|" + Text(300, '0') + "1",
+        "6228480012345678~|" + Text(300, 'n') + "~|1",
     };
     const PrefixTable prefixes(kPrefixes);
     for (const Text& line : cases) {

@@ -55,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Account, RecordRules,
         RecordCase {"62284800123456AB", "张三", kAmount, "\t账号非数字\r\n", 150000, nullptr},
         RecordCase {"ABC", "张三", kAmount, "\t账号长度错误!\r\n\t账号非数字\r\n", 150000, nullptr}));
 
-// 100 Chinese characters are the longest name; one byte more is refused.
-const std::string kLongestName(200, 'n');
-const std::string kTooLongName(201, 'n');
+// A name has no upper bound: only the line it is on has one.
+const std::string kLongName(201, 'n');
+const std::string kLongestName(60'000, 'n');
 
 INSTANTIATE_TEST_SUITE_P(Name, RecordRules,
     ::testing::Values(RecordCase {kAccount, "李", kAmount, "", 150000, nullptr},
+        RecordCase {kAccount, kLongName.c_str(), kAmount, "", 150000, nullptr},
         RecordCase {kAccount, kLongestName.c_str(), kAmount, "", 150000, nullptr},
-        RecordCase {kAccount, kTooLongName.c_str(), kAmount, "\t姓名长度错误\r\n", 150000, nullptr},
         RecordCase {kAccount, " a ", kAmount, "\t姓名长度错误\r\n", 150000, "6228480012345678~|a~|1500"},
         RecordCase {kAccount, "", kAmount, "\t姓名长度错误\r\n", 150000, nullptr}));
 

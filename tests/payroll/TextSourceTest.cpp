@@ -2,6 +2,10 @@
 
 #include "PayrollTestSupport.h"
 #include "payroll/LineSplitter.h"
+#include "payroll/PrecheckedRead.h"
+#include "payroll/RecordChecker.h"
+#include "payroll/SeparatedSource.h"
+#include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -66,6 +70,59 @@ TEST(TextSource, LaterLineWithTheOtherSeparatorIsOneShortRecord)
             GBK("\t姓名长度错误\r\n\t工资金额错误!\r\n"));
     // The missing fields read as empty texts.
     EXPECT_EQ(state.m_recordText.substr(state.m_recordText.find("\r\n") + 2), later + "~|~|\r\n");
+}
+
+// The record text separates its fields by "~|": a field of a "~#" line
+// holding one fails, as a workbook cell holding one does, on the look-ahead
+// route of a large source too. A "~#" inside a "~|" line splits nothing.
+TEST(TextSource, SeparatorOfTheRecordTextInsideAFieldFailsIt)
+{
+    struct {
+        const char* what;
+        Text line;
+        Text messages;  // empty: the line passes
+        const char* separator = "~#";
+    } const cases[] = {
+        {"in the name", "6222021234567890~#" + GBK("孙~|八") + "~#1500.00", GBK("\t姓名含有分隔符[~|]!\r\n")},
+        {"in the account", "6222~|021234567890~#" + GBK("孙八") + "~#1500.00",
+            GBK("\t账号含有分隔符[~|]!\r\n\t账号非数字\r\n")},
+        {"in the amount", "6222021234567890~#" + GBK("孙八") + "~#1500~|.00",
+            GBK("\t金额含有分隔符[~|]!\r\n\t金额非数字[1500~|.00]\r\n")},
+        {"at the start of the name once trimmed", "6222021234567890~# ~|" + GBK("孙八") + "~#1500.00",
+            GBK("\t姓名含有分隔符[~|]!\r\n")},
+        {"in a fourth field, never written", "6222021234567890~#" + GBK("孙八") + "~#1500.00~#a~|b", ""},
+        {"\"~#\" in a \"~|\" line", "6222021234567890~|" + GBK("孙~#八") + "~|1500.00", "", "~|"},
+    };
+    const Text filler = "6228480012345678~#" + GBK("张三") + "~#1.00\n";
+    const Text fillerBar = "6228480012345678~|" + GBK("张三") + "~|1.00\n";
+    const PieceReading lookAhead {4096, 0, 3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ValidationState state = ValidateText(c.line + "\n");
+        EXPECT_EQ(state.m_passed, c.messages.empty()) << Shown(state.m_messageText);
+        if (!c.messages.empty()) {
+            EXPECT_EQ(Shown(state.m_errorText), Shown("[1" + GBK("行][") + c.line + "]:\r\n" + c.messages));
+        }
+        EXPECT_EQ(FindPassingRecord(c.line, c.separator, PrefixTable({})).has_value(), c.messages.empty());
+
+        // Among passing lines of a large source, found ahead on other threads.
+        const Text& fill = c.separator == std::string_view("~#") ? filler : fillerBar;
+        Text large;
+        while (large.size() < (size_t {1} << 20))
+            large += fill;
+        large += c.line + "\n" + fill;
+        ValidationState ahead;
+        ResetResults(ahead);
+        {
+            SeparatedSource lines(ahead, {});
+            ReadSeparatedLines(ByteInput::InMemory(large), lines, lookAhead);
+        }
+        SummarizeValidation(ahead);
+        EXPECT_EQ(ahead.m_errorText.find(c.line) != Text::npos, !c.messages.empty());
+        if (!c.messages.empty()) {
+            EXPECT_NE(ahead.m_errorText.find(c.line + "]:\r\n" + c.messages), Text::npos);
+        }
+    }
 }
 
 TEST(TextSource, CrBeforeLfIsNotPartOfTheLine)
@@ -165,9 +222,11 @@ TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
         GBK("……另有") + std::to_string(state.m_unlistedErrorLines) + GBK("行的错误信息未列出\r\n");
     EXPECT_TRUE(state.m_errorText.ends_with(unlisted + GBK("总笔数超过3000笔总金额为0")));
     EXPECT_FALSE(state.m_passed);
-    // Past the record limit it could never be written, so only the records within it are kept.
-    EXPECT_LE(state.m_recordText.size(), size_t(kMaxRecords + 1) * 6);
-    EXPECT_LE(state.m_records.size(), size_t(kMaxRecords));
+    // Past the record limit it could never be written: beside the records
+    // within it, only those the listed messages name are kept, within a bound.
+    EXPECT_LE(state.m_recordText.size(), size_t(kMaxRecords) * 6 + kMaxListedMessageBytes);
+    EXPECT_LE(state.m_records.size(),
+        size_t(kMaxRecords) + (state.m_warningText.size() + state.m_errorText.size()) / 14);
 }
 
 }  // namespace

@@ -343,10 +343,11 @@ const BadSource kSources[] = {
     {"AmountOfFortyMegabytes",
         [] { return Input("amount.txt", Good() + "\n6228480012345679~|x~|" + std::string(40 << 20, '9')); },
         Errors(GBK("[2行]:\r\n\t该行长度超过65536字节!\r\n"))},
-    {"NameLongerThanAnyBankHolds",
-        [] { return Input("name.txt", "6228480012345678~|" + std::string(201, 'n') + "~|1500.00\n"); },
-        ErrorsStartWith("[1" + GBK("行][6228480012345678~|") + std::string(201, 'n') +
-            GBK("~|1500.00]:\r\n\t姓名长度错误\r\n"))},
+    // A name has no upper bound: beside a zero amount only the amount is reported.
+    {"LongNameBesideAZeroAmount",
+        [] { return Input("name.txt", "6228480012345678~|" + std::string(60'000, 'n') + "~|0\n"); },
+        Errors("[1" + GBK("行][6228480012345678~|") + std::string(60'000, 'n') +
+            GBK("~|0]:\r\n\t工资金额错误!\r\n总金额为0"))},
     {"ZeroBytes", [] { return Input("zeros.txt", std::string(64, '\0') + "\n" + Good() + "\n"); },
         Errors(SeparatorError())},
     {"ZeroByteInTheAccount",
@@ -485,8 +486,12 @@ bool FailsWith(const std::string& source, const Text& errorsEnd)
     ValidationState state;
     state.m_srcPath = source;
     RunValidation(state, ExcelSetting {}, {"6228"});
+    // Past the record limit only the records the listed messages name are
+    // kept, each named by a message line of at least 14 bytes.
+    const size_t named = (state.m_warningText.size() + state.m_errorText.size()) / 14;
     return !state.m_passed && state.m_errorText.ends_with(errorsEnd) &&
-        state.m_recordText.size() < (1u << 20) && state.m_records.size() <= size_t(kMaxRecords);
+        state.m_recordText.size() < (1u << 20) + kMaxListedMessageBytes &&
+        state.m_records.size() <= size_t(kMaxRecords) + named;
 }
 
 struct BoundedInput {

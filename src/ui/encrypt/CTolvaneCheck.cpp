@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <optional>
 #include <thread>
 
 #include <QButtonGroup>
@@ -253,7 +254,10 @@ void CTolvaneCheck::ShowRecords()
     // then names beside the valid ones.
     const std::optional<int64_t> compared =
         m_expected.cents ? std::optional<int64_t>(m_state.m_totalCents) : std::nullopt;
-    m_ui->readFiguresLabel->setText(ToQString(ReadFiguresLine(m_figures, compared)));
+    Text figuresLine = ReadFiguresLine(m_figures, compared);
+    if (const Text leftOut = LeftOutLine(m_figures); !leftOut.empty())
+        figuresLine += "\n" + leftOut;
+    m_ui->readFiguresLabel->setText(ToQString(figuresLine));
 
     QLabel* control = m_ui->controlTotalsLabel;
     control->setVisible(m_expected.Given());
@@ -294,8 +298,8 @@ void CTolvaneCheck::OnMessageLineChosen()
     if (line < 0 || static_cast<size_t>(line) >= m_messageLines.size())
         return;
     const int64_t record = m_messageLines[static_cast<size_t>(line)];
-    if (record > 0)
-        SelectRecord(static_cast<size_t>(record - 1));
+    if (const std::optional<size_t> index = record > 0 ? m_state.m_records.IndexOf(record) : std::nullopt)
+        SelectRecord(*index);
 }
 
 void CTolvaneCheck::OnRecordChosen()
@@ -308,7 +312,7 @@ void CTolvaneCheck::OnRecordChosen()
         return;
     }
     const size_t index = m_model->IndexAt(current.row());
-    const auto record = static_cast<int64_t>(index) + 1;
+    const int64_t record = m_state.m_records.RecordOf(index);
     QStringList lines = ToDisplayText(m_state.m_records.Messages(index, m_state.m_recordText)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& line : lines)
         line = line.trimmed();

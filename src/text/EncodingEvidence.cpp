@@ -32,7 +32,7 @@ bool IsChinesePayrollCharacter(char32_t c)
 void EncodingEvidence::Tally::Count(Gb2312Part part)
 {
     ++characters;
-    if (part != Gb2312Part::None)
+    if (part == Gb2312Part::Level1 || part == Gb2312Part::Level2)
         ++gb2312;
     if (part == Gb2312Part::Level1)
         ++level1;

@@ -17,10 +17,11 @@ enum class ContentVerdict {
 
 // Weighs the bytes of a source, piece by piece, read both as UTF-8 and as
 // GBK. UTF-8 is plainly right only when every character beyond ASCII it
-// reads is one a Chinese payroll holds, and the share of GB2312 characters
-// among those characters is larger than in the GBK reading (on equal shares,
-// the share of level-1 characters). Shares, not counts: GBK reads UTF-8
-// bytes as about half as many characters again.
+// reads is one a Chinese payroll holds, and the share of GB2312's Chinese
+// characters (levels 1 and 2, not its symbol rows) among those characters
+// is larger than in the GBK reading (on equal shares, the share of level-1
+// characters). Shares, not counts: GBK reads UTF-8 bytes as about half as
+// many characters again.
 class EncodingEvidence {
 public:
     void Feed(std::string_view bytes);
@@ -33,7 +34,7 @@ public:
 private:
     struct Tally {
         uint64_t characters = 0;  // beyond ASCII, a byte GBK cannot read counted as one
-        uint64_t gb2312 = 0;
+        uint64_t gb2312 = 0;  // of level 1 or 2
         uint64_t level1 = 0;
         void Count(Gb2312Part part);
     };

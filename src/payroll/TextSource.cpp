@@ -39,8 +39,9 @@ EncodingChoice DecideSourceEncoding(const ByteInput& input)
 
 namespace {
 
-// A UTF-16 source after its byte-order mark (`markLength` bytes), converted to UTF-8 a piece at a
-// time so a source of any size needs only a bounded buffer. A piece never
+// A UTF-16 source after its byte-order mark (`markLength` bytes, none when
+// the clerk named the encoding of a source without one), converted to UTF-8
+// a piece at a time so a source of any size needs only a bounded buffer. A piece never
 // ends inside a surrogate pair; a lone surrogate or a cut-off last unit
 // becomes U+FFFD, which fails its record as a character GBK cannot hold.
 void ReadUtf16Lines(const ByteInput& input, bool littleEndian, size_t markLength, LineSink& sink)

@@ -25,7 +25,7 @@ struct RunOptions {
 struct CompareOptions {
     RunOptions previous;
     RunOptions current;
-    SourceOptions workbook;  // how a workbook on either side is read
+    SourceOptions workbook;  // how a workbook or a text source on either side is read
     int changePercent = kDefaultChangePercent;
     bool json = false;
 };
@@ -106,8 +106,8 @@ int Compare(const CompareOptions& options)
     RunReading runs[2];
     const int first = encrypted[0] && !encrypted[1] ? 1 : 0;
     for (const int i : {first, 1 - first}) {
-        runs[i] = ReadRunRecords(
-            sides[i]->path, Utf8ToGbk(sides[i]->unitNumber), Utf8ToGbk(sides[i]->code), *excel);
+        runs[i] = ReadRunRecords(sides[i]->path, Utf8ToGbk(sides[i]->unitNumber), Utf8ToGbk(sides[i]->code),
+            *excel, ChosenEncoding(options.workbook));
         // The previous payroll's failure is told whichever side was read first.
         if (i == 0 && runs[0].failure != RunFailure::None)
             break;
@@ -150,6 +150,7 @@ std::function<int()> DefineCompare(CLI::App& sub)
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
     AddWorkbookOptions(sub, options->workbook);
+    AddEncodingOption(sub, options->workbook);
     sub.add_flag("--json", options->json, "Print one JSON object instead of text");
     return [options] { return Compare(*options); };
 }

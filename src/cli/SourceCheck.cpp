@@ -33,6 +33,7 @@ void AddSourceOptions(CLI::App& sub, SourceOptions& options)
     sub.add_option("SOURCE", options.source, "Payroll source: a separated text file, .xls or .xlsx")
         ->required();
     AddWorkbookOptions(sub, options);
+    AddEncodingOption(sub, options);
     sub.add_option(
         "--bank-dat", options.bankDat, "Own-bank prefix file (default: bank.dat here, if present)");
     sub.add_flag("--json", options.json, "Print one JSON object instead of text");
@@ -56,6 +57,26 @@ void AddWorkbookOptions(CLI::App& sub, SourceOptions& options)
     sub.add_option("--name-col", options.nameCol, "Column of the account name (1..255)")
         ->capture_default_str();
     sub.add_option("--amount-col", options.amountCol, "Column of the amount (1..255)")->capture_default_str();
+}
+
+void AddEncodingOption(CLI::App& sub, SourceOptions& options)
+{
+    sub.add_option("--encoding", options.encoding,
+           "Read a text source as gbk, utf-8, utf-16le or utf-16be instead of the encoding its content shows")
+        ->transform(CLI::IsMember({"gbk", "utf-8", "utf-16le", "utf-16be"}, CLI::ignore_case));
+}
+
+std::optional<SourceEncoding> ChosenEncoding(const SourceOptions& options)
+{
+    if (options.encoding == "gbk")
+        return SourceEncoding::Gbk;
+    if (options.encoding == "utf-8")
+        return SourceEncoding::Utf8;
+    if (options.encoding == "utf-16le")
+        return SourceEncoding::Utf16Le;
+    if (options.encoding == "utf-16be")
+        return SourceEncoding::Utf16Be;
+    return std::nullopt;
 }
 
 void AddControlOptions(CLI::App& sub, SourceOptions& options)
@@ -114,6 +135,7 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
     if (!CheckInputFile(options.source, "the payroll source file"))
         return std::nullopt;
     state.m_srcPath = options.source;
+    state.m_readAs = ChosenEncoding(options);
 
     CheckRun run {std::move(state), false, {}};
     const Text message = RunValidation(run.state, *excel, prefixes);
@@ -148,7 +170,8 @@ nlohmann::ordered_json CheckJson(const ValidationState& state)
 
 void PrintCheck(const ValidationState& state)
 {
-    std::cout << "源文件编码：" << GbkToUtf8(SourceEncodingLabel(state.m_sourceEncoding)) << "\n"
+    std::cout << "源文件编码："
+              << GbkToUtf8(SourceEncodingLabel(state.m_sourceEncoding, state.m_encodingUndecided)) << "\n"
               << "总金额：" << TerminalText(state.m_totalText) << "\n"
               << "总笔数：" << state.m_recordCount << "\n"
               << "验证信息：\n"

@@ -23,7 +23,8 @@ struct SourceOptions {
     std::string accountCol = "1";
     std::string nameCol = "2";
     std::string amountCol = "3";
-    std::string bankDat;  // empty: bank.dat of the working directory, if any
+    std::string bankDat;   // empty: bank.dat of the working directory, if any
+    std::string encoding;  // --encoding of a text source; empty: told by its content
     bool json = false;
     std::string expectCount;  // empty: not compared
     std::string expectTotal;  // yuan; empty: not compared
@@ -36,6 +37,10 @@ std::string BankPathOf(const SourceOptions& options);
 std::vector<RunInput> RunInputsOf(const SourceOptions& options);
 // Only the options that say how a workbook is read (--sheet, the columns).
 void AddWorkbookOptions(CLI::App& sub, SourceOptions& options);
+// --encoding: the encoding a text source is read in, whatever its content shows.
+void AddEncodingOption(CLI::App& sub, SourceOptions& options);
+// The encoding --encoding names; empty when it was not given.
+std::optional<SourceEncoding> ChosenEncoding(const SourceOptions& options);
 
 // The workbook setting the options give; empty, with the reason on standard
 // error, when the settings screen would refuse them.

@@ -13,9 +13,14 @@ namespace tolvane {
 
 SourceEncoding DetectSourceEncoding(const ByteInput& input)
 {
+    return DecideSourceEncoding(input).encoding;
+}
+
+EncodingChoice DecideSourceEncoding(const ByteInput& input)
+{
     Result<ByteStream> stream = input.Open();
     if (!stream)
-        return SourceEncoding::Gbk;
+        return {};
     EncodingDetector detector;
     // Most sources are decided by their first lines: the first read is short
     // and the buffer is not cleared, so a small source writes only a page of it.
@@ -25,20 +30,21 @@ SourceEncoding DetectSourceEncoding(const ByteInput& input)
     for (size_t want = kFirstReadBytes;; want = kBufferBytes) {
         const Result<size_t> got = stream->Read(buffer.get(), want);
         if (!got)
-            return SourceEncoding::Gbk;
+            return {};
         if (*got == 0 || !detector.Feed(std::string_view(buffer.get(), *got)))
             break;
     }
-    return detector.Encoding();
+    return detector.Choice();
 }
 
 namespace {
 
-// A UTF-16 source after its byte-order mark, converted to UTF-8 a piece at a
-// time so a source of any size needs only a bounded buffer. A piece never
+// A UTF-16 source after its byte-order mark (`markLength` bytes, none when
+// the clerk named the encoding of a source without one), converted to UTF-8
+// a piece at a time so a source of any size needs only a bounded buffer. A piece never
 // ends inside a surrogate pair; a lone surrogate or a cut-off last unit
 // becomes U+FFFD, which fails its record as a character GBK cannot hold.
-void ReadUtf16Lines(const ByteInput& input, bool littleEndian, LineSink& sink)
+void ReadUtf16Lines(const ByteInput& input, bool littleEndian, size_t markLength, LineSink& sink)
 {
     Result<ByteStream> stream = input.Open();
     if (!stream)
@@ -51,7 +57,7 @@ void ReadUtf16Lines(const ByteInput& input, bool littleEndian, LineSink& sink)
     LineSplitter splitter(sink);
     std::string pending;
     std::vector<char> buffer(1 << 20);
-    size_t markLeft = ByteOrderMarkLength(SourceEncoding::Utf16Le);
+    size_t markLeft = markLength;
     for (;;) {
         const Result<size_t> got = stream->Read(buffer.data(), buffer.size());
         if (!got)
@@ -77,11 +83,39 @@ void ReadUtf16Lines(const ByteInput& input, bool littleEndian, LineSink& sink)
     splitter.Finish();
 }
 
+// The first bytes of the source, enough for any byte-order mark.
+std::string SourceHead(const ByteInput& input)
+{
+    char head[3];
+    Result<ByteStream> stream = input.Open();
+    if (!stream)
+        return {};
+    size_t got = 0;
+    while (got < sizeof head) {
+        const Result<size_t> read = stream->Read(head + got, sizeof head - got);
+        if (!read || *read == 0)
+            break;
+        got += *read;
+    }
+    return std::string(head, got);
+}
+
+// The encoding to read the source in, and how many bytes of mark to skip.
+ChosenReading ChooseReading(ValidationState& state, const ByteInput& input)
+{
+    if (state.m_readAs && *state.m_readAs != SourceEncoding::Workbook)
+        return ReadingChosen(*state.m_readAs, SourceHead(input));
+    const EncodingChoice choice = DecideSourceEncoding(input);
+    state.m_encodingUndecided = choice.undecided;
+    return {choice.encoding, ByteOrderMarkLength(choice.encoding)};
+}
+
 }  // namespace
 
 void ReadTextSource(ValidationState& state, const ByteInput& input, const TextList& ownBankPrefixes)
 {
-    const SourceEncoding encoding = DetectSourceEncoding(input);
+    const ChosenReading reading = ChooseReading(state, input);
+    const SourceEncoding encoding = reading.encoding;
     state.m_sourceEncoding = encoding;
     switch (encoding) {
     case SourceEncoding::Gbk:
@@ -92,14 +126,14 @@ void ReadTextSource(ValidationState& state, const ByteInput& input, const TextLi
     }
     case SourceEncoding::Utf8:
     case SourceEncoding::Utf8WithBom: {
-        SeparatedSource source(state, ownBankPrefixes, true, ByteOrderMarkLength(encoding));
+        SeparatedSource source(state, ownBankPrefixes, true, reading.markLength);
         ReadLines(input, source);
         return;
     }
     case SourceEncoding::Utf16Le:
     case SourceEncoding::Utf16Be: {
         SeparatedSource source(state, ownBankPrefixes, true);
-        ReadUtf16Lines(input, encoding == SourceEncoding::Utf16Le, source);
+        ReadUtf16Lines(input, encoding == SourceEncoding::Utf16Le, reading.markLength, source);
         return;
     }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "payroll/AccountIndex.h"
@@ -36,6 +37,10 @@ struct ValidationState {
     // encoding the source was read in.
     RecordResults m_records;
     SourceEncoding m_sourceEncoding = SourceEncoding::Gbk;
+    bool m_encodingUndecided = false;  // out: GBK, as the content could not tell
+    // in: the encoding the clerk chose for a text source (GBK, UTF-8,
+    // UTF-16LE or UTF-16BE); empty: decided from the source.
+    std::optional<SourceEncoding> m_readAs;
 
     // Messages beyond what the screen can sensibly list are counted instead
     // of kept, so a huge broken source cannot exhaust memory.

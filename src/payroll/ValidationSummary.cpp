@@ -19,6 +19,7 @@ void ResetResults(ValidationState& state)
     state.m_otherBankCount = 0;
     state.m_records.clear();
     state.m_sourceEncoding = SourceEncoding::Gbk;
+    state.m_encodingUndecided = false;
 }
 
 Text FormatYuan(int64_t cents)

@@ -19,11 +19,6 @@ SourceEncoding ByMark(std::string_view head, bool& marked)
     return SourceEncoding::Gbk;
 }
 
-SourceEncoding ByContent(const Utf8Scanner& scanner)
-{
-    return scanner.Valid() && scanner.SawMultiByte() ? SourceEncoding::Utf8 : SourceEncoding::Gbk;
-}
-
 }  // namespace
 
 const char* SourceEncodingName(SourceEncoding encoding)
@@ -57,6 +52,13 @@ Text SourceEncodingLabel(SourceEncoding encoding)
     }
 }
 
+Text SourceEncodingLabel(SourceEncoding encoding, bool undecided)
+{
+    if (undecided && encoding == SourceEncoding::Gbk)
+        return GBK("GBK（无法确定，可改选）");
+    return SourceEncodingLabel(encoding);
+}
+
 size_t ByteOrderMarkLength(SourceEncoding encoding)
 {
     switch (encoding) {
@@ -70,15 +72,34 @@ size_t ByteOrderMarkLength(SourceEncoding encoding)
     }
 }
 
+EncodingChoice DecideTextEncoding(std::string_view bytes)
+{
+    EncodingDetector detector;
+    detector.Feed(bytes);
+    return detector.Choice();
+}
+
 SourceEncoding DetectTextEncoding(std::string_view bytes)
 {
+    return DecideTextEncoding(bytes).encoding;
+}
+
+ChosenReading ReadingChosen(SourceEncoding chosen, std::string_view head)
+{
     bool marked;
-    const SourceEncoding mark = ByMark(bytes, marked);
-    if (marked)
-        return mark;
-    Utf8Scanner scanner;
-    scanner.Feed(bytes);
-    return ByContent(scanner);
+    const SourceEncoding mark = ByMark(head, marked);
+    switch (chosen) {
+    case SourceEncoding::Utf8:
+    case SourceEncoding::Utf8WithBom:
+        return mark == SourceEncoding::Utf8WithBom ? ChosenReading {mark, 3}
+                                                   : ChosenReading {SourceEncoding::Utf8, 0};
+    case SourceEncoding::Utf16Le:
+    case SourceEncoding::Utf16Be:
+        return {chosen, marked && mark == chosen ? size_t {2} : 0};
+    default:
+        // GBK has no mark: whatever the source starts with is read as text.
+        return {SourceEncoding::Gbk, 0};
+    }
 }
 
 bool EncodingDetector::Feed(std::string_view piece)
@@ -91,14 +112,29 @@ bool EncodingDetector::Feed(std::string_view piece)
         if (m_marked)
             return false;
     }
-    m_scanner.Feed(piece);
+    const uint64_t room = kDecidingBytes - m_weighed;
+    const bool last = piece.size() >= room;
+    if (last)
+        piece = piece.substr(0, static_cast<size_t>(room));
+    m_weighed += piece.size();
+    m_evidence.Feed(piece);
     // GBK text with any Chinese in it stops being UTF-8 within its first characters.
-    return m_scanner.StillValid();
+    return !last && m_evidence.Utf8StillPossible();
 }
 
-SourceEncoding EncodingDetector::Encoding() const
+EncodingChoice EncodingDetector::Choice() const
 {
-    return m_marked ? m_mark : ByContent(m_scanner);
+    if (m_marked)
+        return {m_mark, false};
+    switch (m_evidence.Verdict(m_weighed >= kDecidingBytes)) {
+    case ContentVerdict::Utf8:
+        return {SourceEncoding::Utf8, false};
+    case ContentVerdict::Tie:
+        return {SourceEncoding::Gbk, true};
+    case ContentVerdict::Gbk:
+        break;
+    }
+    return {SourceEncoding::Gbk, false};
 }
 
 }  // namespace tolvane

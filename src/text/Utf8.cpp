@@ -2,11 +2,7 @@
 
 namespace tolvane {
 
-namespace {
-
-// How many continuation bytes follow `lead`, and the range the first of them
-// must lie in so that no overlong form, surrogate or value past U+10FFFF passes.
-bool LeadByte(unsigned char lead, int& continuations, unsigned char& low, unsigned char& high)
+bool Utf8LeadByte(unsigned char lead, int& continuations, unsigned char& low, unsigned char& high)
 {
     low = 0x80;
     high = 0xBF;
@@ -30,8 +26,6 @@ bool LeadByte(unsigned char lead, int& continuations, unsigned char& low, unsign
     return true;
 }
 
-}  // namespace
-
 bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& c)
 {
     if (pos >= text.size())
@@ -44,7 +38,8 @@ bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& c)
     }
     int continuations;
     unsigned char low, high;
-    if (!LeadByte(lead, continuations, low, high) || pos + static_cast<size_t>(continuations) >= text.size())
+    if (!Utf8LeadByte(lead, continuations, low, high) ||
+        pos + static_cast<size_t>(continuations) >= text.size())
         return false;
     char32_t value = lead & (0x3F >> continuations);
     for (int i = 1; i <= continuations; ++i) {
@@ -88,28 +83,6 @@ void AppendUtf8(std::string& out, char32_t c)
 {
     char bytes[4];
     out.append(bytes, static_cast<size_t>(EncodeUtf8(c, bytes)));
-}
-
-void Utf8Scanner::Feed(std::string_view bytes)
-{
-    for (size_t i = 0; i < bytes.size() && m_valid; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (m_pending > 0) {
-            if (byte < m_low || byte > m_high) {
-                m_valid = false;
-                break;
-            }
-            m_low = 0x80;
-            m_high = 0xBF;
-            --m_pending;
-        } else if (byte >= 0x80) {
-            if (!LeadByte(byte, m_pending, m_low, m_high)) {
-                m_valid = false;
-                break;
-            }
-            m_multiByte = true;
-        }
-    }
 }
 
 }  // namespace tolvane

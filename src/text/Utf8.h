@@ -16,11 +16,22 @@ int EncodeUtf8(char32_t c, char* out);
 
 void AppendUtf8(std::string& out, char32_t c);
 
+// How many continuation bytes follow `lead`, and the range the first of them
+// must lie in so that no overlong form, surrogate or value past U+10FFFF
+// passes; false for a byte that starts no sequence.
+bool Utf8LeadByte(unsigned char lead, int& continuations, unsigned char& low, unsigned char& high);
+
 // Tells, piece by piece, whether bytes are well-formed UTF-8 and whether they
 // hold any character beyond ASCII. A sequence may continue in the next piece.
 class Utf8Scanner {
 public:
-    void Feed(std::string_view bytes);
+    void Feed(std::string_view bytes)
+    {
+        Feed(bytes, [](char32_t) { return true; });
+    }
+    // The same, handing each whole character beyond ASCII to `onCharacter`;
+    // a character it answers false for makes the bytes invalid.
+    template <class OnCharacter> void Feed(std::string_view bytes, OnCharacter&& onCharacter);
     // After the last piece: a sequence cut off at the end makes the bytes invalid.
     bool Valid() const { return m_valid && m_pending == 0; }
     bool StillValid() const { return m_valid; }
@@ -31,6 +42,32 @@ private:
     bool m_multiByte = false;
     int m_pending = 0;                  // continuation bytes still to come
     unsigned char m_low = 0x80, m_high = 0xBF;  // the range of the next continuation byte
+    char32_t m_value = 0;                       // the character read so far
 };
+
+template <class OnCharacter> void Utf8Scanner::Feed(std::string_view bytes, OnCharacter&& onCharacter)
+{
+    for (size_t i = 0; i < bytes.size() && m_valid; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (m_pending > 0) {
+            if (byte < m_low || byte > m_high) {
+                m_valid = false;
+                break;
+            }
+            m_low = 0x80;
+            m_high = 0xBF;
+            m_value = (m_value << 6) | (byte & 0x3F);
+            if (--m_pending == 0 && !onCharacter(m_value))
+                m_valid = false;
+        } else if (byte >= 0x80) {
+            if (!Utf8LeadByte(byte, m_pending, m_low, m_high)) {
+                m_valid = false;
+                break;
+            }
+            m_value = byte & (0x3F >> m_pending);
+            m_multiByte = true;
+        }
+    }
+}
 
 }  // namespace tolvane

@@ -206,6 +206,70 @@ TEST_F(CliTest, PreviewShowsEveryRecordAsReadThenTheCheck)
     EXPECT_EQ(sheet["records"][4]["line"], 6) << "an empty sheet row is no record";
 }
 
+// GBK names whose bytes are well-formed UTF-8 stay GBK; --encoding reads a
+// source in the encoding the clerk names, whatever its content shows.
+TEST_F(CliTest, EncodingIsToldByTheContentOrGivenByTheClerk)
+{
+    // 小谢 in GBK is D0A1 D0BB, "Сл" in UTF-8.
+    WriteAll(folder.File("gbk.txt"), Utf8ToGbk("6222020200112233~|小谢~|1500.50\n"));
+    // UTF-16LE without a mark, 张 being U+5F20.
+    std::string utf16;
+    for (const char c : std::string("6222020200112233~|#~|1\n"))
+        utf16 += c == '#' ? std::string("\x20\x5F") : std::string {c, '\0'};
+    WriteAll(folder.File("utf16.txt"), utf16);
+    // 㐀 (U+3400) in UTF-8: neither reading holds a GB2312 character.
+    WriteAll(folder.File("tie.txt"), "6222020200112233~|\xE3\x90\x80~|1\n");
+
+    struct {
+        const char* arguments;
+        int status;
+        const char* encoding;  // the JSON's
+        const char* name;      // UTF-8, of the first record
+    } const cases[] = {
+        {"preview gbk.txt --json", 0, "GBK", "小谢"},
+        {"preview gbk.txt --json --encoding gbk", 0, "GBK", "小谢"},
+        {"preview gbk.txt --json --encoding utf-8", 0, "UTF-8", "Сл"},
+        {"preview gbk.txt --json --encoding UTF-8", 0, "UTF-8", "Сл"},
+        {"preview utf16.txt --json --encoding utf-16le", 0, "UTF-16LE", "张"},
+        {"preview utf16.txt --json --encoding utf-16be", 1, "UTF-16BE", ""},
+        {"preview tie.txt --json", 0, "GBK", ""},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.err;
+        const nlohmann::json json = Json(run);
+        EXPECT_EQ(json["sourceEncoding"], c.encoding) << c.arguments;
+        if (*c.name) {
+            ASSERT_EQ(json["records"].size(), 1u) << c.arguments;
+            EXPECT_EQ(json["records"][0]["name"], c.name) << c.arguments;
+        }
+    }
+
+    // The text output says when the content could not tell, and not when the clerk chose.
+    EXPECT_EQ(Cli("check tie.txt").out.rfind("源文件编码：GBK（无法确定，可改选）\n", 0), 0u);
+    EXPECT_EQ(Cli("check tie.txt --encoding gbk").out.rfind("源文件编码：GBK\n", 0), 0u);
+    EXPECT_EQ(Cli("check utf16.txt --encoding utf-16le").out.rfind("源文件编码：UTF-16LE\n", 0), 0u);
+
+    // What encrypt writes is read in the encoding given.
+    const CliRun refused = Cli("encrypt utf16.txt --unit 110060001 --name x --out-dir out --json");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(FilesIn("out"), 0u);
+    const CliRun encrypted =
+        Cli("encrypt utf16.txt --unit 110060001 --name x --out-dir out --json --encoding utf-16le");
+    ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+    const nlohmann::json written = Json(encrypted);
+    const CliRun shown = Cli("show " + written["datPath"].get<std::string>() + " --unit 110060001 --code " +
+        written["code"].get<std::string>() + " --json");
+    EXPECT_EQ(Json(shown)["records"][0]["name"], "张");
+
+    // Compare reads a source on either side in it; the encrypted side has no encoding.
+    const std::string compare = "compare utf16.txt " + written["datPath"].get<std::string>() +
+        " --unit 110060001 --code " + written["code"].get<std::string>();
+    EXPECT_EQ(Cli(compare).status, 1);
+    EXPECT_EQ(Cli(compare + " --encoding utf-16le").status, 0);
+    EXPECT_EQ(Cli("compare gbk.txt gbk.txt --encoding latin1").status, 2);
+}
+
 TEST_F(CliTest, OneAccountThroughoutListsTheFirstRecordsAndCountsThem)
 {
     std::string source;
@@ -428,6 +492,8 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "encrypt fifo.txt --unit 110060001 --name x --out-dir out",
         "verify fifo.txt --unit 110060001 --code 00000",
         "check pay.txt --unknown",
+        "check pay.txt --encoding latin1",
+        "preview pay.txt --encoding",
         "check pay.txt --expect-count 2x",
         "check pay.txt --expect-total 1.234",
         "check bad.txt --errors-out missing/errors.csv",

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,12 +13,14 @@
 
 namespace tolvane::test {
 
-// Validates the GBK text `bytes` as a text source named `name`.
-inline ValidationState ValidateText(
-    std::string_view bytes, const TextList& prefixes = {}, std::string_view name = "pay.txt")
+// Validates the GBK text `bytes` as a text source named `name`, in the
+// encoding `readAs` when one is given.
+inline ValidationState ValidateText(std::string_view bytes, const TextList& prefixes = {},
+    std::string_view name = "pay.txt", std::optional<SourceEncoding> readAs = std::nullopt)
 {
     TempFolder dir;
     ValidationState state;
+    state.m_readAs = readAs;
     state.m_srcPath = dir.Write(name, bytes);
     RunValidation(state, ExcelSetting {}, prefixes);
     return state;

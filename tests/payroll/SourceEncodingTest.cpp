@@ -78,6 +78,138 @@ TEST(SourceEncoding, GbkStaysGbkUnlessTheBytesAreUtf8WithCharactersBeyondAscii)
     EXPECT_EQ(DetectSourceEncoding("/nonexistent/pay.txt"), SourceEncoding::Gbk);
 }
 
+// The same bytes fed a byte at a time (the first three together, as a mark
+// is told on the first piece) reach the same choice as fed at once.
+EncodingChoice ChoiceByteByByte(std::string_view bytes)
+{
+    EncodingDetector detector;
+    detector.Feed(bytes.substr(0, 3));
+    for (size_t i = 3; i < bytes.size() && detector.Feed(bytes.substr(i, 1)); ++i) { }
+    return detector.Choice();
+}
+
+std::string Record(std::string_view name)
+{
+    return "6228480012345678~|" + std::string(name) + "~|1500\n";
+}
+
+TEST(SourceEncoding, GbkWhoseBytesAreWellFormedUtf8StaysGbk)
+{
+    struct {
+        const char* what;
+        std::string bytes;
+        SourceEncoding read;
+        bool undecided;
+    } const cases[] = {
+        // GBK names that are well-formed UTF-8: Сл, Тл, л÷, л·, ֣Ҷ.
+        {"GBK 小谢", Record(Utf8ToGbk("小谢")), SourceEncoding::Gbk, false},
+        {"GBK 孝谢", Record(Utf8ToGbk("孝谢")), SourceEncoding::Gbk, false},
+        {"GBK 谢梅", Record(Utf8ToGbk("谢梅")), SourceEncoding::Gbk, false},
+        {"GBK 谢路", Record(Utf8ToGbk("谢路")), SourceEncoding::Gbk, false},
+        {"GBK 郑叶", Record(Utf8ToGbk("郑叶")), SourceEncoding::Gbk, false},
+        // 路路 reads as "··" in UTF-8: as many GB2312 characters, none of level 1.
+        {"GBK 路路", Record(Utf8ToGbk("路路")), SourceEncoding::Gbk, false},
+        {"GBK records all well-formed UTF-8", Record(Utf8ToGbk("小谢")) + Record(Utf8ToGbk("谢梅")),
+            SourceEncoding::Gbk, false},
+        {"UTF-8 张三", Record("张三"), SourceEncoding::Utf8, false},
+        {"UTF-8 with a level-2 character", Record("亓官蓁"), SourceEncoding::Utf8, false},
+        {"UTF-8 with a middle dot", Record("阿依古丽·买买提"), SourceEncoding::Utf8, false},
+        {"UTF-8 with full-width brackets", Record("张三（退休）"), SourceEncoding::Utf8, false},
+        {"UTF-8 records, one name outside GB2312", Record("张三") + Record("李\xF0\xA0\x80\x80"),
+            SourceEncoding::Utf8, false},
+        // é is no character of a Chinese payroll; in GBK the bytes are 茅.
+        {"UTF-8 with a Latin letter", Record("Jos\xC3\xA9"), SourceEncoding::Gbk, false},
+        {"ASCII only", Record("zhang san"), SourceEncoding::Gbk, false},
+        // 㐀 (U+3400) is in neither GB2312 nor GBK; neither reading holds a GB2312 character.
+        {"both readings alike", Record("\xE3\x90\x80"), SourceEncoding::Gbk, true},
+        {"a byte-order mark decides", "\xEF\xBB\xBF" + Record(Utf8ToGbk("小谢")), SourceEncoding::Utf8WithBom,
+            false},
+        {"UTF-16LE mark", "\xFF\xFE" + Encode("UTF-16LE", Record("张三")), SourceEncoding::Utf16Le, false},
+    };
+    for (const auto& c : cases) {
+        const EncodingChoice choice = DecideTextEncoding(c.bytes);
+        EXPECT_EQ(choice.encoding, c.read) << c.what;
+        EXPECT_EQ(choice.undecided, c.undecided) << c.what;
+        const EncodingChoice piecewise = ChoiceByteByByte(c.bytes);
+        EXPECT_EQ(piecewise.encoding, c.read) << c.what;
+        EXPECT_EQ(piecewise.undecided, c.undecided) << c.what;
+
+        const ValidationState state = ValidateText(c.bytes);
+        EXPECT_EQ(state.m_sourceEncoding, c.read) << c.what;
+        EXPECT_EQ(state.m_encodingUndecided, c.undecided) << c.what;
+    }
+    // Read as GBK, the names pass unchanged into the record text.
+    for (const char* name : {"小谢", "孝谢", "谢梅", "谢路", "郑叶"}) {
+        const ValidationState state = ValidateText(Record(Utf8ToGbk(name)));
+        EXPECT_TRUE(state.m_passed) << name << ": " << Shown(state.m_messageText);
+        EXPECT_EQ(Shown(state.m_recordText), "6228480012345678~|" + std::string(name) + "~|1500\r\n");
+    }
+    EXPECT_EQ(SourceEncodingLabel(SourceEncoding::Gbk, true), GBK("GBK（无法确定，可改选）"));
+    EXPECT_EQ(SourceEncodingLabel(SourceEncoding::Gbk, false), "GBK");
+}
+
+TEST(SourceEncoding, SourceIsDecidedOnItsFirstMegabytes)
+{
+    // Past the bytes the choice is made on, a UTF-8 name changes nothing.
+    const std::string late = std::string(EncodingDetector::kDecidingBytes, '\n') + Record("张三");
+    EXPECT_EQ(DetectTextEncoding(late), SourceEncoding::Gbk);
+    TempFolder dir;
+    EXPECT_EQ(DetectSourceEncoding(dir.Write("pay.txt", late)), SourceEncoding::Gbk);
+    // A character across the last byte weighed is no fault of the source.
+    const std::string across =
+        std::string(EncodingDetector::kDecidingBytes - Record("张").size() - 1, '\n') + Record("张三");
+    EXPECT_EQ(DetectSourceEncoding(dir.Write("across.txt", across)), SourceEncoding::Utf8);
+}
+
+TEST(SourceEncoding, ChosenEncodingOverridesTheContent)
+{
+    struct {
+        const char* what;
+        std::string bytes;
+        SourceEncoding readAs;
+        SourceEncoding read;
+        const char* errors;  // UTF-8; empty: the source passes
+    } const cases[] = {
+        {"UTF-8 read as GBK", Record("张三"), SourceEncoding::Gbk, SourceEncoding::Gbk, ""},
+        {"UTF-8 with a Latin letter", Record("Jos\xC3\xA9"), SourceEncoding::Utf8, SourceEncoding::Utf8, ""},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Record("张三"), SourceEncoding::Utf8,
+            SourceEncoding::Utf8WithBom, ""},
+        {"UTF-16LE without a mark", Encode("UTF-16LE", Record("张三")), SourceEncoding::Utf16Le,
+            SourceEncoding::Utf16Le, ""},
+        {"UTF-16LE with its mark", "\xFF\xFE" + Encode("UTF-16LE", Record("张三")), SourceEncoding::Utf16Le,
+            SourceEncoding::Utf16Le, ""},
+        {"UTF-16BE without a mark", Encode("UTF-16BE", Record("张三")), SourceEncoding::Utf16Be,
+            SourceEncoding::Utf16Be, ""},
+        // Bytes the chosen encoding does not read fail their record, character by character.
+        {"GBK 郑叶 read as UTF-8", Record(Utf8ToGbk("郑叶")), SourceEncoding::Utf8, SourceEncoding::Utf8,
+            "[1行][6228480012345678~|??~|1500]:\r\n\t姓名中的字符[\xD6\xA3](U+05A3)不能用GBK表示!\r\n"
+            "\t姓名中的字符[\xD2\xB6](U+04B6)不能用GBK表示!\r\n"},
+        {"GBK 张三 read as UTF-8", Record(Utf8ToGbk("张三")), SourceEncoding::Utf8, SourceEncoding::Utf8,
+            "[1行][6228480012345678~|????~|1500]:\r\n"
+            "\t姓名中的字符[\xEF\xBF\xBD](U+FFFD)不能用GBK表示!\r\n"
+            "\t姓名中的字符[\xEF\xBF\xBD](U+FFFD)不能用GBK表示!\r\n"
+            "\t姓名中的字符[\xEF\xBF\xBD](U+FFFD)不能用GBK表示!\r\n"
+            "\t姓名中的字符[\xEF\xBF\xBD](U+FFFD)不能用GBK表示!\r\n"},
+        {"odd byte count read as UTF-16BE", Encode("UTF-16BE", "6228480012345678~|张三~|1500") + "\x31",
+            SourceEncoding::Utf16Be, SourceEncoding::Utf16Be,
+            "[1行][6228480012345678~|张三~|1500?]:\r\n"
+            "\t金额中的字符[\xEF\xBF\xBD](U+FFFD)不能用GBK表示!\r\n\t金额非数字[1500?]\r\n"},
+    };
+    for (const auto& c : cases) {
+        const ValidationState state = ValidateText(c.bytes, {}, "pay.txt", c.readAs);
+        EXPECT_EQ(state.m_sourceEncoding, c.read) << c.what;
+        EXPECT_FALSE(state.m_encodingUndecided) << c.what;
+        EXPECT_EQ(state.m_passed, *c.errors == '\0') << c.what << ": " << Shown(state.m_messageText);
+        if (*c.errors)
+            EXPECT_EQ(Shown(state.m_errorText), c.errors) << c.what;
+        else
+            EXPECT_EQ(state.m_records.size(), 1u) << c.what;
+    }
+    // A name read in the wrong encoding changes: the clerk sees it in the record text.
+    EXPECT_EQ(Shown(ValidateText(Record("张三"), {}, "pay.txt", SourceEncoding::Gbk).m_recordText),
+        "6228480012345678~|" + GbkToUtf8("张三") + "~|1500\r\n");
+}
+
 TEST(SourceEncoding, Utf16IsReadPieceByPieceWithoutSplittingACharacter)
 {
     // Blank lines put the surrogate pair of U+20000 across the first megabyte.
@@ -113,10 +245,13 @@ TEST(SourceEncoding, ByteOrderMarkIsNoPartOfTheFirstAccount)
 // A character GBK cannot hold fails its record and names itself; it never passes as "?".
 TEST(OutsideGbk, TextSourceNamesTheFieldAndTheCharacter)
 {
+    // A euro sign and an emoji are nothing a Chinese payroll is written in:
+    // the clerk names the encoding.
     const ValidationState state =
-        ValidateText("6228480012345678~|李\xF0\xA0\x80\x80~|1500\n"     // U+20000 in the name
-                     "622848001234567\xE2\x82\xAC~|王五~|1\n"           // the euro sign is GBK (0x80)
-                     "6228480012345670~|赵六~|1~|\xF0\x9F\x98\x80\n");  // the unused fourth field
+        ValidateText("6228480012345678~|李\xF0\xA0\x80\x80~|1500\n"    // U+20000 in the name
+                     "622848001234567\xE2\x82\xAC~|王五~|1\n"          // the euro sign is GBK (0x80)
+                     "6228480012345670~|赵六~|1~|\xF0\x9F\x98\x80\n",  // the unused fourth field
+            {}, "pay.txt", SourceEncoding::Utf8);
     EXPECT_FALSE(state.m_passed);
     EXPECT_EQ(Shown(state.m_errorText),
         "[1行][6228480012345678~|李?~|1500]:\r\n\t姓名中的字符[𠀀](U+20000)不能用GBK表示!\r\n"

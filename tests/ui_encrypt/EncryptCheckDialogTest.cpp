@@ -6,8 +6,10 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "output/EncryptPayroll.h"
 #include "support/FileStepFault.h"
@@ -199,6 +201,88 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheEncodingTheSourceWasReadIn)
     for (const char* caption :
         {"数据文件：", "文件编码：", "笔数分布：", "验证码：", "加密文件：", "申请单："})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+}
+
+// "改选编码" reads the same text source again in the encoding chosen; after
+// a file was written from the check it is no longer offered.
+TEST_F(EncryptCheckDialogTest, SourceIsReadAgainInTheEncodingChosen)
+{
+    // 小谢 in GBK is D0A1 D0BB, well-formed UTF-8 for "Сл".
+    auto check = PassedCheck(folder.Path().string());
+    check->State().m_srcPath = folder.Write("pay.txt", GBK("6222000011112222~|小谢~|100\r\n"));
+    EXPECT_TRUE(check->RunValidation().empty());
+    check->show();
+    QLabel* encoding = test::Child<QLabel>(*check, "encodingLabel");
+    auto* choose = test::Child<QToolButton>(*check, "chooseEncodingButton");
+    ASSERT_NE(choose->menu(), nullptr);
+    EXPECT_TRUE(choose->isVisible());
+    EXPECT_TRUE(choose->isEnabled());
+    EXPECT_EQ(choose->text(), QStringLiteral("改选编码"));
+    QStringList offered, ticked;
+    for (QAction* action : choose->menu()->actions()) {
+        offered << action->text();
+        if (action->isChecked())
+            ticked << action->text();
+    }
+    EXPECT_EQ(offered.join(QLatin1Char(' ')), QStringLiteral("GBK UTF-8 UTF-16LE UTF-16BE"));
+    EXPECT_EQ(ticked.join(QLatin1Char(' ')), QStringLiteral("GBK"));
+    EXPECT_EQ(encoding->text(), QStringLiteral("GBK"));
+    const auto pick = [&](const char* name) {
+        for (QAction* action : choose->menu()->actions())
+            if (action->text() == QLatin1String(name))
+                action->trigger();
+    };
+
+    struct {
+        const char* chosen;
+        const char* shown;
+        bool passed;
+        const char* name;  // UTF-8, as the record text holds it
+    } const steps[] = {
+        {"UTF-8", "UTF-8", true, "Сл"},
+        {"UTF-16LE", "UTF-16LE", false, ""},
+        {"GBK", "GBK", true, "小谢"},
+    };
+    for (const auto& step : steps) {
+        pick(step.chosen);
+        EXPECT_EQ(encoding->text(), QString::fromUtf8(step.shown)) << step.chosen;
+        EXPECT_EQ(Button(*check, "encryptButton")->isEnabled(), step.passed) << step.chosen;
+        EXPECT_EQ(check->State().m_passed, step.passed) << step.chosen;
+        if (step.passed) {
+            EXPECT_EQ(GbkToUtf8(check->State().m_recordText),
+                "6222000011112222~|" + std::string(step.name) + "~|100\r\n")
+                << step.chosen;
+        }
+        EXPECT_TRUE(MessageArea(*check).startsWith(
+            step.passed ? QStringLiteral("验证通过！") : QStringLiteral("验证失败！")))
+            << step.chosen;
+    }
+
+    Button(*check, "encryptButton")->click();
+    EXPECT_FALSE(choose->isEnabled());
+    const Text written = check->State().m_recordText;
+    pick("UTF-8");
+    EXPECT_EQ(check->State().m_recordText, written);
+    EXPECT_EQ(encoding->text(), QStringLiteral("GBK"));
+}
+
+TEST_F(EncryptCheckDialogTest, UndecidedEncodingSaysTheClerkMayChoose)
+{
+    // 㐀 (U+3400) in UTF-8: neither reading holds a GB2312 character.
+    auto check = PassedCheck(folder.Path().string());
+    check->State().m_srcPath = folder.Write("pay.txt", "6222000011112222~|\xE3\x90\x80~|100\r\n");
+    check->RunValidation();
+    check->show();
+    EXPECT_EQ(
+        test::Child<QLabel>(*check, "encodingLabel")->text(), QStringLiteral("GBK（无法确定，可改选）"));
+    EXPECT_TRUE(test::Child<QToolButton>(*check, "chooseEncodingButton")->isVisible());
+
+    // A workbook has no file encoding to choose.
+    auto sheet = PassedCheck(folder.Path().string());
+    sheet->State().m_sourceEncoding = SourceEncoding::Workbook;
+    sheet->State().m_fromExcel = true;
+    sheet->show();
+    EXPECT_FALSE(test::Child<QToolButton>(*sheet, "chooseEncodingButton")->isVisible());
 }
 
 TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)

@@ -76,6 +76,7 @@ CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_
     m_ui->setupUi(this);
     m_details = new CheckDetails(this);
     m_ui->mainLayout->insertWidget(1, m_details);
+    connect(m_details, &CheckDetails::EncodingChosen, this, &CTolvaneCheck::OnEncodingChosen);
     AnswerEnterWithDefaultOnly(*this, *m_ui->encryptButton);
     // An enlarged window gives its room to the message area and the table.
     m_ui->fieldsLayout->setRowStretch(2, 1);
@@ -190,21 +191,41 @@ void CTolvaneCheck::showEvent(QShowEvent* event)
     // window must not enable "执行加密" again after the file was written.
     if (!m_shown) {
         m_shown = true;
-        m_control = CheckControlTotals(m_state, m_expected);
-        ShowMembers();
-        m_details->ShowSource(m_state, SourceEncodingName());
-        ShowRecords();
-        m_ui->encryptButton->setEnabled(MayEncrypt());
-        // A disabled button tells why, when the rules alone would allow it.
-        m_ui->encryptButton->setToolTip(ToQString(ControlRefusal()));
-        // Comparing needs records of this run; a source that failed may still have them.
-        m_ui->compareButton->setEnabled(!m_state.m_recordText.empty());
-        // Encrypting needs the cipher: it is set up while the clerk reads
-        // the screen, once the screen is up.
-        if (MayEncrypt())
-            QTimer::singleShot(0, this, [this] { m_cipherWarmUp = std::make_unique<CipherWarmUp>(); });
+        ShowResults();
     }
     QDialog::showEvent(event);
+}
+
+void CTolvaneCheck::ShowResults()
+{
+    m_control = CheckControlTotals(m_state, m_expected);
+    ShowMembers();
+    m_details->ShowSource(m_state, SourceEncodingName());
+    ShowRecords();
+    m_ui->encryptButton->setEnabled(MayEncrypt());
+    // A disabled button tells why, when the rules alone would allow it.
+    m_ui->encryptButton->setToolTip(ToQString(ControlRefusal()));
+    // Comparing needs records of this run; a source that failed may still have them.
+    m_ui->compareButton->setEnabled(!m_state.m_recordText.empty());
+    // Encrypting needs the cipher: it is set up while the clerk reads
+    // the screen, once the screen is up.
+    if (MayEncrypt() && !m_cipherWarmUp)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_cipherWarmUp)
+                m_cipherWarmUp = std::make_unique<CipherWarmUp>();
+        });
+}
+
+void CTolvaneCheck::OnEncodingChosen(SourceEncoding encoding)
+{
+    // A file written stays what this reading gave. A text source of the
+    // records allowed reads in a moment, here on the GUI thread, so nothing
+    // paints the table while its records change.
+    if (m_state.m_fromExcel || m_written)
+        return;
+    m_state.m_readAs = encoding;
+    RunValidation();
+    ShowResults();
 }
 
 Text CTolvaneCheck::SourceEncodingName() const
@@ -212,7 +233,7 @@ Text CTolvaneCheck::SourceEncodingName() const
     // A workbook's cells carry their own characters: there is no file encoding to name.
     if (m_state.m_sourceEncoding == SourceEncoding::Workbook)
         return Text();
-    return SourceEncodingLabel(m_state.m_sourceEncoding);
+    return SourceEncodingLabel(m_state.m_sourceEncoding, m_state.m_encodingUndecided);
 }
 
 void CTolvaneCheck::ShowMembers()
@@ -388,6 +409,7 @@ void CTolvaneCheck::OnEncrypt()
     }
 
     ApplicationValues().g_lastWrittenFile = outcome.datPath;
+    m_written = true;
     platform.ShowMessage(this, GBK("加密成功！\r\n验证码为：") + outcome.code, GBK("提示"));
     m_state.m_messageText += GBK("\r\n验证码为：") + outcome.code;
     m_ui->cancelButton->setText(QStringLiteral("返回"));

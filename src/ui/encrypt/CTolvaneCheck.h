@@ -67,7 +67,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Fills the screen from the results, at the first showing and after the
+    // source has been read again.
+    void ShowResults();
     void ShowMembers();
+    // Reads the text source again in `encoding` and shows what that gives.
+    void OnEncodingChosen(SourceEncoding encoding);
     // How a text source was read, shown under the figures; empty for none.
     Text SourceEncodingName() const;
     void ShowRecords();
@@ -82,6 +87,7 @@ private:
     Text m_formText;  // the form written by OnEncrypt, GBK
     CheckDetails* m_details = nullptr;
     bool m_shown = false;
+    bool m_written = false;  // an encrypted file was written from this check
     CheckRecordsModel* m_model = nullptr;
     ControlCheck m_control;
     ReadFigures m_figures;

@@ -7,7 +7,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "payroll/ValidationState.h"
@@ -42,7 +44,8 @@ CheckDetails::CheckDetails(QWidget* parent)
       m_encoding(SelectableLabel(this)), m_banks(SelectableLabel(this)), m_written(new QWidget(this)),
       m_code(SelectableLabel(m_written)), m_datPath(SelectableLabel(m_written)),
       m_formPath(SelectableLabel(m_written)), m_copy(new QPushButton(ToQString(GBK("复制")), m_written)),
-      m_openFolder(new QPushButton(ToQString(GBK("打开所在文件夹")), m_written))
+      m_openFolder(new QPushButton(ToQString(GBK("打开所在文件夹")), m_written)),
+      m_chooseEncoding(new QToolButton(this)), m_encodings(new QMenu(m_chooseEncoding))
 {
     setObjectName(QStringLiteral("checkDetails"));
     m_source->setObjectName(QStringLiteral("sourceLabel"));
@@ -54,6 +57,18 @@ CheckDetails::CheckDetails(QWidget* parent)
     m_formPath->setObjectName(QStringLiteral("formPathLabel"));
     m_copy->setObjectName(QStringLiteral("copyCodeButton"));
     m_openFolder->setObjectName(QStringLiteral("openFolderButton"));
+    m_chooseEncoding->setObjectName(QStringLiteral("chooseEncodingButton"));
+
+    m_chooseEncoding->setText(ToQString(GBK("改选编码")));
+    m_chooseEncoding->setPopupMode(QToolButton::InstantPopup);
+    m_chooseEncoding->setMenu(m_encodings);
+    for (const SourceEncoding encoding :
+        {SourceEncoding::Gbk, SourceEncoding::Utf8, SourceEncoding::Utf16Le, SourceEncoding::Utf16Be}) {
+        QAction* action = m_encodings->addAction(QString::fromLatin1(SourceEncodingName(encoding)));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(encoding));
+        connect(action, &QAction::triggered, this, [this, encoding] { emit EncodingChosen(encoding); });
+    }
 
     QFont large = m_code->font();
     large.setPointSizeF(large.pointSizeF() * 2.2);
@@ -67,7 +82,11 @@ CheckDetails::CheckDetails(QWidget* parent)
     sourceGrid->addWidget(m_source, 0, 1);
     m_encodingCaption = Caption(GBK("文件编码："), this);
     sourceGrid->addWidget(m_encodingCaption, 1, 0);
-    sourceGrid->addWidget(m_encoding, 1, 1);
+    auto* encodingRow = new QHBoxLayout;
+    encodingRow->addWidget(m_encoding);
+    encodingRow->addWidget(m_chooseEncoding);
+    encodingRow->addStretch(1);
+    sourceGrid->addLayout(encodingRow, 1, 1);
     m_banksCaption = Caption(GBK("笔数分布："), this);
     sourceGrid->addWidget(m_banksCaption, 2, 0);
     sourceGrid->addWidget(m_banks, 2, 1);
@@ -106,6 +125,12 @@ void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding
     const bool hasEncoding = !encoding.empty();
     m_encoding->setVisible(hasEncoding);
     m_encodingCaption->setVisible(hasEncoding);
+    m_chooseEncoding->setVisible(hasEncoding);
+    // The encoding read in is ticked; UTF-8 with or without its mark alike.
+    const SourceEncoding read =
+        check.m_sourceEncoding == SourceEncoding::Utf8WithBom ? SourceEncoding::Utf8 : check.m_sourceEncoding;
+    for (QAction* action : m_encodings->actions())
+        action->setChecked(action->data().toInt() == static_cast<int>(read));
 
     // The split is meaningful only for records that passed every rule.
     const bool passed = check.m_passed;
@@ -123,6 +148,8 @@ void CheckDetails::ShowWritten(const Text& code, const std::string& datPath, con
     m_formPath->setText(PathToQString(formPath));
     m_folder = std::filesystem::path(datPath).parent_path().string();
     m_written->show();
+    // The file written came from this reading of the source.
+    m_chooseEncoding->setEnabled(false);
 }
 
 void CheckDetails::OnCopyCode()

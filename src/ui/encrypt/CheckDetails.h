@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
+#include "text/SourceEncoding.h"
 #include "text/Text.h"
 
 class QLabel;
+class QMenu;
 class QPushButton;
+class QToolButton;
 
 namespace tolvane {
 
@@ -17,6 +20,8 @@ struct ValidationState;
 // and, for a file that passed, how its records split between the bank's own
 // cards and other banks'; after encryption the verification code, large and
 // selectable, the paths of both files written and a way to their folder.
+// Beside the encoding of a text source, "改选编码" offers to read it again
+// in another one, until a file has been written from it.
 class CheckDetails : public QWidget {
     Q_OBJECT
 
@@ -26,6 +31,10 @@ public:
     // `encoding` names how a text source was read; empty leaves the line out.
     void ShowSource(const ValidationState& check, const Text& encoding);
     void ShowWritten(const Text& code, const std::string& datPath, const std::string& formPath);
+
+signals:
+    // The clerk chose to read the source again in `encoding`.
+    void EncodingChosen(SourceEncoding encoding);
 
 private:
     void OnCopyCode();
@@ -42,6 +51,8 @@ private:
     QLabel* m_formPath;
     QPushButton* m_copy;
     QPushButton* m_openFolder;
+    QToolButton* m_chooseEncoding;
+    QMenu* m_encodings;
     std::string m_folder;
 };
 

@@ -21,8 +21,8 @@ bool IsEncryptedFileName(const std::string& path)
         [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
 }
 
-RunReading ReadRunRecords(
-    const std::string& path, const Text& unitNumber, const Text& code, const ExcelSetting& excel)
+RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const Text& code,
+    const ExcelSetting& excel, std::optional<SourceEncoding> readAs)
 {
     RunReading reading;
     if (!CanOpenForReading(path)) {
@@ -44,6 +44,7 @@ RunReading ReadRunRecords(
 
     ValidationState state;
     state.m_srcPath = path;
+    state.m_readAs = readAs;
     const Text message = RunValidation(state, excel, {});
     if (!message.empty()) {
         reading.failure = RunFailure::Workbook;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "payroll/ExcelSetting.h"
 #include "payroll/PayrollRecord.h"
+#include "text/SourceEncoding.h"
 #include "text/Text.h"
 
 namespace tolvane {
@@ -29,7 +31,8 @@ struct RunReading {
     Text message;         // GBK: why the run could not be read
 };
 
-RunReading ReadRunRecords(
-    const std::string& path, const Text& unitNumber, const Text& code, const ExcelSetting& excel);
+// A text source is read in `readAs` when it is given, else in the encoding its content shows.
+RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const Text& code,
+    const ExcelSetting& excel, std::optional<SourceEncoding> readAs = std::nullopt);
 
 }  // namespace tolvane

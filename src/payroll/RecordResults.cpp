@@ -9,6 +9,9 @@ namespace tolvane {
 
 namespace {
 
+// How many characters GBK cannot hold one cell's messages name one by one.
+constexpr size_t kListedCharactersPerCell = 10;
+
 const Text& FieldName(RecordField field)
 {
     switch (field) {
@@ -254,12 +257,8 @@ void RecordResults::AppendErrors(const RecordEntry& record, std::span<const Reco
 {
     auto cellMessages = [&](RecordField field) {
         bool lineBreak = false, separator = false;
-        for (const RecordMark& mark : marks) {
-            if (mark.field != field || mark.kind == RecordMark::Kind::NotNumeric)
-                continue;
-            if ((mark.kind == RecordMark::Kind::LineBreak && lineBreak) ||
-                (mark.kind == RecordMark::Kind::Separator && separator))
-                continue;  // once per cell
+        size_t characters = 0;
+        auto cellName = [&] {
             out += '\t';
             out += FieldName(field);
             const uint32_t column = m_sheetColumns[static_cast<size_t>(field)];
@@ -269,6 +268,18 @@ void RecordResults::AppendErrors(const RecordEntry& record, std::span<const Reco
                 out += std::to_string(row);
                 out += GBK("单元格)");
             }
+        };
+        for (const RecordMark& mark : marks) {
+            if (mark.field != field || mark.kind == RecordMark::Kind::NotNumeric)
+                continue;
+            if ((mark.kind == RecordMark::Kind::LineBreak && lineBreak) ||
+                (mark.kind == RecordMark::Kind::Separator && separator))
+                continue;  // once per cell
+            // A cell of thousands of such characters would otherwise list
+            // tens of bytes for each: the rest of them are counted instead.
+            if (mark.kind == RecordMark::Kind::OutsideGbk && ++characters > kListedCharactersPerCell)
+                continue;
+            cellName();
             switch (mark.kind) {
             case RecordMark::Kind::OutsideGbk: {
                 out += GBK("中的字符");
@@ -292,6 +303,10 @@ void RecordResults::AppendErrors(const RecordEntry& record, std::span<const Reco
             case RecordMark::Kind::NotNumeric:
                 break;
             }
+        }
+        if (characters > kListedCharactersPerCell) {
+            cellName();
+            out += GBK("中另有") + std::to_string(characters - kListedCharactersPerCell) + GBK("个字符不能用GBK表示!\r\n");
         }
     };
     const uint16_t problems = record.problems;

@@ -268,6 +268,26 @@ TEST(OutsideGbk, TextSourceNamesTheFieldAndTheCharacter)
     EXPECT_EQ(state.m_records.At(2, state.m_recordText).status, RecordStatus::Ok);
 }
 
+// A cell of many such characters names the first ten and counts the rest,
+// so 3,000 long lines of them cannot list gigabytes.
+TEST(OutsideGbk, ACellNamesTenCharactersAndCountsTheRest)
+{
+    std::string name;
+    for (int i = 0; i < 25; ++i)
+        name += "\xF0\xA0\x80\x80";  // U+20000
+    const ValidationState state =
+        ValidateText("6228480012345678~|李" + name + "~|1500\n", {}, "pay.txt", SourceEncoding::Utf8);
+    const std::string errors = Shown(state.m_errorText);
+    const std::string one = "\t姓名中的字符[𠀀](U+20000)不能用GBK表示!\r\n";
+    size_t named = 0;
+    for (size_t at = errors.find(one); at != std::string::npos; at = errors.find(one, at + one.size()))
+        ++named;
+    EXPECT_EQ(named, 10u) << errors;
+    EXPECT_NE(errors.find(one + "\t姓名中另有15个字符不能用GBK表示!\r\n"), std::string::npos) << errors;
+    // The marks still point at every one of them.
+    EXPECT_EQ(state.m_records.At(0, state.m_recordText).marks.size(), 25u);
+}
+
 TEST(OutsideGbk, PositionFollowsTheTrimmedAccount)
 {
     // Spaces before and inside the account go; the mark still points at its "?".

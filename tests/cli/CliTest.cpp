@@ -131,6 +131,30 @@ TEST_F(CliTest, ControlTotalsDecideTogetherWithTheRules)
     EXPECT_EQ(Json(Cli("check pay.txt --json --expect-count 3"))["controlTotalsMatch"], false);
 }
 
+// An unset variable in a script arrives as an empty figure; it must not turn the check off.
+TEST_F(CliTest, BlankControlFiguresAreUsageErrors)
+{
+    struct Case {
+        const char* arguments;
+        const char* shown;  // on standard error
+    } const cases[] = {
+        {"check pay.txt --expect-count ''", "--expect-count: no record count given"},
+        {"check pay.txt --expect-total ''", "--expect-total: no amount in yuan given"},
+        {"check pay.txt --expect-count 2 --expect-total '  '", "--expect-total: no amount in yuan given"},
+        {"check pay.txt --json --expect-count=' '", "--expect-count: no record count given"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --expect-total ''",
+            "--expect-total: no amount in yuan given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(FilesIn("out"), 0u);
+}
+
 TEST_F(CliTest, CheckWritesTheErrorList)
 {
     for (const char* name : {"errors.csv", "errors.xlsx"}) {

@@ -65,10 +65,10 @@ void AddWorkbookOptions(CLI::App& sub, SourceOptions& options)
 void AddControlOptions(CLI::App& sub, SourceOptions& options)
 {
     sub.add_option("--expect-count", options.expectCount,
-        "Record count the payroll system gave; a file with another count does not pass")
+           "Record count the payroll system gave; a file with another count does not pass")
         ->check(NotBlank("record count"));
     sub.add_option("--expect-total", options.expectTotal,
-        "Total in yuan the payroll system gave; a file with another total does not pass")
+           "Total in yuan the payroll system gave; a file with another total does not pass")
         ->check(NotBlank("amount in yuan"));
 }
 

@@ -512,6 +512,32 @@ TEST_F(ReadBackTest, CompareExitsWithOneForFindingsAndListsThemByKind)
     EXPECT_TRUE(wrongCode.out.empty());
 }
 
+// A source past the record limit is compared on its first records, and the comparison says so.
+TEST_F(CliTest, CompareSaysWhenASideWasCut)
+{
+    std::string large;
+    for (int i = 0; i < 3001; ++i)
+        large += std::to_string(6222020200000000 + i) + "~|x~|1\n";
+    WriteAll(folder.File("large.txt"), large);
+
+    const CliRun text = Cli("compare pay.txt large.txt");
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(
+        text.out.rfind("本期文件未通过验证。\n本期文件共3001笔，只比较了前3000笔。\n上期：总笔数 2，", 0), 0u)
+        << text.out.substr(0, 300);
+    EXPECT_NE(Cli("compare large.txt pay.txt").out.find("上期文件共3001笔，只比较了前3000笔。\n"),
+        std::string::npos);
+
+    const nlohmann::json json = Json(Cli("compare pay.txt large.txt --json"));
+    EXPECT_EQ(json["current"]["recordCount"], 3000);
+    EXPECT_EQ(json["current"]["recordsRead"], 3001);
+    EXPECT_EQ(json["current"]["cut"], true);
+    EXPECT_EQ(json["previous"]["recordsRead"], 2);
+    EXPECT_EQ(json["previous"]["cut"], false);
+    EXPECT_EQ(json["unlisted"]["added"], 0);
+    EXPECT_EQ(json["added"].size(), 3000u);
+}
+
 TEST_F(ReadBackTest, TheFormPrintsOnOneA4PageWithItsValues)
 {
 #ifndef TOLVANE_HAVE_FORM_PDF

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "payroll/ExcelSetting.h"
 #include "payroll/PayrollRecord.h"
+#include "payroll/ValidationState.h"
 #include "text/Text.h"
 
 namespace tolvane {
@@ -27,9 +29,21 @@ struct RunReading {
     PayrollRecords records;
     bool passed = false;  // the source passed its check; an encrypted file always has
     Text message;         // GBK: why the run could not be read
+    // Every record the run held. A source past the record limit keeps, and
+    // is compared on, only its first records.
+    uint64_t recordsRead = 0;
+
+    bool Cut() const { return recordsRead > records.size(); }
 };
 
 RunReading ReadRunRecords(
     const std::string& path, const Text& unitNumber, const Text& code, const ExcelSetting& excel);
+
+// The run a finished validation read, as ReadRunRecords gives it for a source.
+RunReading RunReadingOf(const ValidationState& state);
+
+// The lines that go before the report for a run compared on its first
+// records only (GBK, "\r\n" each); empty when neither run was cut.
+Text CutRunsText(const RunReading& previous, const RunReading& current);
 
 }  // namespace tolvane

@@ -182,17 +182,4 @@ void PrintJson(const nlohmann::ordered_json& object)
     std::cout << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
-std::string TerminalText(const std::string& gbk)
-{
-    std::string text = GbkToUtf8(gbk);
-    std::string lines;
-    lines.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        lines.push_back(text[i]);
-    }
-    return lines;
-}
-
 }  // namespace tolvane::cli

@@ -227,6 +227,42 @@ TEST_F(CliTest, PreviewShowsEveryRecordAsReadThenTheCheck)
     EXPECT_EQ(sheet["records"][4]["line"], 6) << "an empty sheet row is no record";
 }
 
+// Control characters from a source reach the terminal escaped: a name that
+// retitles the window or an account that clears the screen shows as text.
+TEST_F(CliTest, ControlCharactersFromASourceArePrintedEscaped)
+{
+    // A passing source whose names hold ESC and BEL, and one whose account does and fails.
+    WriteAll(folder.File("esc.txt"),
+        Utf8ToGbk("6222020200112233~|张\x1B]0;x\x07三~|1500.50\n6228480012345678901~|李四\x1B[2J~|20\n"));
+    WriteAll(folder.File("escbad.txt"), Utf8ToGbk("62220202\x1B[2J00112233~|张三~|1\n"));
+    const CliRun encrypted = Cli("encrypt esc.txt --unit 110060001 --name x --out-dir out --json");
+    ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+    const std::string datPath = Json(encrypted)["datPath"];
+    const std::string code = Json(encrypted)["code"];
+
+    struct Case {
+        std::string arguments;
+        const char* shown;
+    } const cases[] = {
+        {"check escbad.txt", "[1行][62220202\\x1B[2J00112233~|"},
+        {"preview esc.txt", "张\\x1B]0;x\\x07三  1500.50"},
+        {"preview escbad.txt", "\t账号非数字"},
+        {"show " + datPath + " --unit 110060001 --code " + code, "李四\\x1B[2J"},
+        {"compare pay.txt esc.txt", "户名[张\\x1B]0;x\\x07三]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = Cli(c.arguments);
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+        EXPECT_EQ(std::count_if(run.out.begin(), run.out.end(),
+                      [](char b) { return (b >= 0 && b < 0x20 && b != '\t' && b != '\n') || b == 0x7F; }),
+            0)
+            << run.out;
+    }
+    // JSON escapes them its own way.
+    EXPECT_EQ(Json(Cli("preview esc.txt --json"))["records"][0]["name"], "张\x1B]0;x\x07三");
+}
+
 TEST_F(CliTest, OneAccountThroughoutListsTheFirstRecordsAndCountsThem)
 {
     std::string source;

@@ -377,6 +377,38 @@ TEST_F(CliTest, EncryptMakesTheOutputFolder)
     EXPECT_FALSE(fs::exists(folder.File("never")));
 }
 
+// A copy of the tool whose workbook library has a name no system has: the
+// check of a workbook ends with the install message, not with the loader's.
+TEST_F(CliTest, AMissingWorkbookLibraryEndsTheCheckWithItsMessage)
+{
+    std::string program = ReadAll(TOLVANE_CLI);
+    const std::string soname = "libexpat.so.";
+    size_t renamed = 0;
+    for (size_t at = program.find(soname); at != std::string::npos;
+         at = program.find(soname, at + 1), ++renamed)
+        program[at + 7] = 'q';  // libexpaq.so.
+    ASSERT_GT(renamed, 0u);
+    WriteAll(folder.File("tolvane-cli"), program);
+    ::chmod(folder.File("tolvane-cli").c_str(), 0700);
+
+    const std::string errPath = folder.File("stderr.txt");
+    FILE* pipe =
+        ::popen(("cd '" + folder.Path().string() +
+                    "' && ./tolvane-cli check '" TOLVANE_TEST_DATA "/xlsx/payroll.xlsx' 2>'" + errPath + "'")
+                    .c_str(),
+            "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadAll(errPath), "Excel未安装或者非正常安装，请重新安装后重试!\n");
+    EXPECT_NE(out.find("验证信息：\n"), std::string::npos) << out;
+}
+
 TEST_F(CliTest, EachSubcommandsHelpGivesAnExample)
 {
     for (const char* sub : {"check", "encrypt", "verify"}) {

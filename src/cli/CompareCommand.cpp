@@ -62,8 +62,13 @@ nlohmann::ordered_json ComparisonJson(
 
     nlohmann::ordered_json before = TotalsJson(comparison.previous.count, comparison.previous.cents);
     before["passed"] = previous.passed;
+    before["recordsRead"] = previous.recordsRead;
+    before["cut"] = previous.Cut();
     nlohmann::ordered_json after = TotalsJson(comparison.current.count, comparison.current.cents);
     after["passed"] = current.passed;
+    after["recordsRead"] = current.recordsRead;
+    after["cut"] = current.Cut();
+    const UnlistedFindings& unlisted = comparison.unlisted;
     return {
         {"findings", comparison.HasFindings()},
         {"previous", before},
@@ -74,6 +79,10 @@ nlohmann::ordered_json ComparisonJson(
         {"gone", RecordsJson(comparison.gone)},
         {"renamed", renamed},
         {"amountChanged", amountChanged},
+        // Findings past the listed ones, counted by kind.
+        {"unlisted",
+            {{"diverted", unlisted.diverted}, {"added", unlisted.added}, {"gone", unlisted.gone},
+                {"renamed", unlisted.renamed}, {"amountChanged", unlisted.amountChanged}}},
     };
 }
 
@@ -126,7 +135,7 @@ int Compare(const CompareOptions& options)
     } else {
         // A source that fails its check is compared all the same; the clerk is told.
         std::cout << TerminalText(FailedRunsText(runs[0].passed, runs[1].passed) +
-            ComparisonReportText(comparison, options.changePercent));
+            CutRunsText(runs[0], runs[1]) + ComparisonReportText(comparison, options.changePercent));
     }
     return comparison.HasFindings() ? kRefused : kDone;
 }

@@ -110,9 +110,9 @@ nlohmann::ordered_json RecordJson(const ValidationState& state, size_t index)
 // terminal draws two columns wide, so its byte count is its width.
 std::string Cell(std::string_view gbk, size_t width)
 {
-    std::string cell = GbkToUtf8(gbk);
-    if (gbk.size() < width)
-        cell.append(width - gbk.size(), ' ');
+    std::string cell = TerminalField(gbk);
+    if (const size_t used = TerminalFieldWidth(gbk); used < width)
+        cell.append(width - used, ' ');
     return cell;
 }
 
@@ -134,12 +134,12 @@ void PrintTable(const ValidationState& state)
     for (size_t i = 0; i < records.size(); ++i) {
         const auto row = cells(records.At(i, state.m_recordText));
         for (size_t c = 0; c < kColumns; ++c)
-            widths[c] = std::min(kWidest, std::max(widths[c], row[c].size()));
+            widths[c] = std::min(kWidest, std::max(widths[c], TerminalFieldWidth(row[c])));
     }
     auto print = [&](const auto& row) {
         std::string line;
         for (size_t c = 0; c < kColumns; ++c)
-            line += c + 1 < kColumns ? Cell(row[c], widths[c] + 2) : GbkToUtf8(row[c]);
+            line += c + 1 < kColumns ? Cell(row[c], widths[c] + 2) : TerminalField(row[c]);
         std::cout << line << "\n";
     };
     print(headers);

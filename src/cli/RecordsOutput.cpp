@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/TerminalText.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 
@@ -40,16 +41,16 @@ void PrintRecords(const PayrollRecords& records)
         rows.push_back({std::to_string(record.recordNo), record.account, record.name, record.amount});
     for (const auto& row : rows)
         for (size_t i = 0; i < 4; ++i)
-            widths[i] = std::max(widths[i], row[i].size());
+            widths[i] = std::max(widths[i], TerminalFieldWidth(row[i]));
     for (const auto& row : rows) {
         std::string line;
         for (size_t i = 0; i < 4; ++i) {
             // The number and the amount are right-aligned, the texts left-aligned.
             const bool right = i == 0 || i == 3;
-            const std::string padding(widths[i] - row[i].size(), ' ');
+            const std::string padding(widths[i] - TerminalFieldWidth(row[i]), ' ');
             if (i > 0)
                 line += "  ";
-            line += right ? padding + GbkToUtf8(row[i]) : GbkToUtf8(row[i]) + (i == 3 ? "" : padding);
+            line += right ? padding + TerminalField(row[i]) : TerminalField(row[i]) + (i == 3 ? "" : padding);
         }
         std::cout << line << "\n";
     }

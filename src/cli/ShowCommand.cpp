@@ -46,11 +46,11 @@ int Show(const ShowOptions& options)
         return kRefused;
     }
     const PayrollHeader& header = payroll->header;
-    std::cout << "代发业务单位编号：" << TerminalText(header.unitNumber) << "\n"
+    std::cout << "代发业务单位编号：" << TerminalField(header.unitNumber) << "\n"
               << "总笔数：" << header.recordCount << "\n"
               << "总金额：" << FormatYuan(header.totalCents) << "\n"
-              << "加密日期：" << TerminalText(header.date) << "\n"
-              << "验证码：" << TerminalText(header.code) << "\n";
+              << "加密日期：" << TerminalField(header.date) << "\n"
+              << "验证码：" << TerminalField(header.code) << "\n";
     PrintRecords(payroll->records);
     return kDone;
 }

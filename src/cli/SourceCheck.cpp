@@ -8,6 +8,7 @@
 #include "payroll/ExcelSetting.h"
 #include "payroll/RunValidation.h"
 #include "text/GbkConvert.h"
+#include "text/TextUtils.h"
 
 namespace tolvane::cli {
 
@@ -24,6 +25,19 @@ const char* OptionOf(ExcelSettingField field)
         return "--amount-col";
     }
     return "";
+}
+
+// A control figure typed as nothing is a mistake, not "no check": a script
+// that passes an unset variable would otherwise pass every file unchecked.
+CLI::Validator NotBlank(const char* what)
+{
+    return CLI::Validator(
+        [what](const std::string& value) {
+            if (!TrimmedView(value).empty())
+                return std::string();
+            return std::string("no ") + what + " given; leave the option out to compare none";
+        },
+        "");
 }
 
 }  // namespace
@@ -82,9 +96,11 @@ std::optional<SourceEncoding> ChosenEncoding(const SourceOptions& options)
 void AddControlOptions(CLI::App& sub, SourceOptions& options)
 {
     sub.add_option("--expect-count", options.expectCount,
-        "Record count the payroll system gave; a file with another count does not pass");
+           "Record count the payroll system gave; a file with another count does not pass")
+        ->check(NotBlank("record count"));
     sub.add_option("--expect-total", options.expectTotal,
-        "Total in yuan the payroll system gave; a file with another total does not pass");
+           "Total in yuan the payroll system gave; a file with another total does not pass")
+        ->check(NotBlank("amount in yuan"));
 }
 
 std::optional<ExcelSetting> WorkbookSetting(const SourceOptions& options)
@@ -199,19 +215,6 @@ void PrintCheck(const CheckRun& run)
 void PrintJson(const nlohmann::ordered_json& object)
 {
     std::cout << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-}
-
-std::string TerminalText(const std::string& gbk)
-{
-    std::string text = GbkToUtf8(gbk);
-    std::string lines;
-    lines.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        lines.push_back(text[i]);
-    }
-    return lines;
 }
 
 }  // namespace tolvane::cli

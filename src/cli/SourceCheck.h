@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/ExitStatus.h"
+#include "cli/TerminalText.h"
 #include "output/OutputProblem.h"
 #include "payroll/ControlTotals.h"
 #include "payroll/ExcelSetting.h"
@@ -74,8 +75,5 @@ void PrintCheck(const CheckRun& run);
 
 // One JSON object on its own line; texts that are not UTF-8 are replaced.
 void PrintJson(const nlohmann::ordered_json& object);
-
-// A GBK text for the terminal: UTF-8 with line ends as LF.
-std::string TerminalText(const std::string& gbk);
 
 }  // namespace tolvane::cli

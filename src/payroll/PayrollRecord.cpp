@@ -45,6 +45,10 @@ PayrollRecords SourceRecords(const ValidationState& state)
     records.reserve(state.m_records.size());
     for (size_t i = 0; i < state.m_records.size(); ++i) {
         const RecordResult result = state.m_records.At(i, state.m_recordText);
+        // Past the record limit only the records that have a message are
+        // kept, for the message area; a comparison covers the first ones.
+        if (result.record > kMaxRecords)
+            break;
         records.push_back(
             {result.record, Text(result.account), Text(result.name), Text(result.amount), result.cents});
     }

@@ -134,6 +134,30 @@ TEST_F(CliTest, ControlTotalsDecideTogetherWithTheRules)
     EXPECT_EQ(Json(Cli("check pay.txt --json --expect-count 3"))["controlTotalsMatch"], false);
 }
 
+// An unset variable in a script arrives as an empty figure; it must not turn the check off.
+TEST_F(CliTest, BlankControlFiguresAreUsageErrors)
+{
+    struct Case {
+        const char* arguments;
+        const char* shown;  // on standard error
+    } const cases[] = {
+        {"check pay.txt --expect-count ''", "--expect-count: no record count given"},
+        {"check pay.txt --expect-total ''", "--expect-total: no amount in yuan given"},
+        {"check pay.txt --expect-count 2 --expect-total '  '", "--expect-total: no amount in yuan given"},
+        {"check pay.txt --json --expect-count=' '", "--expect-count: no record count given"},
+        {"encrypt pay.txt --unit 110060001 --name x --out-dir out --expect-total ''",
+            "--expect-total: no amount in yuan given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(FilesIn("out"), 0u);
+}
+
 TEST_F(CliTest, CheckWritesTheErrorList)
 {
     for (const char* name : {"errors.csv", "errors.xlsx"}) {
@@ -268,6 +292,42 @@ TEST_F(CliTest, EncodingIsToldByTheContentOrGivenByTheClerk)
     EXPECT_EQ(Cli(compare).status, 1);
     EXPECT_EQ(Cli(compare + " --encoding utf-16le").status, 0);
     EXPECT_EQ(Cli("compare gbk.txt gbk.txt --encoding latin1").status, 2);
+}
+
+// Control characters from a source reach the terminal escaped: a name that
+// retitles the window or an account that clears the screen shows as text.
+TEST_F(CliTest, ControlCharactersFromASourceArePrintedEscaped)
+{
+    // A passing source whose names hold ESC and BEL, and one whose account does and fails.
+    WriteAll(folder.File("esc.txt"),
+        Utf8ToGbk("6222020200112233~|张\x1B]0;x\x07三~|1500.50\n6228480012345678901~|李四\x1B[2J~|20\n"));
+    WriteAll(folder.File("escbad.txt"), Utf8ToGbk("62220202\x1B[2J00112233~|张三~|1\n"));
+    const CliRun encrypted = Cli("encrypt esc.txt --unit 110060001 --name x --out-dir out --json");
+    ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+    const std::string datPath = Json(encrypted)["datPath"];
+    const std::string code = Json(encrypted)["code"];
+
+    struct Case {
+        std::string arguments;
+        const char* shown;
+    } const cases[] = {
+        {"check escbad.txt", "[1行][62220202\\x1B[2J00112233~|"},
+        {"preview esc.txt", "张\\x1B]0;x\\x07三  1500.50"},
+        {"preview escbad.txt", "\t账号非数字"},
+        {"show " + datPath + " --unit 110060001 --code " + code, "李四\\x1B[2J"},
+        {"compare pay.txt esc.txt", "户名[张\\x1B]0;x\\x07三]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = Cli(c.arguments);
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+        EXPECT_EQ(std::count_if(run.out.begin(), run.out.end(),
+                      [](char b) { return (b >= 0 && b < 0x20 && b != '\t' && b != '\n') || b == 0x7F; }),
+            0)
+            << run.out;
+    }
+    // JSON escapes them its own way.
+    EXPECT_EQ(Json(Cli("preview esc.txt --json"))["records"][0]["name"], "张\x1B]0;x\x07三");
 }
 
 TEST_F(CliTest, OneAccountThroughoutListsTheFirstRecordsAndCountsThem)
@@ -464,6 +524,38 @@ TEST_F(CliTest, EncryptMakesTheOutputFolder)
     EXPECT_FALSE(fs::exists(folder.File("never")));
 }
 
+// A copy of the tool whose workbook library has a name no system has: the
+// check of a workbook ends with the install message, not with the loader's.
+TEST_F(CliTest, AMissingWorkbookLibraryEndsTheCheckWithItsMessage)
+{
+    std::string program = ReadAll(TOLVANE_CLI);
+    const std::string soname = "libexpat.so.";
+    size_t renamed = 0;
+    for (size_t at = program.find(soname); at != std::string::npos;
+         at = program.find(soname, at + 1), ++renamed)
+        program[at + 7] = 'q';  // libexpaq.so.
+    ASSERT_GT(renamed, 0u);
+    WriteAll(folder.File("tolvane-cli"), program);
+    ::chmod(folder.File("tolvane-cli").c_str(), 0700);
+
+    const std::string errPath = folder.File("stderr.txt");
+    FILE* pipe =
+        ::popen(("cd '" + folder.Path().string() +
+                    "' && ./tolvane-cli check '" TOLVANE_TEST_DATA "/xlsx/payroll.xlsx' 2>'" + errPath + "'")
+                    .c_str(),
+            "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadAll(errPath), "Excel未安装或者非正常安装，请重新安装后重试!\n");
+    EXPECT_NE(out.find("验证信息：\n"), std::string::npos) << out;
+}
+
 TEST_F(CliTest, EachSubcommandsHelpGivesAnExample)
 {
     for (const char* sub : {"check", "encrypt", "verify"}) {
@@ -635,6 +727,32 @@ TEST_F(ReadBackTest, CompareExitsWithOneForFindingsAndListsThemByKind)
     const CliRun wrongCode = Cli("compare now.txt " + datPath + " --unit 110060001 --code x" + code);
     EXPECT_EQ(wrongCode.status, 2);
     EXPECT_TRUE(wrongCode.out.empty());
+}
+
+// A source past the record limit is compared on its first records, and the comparison says so.
+TEST_F(CliTest, CompareSaysWhenASideWasCut)
+{
+    std::string large;
+    for (int i = 0; i < 3001; ++i)
+        large += std::to_string(6222020200000000 + i) + "~|x~|1\n";
+    WriteAll(folder.File("large.txt"), large);
+
+    const CliRun text = Cli("compare pay.txt large.txt");
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(
+        text.out.rfind("本期文件未通过验证。\n本期文件共3001笔，只比较了前3000笔。\n上期：总笔数 2，", 0), 0u)
+        << text.out.substr(0, 300);
+    EXPECT_NE(Cli("compare large.txt pay.txt").out.find("上期文件共3001笔，只比较了前3000笔。\n"),
+        std::string::npos);
+
+    const nlohmann::json json = Json(Cli("compare pay.txt large.txt --json"));
+    EXPECT_EQ(json["current"]["recordCount"], 3000);
+    EXPECT_EQ(json["current"]["recordsRead"], 3001);
+    EXPECT_EQ(json["current"]["cut"], true);
+    EXPECT_EQ(json["previous"]["recordsRead"], 2);
+    EXPECT_EQ(json["previous"]["cut"], false);
+    EXPECT_EQ(json["unlisted"]["added"], 0);
+    EXPECT_EQ(json["added"].size(), 3000u);
 }
 
 TEST_F(ReadBackTest, TheFormPrintsOnOneA4PageWithItsValues)

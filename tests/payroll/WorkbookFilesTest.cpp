@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "PayrollTestSupport.h"
+#include "base/ondemand/OnDemandLibrary.h"
 #include "file/FileIo.h"
 #include "payroll/workbook/ExcelBridge.h"
 #include "text/GbkLiteral.h"
@@ -192,6 +193,25 @@ TEST_P(WorkbookFile, ProtectedAndOversizedWorkbooksSayWhy)
         EXPECT_EQ(Shown(message), expected);
         EXPECT_EQ(state.m_recordText, "");
     }
+}
+
+// A reader whose libraries are not installed is no reader: the check says so
+// and the program goes on, for the next source as much as for this one.
+TEST_P(WorkbookFile, MissingReaderLibrariesFailTheCheckWithTheInstallMessage)
+{
+    if (std::string(GetParam()) != "xlsx")
+        GTEST_SKIP() << "the .xls reader loads no library";
+    for (const char* library : {"libexpat", "libzip", "libz."}) {
+        SCOPED_TRACE(library);
+        HideOnDemandLibrariesForTest(library);
+        Text message;
+        const ValidationState state = Validate(m_bytes, "Sheet1", &message);
+        HideOnDemandLibrariesForTest("");
+        EXPECT_EQ(Shown(message), "Excel未安装或者非正常安装，请重新安装后重试!");
+        EXPECT_FALSE(state.m_passed);
+        EXPECT_EQ(state.m_recordText, "");
+    }
+    EXPECT_TRUE(Validate(m_bytes, "Sheet1").m_fromExcel) << "read again once the libraries are back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookFile, ::testing::Values("xlsx", "xls"),

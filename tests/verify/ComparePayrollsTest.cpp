@@ -159,6 +159,72 @@ TEST(ComparisonReport, ListsTheTotalsThenEveryFindingDiversionsFirst)
         "与上期相比未发现变动。\r\n");
 }
 
+// Findings past the room for their texts are counted, not copied, and the
+// report says how many of each kind it leaves out.
+TEST(ComparePayrolls, FindingsPastTheirRoomAreCounted)
+{
+    const PayrollRecords previous = Records({{"A", "张三", 1000}, {"B", "李四", 2000}, {"D", "赵六", 500},
+        {"F", "孙八", 100}, {"G", "周九", 100}});
+    const PayrollRecords current =
+        Records({{"A", "张三", 1500}, {"B", "李思", 2000}, {"E", "赵六", 500}, {"H", "吴十", 100}});
+    struct Case {
+        size_t listedBytes;
+        const char* diverted;
+        const char* added;
+        const char* gone;
+        UnlistedFindings unlisted;
+    } const cases[] = {
+        {kMaxListedComparisonBytes, "赵六:D>E", "E,H", "D,F,G", {}},
+        // Room for the diversion alone (name 4 bytes, two records of 8): nothing after it.
+        {20, "赵六:D>E", "", "", {0, 2, 3, 1, 1}},
+        {0, "", "", "", {1, 2, 3, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listedBytes);
+        const PayrollComparison result = ComparePayrolls(previous, current, 30, c.listedBytes);
+        EXPECT_EQ(Names(result.diverted), c.diverted);
+        EXPECT_EQ(Accounts(result.added), c.added);
+        EXPECT_EQ(Accounts(result.gone), c.gone);
+        EXPECT_EQ(result.unlisted.diverted, c.unlisted.diverted);
+        EXPECT_EQ(result.unlisted.added, c.unlisted.added);
+        EXPECT_EQ(result.unlisted.gone, c.unlisted.gone);
+        EXPECT_EQ(result.unlisted.renamed, c.unlisted.renamed);
+        EXPECT_EQ(result.unlisted.amountChanged, c.unlisted.amountChanged);
+        EXPECT_TRUE(result.HasFindings());
+        EXPECT_EQ(result.current.count, 4) << "totals count every record";
+    }
+
+    EXPECT_EQ(GbkToUtf8(ComparisonReportText(ComparePayrolls(previous, current, 30, 20), 30)),
+        "上期：总笔数 5，总金额 3700.00\r\n"
+        "本期：总笔数 4，总金额 4100.00\r\n"
+        "差额：总笔数 -1，总金额 +400.00\r\n"
+        "！！户名改付其他账号，请逐笔核对：\r\n"
+        "\t户名[赵六]上期账号[D]，本期账号[E]\r\n"
+        "新增账号：\r\n"
+        "\t……另有2笔未列出\r\n"
+        "停发账号：\r\n"
+        "\t……另有3笔未列出\r\n"
+        "户名变更：\r\n"
+        "\t……另有1个账号未列出\r\n"
+        "金额变动超过30%或超过上期两倍：\r\n"
+        "\t……另有1个账号未列出\r\n");
+    EXPECT_NE(GbkToUtf8(ComparisonReportText(ComparePayrolls(previous, current, 30, 0)))
+                  .find("\t……另有1个户名未列出\r\n"),
+        std::string::npos);
+
+    // Two runs of long names that all change: what is listed stays within the room.
+    PayrollRecords longBefore, longAfter;
+    for (int i = 0; i < 200; ++i) {
+        const Text name(60000, 'x');
+        longBefore.push_back({i + 1, std::to_string(i), name + "a", "1", 100});
+        longAfter.push_back({i + 1, std::to_string(i), name + "b", "3", 300});
+    }
+    const PayrollComparison bounded = ComparePayrolls(longBefore, longAfter);
+    EXPECT_LE(ComparisonReportText(bounded).size(), kMaxListedComparisonBytes + 4096);
+    EXPECT_EQ(bounded.renamed.size() + static_cast<size_t>(bounded.unlisted.renamed), 200u);
+    EXPECT_GT(bounded.unlisted.amountChanged, 0);
+}
+
 TEST(ComparisonReport, SaysWhichRunFailedItsCheck)
 {
     struct Case {

@@ -141,6 +141,38 @@ TEST_F(ComparisonFiles, RunsThatCannotBeRead)
     EXPECT_EQ(failing.records[0].amount, "-3");
 }
 
+// A source past the record limit is compared on the records it keeps, and says so.
+TEST_F(ComparisonFiles, ARunPastTheRecordLimitIsComparedOnItsFirstRecords)
+{
+    std::string records;
+    for (int i = 0; i < kMaxRecords + 2; ++i)
+        records += std::to_string(6222020200000000 + i) + "~|张三~|1.00\r\n";
+    const RunReading large =
+        ReadRunRecords(Payroll("large", records.c_str(), false), kUnit, "", ExcelSetting {});
+    EXPECT_EQ(large.failure, RunFailure::None);
+    EXPECT_FALSE(large.passed);
+    EXPECT_EQ(large.records.size(), size_t(kMaxRecords));
+    EXPECT_EQ(large.recordsRead, uint64_t(kMaxRecords) + 2);
+    EXPECT_TRUE(large.Cut());
+
+    const RunReading small =
+        ReadRunRecords(Payroll("last", kLastMonth, true), kUnit, "04207", ExcelSetting {});
+    EXPECT_EQ(small.recordsRead, 4u);
+    EXPECT_FALSE(small.Cut());
+    EXPECT_EQ(GbkToUtf8(CutRunsText(small, small)), "");
+    EXPECT_EQ(GbkToUtf8(CutRunsText(small, large)), "本期文件共3002笔，只比较了前3000笔。\r\n");
+    EXPECT_EQ(GbkToUtf8(CutRunsText(large, large)),
+        "上期文件共3002笔，只比较了前3000笔。\r\n本期文件共3002笔，只比较了前3000笔。\r\n");
+
+    // The check screen's own run reads the same as the file.
+    ValidationState check;
+    check.m_srcPath = folder.File("large-source.txt");
+    RunValidation(check, ExcelSetting {}, {});
+    const RunReading shown = RunReadingOf(check);
+    EXPECT_EQ(shown.recordsRead, large.recordsRead);
+    EXPECT_EQ(shown.records, large.records);
+}
+
 TEST(EncryptedFileName, IsTheExtensionDatInAnyCase)
 {
     struct Case {

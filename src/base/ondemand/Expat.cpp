@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include "base/ondemand/OnDemandLibrary.h"
+#include "base/ondemand/OnDemandProbes.h"
 
 #define EXPAT(result, name, params, args) TOLVANE_ON_DEMAND(TOLVANE_EXPAT_SONAME, result, name, params, args)
 
@@ -20,3 +21,8 @@ EXPAT(XML_Index, XML_GetCurrentByteIndex, (XML_Parser parser), (parser))
 #ifdef TOLVANE_EXPAT_REPARSE_DEFERRAL
 EXPAT(XML_Bool, XML_SetReparseDeferralEnabled, (XML_Parser parser, XML_Bool enabled), (parser, enabled))
 #endif
+
+bool tolvane::ExpatLoads()
+{
+    return tolvane::OptionalSymbol(TOLVANE_EXPAT_SONAME, "XML_ParserCreate") != nullptr;
+}

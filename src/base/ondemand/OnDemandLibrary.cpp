@@ -1,6 +1,8 @@
 #include "base/ondemand/OnDemandLibrary.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -19,10 +21,20 @@ constexpr int kLoaderFailure = 127;
     _exit(kLoaderFailure);
 }
 
+std::atomic<const char*> g_hiddenPrefix {""};
+
 }  // namespace
+
+void HideOnDemandLibrariesForTest(const char* prefix)
+{
+    g_hiddenPrefix = prefix ? prefix : "";
+}
 
 void* OptionalSymbol(const char* soname, const char* name)
 {
+    const char* hidden = g_hiddenPrefix;
+    if (*hidden != '\0' && std::strncmp(soname, hidden, std::strlen(hidden)) == 0)
+        return nullptr;
     // Opening an open library again only counts it; it is never closed.
     void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     return library ? dlsym(library, name) : nullptr;

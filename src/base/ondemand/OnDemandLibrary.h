@@ -13,6 +13,11 @@ void* OnDemandSymbol(const char* soname, const char* name);
 // any failure to the call that needs the function.
 void* OptionalSymbol(const char* soname, const char* name);
 
+// For tests: OptionalSymbol answers null for every library whose soname
+// starts with `prefix`, as for one that is not installed; an empty prefix
+// hides none. Functions already looked up are not affected.
+void HideOnDemandLibrariesForTest(const char* prefix);
+
 }  // namespace tolvane
 
 // Defines the C function `name` (declared by the library's own header, so a

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include "base/ondemand/OnDemandLibrary.h"
+#include "base/ondemand/OnDemandProbes.h"
 
 #define ZIP(result, name, params, args) TOLVANE_ON_DEMAND(TOLVANE_ZIP_SONAME, result, name, params, args)
 
@@ -26,3 +27,8 @@ ZIP(int, zip_error_code_zip, (const zip_error_t* error), (error))
 ZIP(zip_source_t*, zip_source_buffer_create, (const void* data, zip_uint64_t length, int freep, zip_error_t* error),
     (data, length, freep, error))
 ZIP(void, zip_source_free, (zip_source_t * source), (source))
+
+bool tolvane::ZipLoads()
+{
+    return tolvane::OptionalSymbol(TOLVANE_ZIP_SONAME, "zip_open") != nullptr;
+}

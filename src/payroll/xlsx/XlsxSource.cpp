@@ -1,3 +1,4 @@
+#include "base/ondemand/OnDemandProbes.h"
 #include "payroll/workbook/SheetSource.h"
 #include "payroll/xlsx/CellStyles.h"
 #include "payroll/xlsx/Relationships.h"
@@ -149,6 +150,10 @@ private:
 
 std::unique_ptr<SheetSource> MakeXlsxSource()
 {
+    // Without its libraries there is no reader: the check says the workbook
+    // cannot be read instead of the first call ending the program.
+    if (!ZipLoads() || !ZlibLoads() || !ExpatLoads())
+        return nullptr;
     return std::make_unique<XlsxSource>();
 }
 

@@ -29,4 +29,11 @@ void CCompareDialog::SetComparison(const PayrollComparison& comparison, int chan
         ToDisplayText(failedRuns + ComparisonReportText(comparison, changePercent)));
 }
 
+void CCompareDialog::SetComparison(
+    const RunReading& previous, const RunReading& current, const std::string& previousPath)
+{
+    SetComparison(ComparePayrolls(previous.records, current.records), kDefaultChangePercent, previousPath,
+        FailedRunsText(previous.passed, current.passed) + CutRunsText(previous, current));
+}
+
 }  // namespace tolvane

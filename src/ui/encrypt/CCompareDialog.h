@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "verify/compare/PayrollComparison.h"
+#include "verify/compare/RunRecords.h"
 
 namespace Ui {
 class CCompareDialog;
@@ -25,6 +26,10 @@ public:
     // `failedRuns` (GBK) goes above the report: which run's source failed its check.
     void SetComparison(const PayrollComparison& comparison, int changePercent,
         const std::string& previousPath, const Text& failedRuns = {});
+    // Compares the two runs and shows it, with which run failed its check
+    // and which was compared on its first records only.
+    void SetComparison(
+        const RunReading& previous, const RunReading& current, const std::string& previousPath);
 
 private:
     std::unique_ptr<Ui::CCompareDialog> m_ui;

@@ -450,8 +450,7 @@ void CTolvaneCheck::OnCompare()
         return;
     }
     CCompareDialog dialog(this);
-    dialog.SetComparison(ComparePayrolls(reading.records, SourceRecords(m_state)), kDefaultChangePercent,
-        *previous, FailedRunsText(reading.passed, m_state.m_passed));
+    dialog.SetComparison(reading, RunReadingOf(m_state), *previous);
     dialog.exec();
 }
 

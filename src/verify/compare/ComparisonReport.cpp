@@ -46,9 +46,20 @@ template <class Field> Text Listed(const PayrollRecords& records, Field field)
     return listed;
 }
 
-void AddRecords(Text& report, const Text& heading, const PayrollRecords& records)
+// "\t……另有N笔未列出": the findings of a kind past those the comparison kept.
+void AddUnlisted(Text& report, int64_t unlisted, const Text& unit)
 {
-    if (records.empty())
+    if (unlisted == 0)
+        return;
+    report += GBK("\t……另有");
+    report += std::to_string(unlisted);
+    report += unit;
+    report += GBK("未列出\r\n");
+}
+
+void AddRecords(Text& report, const Text& heading, const PayrollRecords& records, int64_t unlisted)
+{
+    if (records.empty() && unlisted == 0)
         return;
     report += heading;
     for (const PayrollRecord& record : records) {
@@ -60,6 +71,7 @@ void AddRecords(Text& report, const Text& heading, const PayrollRecords& records
         report += record.amount;
         report += "]\r\n";
     }
+    AddUnlisted(report, unlisted, GBK("笔"));
 }
 
 }  // namespace
@@ -78,7 +90,8 @@ Text ComparisonReportText(const PayrollComparison& comparison, int changePercent
         return report;
     }
 
-    if (!comparison.diverted.empty()) {
+    const UnlistedFindings& unlisted = comparison.unlisted;
+    if (!comparison.diverted.empty() || unlisted.diverted > 0) {
         report += GBK("！！户名改付其他账号，请逐笔核对：\r\n");
         for (const Diversion& diversion : comparison.diverted) {
             report += GBK("\t户名[");
@@ -89,10 +102,11 @@ Text ComparisonReportText(const PayrollComparison& comparison, int changePercent
             report += Listed(diversion.current, &PayrollRecord::account);
             report += "\r\n";
         }
+        AddUnlisted(report, unlisted.diverted, GBK("个户名"));
     }
-    AddRecords(report, GBK("新增账号：\r\n"), comparison.added);
-    AddRecords(report, GBK("停发账号：\r\n"), comparison.gone);
-    if (!comparison.renamed.empty()) {
+    AddRecords(report, GBK("新增账号：\r\n"), comparison.added, unlisted.added);
+    AddRecords(report, GBK("停发账号：\r\n"), comparison.gone, unlisted.gone);
+    if (!comparison.renamed.empty() || unlisted.renamed > 0) {
         report += GBK("户名变更：\r\n");
         for (const AccountChange& change : comparison.renamed) {
             report += GBK("\t账号[");
@@ -103,8 +117,9 @@ Text ComparisonReportText(const PayrollComparison& comparison, int changePercent
             report += Listed(change.current, &PayrollRecord::name);
             report += "\r\n";
         }
+        AddUnlisted(report, unlisted.renamed, GBK("个账号"));
     }
-    if (!comparison.amountChanged.empty()) {
+    if (!comparison.amountChanged.empty() || unlisted.amountChanged > 0) {
         report += GBK("金额变动超过") + std::to_string(changePercent) + GBK("%或超过上期两倍：\r\n");
         for (const AccountChange& change : comparison.amountChanged) {
             report += GBK("\t账号[");
@@ -117,6 +132,7 @@ Text ComparisonReportText(const PayrollComparison& comparison, int changePercent
             report += FormatYuan(change.currentCents);
             report += "]\r\n";
         }
+        AddUnlisted(report, unlisted.amountChanged, GBK("个账号"));
     }
     return report;
 }

@@ -134,6 +134,15 @@ public:
     std::string_view AccountAt(size_t i) const { return m_accountKeys[i]; }
     std::string_view NameAt(size_t i) const { return m_nameKeys[i]; }
 
+    // The bytes the texts of these records take in a finding.
+    size_t BytesAt(Positions positions) const
+    {
+        size_t bytes = 0;
+        for (size_t i : positions)
+            bytes += m_records[i].account.size() + m_records[i].name.size() + m_records[i].amount.size();
+        return bytes;
+    }
+
     PayrollRecords RecordsAt(Positions positions) const
     {
         PayrollRecords records;
@@ -176,6 +185,27 @@ bool AmountChanged(int64_t previous, int64_t current, int changePercent)
     return moved * 100 > before * changePercent || after > before * 2;
 }
 
+// The room left for the findings' texts. Once a finding does not fit, no
+// later one is listed either, so each kind lists its first findings.
+class ListingBudget {
+public:
+    explicit ListingBudget(size_t bytes) : m_left(bytes) { }
+
+    bool Take(size_t bytes)
+    {
+        if (m_spent || bytes > m_left) {
+            m_spent = true;
+            return false;
+        }
+        m_left -= bytes;
+        return true;
+    }
+
+private:
+    size_t m_left;
+    bool m_spent = false;
+};
+
 // The different names of the records at `positions`, sorted.
 std::vector<std::string_view> SortedNames(const RunIndex& run, Positions positions)
 {
@@ -191,12 +221,14 @@ std::vector<std::string_view> SortedNames(const RunIndex& run, Positions positio
 
 bool PayrollComparison::HasFindings() const
 {
-    return !diverted.empty() || !added.empty() || !gone.empty() || !renamed.empty() || !amountChanged.empty();
+    return !diverted.empty() || !added.empty() || !gone.empty() || !renamed.empty() ||
+        !amountChanged.empty() || unlisted.Any();
 }
 
 PayrollComparison ComparePayrolls(
-    const PayrollRecords& previous, const PayrollRecords& current, int changePercent)
+    const PayrollRecords& previous, const PayrollRecords& current, int changePercent, size_t listedBytes)
 {
+    ListingBudget budget(listedBytes);
     const RunIndex before(previous);
     const RunIndex after(current);
     PayrollComparison result;
@@ -228,8 +260,12 @@ PayrollComparison ComparePayrolls(
                 return account == KeyGroups::kNone || paidTo[account] != turn;
             });
         }
-        if (elsewhere)
+        if (!elsewhere)
+            continue;
+        if (budget.Take(name.size() + before.BytesAt(then) + after.BytesAt(now)))
             result.diverted.push_back({Text(name), before.RecordsAt(then), after.RecordsAt(now)});
+        else
+            ++result.unlisted.diverted;
     }
 
     for (size_t group = 0; group < after.Accounts().Count(); ++group) {
@@ -237,8 +273,12 @@ PayrollComparison ComparePayrolls(
         const Positions now = after.Accounts().Of(group);
         const Positions then = before.Accounts().Of(before.Accounts().GroupLike(after.Accounts(), group));
         if (then.empty()) {
-            for (size_t i : now)
-                result.added.push_back(current[i]);
+            for (size_t i : now) {
+                if (budget.Take(after.BytesAt(Positions(&i, 1))))
+                    result.added.push_back(current[i]);
+                else
+                    ++result.unlisted.added;
+            }
             continue;
         }
         const int64_t thenCents = before.CentsAt(then);
@@ -249,6 +289,14 @@ PayrollComparison ComparePayrolls(
         const bool amount = AmountChanged(thenCents, nowCents, changePercent);
         if (!renamed && !amount)
             continue;
+        // A change listed under both kinds holds its records twice.
+        const size_t bytes = account.size() + before.BytesAt(then) + after.BytesAt(now);
+        const bool listed = budget.Take(renamed && amount ? 2 * bytes : bytes);
+        if (!listed) {
+            result.unlisted.renamed += renamed;
+            result.unlisted.amountChanged += amount;
+            continue;
+        }
         AccountChange change {Text(account), before.RecordsAt(then), after.RecordsAt(now), thenCents, nowCents};
         if (renamed)
             result.renamed.push_back(change);
@@ -257,9 +305,14 @@ PayrollComparison ComparePayrolls(
     }
 
     for (size_t group = 0; group < before.Accounts().Count(); ++group) {
-        if (after.Accounts().GroupLike(before.Accounts(), group) == KeyGroups::kNone)
-            for (size_t i : before.Accounts().Of(group))
+        if (after.Accounts().GroupLike(before.Accounts(), group) != KeyGroups::kNone)
+            continue;
+        for (size_t i : before.Accounts().Of(group)) {
+            if (budget.Take(before.BytesAt(Positions(&i, 1))))
                 result.gone.push_back(previous[i]);
+            else
+                ++result.unlisted.gone;
+        }
     }
     return result;
 }

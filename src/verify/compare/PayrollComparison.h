@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,17 @@ struct Diversion {
     PayrollRecords current;
 };
 
+// Findings past what a comparison lists, by kind: counted, not kept.
+struct UnlistedFindings {
+    int64_t diverted = 0;
+    int64_t added = 0;
+    int64_t gone = 0;
+    int64_t renamed = 0;
+    int64_t amountChanged = 0;
+
+    bool Any() const { return diverted || added || gone || renamed || amountChanged; }
+};
+
 // What changed from one payroll run to the next, by account. Accounts and
 // names are compared after trimming; a name held by several accounts, or an
 // account paid several times, is listed with all of its records as it is.
@@ -43,18 +55,27 @@ struct PayrollComparison {
     RunTotals previous;
     RunTotals current;
     RunTotals difference;  // current less previous
+    UnlistedFindings unlisted;
 
     bool HasFindings() const;
 };
 
 inline constexpr int kDefaultChangePercent = 30;
 
+// How many bytes of account, name and amount texts the findings list at most,
+// as the check bounds its messages: two sources of long lines that all
+// differ would otherwise be copied into the findings and the report several
+// times over.
+inline constexpr size_t kMaxListedComparisonBytes = 4u << 20;
+
 // Compares two runs. An account's amount (the sum of its records) counts as
 // changed when it moved by more than `changePercent` percent of the previous
 // amount, or grew to more than twice it whatever the percentage. Findings
 // come in the order of the current run (the previous run's for `gone`).
-PayrollComparison ComparePayrolls(
-    const PayrollRecords& previous, const PayrollRecords& current, int changePercent = kDefaultChangePercent);
+// Once the findings' texts reach `listedBytes`, the further findings of every
+// kind are counted in `unlisted` instead.
+PayrollComparison ComparePayrolls(const PayrollRecords& previous, const PayrollRecords& current,
+    int changePercent = kDefaultChangePercent, size_t listedBytes = kMaxListedComparisonBytes);
 
 // The comparison as the screens and the command-line tool show it, GBK, each
 // line ending in "\r\n": both runs' totals and their difference, then each

@@ -38,6 +38,7 @@ RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const
             return reading;
         }
         reading.records = std::move(payroll->records);
+        reading.recordsRead = reading.records.size();
         reading.passed = true;
         return reading;
     }
@@ -51,9 +52,31 @@ RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const
         reading.message = message;
         return reading;
     }
+    return RunReadingOf(state);
+}
+
+RunReading RunReadingOf(const ValidationState& state)
+{
+    RunReading reading;
     reading.records = SourceRecords(state);
+    reading.recordsRead = std::max<uint64_t>(state.m_records.CheckedCount(), reading.records.size());
     reading.passed = state.m_passed;
     return reading;
+}
+
+Text CutRunsText(const RunReading& previous, const RunReading& current)
+{
+    Text lines;
+    auto add = [&lines](const Text& run, const RunReading& reading) {
+        if (!reading.Cut())
+            return;
+        lines += run;
+        lines += GBK("文件共") + std::to_string(reading.recordsRead);
+        lines += GBK("笔，只比较了前") + std::to_string(reading.records.size()) + GBK("笔。\r\n");
+    };
+    add(GBK("上期"), previous);
+    add(GBK("本期"), current);
+    return lines;
 }
 
 }  // namespace tolvane

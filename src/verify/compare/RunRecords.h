@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "payroll/ExcelSetting.h"
 #include "payroll/PayrollRecord.h"
+#include "payroll/ValidationState.h"
 #include "text/SourceEncoding.h"
 #include "text/Text.h"
 
@@ -29,10 +31,22 @@ struct RunReading {
     PayrollRecords records;
     bool passed = false;  // the source passed its check; an encrypted file always has
     Text message;         // GBK: why the run could not be read
+    // Every record the run held. A source past the record limit keeps, and
+    // is compared on, only its first records.
+    uint64_t recordsRead = 0;
+
+    bool Cut() const { return recordsRead > records.size(); }
 };
 
 // A text source is read in `readAs` when it is given, else in the encoding its content shows.
 RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const Text& code,
     const ExcelSetting& excel, std::optional<SourceEncoding> readAs = std::nullopt);
+
+// The run a finished validation read, as ReadRunRecords gives it for a source.
+RunReading RunReadingOf(const ValidationState& state);
+
+// The lines that go before the report for a run compared on its first
+// records only (GBK, "\r\n" each); empty when neither run was cut.
+Text CutRunsText(const RunReading& previous, const RunReading& current);
 
 }  // namespace tolvane

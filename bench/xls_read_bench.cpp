@@ -12,7 +12,7 @@
 #include "payroll/RunValidation.h"
 #include "file/FileIo.h"
 #include "payroll/compound/CompoundStreams.h"
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 #include "payroll/workbook/SheetSource.h"
 #include "payroll/workbook/WorkbookKind.h"
 

@@ -7,7 +7,7 @@
 #include "file/FileIo.h"
 #include "payroll/RunValidation.h"
 #include "payroll/ValidationState.h"
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 #include "payroll/workbook/SheetSource.h"
 #include "text/GbkConvert.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "payroll/RunValidation.h"
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 #include "text/CharsetConverter.h"
 #include "text/GbkConvert.h"
 #include "text/SourceEncoding.h"

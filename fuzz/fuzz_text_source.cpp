@@ -1,7 +1,7 @@
 #include <string_view>
 
 #include "payroll/RunValidation.h"
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 
 // A separated text source through loading, every record check and the summary.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

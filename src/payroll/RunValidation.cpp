@@ -8,7 +8,7 @@
 #include "payroll/TextSource.h"
 #include "payroll/ValidationSummary.h"
 #include "payroll/WorkbookSource.h"
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 #include "payroll/workbook/RowCheckThread.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 
 namespace tolvane::test {
 

@@ -6,7 +6,7 @@
 #include "PayrollTestSupport.h"
 #include "base/ondemand/OnDemandLibrary.h"
 #include "file/FileIo.h"
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {

@@ -87,7 +87,7 @@ struct SliceState {
 // taken yet when its turn comes is read by the one that waits for it.
 class SliceWorkers {
 public:
-    SliceWorkers(const ExcelBridge& bridge, const PayrollRange& range, const SliceReading& reading, size_t rows,
+    SliceWorkers(const CExcelBridge& bridge, const PayrollRange& range, const SliceReading& reading, size_t rows,
         ThreadTeam& team)
         : m_bridge(bridge), m_range(range), m_reading(reading), m_rows(rows),
           m_slices(std::min<size_t>(reading.mostSlices, kFoundMask)), m_team(team)
@@ -236,7 +236,7 @@ private:
         state.done.notify_all();
     }
 
-    const ExcelBridge& m_bridge;
+    const CExcelBridge& m_bridge;
     const PayrollRange m_range;
     const SliceReading& m_reading;
     const size_t m_rows;
@@ -256,7 +256,7 @@ private:
 
 }  // namespace
 
-std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const ExcelSetting& excel,
+std::optional<WorkbookStream> ReadPayrollSlices(CExcelBridge& bridge, const ExcelSetting& excel,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
     const SliceReading& reading, ThreadTeam& team)
 {

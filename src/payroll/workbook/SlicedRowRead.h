@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 #include "payroll/workbook/ThreadTeam.h"
 #include "payroll/workbook/WorkbookLoad.h"
 
@@ -13,7 +13,7 @@ namespace tolvane {
 // `reading.threads`) beside the calling thread; nothing, with no row
 // prepared or visited and the team not used, when it cannot, and the sheet
 // is then read in one go.
-std::optional<WorkbookStream> ReadPayrollSlices(ExcelBridge& bridge, const ExcelSetting& excel,
+std::optional<WorkbookStream> ReadPayrollSlices(CExcelBridge& bridge, const ExcelSetting& excel,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
     const SliceReading& reading, ThreadTeam& team);
 

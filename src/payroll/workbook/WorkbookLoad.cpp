@@ -35,7 +35,7 @@ namespace {
 
 // Starts the bridge on the workbook and selects its payroll sheet;
 // `started` runs once the reader is chosen, before the workbook is opened.
-WorkbookFailure OpenPayrollSheet(ExcelBridge& bridge, const ByteInput& workbook, const ExcelSetting& excel,
+WorkbookFailure OpenPayrollSheet(CExcelBridge& bridge, const ByteInput& workbook, const ExcelSetting& excel,
     const std::function<void()>& started = {})
 {
     if (!bridge.Start(workbook))
@@ -86,7 +86,7 @@ void ForEachPayrollRow(
 WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers)
 {
     WorkbookTable result;
-    ExcelBridge bridge(readers);
+    CExcelBridge bridge(readers);
     if (result.failure = OpenPayrollSheet(bridge, workbook, excel); result.failure != WorkbookFailure::None)
         return result;
     const WorkbookStatus read = bridge.ReadUsedRange(result.table);
@@ -103,7 +103,7 @@ WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& 
     const std::function<bool(PayrollRow&)>& visit, const SliceReading* slices)
 {
     WorkbookStream result;
-    ExcelBridge bridge(readers);
+    CExcelBridge bridge(readers);
     // The threads that may read the sheet in slices start while the workbook opens.
     std::optional<ThreadTeam> team;
     const auto startTeam = [&] {

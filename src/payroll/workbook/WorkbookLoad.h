@@ -9,7 +9,7 @@
 #include "payroll/ExcelSetting.h"
 #include "payroll/RecordResults.h"
 #include "payroll/workbook/CellTable.h"
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 #include "text/Text.h"
 
 namespace tolvane {

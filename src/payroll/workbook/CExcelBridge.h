@@ -27,12 +27,12 @@ struct WorkbookReaders {
 // sheet, read its used range, let go of the sheet, close, quit. The reader
 // is chosen by the workbook's content when it starts, so further formats
 // only need another reader behind the same steps.
-class ExcelBridge {
+class CExcelBridge {
 public:
-    explicit ExcelBridge(WorkbookReaders readers);
-    ~ExcelBridge();
-    ExcelBridge(const ExcelBridge&) = delete;
-    ExcelBridge& operator=(const ExcelBridge&) = delete;
+    explicit CExcelBridge(WorkbookReaders readers);
+    ~CExcelBridge();
+    CExcelBridge(const CExcelBridge&) = delete;
+    CExcelBridge& operator=(const CExcelBridge&) = delete;
 
     // Makes the reader the workbook needs; false when this build has none.
     bool Start(const ByteInput& workbook);

@@ -1,4 +1,4 @@
-#include "payroll/workbook/ExcelBridge.h"
+#include "payroll/workbook/CExcelBridge.h"
 
 #include "payroll/workbook/SheetNameMatch.h"
 #include "payroll/workbook/WorkbookKind.h"
@@ -15,14 +15,14 @@ WorkbookReaders WorkbookReaders::Installed()
     return readers;
 }
 
-ExcelBridge::ExcelBridge(WorkbookReaders readers) : m_readers(std::move(readers)) { }
+CExcelBridge::CExcelBridge(WorkbookReaders readers) : m_readers(std::move(readers)) { }
 
-ExcelBridge::~ExcelBridge()
+CExcelBridge::~CExcelBridge()
 {
     Quit();
 }
 
-bool ExcelBridge::Start(const ByteInput& workbook)
+bool CExcelBridge::Start(const ByteInput& workbook)
 {
     // The path is UTF-8; the name split reads GBK, where a UTF-8 byte could hide the ".".
     const Text extension = SplitFileName(Utf8ToGbk(workbook.Name())).extension;
@@ -32,7 +32,7 @@ bool ExcelBridge::Start(const ByteInput& workbook)
     return m_source != nullptr;
 }
 
-WorkbookStatus ExcelBridge::OpenWorkbook(const ByteInput& workbook)
+WorkbookStatus CExcelBridge::OpenWorkbook(const ByteInput& workbook)
 {
     if (!m_source)
         return WorkbookStatus::CannotOpen;
@@ -41,13 +41,13 @@ WorkbookStatus ExcelBridge::OpenWorkbook(const ByteInput& workbook)
     return status;
 }
 
-bool ExcelBridge::SelectSheet(const Text& gbkName)
+bool CExcelBridge::SelectSheet(const Text& gbkName)
 {
     m_sheet = m_open ? FindSheet(m_source->SheetNames(), gbkName) : std::nullopt;
     return m_sheet.has_value();
 }
 
-WorkbookStatus ExcelBridge::ReadUsedRange(CellTable& table)
+WorkbookStatus CExcelBridge::ReadUsedRange(CellTable& table)
 {
     table = CellTable();
     if (!m_sheet)
@@ -59,34 +59,34 @@ WorkbookStatus ExcelBridge::ReadUsedRange(CellTable& table)
     return status;
 }
 
-WorkbookStatus ExcelBridge::StreamCells(SheetCellSink& sink)
+WorkbookStatus CExcelBridge::StreamCells(SheetCellSink& sink)
 {
     return m_sheet ? m_source->StreamSheet(*m_sheet, sink) : WorkbookStatus::CannotOpen;
 }
 
-bool ExcelBridge::SliceCells(
+bool CExcelBridge::SliceCells(
     size_t rows, size_t mostSlices, const std::function<void(const SheetSlice&)>& found) const
 {
     return m_sheet && m_source->SliceSheet(*m_sheet, rows, mostSlices, found);
 }
 
-WorkbookStatus ExcelBridge::StreamCellSlice(const SheetSlice& slice, SheetCellSink& sink) const
+WorkbookStatus CExcelBridge::StreamCellSlice(const SheetSlice& slice, SheetCellSink& sink) const
 {
     return m_sheet ? m_source->StreamSheetSlice(*m_sheet, slice, sink) : WorkbookStatus::CannotOpen;
 }
 
-void ExcelBridge::ReleaseSheet()
+void CExcelBridge::ReleaseSheet()
 {
     m_sheet.reset();
 }
 
-void ExcelBridge::CloseWorkbook()
+void CExcelBridge::CloseWorkbook()
 {
     ReleaseSheet();
     m_open = false;
 }
 
-void ExcelBridge::Quit()
+void CExcelBridge::Quit()
 {
     CloseWorkbook();
     m_source.reset();

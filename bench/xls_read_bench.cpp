@@ -11,10 +11,10 @@
 #include "PayrollXls.h"
 #include "payroll/RunValidation.h"
 #include "file/FileIo.h"
-#include "payroll/compound/CompoundStreams.h"
+#include "workbook/compound/CompoundStreams.h"
 #include "payroll/workbook/CExcelBridge.h"
-#include "payroll/workbook/SheetSource.h"
-#include "payroll/workbook/WorkbookKind.h"
+#include "workbook/SheetSource.h"
+#include "workbook/WorkbookKind.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "PayrollXlsx.h"
-#include "payroll/workbook/SheetSource.h"
-#include "payroll/xlsx/CellStyles.h"
-#include "payroll/xlsx/SharedStrings.h"
-#include "payroll/xlsx/SheetPart.h"
-#include "payroll/xlsx/ZipPackage.h"
+#include "workbook/SheetSource.h"
+#include "workbook/xlsx/CellStyles.h"
+#include "workbook/xlsx/SharedStrings.h"
+#include "workbook/xlsx/SheetPart.h"
+#include "workbook/xlsx/ZipPackage.h"
 
 namespace {
 

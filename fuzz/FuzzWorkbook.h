@@ -8,7 +8,7 @@
 #include "payroll/RunValidation.h"
 #include "payroll/ValidationState.h"
 #include "payroll/workbook/CExcelBridge.h"
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/SheetSource.h"
 #include "text/GbkConvert.h"
 
 // Any bytes as a workbook of one format (`name` gives its extension): open it

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "payroll/compound/CompoundFileProbe.h"
-#include "payroll/compound/CompoundReader.h"
-#include "payroll/compound/CompoundStreams.h"
+#include "workbook/compound/CompoundFileProbe.h"
+#include "workbook/compound/CompoundReader.h"
+#include "workbook/compound/CompoundStreams.h"
 
 // Our own compound-file reader against libgsf: whenever ours accepts a file,
 // libgsf must open it too and give the same answer, to the byte, for every

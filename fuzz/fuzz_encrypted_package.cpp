@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "payroll/xlsx/EncryptedPackage.h"
-#include "payroll/xlsx/ZipPackage.h"
+#include "workbook/xlsx/EncryptedPackage.h"
+#include "workbook/xlsx/ZipPackage.h"
 
 // The two streams of an encrypted .xlsx, EncryptionInfo and EncryptedPackage,
 // separated by "\n====\n": decrypted with the default password and, when that

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "payroll/xls/BiffText.h"
-#include "payroll/xls/FilePass.h"
-#include "payroll/xls/SheetCells.h"
-#include "payroll/xls/WorkbookGlobals.h"
+#include "workbook/xls/BiffText.h"
+#include "workbook/xls/FilePass.h"
+#include "workbook/xls/SheetCells.h"
+#include "workbook/xls/WorkbookGlobals.h"
 
 namespace {
 

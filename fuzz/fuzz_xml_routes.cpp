@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "payroll/xlsx/CellStyles.h"
-#include "payroll/xlsx/SharedStrings.h"
-#include "payroll/xlsx/SheetPart.h"
-#include "payroll/xlsx/XmlPart.h"
+#include "workbook/xlsx/CellStyles.h"
+#include "workbook/xlsx/SharedStrings.h"
+#include "workbook/xlsx/SheetPart.h"
+#include "workbook/xlsx/XmlPart.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <zip.h>
 
-#include "payroll/xlsx/ZipPackage.h"
-#include "payroll/xlsx/ZipReader.h"
+#include "workbook/xlsx/ZipPackage.h"
+#include "workbook/xlsx/ZipReader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "payroll/workbook/ReadProgress.h"
+#include "workbook/ReadProgress.h"
 #include "text/TextUtils.h"
 
 namespace tolvane {

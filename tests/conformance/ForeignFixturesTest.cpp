@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "payroll/workbook/SheetSource.h"
-#include "payroll/workbook/WorkbookKind.h"
+#include "workbook/SheetSource.h"
+#include "workbook/WorkbookKind.h"
 #include "support/ExpectedCells.h"
 
 namespace tolvane {

@@ -19,8 +19,8 @@
 
 #include "crypto/DocumentCipher.h"
 #include "file/FileIo.h"
-#include "payroll/workbook/SheetSource.h"
-#include "payroll/workbook/WorkbookKind.h"
+#include "workbook/SheetSource.h"
+#include "workbook/WorkbookKind.h"
 
 namespace tolvane {
 namespace {

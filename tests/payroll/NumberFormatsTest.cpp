@@ -1,4 +1,4 @@
-#include "payroll/workbook/NumberFormats.h"
+#include "workbook/NumberFormats.h"
 
 #include <gtest/gtest.h>
 

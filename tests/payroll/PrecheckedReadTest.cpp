@@ -9,7 +9,7 @@
 #include "payroll/RecordChecker.h"
 #include "payroll/SeparatedSource.h"
 #include "payroll/ValidationSummary.h"
-#include "payroll/workbook/ReadProgress.h"
+#include "workbook/ReadProgress.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {

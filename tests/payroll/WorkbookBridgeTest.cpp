@@ -3,7 +3,7 @@
 #include "FakeSheetSource.h"
 #include "PayrollTestSupport.h"
 #include "payroll/workbook/SheetNameMatch.h"
-#include "payroll/workbook/WorkbookKind.h"
+#include "workbook/WorkbookKind.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkLiteral.h"
 

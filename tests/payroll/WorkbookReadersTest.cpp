@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/SheetSource.h"
 #include "support/ExpectedCells.h"
 
 namespace tolvane {

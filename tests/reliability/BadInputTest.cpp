@@ -27,7 +27,7 @@
 #include "app/UnitNumber.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/SheetSource.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
 #include "ui/picture/GifWalker.h"

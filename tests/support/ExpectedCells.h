@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/SheetSource.h"
 
 namespace tolvane::test {
 

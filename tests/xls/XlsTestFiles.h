@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/SheetSource.h"
 #include "support/TempFolder.h"
 
 namespace tolvane::test {

@@ -10,12 +10,12 @@
 
 #include "CompoundTestFiles.h"
 #include "XlsTestFiles.h"
-#include "payroll/compound/CompoundFileProbe.h"
-#include "payroll/compound/CompoundReader.h"
-#include "payroll/compound/ReadBuffer.h"
-#include "payroll/compound/CompoundStreams.h"
-#include "payroll/compound/GsfLibrary.h"
-#include "payroll/xls/CompoundFile.h"
+#include "workbook/compound/CompoundFileProbe.h"
+#include "workbook/compound/CompoundReader.h"
+#include "workbook/compound/ReadBuffer.h"
+#include "workbook/compound/CompoundStreams.h"
+#include "workbook/compound/GsfLibrary.h"
+#include "workbook/xls/CompoundFile.h"
 #include "support/TempFolder.h"
 
 namespace tolvane::test {

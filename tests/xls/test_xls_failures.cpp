@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "XlsTestFiles.h"
-#include "payroll/xls/CompoundFile.h"
+#include "workbook/xls/CompoundFile.h"
 
 namespace tolvane::test {
 namespace {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/SheetSource.h"
 
 namespace tolvane {
 namespace {

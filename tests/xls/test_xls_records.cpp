@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "XlsTestFiles.h"
-#include "payroll/xls/SheetCells.h"
-#include "payroll/xls/WorkbookGlobals.h"
+#include "workbook/xls/SheetCells.h"
+#include "workbook/xls/WorkbookGlobals.h"
 
 namespace tolvane::test {
 namespace {

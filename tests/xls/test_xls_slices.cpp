@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "XlsTestFiles.h"
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/SheetSource.h"
 
 namespace tolvane::test {
 namespace {

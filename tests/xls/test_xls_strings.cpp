@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "XlsTestFiles.h"
-#include "payroll/xls/BiffText.h"
-#include "payroll/xls/SheetCells.h"
+#include "workbook/xls/BiffText.h"
+#include "workbook/xls/SheetCells.h"
 
 namespace tolvane::test {
 namespace {

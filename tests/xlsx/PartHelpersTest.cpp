@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "payroll/xlsx/CellReference.h"
-#include "payroll/xlsx/DateFormats.h"
-#include "payroll/xlsx/EscapedText.h"
-#include "payroll/xlsx/PartNames.h"
+#include "workbook/xlsx/CellReference.h"
+#include "workbook/xlsx/DateFormats.h"
+#include "workbook/xlsx/EscapedText.h"
+#include "workbook/xlsx/PartNames.h"
 
 namespace tolvane {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "HandMadePackage.h"
-#include "payroll/xlsx/CellStyles.h"
-#include "payroll/xlsx/SharedStrings.h"
-#include "payroll/xlsx/SheetPart.h"
-#include "payroll/xlsx/XmlPart.h"
-#include "payroll/xlsx/XmlScanner.h"
+#include "workbook/xlsx/CellStyles.h"
+#include "workbook/xlsx/SharedStrings.h"
+#include "workbook/xlsx/SheetPart.h"
+#include "workbook/xlsx/XmlPart.h"
+#include "workbook/xlsx/XmlScanner.h"
 
 namespace tolvane {
 namespace {

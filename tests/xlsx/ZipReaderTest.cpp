@@ -1,7 +1,7 @@
 // Our own zip reader takes only regularly written archives and reads an entry
 // only when it can vouch for every byte; whatever it takes or leaves, the
 // package answers exactly as it does through libzip alone.
-#include "payroll/xlsx/ZipReader.h"
+#include "workbook/xlsx/ZipReader.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <zlib.h>
 
 #include "HandMadePackage.h"
-#include "payroll/xlsx/ZipPackage.h"
+#include "workbook/xlsx/ZipPackage.h"
 
 namespace tolvane {
 namespace {

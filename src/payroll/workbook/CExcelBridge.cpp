@@ -1,7 +1,7 @@
 #include "payroll/workbook/CExcelBridge.h"
 
 #include "payroll/workbook/SheetNameMatch.h"
-#include "payroll/workbook/WorkbookKind.h"
+#include "workbook/WorkbookKind.h"
 #include "text/GbkConvert.h"
 #include "text/TextUtils.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "file/FileIo.h"
-#include "payroll/workbook/CellTable.h"
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/CellTable.h"
+#include "workbook/SheetSource.h"
 #include "text/Text.h"
 
 namespace tolvane {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/SheetSource.h"
 #include "text/GbkConvert.h"
 #include "text/Text.h"
 

@@ -7,7 +7,7 @@
 
 #include "payroll/ExcelSetting.h"
 #include "payroll/RecordResults.h"
-#include "payroll/workbook/SheetSource.h"
+#include "workbook/SheetSource.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
 #include "text/Text.h"

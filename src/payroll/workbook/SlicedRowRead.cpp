@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "payroll/workbook/PayrollRowStream.h"
-#include "payroll/workbook/ReadProgress.h"
+#include "workbook/ReadProgress.h"
 
 namespace tolvane {
 

@@ -8,7 +8,7 @@
 #include "file/FileIo.h"
 #include "payroll/ExcelSetting.h"
 #include "payroll/RecordResults.h"
-#include "payroll/workbook/CellTable.h"
+#include "workbook/CellTable.h"
 #include "payroll/workbook/CExcelBridge.h"
 #include "text/Text.h"
 

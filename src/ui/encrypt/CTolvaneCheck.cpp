@@ -22,7 +22,7 @@
 #include "output/FormLayout.h"
 #include "output/OutputProblem.h"
 #include "payroll/RunValidation.h"
-#include "payroll/workbook/ReadProgress.h"
+#include "workbook/ReadProgress.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "ui/encrypt/CCompareDialog.h"

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "output/EncryptPayroll.h"
 #include "support/FileStepFault.h"
@@ -213,7 +212,7 @@ TEST_F(EncryptCheckDialogTest, SourceIsReadAgainInTheEncodingChosen)
     EXPECT_TRUE(check->RunValidation().empty());
     check->show();
     QLabel* encoding = test::Child<QLabel>(*check, "encodingLabel");
-    auto* choose = test::Child<QToolButton>(*check, "chooseEncodingButton");
+    auto* choose = test::Child<QPushButton>(*check, "chooseEncodingButton");
     ASSERT_NE(choose->menu(), nullptr);
     EXPECT_TRUE(choose->isVisible());
     EXPECT_TRUE(choose->isEnabled());
@@ -275,14 +274,14 @@ TEST_F(EncryptCheckDialogTest, UndecidedEncodingSaysTheClerkMayChoose)
     check->show();
     EXPECT_EQ(
         test::Child<QLabel>(*check, "encodingLabel")->text(), QStringLiteral("GBK（无法确定，可改选）"));
-    EXPECT_TRUE(test::Child<QToolButton>(*check, "chooseEncodingButton")->isVisible());
+    EXPECT_TRUE(test::Child<QPushButton>(*check, "chooseEncodingButton")->isVisible());
 
     // A workbook has no file encoding to choose.
     auto sheet = PassedCheck(folder.Path().string());
     sheet->State().m_sourceEncoding = SourceEncoding::Workbook;
     sheet->State().m_fromExcel = true;
     sheet->show();
-    EXPECT_FALSE(test::Child<QToolButton>(*sheet, "chooseEncodingButton")->isVisible());
+    EXPECT_FALSE(test::Child<QPushButton>(*sheet, "chooseEncodingButton")->isVisible());
 }
 
 TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "payroll/ValidationState.h"
@@ -45,7 +44,7 @@ CheckDetails::CheckDetails(QWidget* parent)
       m_code(SelectableLabel(m_written)), m_datPath(SelectableLabel(m_written)),
       m_formPath(SelectableLabel(m_written)), m_copy(new QPushButton(ToQString(GBK("复制")), m_written)),
       m_openFolder(new QPushButton(ToQString(GBK("打开所在文件夹")), m_written)),
-      m_chooseEncoding(new QToolButton(this)), m_encodings(new QMenu(m_chooseEncoding))
+      m_chooseEncoding(new QPushButton(this)), m_encodings(new QMenu(m_chooseEncoding))
 {
     setObjectName(QStringLiteral("checkDetails"));
     m_source->setObjectName(QStringLiteral("sourceLabel"));
@@ -60,7 +59,6 @@ CheckDetails::CheckDetails(QWidget* parent)
     m_chooseEncoding->setObjectName(QStringLiteral("chooseEncodingButton"));
 
     m_chooseEncoding->setText(ToQString(GBK("改选编码")));
-    m_chooseEncoding->setPopupMode(QToolButton::InstantPopup);
     m_chooseEncoding->setMenu(m_encodings);
     for (const SourceEncoding encoding :
         {SourceEncoding::Gbk, SourceEncoding::Utf8, SourceEncoding::Utf16Le, SourceEncoding::Utf16Be}) {

@@ -10,7 +10,6 @@
 class QLabel;
 class QMenu;
 class QPushButton;
-class QToolButton;
 
 namespace tolvane {
 
@@ -51,7 +50,7 @@ private:
     QLabel* m_formPath;
     QPushButton* m_copy;
     QPushButton* m_openFolder;
-    QToolButton* m_chooseEncoding;
+    QPushButton* m_chooseEncoding;
     QMenu* m_encodings;
     std::string m_folder;
 };

@@ -15,6 +15,7 @@ enum class ErrorKind {
     TooLarge,  // an input beyond its size limit
     NotAFile,  // a FIFO, a device or a socket where a regular file is wanted
     Cipher,    // no key, or the cryptography library refused
+    Unavailable,  // a library the step needs is not installed or cannot be loaded
     // The rules every output of ours keeps, told apart so the front ends can
     // say which one stopped a write.
     FolderBusy,    // another program held the folder's lock for the whole wait
@@ -53,6 +54,8 @@ struct Error {
             return "not a regular file";
         case ErrorKind::Cipher:
             return "cipher failure";
+        case ErrorKind::Unavailable:
+            return "a library it needs cannot be loaded";
         case ErrorKind::FolderBusy:
         case ErrorKind::LockInTheWay:
         case ErrorKind::ReservedName:

@@ -38,9 +38,9 @@ std::function<int()> DefineCheck(CLI::App& sub)
             PrintCheck(*run);
         if (!errorsOut->empty()) {
             if (const Result<void> written = WriteErrorList(*errorsOut, ErrorListRows(run->state)); !written) {
-                const Text folderProblem = FolderProblemText(GBK("错误清单"), *errorsOut, written.error());
-                if (!folderProblem.empty())
-                    std::cerr << GbkToUtf8(folderProblem) << "\n";
+                const Text problem = ErrorListProblemText(*errorsOut, written.error());
+                if (!problem.empty())
+                    std::cerr << GbkToUtf8(problem) << "\n";
                 else
                     std::cerr << "cannot write the error list " << *errorsOut << ": "
                               << written.error().Describe() << "\n";

@@ -132,6 +132,13 @@ int Encrypt(const EncryptOptions& options)
     const EncryptOutcome outcome =
         EncryptPayroll(run->state, Utf8ToGbk(options.unitName), clock, BankPathOf(options.source));
     if (!outcome.written) {
+        // Without its cipher the check still stands, and is shown before the reason.
+        if (outcome.cause && outcome.cause->kind == ErrorKind::Unavailable) {
+            if (options.source.json)
+                PrintJson(CheckJson(*run));
+            else
+                PrintCheck(*run);
+        }
         std::cerr << GbkToUtf8(outcome.error) << "\n";
         return kTrouble;
     }

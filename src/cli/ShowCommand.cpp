@@ -22,6 +22,15 @@ struct ShowOptions {
     bool json = false;
 };
 
+// Tells why no file can be shown here, when that is why this one was not.
+bool NoCipher()
+{
+    const Text unavailable = VerificationUnavailableText();
+    if (!unavailable.empty())
+        std::cerr << GbkToUtf8(unavailable) << "\n";
+    return !unavailable.empty();
+}
+
 int Show(const ShowOptions& options)
 {
     if (!CanOpenForReading(options.path)) {
@@ -34,6 +43,8 @@ int Show(const ShowOptions& options)
         // Written while the file is read, printed only once it has verified.
         const auto json = ReadShownPayrollJson(options.path, unitNumber, code);
         if (!json) {
+            if (NoCipher())
+                return kTrouble;
             PrintJson({{"verified", false}});
             return kRefused;
         }
@@ -42,6 +53,8 @@ int Show(const ShowOptions& options)
     }
     const auto payroll = ReadEncryptedFile(options.path, unitNumber, code);
     if (!payroll) {
+        if (NoCipher())
+            return kTrouble;
         std::cout << "验证失败\n";
         return kRefused;
     }

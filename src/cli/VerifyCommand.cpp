@@ -27,6 +27,11 @@ int Verify(const VerifyOptions& options)
         return kTrouble;
     const bool verified =
         VerifyEncryptedFile(options.path, Utf8ToGbk(options.unitNumber), Utf8ToGbk(options.code));
+    // Without its cipher no file verifies: that is trouble here, not a verdict.
+    if (const Text unavailable = verified ? Text() : VerificationUnavailableText(); !unavailable.empty()) {
+        std::cerr << GbkToUtf8(unavailable) << "\n";
+        return kTrouble;
+    }
     if (options.json)
         PrintJson({{"verified", verified}});
     else

@@ -6,6 +6,7 @@
 
 #include <openssl/evp.h>
 
+#include "base/ondemand/OnDemandProbes.h"
 #include "crypto/BlockDigest.h"
 
 namespace tolvane::crypto {
@@ -75,7 +76,10 @@ size_t HashSize(HashKind kind)
     return 0;
 }
 
-Bytes Hash(HashKind kind, std::initializer_list<ByteView> pieces)
+namespace {
+
+// Hash without asking for the library first, for the rounds that asked once.
+Bytes HashOnce(HashKind kind, std::initializer_list<ByteView> pieces)
 {
     if (kind == HashKind::Md5) {
         Bytes joined;
@@ -97,17 +101,34 @@ Bytes Hash(HashKind kind, std::initializer_list<ByteView> pieces)
     return out;
 }
 
+}  // namespace
+
+Bytes Hash(HashKind kind, std::initializer_list<ByteView> pieces)
+{
+    // Only our own MD5 goes without the library.
+    if (kind != HashKind::Md5 && !CryptoLoads())
+        return {};
+    return HashOnce(kind, pieces);
+}
+
 void HashRounds(HashKind kind, uint32_t rounds, Bytes& value)
 {
+    if (kind != HashKind::Md5 && !CryptoLoads()) {
+        value.clear();
+        return;
+    }
     for (uint32_t round = 0; round < rounds; ++round) {
         const uint8_t counter[4] = {uint8_t(round), uint8_t(round >> 8), uint8_t(round >> 16), uint8_t(round >> 24)};
-        value = Hash(kind, {counter, value});
+        value = HashOnce(kind, {counter, value});
     }
 }
 
 std::optional<Bytes> AesDecrypt(ByteView key, ByteView iv, ByteView data)
 {
     constexpr size_t kBlock = 16;
+    // Even naming the cipher is a call into the library.
+    if (!CryptoLoads())
+        return std::nullopt;
     const EVP_CIPHER* cipher = nullptr;
     const bool cbc = !iv.empty();
     switch (key.size()) {

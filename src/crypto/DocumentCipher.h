@@ -28,17 +28,19 @@ enum class HashKind {
 std::optional<HashKind> HashKindNamed(std::string_view name);
 size_t HashSize(HashKind kind);
 
-// The digest of the pieces one after the other.
+// The digest of the pieces one after the other. Empty when the crypto
+// library cannot be loaded (MD5, our own, needs none).
 Bytes Hash(HashKind kind, std::initializer_list<ByteView> pieces);
 
 // Hashes `value` again `rounds` times, each round over a 32-bit little-endian
 // round number and the previous digest, in place: the key stretching of
-// password-encrypted packages.
+// password-encrypted packages. Emptied when the crypto library cannot be
+// loaded.
 void HashRounds(HashKind kind, uint32_t rounds, Bytes& value);
 
 // AES decryption of whole 16-byte blocks without padding, with a 128-, 192- or
 // 256-bit key; CBC from `iv` when one is given, ECB when it is empty. Nothing
-// when the sizes do not fit.
+// when the sizes do not fit or the crypto library cannot be loaded.
 std::optional<Bytes> AesDecrypt(ByteView key, ByteView iv, ByteView data);
 
 // The RC4 stream cipher, which encrypted .xls workbooks use.

@@ -7,6 +7,8 @@
 
 #include <openssl/evp.h>
 
+#include "base/ondemand/OnDemandProbes.h"
+
 namespace tolvane {
 
 namespace {
@@ -29,6 +31,9 @@ Result<std::string> RunCbc(const std::string& key, const unsigned char* in, size
     const Error failure {ErrorKind::Cipher};
     if (key.size() != kKeyBufferSize)
         return failure;
+    // Every call into the library below would end the program without it.
+    if (!CryptoLoads())
+        return Error {ErrorKind::Unavailable};
     CipherContext ctx(EVP_CIPHER_CTX_new());
     const unsigned char zeroVector[kBlockSize] = {};
     const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());

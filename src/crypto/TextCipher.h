@@ -14,7 +14,8 @@ public:
     void SetKey(std::string_view keyText);
 
     // Pads with zero bytes to a multiple of 16 (none when already a multiple).
-    // Fails (ErrorKind::Cipher) without a key or when the library refuses.
+    // Fails (ErrorKind::Cipher) without a key or when the library refuses,
+    // and (ErrorKind::Unavailable) when the crypto library cannot be loaded.
     [[nodiscard]] Result<std::string> Encrypt(std::string_view plain) const;
 
     // Returns exactly as many bytes as given; padding is not removed. Fails as

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/PayrollFileLimits.h"
+#include "base/ondemand/OnDemandProbes.h"
 #include "file/FilePair.h"
 #include "output/ApplicationForm.h"
 #include "output/ClockText.h"
@@ -59,7 +60,14 @@ EncryptOutcome EncryptPayroll(
     header.code = code;
     const std::string bytes = EncryptedPayrollBytes(HeaderText(header), check.m_recordText);
     if (bytes.empty()) {
-        outcome.error = GBK("加密失败，请核对代发业务单位编号后重试！");
+        // The cipher refuses nothing a passed check leaves but an over-long
+        // header, unless it has no library to work with.
+        if (!CryptoLoads()) {
+            outcome.error = CipherUnavailableText();
+            outcome.cause = Error {ErrorKind::Unavailable};
+        } else {
+            outcome.error = GBK("加密失败，请核对代发业务单位编号后重试！");
+        }
         return outcome;
     }
     const Text form = ApplicationFormText(FormValuesFor(check, unitName, code, clock));

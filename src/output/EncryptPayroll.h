@@ -18,7 +18,9 @@ struct EncryptOutcome {
     bool formWritten = false;
     Text formText;               // the form as written, for printing; set with formWritten
     Text error;                  // GBK message for the user when a file could not be written
-    std::optional<Error> cause;  // the system's reason behind a file that could not be written
+    // The system's reason behind a file that could not be written; Unavailable
+    // when the crypto library cannot be loaded.
+    std::optional<Error> cause;
 };
 
 // The work of "执行加密": writes the encrypted payroll file for a passed

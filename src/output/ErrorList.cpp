@@ -7,7 +7,9 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include "base/ondemand/OnDemandProbes.h"
 #include "file/FileIo.h"
+#include "output/OutputProblem.h"
 #include "payroll/RecordView.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
@@ -218,6 +220,9 @@ std::string ErrorListCsv(const std::vector<ErrorListRow>& rows)
 
 Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
 {
+    // The first call into a library that cannot be loaded would end the program.
+    if (!XlsxWriterLoads())
+        return Error {ErrorKind::Unavailable};
     ScratchFile scratch;
     if (scratch.Path().empty())
         return Error {ErrorKind::Write, errno};
@@ -258,6 +263,13 @@ Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
     if (workbook_close(workbook) != LXW_NO_ERROR)
         return Error {ErrorKind::Write, 0};
     return ReadFileBytes(scratch.Path());
+}
+
+Text ErrorListProblemText(const std::string& path, const Error& cause)
+{
+    if (cause.kind == ErrorKind::Unavailable)
+        return GBK("Excel工作簿组件未安装或者非正常安装，请改为导出CSV文件，或重新安装后重试！");
+    return FolderProblemText(GBK("错误清单"), path, cause);
 }
 
 Result<void> WriteErrorList(const std::string& path, const std::vector<ErrorListRow>& rows)

@@ -42,11 +42,17 @@ inline constexpr size_t kMaxSheetCellCharacters = 32767;
 // The list as an .xlsx workbook of one sheet, in memory: header row, the
 // faulty cells filled, every column as wide as its widest text. A cell
 // longer than a worksheet holds is cut to fit, ending in ErrorListCutMark().
+// Fails with ErrorKind::Unavailable when the workbook library cannot be loaded.
 Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows);
 Text ErrorListCutMark();
 
 // Writes the list to `path` (platform encoding), as a workbook when it ends in
 // ".xlsx" (any case), else as CSV; atomically, so a failure leaves nothing.
 Result<void> WriteErrorList(const std::string& path, const std::vector<ErrorListRow>& rows);
+
+// What the user is told when WriteErrorList failed for `cause` at `path`
+// (platform encoding) in words of its own: the folder's lock, a reserved
+// name, a workbook library that cannot be loaded. Empty for any other cause.
+Text ErrorListProblemText(const std::string& path, const Error& cause);
 
 }  // namespace tolvane

@@ -37,6 +37,11 @@ Text BankFileRole()
     return GBK("本行账号前缀文件");
 }
 
+Text CipherUnavailableText()
+{
+    return GBK("加密组件未安装或者非正常安装，请重新安装后重试！");
+}
+
 Text RefusedOutputText(
     const Text& what, const std::string& path, const std::vector<RunInput>& inputs, const Text& rename)
 {

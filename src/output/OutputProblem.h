@@ -30,6 +30,10 @@ Text RefusedOutputText(
 // user is told about `what` at `path`. Empty for any other cause.
 Text FolderProblemText(const Text& what, const std::string& path, const Error& cause);
 
+// What the user is told when the crypto library, which enciphers and
+// deciphers every encrypted file, cannot be loaded.
+Text CipherUnavailableText();
+
 // What the user is told when the encrypted file or its form, `what`, could
 // not be written at `path`: the
 // folder's lock, a reserved name, a full disk and a long name each in their

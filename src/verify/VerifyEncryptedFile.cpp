@@ -8,9 +8,11 @@
 
 #include "app/KeyText.h"
 #include "app/PayrollFileLimits.h"
+#include "base/ondemand/OnDemandProbes.h"
 #include "crypto/BlockDigest.h"
 #include "crypto/TextCipher.h"
 #include "file/FileIo.h"
+#include "output/OutputProblem.h"
 #include "text/TextUtils.h"
 #include "verify/LeadingInteger.h"
 #include "verify/RecordAmount.h"
@@ -224,6 +226,11 @@ bool VerifyEncryptedFile(const ByteInput& file, const Text& unitNumber, const Te
 {
     // Only the verdict: no record is kept.
     return ReadVerified(file, unitNumber, code, nullptr).has_value();
+}
+
+Text VerificationUnavailableText()
+{
+    return CryptoLoads() ? Text() : CipherUnavailableText();
 }
 
 }  // namespace tolvane

@@ -68,4 +68,9 @@ std::optional<EncryptedPayroll> ReadEncryptedFile(
 // verification code typed by the user (GBK). True means "验证成功".
 [[nodiscard]] bool VerifyEncryptedFile(const ByteInput& file, const Text& unitNumber, const Text& code);
 
+// Why no encrypted file verifies here, whatever it holds (GBK): the crypto
+// library that deciphers them cannot be loaded. Empty when it can, and a file
+// that does not verify is told "验证失败".
+Text VerificationUnavailableText();
+
 }  // namespace tolvane

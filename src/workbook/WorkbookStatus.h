@@ -13,6 +13,7 @@ enum class WorkbookStatus {
     TooLarge,           // an entry or sheet beyond the sane limits (a zip bomb)
     TooOld,             // an Excel 2.x to 4.0 file, from before the compound-file workbooks
     UnknownCodePage,    // texts in a code page no converter here reads
+    LibraryMissing,     // a library the reader needs for this workbook cannot be loaded
 };
 
 }  // namespace tolvane

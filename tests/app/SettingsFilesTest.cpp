@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ondemand/OnDemandLibrary.h"
 #include "support/TempFolder.h"
 #include "text/GbkLiteral.h"
 
@@ -47,6 +48,24 @@ TEST_F(ConfigFileTest, WritesTheEncipheredRecordAndReadsItBack)
         EXPECT_EQ(back.unitNumber, c.settings.unitNumber);
         EXPECT_EQ(back.unitName, c.settings.unitName);
     }
+}
+
+// Without the cipher's library the program still starts and ends: config.dat
+// reads as if there were none, and the one on disk is left as it was.
+TEST_F(ConfigFileTest, AMissingCryptoLibraryReadsNothingAndWritesNothing)
+{
+    ASSERT_TRUE(WriteConfigFile(Path(), m_cipher, {"123456789", GBK("某某公司")}));
+    const std::string before = m_folder.Read("config.dat");
+    HideOnDemandLibrariesForTest("libcrypto");
+    const UnitSettings read = Read();
+    const Result<void> written = WriteConfigFile(Path(), m_cipher, {"987654321", "Other"});
+    HideOnDemandLibrariesForTest("");
+    EXPECT_EQ(read.unitNumber, "");
+    EXPECT_EQ(read.unitName, "");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().kind, ErrorKind::Unavailable);
+    EXPECT_EQ(m_folder.Read("config.dat"), before);
+    EXPECT_EQ(Read().unitNumber, "123456789");
 }
 
 TEST_F(ConfigFileTest, TakesTheFieldsByTheSplitRules)

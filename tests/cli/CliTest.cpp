@@ -49,12 +49,12 @@ protected:
         ::mkfifo(folder.File("fifo.txt").c_str(), 0600);
     }
 
-    // Runs the tool in the scratch folder; arguments are single words.
-    CliRun Cli(const std::string& arguments)
+    // Runs the tool (or `program`) in the scratch folder; arguments are single words.
+    CliRun Cli(const std::string& arguments, const std::string& program = TOLVANE_CLI)
     {
         const std::string errPath = folder.File("stderr.txt");
         const std::string command =
-            "cd '" + folder.Path().string() + "' && '" TOLVANE_CLI "' " + arguments + " 2>'" + errPath + "'";
+            "cd '" + folder.Path().string() + "' && '" + program + "' " + arguments + " 2>'" + errPath + "'";
         CliRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)
@@ -67,6 +67,22 @@ protected:
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.err = ReadAll(errPath);
         return run;
+    }
+
+    // A copy of the tool that looks for the library `soname` ("libcrypto.so.")
+    // under a name no system has, as if it were not installed.
+    std::string CopyWithout(const std::string& soname)
+    {
+        std::string program = ReadAll(TOLVANE_CLI);
+        size_t renamed = 0;
+        for (size_t at = program.find(soname); at != std::string::npos;
+             at = program.find(soname, at + 1), ++renamed)
+            program[at + soname.size() - 5] = 'q';  // the letter before ".so."
+        EXPECT_GT(renamed, 0u) << soname;
+        const std::string path = folder.File("tolvane-cli-without");
+        WriteAll(path, program);
+        ::chmod(path.c_str(), 0700);
+        return path;
     }
 
     static nlohmann::json Json(const CliRun& run) { return nlohmann::json::parse(run.out, nullptr, false); }
@@ -554,6 +570,54 @@ TEST_F(CliTest, AMissingWorkbookLibraryEndsTheCheckWithItsMessage)
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(ReadAll(errPath), "Excel未安装或者非正常安装，请重新安装后重试!\n");
     EXPECT_NE(out.find("验证信息：\n"), std::string::npos) << out;
+}
+
+// Each command that needs a missing library prints what it had and then
+// the reason, and ends with status 2 instead of the loader's 127; what needs
+// no such library works as before.
+TEST_F(CliTest, AMissingLibraryEndsOnlyTheCommandsThatNeedIt)
+{
+    const CliRun encrypted = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out --json");
+    ASSERT_EQ(encrypted.status, 0) << encrypted.err;
+    const std::string datPath = Json(encrypted)["datPath"];
+    const std::string code = Json(encrypted)["code"];
+    const std::string unitAndCode = " --unit 110060001 --code " + code;
+    const std::string noCipher = "加密组件未安装或者非正常安装，请重新安装后重试！\n";
+    fs::create_directory(folder.File("new"));
+
+    struct Case {
+        const char* soname;
+        std::string arguments;
+        int status;
+        const char* shown;  // on standard output
+        std::string told;   // on standard error
+    } const cases[] = {
+        {"libxlsxwriter.so.", "check bad.txt --errors-out errors.xlsx", 2, "验证信息：\n",
+            "Excel工作簿组件未安装或者非正常安装，请改为导出CSV文件，或重新安装后重试！\n"},
+        {"libxlsxwriter.so.", "check bad.txt --errors-out errors.csv", 1, "验证信息：\n", ""},
+        {"libcrypto.so.", "encrypt pay.txt --unit 110060001 --name x --out-dir new", 2, "验证信息：\n",
+            noCipher},
+        {"libcrypto.so.", "verify " + datPath + unitAndCode, 2, "", noCipher},
+        {"libcrypto.so.", "verify " + datPath + unitAndCode + " --json", 2, "", noCipher},
+        {"libcrypto.so.", "show " + datPath + unitAndCode, 2, "", noCipher},
+        {"libcrypto.so.", "show " + datPath + unitAndCode + " --json", 2, "", noCipher},
+        {"libcrypto.so.", "compare " + datPath + " pay.txt --prev-unit 110060001 --prev-code " + code, 2, "",
+            noCipher},
+        {"libcrypto.so.", "check pay.txt", 0, "验证信息：\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.soname) + " " + c.arguments);
+        const CliRun run = Cli(c.arguments, CopyWithout(c.soname));
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.told);
+        if (*c.shown)
+            EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+        else
+            EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(folder.File("errors.xlsx")));
+    EXPECT_TRUE(fs::exists(folder.File("errors.csv")));
+    EXPECT_TRUE(fs::is_empty(folder.File("new")));
 }
 
 TEST_F(CliTest, EachSubcommandsHelpGivesAnExample)

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "HexBytes.h"
+#include "base/ondemand/OnDemandLibrary.h"
+#include "crypto/CipherWarmUp.h"
 #include "crypto/DocumentCipher.h"
 #include "crypto/TextCipher.h"
 
@@ -84,6 +86,46 @@ TEST(OnDemandTextCipher, EnciphersThePublishedBlockAndBack)
     const Result<std::string> opened = cipher.Decrypt(*sealed);
     ASSERT_TRUE(opened);
     EXPECT_EQ(*opened, plain);
+}
+
+// Without the library every operation that needs it fails, and says why,
+// where its first call would have ended the program; the warm-up only looks.
+// Our own MD5 needs no library.
+TEST(OnDemandCrypto, AMissingLibraryFailsEachCallInsteadOfEndingTheProgram)
+{
+    const std::string abc = "abc";
+    const crypto::ByteView piece(reinterpret_cast<const uint8_t*>(abc.data()), abc.size());
+    const crypto::Bytes key = BytesOf("000102030405060708090a0b0c0d0e0f");
+    const crypto::Bytes block = BytesOf("69c4e0d86a7b0430d8cdb78070b4c55a");
+    TextCipher cipher;
+    cipher.SetKey(HexBytes("000102030405060708090a0b0c0d0e0f"));
+
+    HideOnDemandLibrariesForTest("libcrypto");
+    {
+        const CipherWarmUp warmUp;
+    }
+    const Result<std::string> sealed = cipher.Encrypt(HexBytes("00112233445566778899aabbccddeeff"));
+    const Result<std::string> opened = cipher.Decrypt(std::string(block.begin(), block.end()));
+    const crypto::Bytes sha1 = crypto::Hash(crypto::HashKind::Sha1, {piece});
+    const crypto::Bytes md5 = crypto::Hash(crypto::HashKind::Md5, {piece});
+    crypto::Bytes stretched = sha1;
+    crypto::HashRounds(crypto::HashKind::Sha256, 3, stretched);
+    const auto aes = crypto::AesDecrypt(key, {}, block);
+    HideOnDemandLibrariesForTest("");
+
+    ASSERT_FALSE(sealed);
+    EXPECT_EQ(sealed.error().kind, ErrorKind::Unavailable);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, ErrorKind::Unavailable);
+    EXPECT_TRUE(sha1.empty());
+    EXPECT_TRUE(stretched.empty());
+    EXPECT_FALSE(aes.has_value());
+    EXPECT_EQ(md5, BytesOf("900150983cd24fb0d6963f7d28e17f72"));
+
+    // Back again, the library works as if it had never been missing.
+    EXPECT_EQ(cipher.Encrypt(HexBytes("00112233445566778899aabbccddeeff")).value_or(""),
+        std::string(block.begin(), block.end()));
+    EXPECT_EQ(crypto::AesDecrypt(key, {}, block), BytesOf("00112233445566778899aabbccddeeff"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "PlainOpenSsl.h"
+#include "base/ondemand/OnDemandLibrary.h"
 #include "output/ApplicationForm.h"
 #include "output/OutputProblem.h"
 #include "support/FileStepFault.h"
@@ -75,6 +76,25 @@ TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
 
     const Text expectedForm = ApplicationFormText(FormValuesFor(check, GBK("测试单位"), "04207", kClock));
     EXPECT_EQ(ReadAll(outcome.formPath), expectedForm);
+}
+
+// Without the cipher's library nothing is written and no code handed out,
+// where the first cipher call would have ended the program.
+TEST_F(EncryptPayrollTest, AMissingCryptoLibraryWritesNothingAndSaysWhy)
+{
+    const ValidationState check = PassedPayroll(kTwoRecords, "110060001", folder.Path().string(), "pay.DAT");
+    HideOnDemandLibrariesForTest("libcrypto");
+    const EncryptOutcome outcome = EncryptPayroll(check, GBK("测试单位"), kClock);
+    HideOnDemandLibrariesForTest("");
+    EXPECT_FALSE(outcome.written);
+    EXPECT_FALSE(outcome.formWritten);
+    EXPECT_TRUE(outcome.code.empty());
+    EXPECT_EQ(GbkToUtf8(outcome.error), "加密组件未安装或者非正常安装，请重新安装后重试！");
+    ASSERT_TRUE(outcome.cause);
+    EXPECT_EQ(outcome.cause->kind, ErrorKind::Unavailable);
+    EXPECT_FALSE(fs::exists(outcome.datPath));
+    EXPECT_FALSE(fs::exists(outcome.formPath));
+    EXPECT_TRUE(EncryptPayroll(check, GBK("测试单位"), kClock).written) << "written once the library is back";
 }
 
 TEST_F(EncryptPayrollTest, ReplacesAnEarlierFileWithANewCode)

@@ -6,6 +6,7 @@
 
 #include "../support/FileBytes.h"
 #include "../support/TempFolder.h"
+#include "base/ondemand/OnDemandLibrary.h"
 #include "payroll/RunValidation.h"
 #include "payroll/workbook/CellText.h"
 #include "payroll/workbook/WorkbookLoad.h"
@@ -192,6 +193,27 @@ TEST(ErrorList, FailedWriteLeavesNothing)
         EXPECT_FALSE(WriteErrorList(dir.File(name), rows));
     }
     EXPECT_EQ(dir.Entries().size(), 1u);  // the source only
+}
+
+// Without the workbook library the .xlsx list fails, before any call into
+// it, and its message points to the CSV list, which needs no library.
+TEST(ErrorList, AMissingWorkbookLibraryFailsOnlyTheWorkbook)
+{
+    TempFolder dir;
+    const std::vector<ErrorListRow> rows = ErrorListRows(Checked(dir));
+    HideOnDemandLibrariesForTest("libxlsxwriter");
+    const Result<void> workbook = WriteErrorList(dir.File("errors.xlsx"), rows);
+    const Result<void> csv = WriteErrorList(dir.File("errors.csv"), rows);
+    HideOnDemandLibrariesForTest("");
+
+    ASSERT_FALSE(workbook);
+    EXPECT_EQ(workbook.error().kind, ErrorKind::Unavailable);
+    EXPECT_EQ(GbkToUtf8(ErrorListProblemText(dir.File("errors.xlsx"), workbook.error())),
+        "Excel工作簿组件未安装或者非正常安装，请改为导出CSV文件，或重新安装后重试！");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("errors.xlsx")));
+    EXPECT_TRUE(csv);
+    EXPECT_EQ(ReadAll(dir.File("errors.csv")), ErrorListCsv(rows));
+    EXPECT_TRUE(WriteErrorList(dir.File("errors.xlsx"), rows)) << "written once the library is back";
 }
 
 }  // namespace

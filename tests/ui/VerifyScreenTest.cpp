@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "ShellFixture.h"
+#include "base/ondemand/OnDemandLibrary.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
 #include "support/FixedClock.h"
@@ -125,6 +126,34 @@ TEST_F(VerifyScreen, AnswersInAMessageAndStaysOpen)
 
     Click(screen, QStringLiteral("取消"));
     EXPECT_FALSE(screen.isVisible());
+}
+
+// Without the cipher's library the screen says so instead of "验证失败",
+// for the verification and for the contents, and stays open.
+TEST_F(VerifyScreen, AMissingCryptoLibraryIsToldAndTheScreenStays)
+{
+    const std::string dat = folder.File("I00001234ZIRA.DAT");
+    const Text code = WriteEncryptedFile(dat);
+    screen.show();
+    platform.nextFiles = {dat};
+    Click(screen, QStringLiteral("打开"));
+    Field("unitNumberEdit").setText(QStringLiteral("123468789"));
+    Field("verifyCodeEdit").setText(ToQString(code));
+    Click(screen, QStringLiteral("验证"));  // verified: the contents button is on
+    HideOnDemandLibrariesForTest("libcrypto");
+    Click(screen, QStringLiteral("查看内容"));
+    Click(screen, QStringLiteral("验证"));
+    HideOnDemandLibrariesForTest("");
+
+    ASSERT_EQ(platform.messages.size(), 3u);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(platform.messages[i].text, GBK("加密组件未安装或者非正常安装，请重新安装后重试！"));
+        EXPECT_EQ(platform.messages[i].caption, GBK("提示"));
+    }
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_FALSE(ButtonNamed(screen, QStringLiteral("查看内容"))->isEnabled());
+    Click(screen, QStringLiteral("验证"));
+    EXPECT_EQ(platform.messages.back().text, GBK("验证成功"));
 }
 
 TEST_F(VerifyScreen, FileThatVanishedFails)

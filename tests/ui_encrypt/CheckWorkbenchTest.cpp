@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "base/ondemand/OnDemandLibrary.h"
 #include "output/ErrorList.h"
 #include "payroll/workbook/CellText.h"
 #include "payroll/workbook/WorkbookLoad.h"
@@ -234,6 +235,31 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     exportButton->click();
     EXPECT_EQ(platform.messages.back().text.rfind(GBK("错误清单导出失败："), 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+}
+
+// Without the workbook library the .xlsx list is refused with a message that
+// points to the CSV list, which is still written; the screen stays open.
+TEST_F(CheckWorkbenchTest, AMissingWorkbookLibraryLeavesTheCsvList)
+{
+    auto check = Checked();
+    check->show();
+    const std::string book = folder.File("list.xlsx");
+    const std::string csv = folder.File("list.csv");
+    platform.nextSaves = {book, csv};
+    QPushButton* exportButton = test::Child<QPushButton>(*check, "exportButton");
+    HideOnDemandLibrariesForTest("libxlsxwriter");
+    exportButton->click();
+    exportButton->click();
+    HideOnDemandLibrariesForTest("");
+
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text,
+        GBK("Excel工作簿组件未安装或者非正常安装，请改为导出CSV文件，或重新安装后重试！"));
+    EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
+    EXPECT_FALSE(std::filesystem::exists(book));
+    EXPECT_EQ(platform.messages[1].text, GBK("错误清单已导出：") + Utf8ToGbk(csv));
+    EXPECT_EQ(ReadAll(csv), ErrorListCsv(ErrorListRows(check->State())));
+    EXPECT_TRUE(check->isVisible());
 }
 
 TEST_F(CheckWorkbenchTest, NothingToExportForAFileInOrder)

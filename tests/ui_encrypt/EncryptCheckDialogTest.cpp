@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "base/ondemand/OnDemandLibrary.h"
 #include "output/EncryptPayroll.h"
 #include "support/FileStepFault.h"
 #include "support/FixedClock.h"
@@ -346,6 +347,30 @@ TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
 
     // Once the folder is there, the same screen can encrypt.
     std::filesystem::create_directory(folder.File("missing"));
+    Button(*check, "encryptButton")->click();
+    EXPECT_EQ(platform.messages.back().text, GBK("加密成功！\r\n验证码为：04207"));
+}
+
+// Without the cipher's library "执行加密" says so and the screen stays open
+// with its check, where the first cipher call would have ended the program.
+TEST_F(EncryptCheckDialogTest, AMissingCryptoLibraryIsToldAndTheScreenStays)
+{
+    auto check = PassedCheck(folder.Path().string());
+    const Text before = check->State().m_messageText;
+    check->show();
+    HideOnDemandLibrariesForTest("libcrypto");
+    Button(*check, "encryptButton")->click();
+    HideOnDemandLibrariesForTest("");
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, GBK("加密组件未安装或者非正常安装，请重新安装后重试！"));
+    EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_EQ(check->State().m_messageText, before);
+    EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+
+    // Installed again, the same screen encrypts.
     Button(*check, "encryptButton")->click();
     EXPECT_EQ(platform.messages.back().text, GBK("加密成功！\r\n验证码为：04207"));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/ondemand/OnDemandLibrary.h"
 #include "output/EncryptPayroll.h"
 #include "payroll/RunValidation.h"
 #include "support/FixedClock.h"
@@ -139,6 +140,22 @@ TEST_F(ComparisonFiles, RunsThatCannotBeRead)
     EXPECT_FALSE(failing.passed);
     ASSERT_EQ(failing.records.size(), 1u);
     EXPECT_EQ(failing.records[0].amount, "-3");
+}
+
+// An encrypted run that cannot be deciphered here says so rather than asking
+// for the unit number and code again; a source run needs no cipher.
+TEST_F(ComparisonFiles, AMissingCryptoLibraryStopsOnlyTheEncryptedRun)
+{
+    const std::string encrypted = Payroll("last", kLastMonth, true);
+    const std::string source = Payroll("this", kThisMonth, false);
+    HideOnDemandLibrariesForTest("libcrypto");
+    const RunReading last = ReadRunRecords(encrypted, kUnit, "04207", ExcelSetting {});
+    const RunReading current = ReadRunRecords(source, kUnit, "", ExcelSetting {});
+    HideOnDemandLibrariesForTest("");
+    EXPECT_EQ(last.failure, RunFailure::NotVerified);
+    EXPECT_EQ(GbkToUtf8(last.message), "加密组件未安装或者非正常安装，请重新安装后重试！");
+    EXPECT_EQ(current.failure, RunFailure::None);
+    EXPECT_EQ(current.records.size(), 5u);
 }
 
 // A source past the record limit is compared on the records it keeps, and says so.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/KeyText.h"
+#include "base/ondemand/OnDemandLibrary.h"
 #include "crypto/BlockDigest.h"
 #include "crypto/TextCipher.h"
 #include "output/EncryptPayroll.h"
@@ -58,6 +59,24 @@ protected:
 
     TempFolder folder;
 };
+
+// Without the cipher's library no file verifies, and the reason is told in
+// place of a plain "验证失败"; the first decipherment would have ended the
+// program. With the library back, the same file verifies.
+TEST_F(VerifyTest, AMissingCryptoLibraryFailsEveryReadingAndSaysWhy)
+{
+    const std::string path = Written({{"6222020200112233", GBK("张三"), "1500.50", 150050}});
+    EXPECT_EQ(VerificationUnavailableText(), "");
+    HideOnDemandLibrariesForTest("libcrypto");
+    const bool verified = VerifyEncryptedFile(path, kUnit, "04207");
+    const bool read = ReadEncryptedFile(path, kUnit, "04207").has_value();
+    const Text unavailable = VerificationUnavailableText();
+    HideOnDemandLibrariesForTest("");
+    EXPECT_FALSE(verified);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(GbkToUtf8(unavailable), "加密组件未安装或者非正常安装，请重新安装后重试！");
+    EXPECT_TRUE(VerifyEncryptedFile(path, kUnit, "04207"));
+}
 
 TEST_F(VerifyTest, WrittenFileVerifiesOnlyWithBothValuesExactlyAsShown)
 {

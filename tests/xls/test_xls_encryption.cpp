@@ -5,6 +5,7 @@
 
 #include "EncryptedXls.h"
 #include "XlsTestFiles.h"
+#include "base/ondemand/OnDemandLibrary.h"
 
 namespace tolvane::test {
 namespace {
@@ -68,6 +69,34 @@ TEST_P(XlsEncryptionCases, OpenOnlyWithTheDefaultPassword)
 
 INSTANTIATE_TEST_SUITE_P(Xls, XlsEncryptionCases, ::testing::ValuesIn(kCases),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Only RC4 through CryptoAPI needs the crypto library (for SHA-1); without
+// it such a workbook has no reader here, while the older encryptions, which
+// need only our own MD5 and RC4, still open.
+TEST(XlsEncryption, WithoutTheCryptoLibraryOnlyCryptoApiWorkbooksHaveNoReader)
+{
+    const struct {
+        XlsEncryption method;
+        WorkbookStatus status;
+    } cases[] = {
+        {XlsEncryption::CryptoApi128, WorkbookStatus::LibraryMissing},
+        {XlsEncryption::CryptoApi40, WorkbookStatus::LibraryMissing},
+        {XlsEncryption::Rc4, WorkbookStatus::Ok},
+        {XlsEncryption::Xor, WorkbookStatus::Ok},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method));
+        const std::string path = dir.File("encrypted.xls");
+        WriteCompoundFile(
+            path, "Workbook", EncryptedWorkbookStream(Globals(), Sheets(), c.method, "VelvetSweatshop"));
+        HideOnDemandLibrariesForTest("libcrypto");
+        const ReadResult hidden = ReadWorkbook(path);
+        HideOnDemandLibrariesForTest("");
+        EXPECT_EQ(hidden.status, c.status);
+        EXPECT_EQ(ReadWorkbook(path).status, WorkbookStatus::Ok) << "read once the library is back";
+    }
+}
 
 // Writers may pad the stream with zeros after the last sheet's EOF, in a
 // length no record fits: the records end there, and so does the decryption.

@@ -7,6 +7,8 @@
 
 #include "EncryptedPackages.h"
 #include "HandMadePackage.h"
+#include "base/ondemand/OnDemandLibrary.h"
+#include "payroll/workbook/WorkbookLoad.h"
 
 namespace tolvane {
 namespace {
@@ -110,6 +112,30 @@ TEST_P(EncryptedPackages, OpenOnlyWithTheDefaultPassword)
 
 INSTANTIATE_TEST_SUITE_P(Xlsx, EncryptedPackages, ::testing::ValuesIn(kCases),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Both encryptions take their hashes and AES from the crypto library: without
+// it the workbook is one this installation cannot read, which the check
+// reports as a missing Excel, and the program goes on.
+TEST(EncryptedPackage, WithoutTheCryptoLibraryIsAWorkbookWithoutReader)
+{
+    TempFolder folder;
+    const std::string zip = PayrollZip();
+    const std::pair<const char*, EncryptedStreams> encryptions[] = {
+        {"agile", test::EncryptAgile(zip, kDefault, 1000)},
+        {"standard", test::EncryptStandard(zip, kDefault)},
+    };
+    for (const auto& [name, streams] : encryptions) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(std::string(name) + ".xlsx");
+        test::WriteEncryptedWorkbook(path, streams);
+        HideOnDemandLibrariesForTest("libcrypto");
+        const test::SheetRead hidden = test::ReadFirstSheet(path);
+        HideOnDemandLibrariesForTest("");
+        EXPECT_EQ(hidden.status, WorkbookStatus::LibraryMissing);
+        EXPECT_EQ(FailureOf(hidden.status), WorkbookFailure::NoReader);
+        EXPECT_EQ(test::ReadFirstSheet(path).status, WorkbookStatus::Ok) << "read once the library is back";
+    }
+}
 
 }  // namespace
 }  // namespace tolvane

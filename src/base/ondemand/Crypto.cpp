@@ -10,6 +10,7 @@
 
 #include "base/ondemand/CryptoWarmUp.h"
 #include "base/ondemand/OnDemandLibrary.h"
+#include "base/ondemand/OnDemandProbes.h"
 
 namespace {
 
@@ -78,6 +79,11 @@ void* CryptoSymbol(const char* name)
 }
 
 }  // namespace
+
+bool tolvane::CryptoLoads()
+{
+    return tolvane::OptionalSymbol(TOLVANE_CRYPTO_SONAME, "OPENSSL_init_crypto") != nullptr;
+}
 
 void tolvane::WarmUpCrypto()
 {

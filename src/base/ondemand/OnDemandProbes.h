@@ -8,5 +8,7 @@ namespace tolvane {
 bool ZipLoads();
 bool ZlibLoads();
 bool ExpatLoads();
+bool XlsxWriterLoads();
+bool CryptoLoads();
 
 }  // namespace tolvane

@@ -4,6 +4,7 @@
 #include <xlsxwriter.h>
 
 #include "base/ondemand/OnDemandLibrary.h"
+#include "base/ondemand/OnDemandProbes.h"
 
 #define XLSXWRITER(result, name, params, args) TOLVANE_ON_DEMAND(TOLVANE_XLSXWRITER_SONAME, result, name, params, args)
 
@@ -22,3 +23,9 @@ XLSXWRITER(lxw_error, worksheet_set_column,
     (worksheet, first_col, last_col, width, format))
 XLSXWRITER(void, worksheet_freeze_panes, (lxw_worksheet * worksheet, lxw_row_t row, lxw_col_t col),
     (worksheet, row, col))
+
+bool tolvane::XlsxWriterLoads()
+{
+    // Opening it opens the libraries under it too: one missing fails this.
+    return tolvane::OptionalSymbol(TOLVANE_XLSXWRITER_SONAME, "workbook_new") != nullptr;
+}

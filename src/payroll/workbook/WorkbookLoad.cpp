@@ -27,6 +27,8 @@ WorkbookFailure FailureOf(WorkbookStatus status)
         return WorkbookFailure::TooOld;
     case WorkbookStatus::UnknownCodePage:
         return WorkbookFailure::UnknownCodePage;
+    case WorkbookStatus::LibraryMissing:
+        return WorkbookFailure::NoReader;
     }
     return WorkbookFailure::Damaged;
 }

@@ -16,7 +16,7 @@ namespace tolvane {
 
 enum class WorkbookFailure {
     None,
-    NoReader,  // this build cannot read workbooks of this kind
+    NoReader,  // this build cannot read workbooks of this kind, or this one without a library it needs
     CannotOpen,
     NotAWorkbook,
     Damaged,

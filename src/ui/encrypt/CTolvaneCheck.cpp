@@ -381,7 +381,7 @@ void CTolvaneCheck::OnExportErrors()
         return;
     }
     if (const Result<void> written = WriteErrorList(*target, rows); !written) {
-        Text problem = FolderProblemText(GBK("错误清单"), *target, written.error());
+        Text problem = ErrorListProblemText(*target, written.error());
         if (problem.empty())
             problem = GBK("错误清单导出失败：") + Utf8ToGbk(*target) + "\r\n" +
                 Utf8ToGbk(written.error().Describe());

@@ -122,12 +122,23 @@ void CFileVerify::dropEvent(QDropEvent* event)
     TakeFile(*file);
 }
 
+namespace {
+
+// "验证失败", unless no file can verify here at all.
+Text FailureText()
+{
+    const Text unavailable = VerificationUnavailableText();
+    return unavailable.empty() ? GBK("验证失败") : unavailable;
+}
+
+}  // namespace
+
 void CFileVerify::OnVerify()
 {
     TakeFields();
     const bool verified = VerifyEncryptedFile(m_filePath, m_unitNumber, m_verifyCode);
     m_ui->contentsButton->setEnabled(verified);
-    CurrentPlatform().ShowMessage(this, verified ? GBK("验证成功") : GBK("验证失败"), GBK("提示"));
+    CurrentPlatform().ShowMessage(this, verified ? GBK("验证成功") : FailureText(), GBK("提示"));
 }
 
 void CFileVerify::OnShowContents()
@@ -138,7 +149,7 @@ void CFileVerify::OnShowContents()
     auto payroll = ReadEncryptedFile(m_filePath, m_unitNumber, m_verifyCode);
     if (!payroll) {
         m_ui->contentsButton->setEnabled(false);
-        CurrentPlatform().ShowMessage(this, GBK("验证失败"), GBK("提示"));
+        CurrentPlatform().ShowMessage(this, FailureText(), GBK("提示"));
         return;
     }
     CRecordsDialog dialog(this);

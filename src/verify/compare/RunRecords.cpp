@@ -34,7 +34,9 @@ RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const
         auto payroll = ReadEncryptedFile(path, unitNumber, code);
         if (!payroll) {
             reading.failure = RunFailure::NotVerified;
-            reading.message = GBK("加密文件验证失败，请核对代发业务单位编号及验证码：") + Utf8ToGbk(path);
+            reading.message = VerificationUnavailableText();
+            if (reading.message.empty())
+                reading.message = GBK("加密文件验证失败，请核对代发业务单位编号及验证码：") + Utf8ToGbk(path);
             return reading;
         }
         reading.records = std::move(payroll->records);

@@ -19,7 +19,7 @@ bool IsEncryptedFileName(const std::string& path);
 enum class RunFailure {
     None,
     Unreadable,   // no such file, or it cannot be opened
-    NotVerified,  // an encrypted file that does not verify with the values given
+    NotVerified,  // an encrypted file that does not verify with the values given, or here at all
     Workbook,     // a workbook that cannot be read
 };
 

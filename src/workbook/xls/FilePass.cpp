@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/ondemand/OnDemandProbes.h"
 #include "crypto/DocumentCipher.h"
 #include "workbook/DefaultPassword.h"
 #include "workbook/xls/BiffRecords.h"
@@ -200,8 +201,9 @@ bool Verifies(const BlockKeys& keys, ByteView verifier, ByteView verifierHash, H
 }
 
 // The keys for the default password, or nothing when it is not the password
-// (or the encryption is one this reader does not know).
-std::unique_ptr<BlockKeys> KeysFor(std::span<const uint8_t> filePass)
+// (or the encryption is one this reader does not know, or `libraryMissing`:
+// one that needs the crypto library, which cannot be loaded).
+std::unique_ptr<BlockKeys> KeysFor(std::span<const uint8_t> filePass, bool& libraryMissing)
 {
     const Bytes password = DefaultPasswordUtf16();
     ByteReader body(filePass);
@@ -241,6 +243,11 @@ std::unique_ptr<BlockKeys> KeysFor(std::span<const uint8_t> filePass)
         keyBits = 40;
     if (keyBits < 40 || keyBits > 128 || keyBits % 8 != 0)
         return nullptr;
+    // SHA-1 comes from the crypto library; the older RC4 above needs only our MD5.
+    if (!CryptoLoads()) {
+        libraryMissing = true;
+        return nullptr;
+    }
     // Writers disagree on whether a 40-bit key is padded; the verifier tells.
     for (bool pad : {true, false}) {
         auto keys = std::make_unique<CryptoApiKeys>(password, salt, keyBits / 8, pad);
@@ -290,6 +297,7 @@ WorkbookStatus DecryptWorkbookStream(std::span<uint8_t> stream, bool& decrypted)
     size_t afterFilePass = 0;
     std::unique_ptr<BlockKeys> keys;
     std::optional<XorObfuscation> obfuscation;
+    bool libraryMissing = false;
     while (cursor.Next(record) && record.type != rec::kEof) {
         if (record.type == rec::kFilePass) {
             // XOR: a 16-bit key and verifier, after the encryption type 0 from Excel 97 on.
@@ -298,8 +306,10 @@ WorkbookStatus DecryptWorkbookStream(std::span<uint8_t> stream, bool& decrypted)
                 const uint16_t key = body.U16();
                 obfuscation = XorObfuscation::ForDefaultPassword(key, body.U16());
             } else {
-                keys = KeysFor(record.body);
+                keys = KeysFor(record.body, libraryMissing);
             }
+            if (libraryMissing)
+                return WorkbookStatus::LibraryMissing;
             if (!keys && !obfuscation)
                 return WorkbookStatus::PasswordProtected;
             afterFilePass = size_t(record.body.data() + record.body.size() - stream.data());

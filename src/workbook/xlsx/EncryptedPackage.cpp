@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ondemand/OnDemandProbes.h"
 #include "crypto/DocumentCipher.h"
 #include "workbook/compound/CompoundStreams.h"
 #include "workbook/DefaultPassword.h"
@@ -308,11 +309,14 @@ WorkbookStatus DecryptPackage(
         return WorkbookStatus::PasswordProtected;
     const uint16_t major = uint16_t(info[0] | info[1] << 8);
     const uint16_t minor = uint16_t(info[2] | info[3] << 8);
-    if (major == 4 && minor == 4)
-        return DecryptAgile(info, encrypted, package);
-    if ((major == 2 || major == 3 || major == 4) && minor == 2)
-        return DecryptStandard(info, encrypted, package);
-    return WorkbookStatus::PasswordProtected;  // extensible encryption, or a version not known here
+    const bool agile = major == 4 && minor == 4;
+    const bool standard = (major == 2 || major == 3 || major == 4) && minor == 2;
+    if (!agile && !standard)
+        return WorkbookStatus::PasswordProtected;  // extensible encryption, or a version not known here
+    // Both take their hashes and AES from the crypto library.
+    if (!CryptoLoads())
+        return WorkbookStatus::LibraryMissing;
+    return agile ? DecryptAgile(info, encrypted, package) : DecryptStandard(info, encrypted, package);
 }
 
 WorkbookStatus DecryptPackageFile(const ByteInput& input, std::vector<uint8_t>& package)

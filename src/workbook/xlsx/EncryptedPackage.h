@@ -13,7 +13,8 @@ namespace tolvane {
 // spreadsheet saves with a protected structure use its built-in password;
 // this decrypts those (standard and agile encryption, AES) into `package`.
 // PasswordProtected for any other password or encryption, Damaged for streams
-// that do not hold together.
+// that do not hold together, LibraryMissing when the crypto library cannot be
+// loaded.
 WorkbookStatus DecryptPackageFile(const ByteInput& input, std::vector<uint8_t>& package);
 
 // The same for the two streams' bytes.

@@ -61,7 +61,8 @@ std::map<QString, QStringList> ClicksPerFocus(
     }
     std::map<QString, QStringList> result;
     for (QPushButton* button : buttons) {
-        if (!button->isEnabled())
+        // A button with a menu opens it, and the menu waits for a choice.
+        if (!button->isEnabled() || button->menu())
             continue;
         clicked.clear();
         button->setFocus();

@@ -5,7 +5,8 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/SourceCheck.h"
-#include "payroll/RecordView.h"
+#include "payroll/ReadFigures.h"
+#include "payroll/RecordListing.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane::cli {

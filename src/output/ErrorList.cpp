@@ -8,7 +8,7 @@
 #include <xlsxwriter.h>
 
 #include "file/FileIo.h"
-#include "payroll/RecordView.h"
+#include "payroll/RecordListing.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 

@@ -21,6 +21,7 @@
 #include "output/ErrorList.h"
 #include "output/FormLayout.h"
 #include "output/OutputProblem.h"
+#include "payroll/MessageLineRecords.h"
 #include "payroll/RunValidation.h"
 #include "workbook/ReadProgress.h"
 #include "text/GbkConvert.h"

@@ -5,7 +5,7 @@
 
 #include <QAbstractTableModel>
 
-#include "payroll/RecordView.h"
+#include "payroll/RecordListing.h"
 #include "payroll/ValidationState.h"
 
 namespace tolvane {

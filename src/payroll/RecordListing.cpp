@@ -20,20 +20,20 @@ bool FilterShows(RecordFilter filter, RecordStatus status)
     return true;
 }
 
-const Text& RecordHeading(RecordColumn column)
+const Text& RecordHeading(RecordListColumn column)
 {
     switch (column) {
-    case RecordColumn::Record:
+    case RecordListColumn::Record:
         return GBK("笔号");
-    case RecordColumn::Line:
+    case RecordListColumn::Line:
         return GBK("行号");
-    case RecordColumn::Account:
+    case RecordListColumn::Account:
         return GBK("账号");
-    case RecordColumn::Name:
+    case RecordListColumn::Name:
         return GBK("姓名");
-    case RecordColumn::Amount:
+    case RecordListColumn::Amount:
         return GBK("金额");
-    case RecordColumn::Status:
+    case RecordListColumn::Status:
         break;
     }
     return GBK("状态");

@@ -20,7 +20,7 @@ enum class RecordFilter : uint8_t {
 bool FilterShows(RecordFilter filter, RecordStatus status);
 
 // The columns every record list heads alike; a list may show fewer or add its own.
-enum class RecordColumn : uint8_t {
+enum class RecordListColumn : uint8_t {
     Record,
     Line,
     Account,
@@ -30,7 +30,7 @@ enum class RecordColumn : uint8_t {
 };
 
 // A column's heading, GBK: "笔号", "行号", "账号", "姓名", "金额", "状态".
-const Text& RecordHeading(RecordColumn column);
+const Text& RecordHeading(RecordListColumn column);
 
 // How many of the other records with the same account a status names; the
 // rest are counted: "警告：账号同第2、3、…、11笔等64999笔".

@@ -26,7 +26,7 @@
 #include "workbook/ReadProgress.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
-#include "ui/encrypt/CCompareDialog.h"
+#include "ui/compare/CCompareDialog.h"
 #include "ui/encrypt/CheckDetails.h"
 #include "ui/encrypt/CheckRecordsModel.h"
 #include "ui/encrypt/MarkedTextDelegate.h"

@@ -18,7 +18,8 @@
 #include <QPixmap>
 #include <QTableView>
 
-#include "payroll/RecordView.h"
+#include "payroll/ReadFigures.h"
+#include "payroll/RecordListing.h"
 #include "payroll/RunValidation.h"
 #include "ui/encrypt/CheckRecordsModel.h"
 #include "ui/encrypt/MarkedTextDelegate.h"

@@ -5,8 +5,8 @@
 #include <span>
 #include <utility>
 
-#include "ui/picture/GifWalker.h"
-#include "ui/picture/PictureLoad.h"
+#include "picture/GifWalker.h"
+#include "picture/PictureLoad.h"
 
 namespace {
 

@@ -136,7 +136,7 @@ void JsonText::GbkString(std::string_view gbk)
         String(GbkToUtf8(gbk));
 }
 
-void JsonText::Record(const RecordView& record)
+void JsonText::Record(const DecipheredRecord& record)
 {
     // The member names are fixed: written as they are, not looked at.
     Separate();

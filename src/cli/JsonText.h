@@ -34,7 +34,7 @@ public:
     // The records as an array of {record, account, name, amount, cents}, texts in UTF-8.
     void Records(const PayrollRecords& records);
     // One element of such an array.
-    void Record(const RecordView& record);
+    void Record(const DecipheredRecord& record);
 
 private:
     void Separate();

@@ -5,7 +5,8 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/SourceCheck.h"
-#include "payroll/RecordView.h"
+#include "payroll/ReadFigures.h"
+#include "payroll/RecordListing.h"
 #include "text/GbkConvert.h"
 
 namespace tolvane::cli {
@@ -119,8 +120,9 @@ std::string Cell(std::string_view gbk, size_t width)
 void PrintTable(const ValidationState& state)
 {
     const RecordResults& records = state.m_records;
-    const Text headers[] = {Utf8ToGbk("笔号"), Utf8ToGbk("行号"), Utf8ToGbk("账号"), Utf8ToGbk("姓名"),
-        Utf8ToGbk("金额"), Utf8ToGbk("金额(分)"), Utf8ToGbk("状态")};
+    using enum RecordListColumn;
+    const Text headers[] = {RecordHeading(Record), RecordHeading(Line), RecordHeading(Account),
+        RecordHeading(Name), RecordHeading(Amount), Utf8ToGbk("金额(分)"), RecordHeading(Status)};
     constexpr size_t kColumns = std::size(headers);
     constexpr size_t kWidest = 40;  // a longer text simply runs past its column
     size_t widths[kColumns];

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/TerminalText.h"
+#include "payroll/RecordListing.h"
 #include "text/GbkConvert.h"
-#include "text/GbkLiteral.h"
 
 namespace tolvane::cli {
 
@@ -36,7 +36,8 @@ void PrintRecords(const PayrollRecords& records)
     // Widths in GBK bytes, which is what a terminal with a CJK font shows.
     size_t widths[4] = {};
     std::vector<std::array<Text, 4>> rows;
-    rows.push_back({GBK("笔号"), GBK("账号"), GBK("姓名"), GBK("金额")});
+    using enum RecordListColumn;
+    rows.push_back({RecordHeading(Record), RecordHeading(Account), RecordHeading(Name), RecordHeading(Amount)});
     for (const PayrollRecord& record : records)
         rows.push_back({std::to_string(record.recordNo), record.account, record.name, record.amount});
     for (const auto& row : rows)

@@ -52,7 +52,7 @@ public:
         BeginShownPayroll(m_json, header);
     }
 
-    void Add(const RecordView& record) override { m_json.Record(record); }
+    void Add(const DecipheredRecord& record) override { m_json.Record(record); }
 
     std::string Finish()
     {

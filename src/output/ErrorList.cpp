@@ -10,7 +10,7 @@
 #include "base/ondemand/OnDemandProbes.h"
 #include "file/FileIo.h"
 #include "output/OutputProblem.h"
-#include "payroll/RecordView.h"
+#include "payroll/RecordListing.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 
@@ -152,8 +152,10 @@ bool ErrorListRow::IsFaulty(size_t column) const
 
 const std::array<Text, ErrorListRow::kColumns>& ErrorListHeader()
 {
-    static const std::array<Text, ErrorListRow::kColumns> header = {GBK("笔号"), GBK("行号"), GBK("账号"),
-        GBK("姓名"), GBK("金额"), GBK("状态"), GBK("信息")};
+    using enum RecordListColumn;
+    static const std::array<Text, ErrorListRow::kColumns> header = {RecordHeading(Record),
+        RecordHeading(Line), RecordHeading(Account), RecordHeading(Name), RecordHeading(Amount),
+        RecordHeading(Status), GBK("信息")};
     return header;
 }
 

@@ -11,17 +11,12 @@
 
 namespace tolvane {
 
-// The duplicate index of a validation: each account seen so far, with the
-// raw source line of its latest record. Accounts and lines are kept in one
-// growing buffer and found through an open-addressing table, so a source of
-// a million records costs a handful of allocations rather than millions.
-//
-// Memory stays bounded whatever the source holds: at most kMaxAccounts
-// accounts, and one buffer of kMaxBytes in which lines take no more than the
-// first kMaxKeptLineBytes, so accounts always have room. A line that finds no room
-// is not kept (its account is still known); an account that finds none is not
-// indexed, and a later record with it does not count as a repeat: Refused
-// tells how many were turned away, so the checks can say so.
+// The duplicate index of a validation: each account seen so far with the raw
+// line of its latest record, in one growing buffer found through an
+// open-addressing table, so a million records cost a handful of allocations.
+// Memory is bounded (kMaxAccounts; kMaxBytes, of which lines take at most
+// kMaxKeptLineBytes): a line without room is not kept, an account without
+// room is not indexed and its repeats go unseen; Refused counts those.
 class AccountIndex {
 public:
     static constexpr size_t kMaxAccounts = size_t(1) << 20;

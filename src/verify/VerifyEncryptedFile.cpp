@@ -192,7 +192,7 @@ public:
         m_records.reserve(MostRecords(header));
     }
 
-    void Add(const RecordView& record) override
+    void Add(const DecipheredRecord& record) override
     {
         m_records.push_back({record.recordNo, Text(record.account), Text(record.name), Text(record.amount),
             record.cents});

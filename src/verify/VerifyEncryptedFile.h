@@ -24,7 +24,7 @@ struct EncryptedPayroll {
 
 // One record of a file being read, as views into its deciphered text; they
 // live only as long as the call that passes them.
-struct RecordView {
+struct DecipheredRecord {
     int64_t recordNo = 0;
     std::string_view account;
     std::string_view name;
@@ -47,7 +47,7 @@ public:
     }
 
     virtual void Begin(const PayrollHeader& header) = 0;
-    virtual void Add(const RecordView& record) = 0;
+    virtual void Add(const DecipheredRecord& record) = 0;
 
 protected:
     ~RecordSink() = default;

@@ -26,6 +26,17 @@ inline ValidationState ValidateText(std::string_view bytes, const TextList& pref
     return state;
 }
 
+// A small payroll with a record of each kind: record 2 has a letter O among
+// the digits of its account and amount; 1 and 3 share an account; 4 breaks
+// the name and range rules.
+inline ValidationState MixedPayroll()
+{
+    return ValidateText(Utf8ToGbk("6228480012345678~|张三~|1500\n"
+                                  "62883200003112O7~|李四~|12O0\n"
+                                  "6228480012345678~|王五~|100\n"
+                                  "6228480012345679~|a~|50000.01\n"));
+}
+
 // Readable failure output: GBK shown as UTF-8.
 inline std::string Shown(std::string_view gbk)
 {

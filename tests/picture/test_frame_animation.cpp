@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/picture/FrameAnimation.h"
-#include "ui/picture/StopEvent.h"
+#include "picture/FrameAnimation.h"
+#include "picture/StopEvent.h"
 
 using tolvane::FrameAnimation;
 using tolvane::GifFrame;

@@ -6,7 +6,7 @@
 
 #include "GifBytes.h"
 #include "file/FileIo.h"
-#include "ui/picture/GifWalker.h"
+#include "picture/GifWalker.h"
 
 using namespace tolvane::test;
 using tolvane::CountGifFrames;

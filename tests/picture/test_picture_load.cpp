@@ -3,7 +3,7 @@
 #include <set>
 
 #include "GifBytes.h"
-#include "ui/picture/PictureLoad.h"
+#include "picture/PictureLoad.h"
 
 using namespace tolvane::test;
 

@@ -29,9 +29,9 @@
 #include "output/EncryptPayroll.h"
 #include "workbook/SheetSource.h"
 #include "payroll/workbook/WorkbookLoad.h"
+#include "picture/GifWalker.h"
+#include "picture/PictureLoad.h"
 #include "text/GbkConvert.h"
-#include "ui/picture/GifWalker.h"
-#include "ui/picture/PictureLoad.h"
 #include "verify/VerifyEncryptedFile.h"
 
 namespace tolvane {

@@ -26,11 +26,6 @@ using test::ModalScript;
 using test::TempFolder;
 using WholeFlow = ShellTest;
 
-std::string FolderOf(const TempFolder& folder)
-{
-    return std::filesystem::path(folder.File("x")).parent_path().string();
-}
-
 void Type(QWidget& dialog, const char* field, const QString& text)
 {
     auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
@@ -63,7 +58,7 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
     script.On<CTolvaneDlg>([&](CTolvaneDlg& input) {
         EXPECT_EQ(input.m_unitNumber, "123468789");
         platform.nextFiles = {work.File("pay.txt")};
-        platform.nextFolders = {FolderOf(out)};
+        platform.nextFolders = {out.Path().string()};
         Type(input, "unitNameEdit", QStringLiteral("某某公司"));
         Click(input, QStringLiteral("打开"));
         Click(input, QStringLiteral("保存"));
@@ -98,7 +93,7 @@ TEST_F(WholeFlow, EncryptThenVerifyTheWrittenFile)
     script.On<CFileMain>([](CFileMain& menu) { menu.reject(); });
     script.On<CTolvaneLogin>([](CTolvaneLogin& login) { Click(login, QStringLiteral("退出")); });
 
-    CTolvaneApp app(FolderOf(work));
+    CTolvaneApp app(work.Path().string());
     EXPECT_FALSE(app.InitInstance());
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(code.size(), 5u);

@@ -18,7 +18,7 @@
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
 #include "text/GbkLiteral.h"
-#include "ui/encrypt/CCompareDialog.h"
+#include "ui/compare/CCompareDialog.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/ScriptedPlatform.h"

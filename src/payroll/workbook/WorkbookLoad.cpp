@@ -88,14 +88,11 @@ void ForEachPayrollRow(
 WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers)
 {
     WorkbookTable result;
+    // The bridge lets go of the sheet and the workbook as it goes, on every path.
     CExcelBridge bridge(readers);
     if (result.failure = OpenPayrollSheet(bridge, workbook, excel); result.failure != WorkbookFailure::None)
         return result;
-    const WorkbookStatus read = bridge.ReadUsedRange(result.table);
-    bridge.ReleaseSheet();
-    bridge.CloseWorkbook();
-    bridge.Quit();
-    result.failure = FailureOf(read);
+    result.failure = FailureOf(bridge.ReadUsedRange(result.table));
     return result;
 }
 

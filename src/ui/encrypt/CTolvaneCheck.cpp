@@ -21,11 +21,12 @@
 #include "output/ErrorList.h"
 #include "output/FormLayout.h"
 #include "output/OutputProblem.h"
+#include "payroll/MessageLineRecords.h"
 #include "payroll/RunValidation.h"
 #include "workbook/ReadProgress.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
-#include "ui/encrypt/CCompareDialog.h"
+#include "ui/compare/CCompareDialog.h"
 #include "ui/encrypt/CheckDetails.h"
 #include "ui/encrypt/CheckRecordsModel.h"
 #include "ui/encrypt/MarkedTextDelegate.h"
@@ -58,10 +59,12 @@ QString CountedLabel(const char* label, int64_t count)
     return QStringLiteral("%1（%2）").arg(QString::fromUtf8(label)).arg(count);
 }
 
-std::string FolderOf(const std::string& path)
+// Where an error list is proposed when no folder is remembered: the source's
+// folder, or none (a bare file name) for a source named without one or in the root.
+std::string ProposalFolder(const std::string& sourcePath)
 {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const size_t slash = sourcePath.find_last_of('/');
+    return slash == std::string::npos ? std::string() : sourcePath.substr(0, slash);
 }
 
 bool EndsWithCaseless(const std::string& text, const char* suffix)
@@ -366,7 +369,7 @@ void CTolvaneCheck::OnExportErrors()
     Platform& platform = CurrentPlatform();
     std::string folder = LastFolder(FolderKind::ErrorList);
     if (folder.empty())
-        folder = FolderOf(m_state.m_srcPath);
+        folder = ProposalFolder(m_state.m_srcPath);
     const std::string proposed = (folder.empty() ? std::string() : folder + "/") + GbkToUtf8(GBK("错误清单.xlsx"));
     std::optional<std::string> target = platform.SaveFile(this,
         {GBK("导出错误清单"), proposed, GBK("Excel工作簿|*.xlsx|CSV文件（UTF-8）|*.csv|")});

@@ -6,7 +6,8 @@
 #include <QDialog>
 
 #include "payroll/ControlTotals.h"
-#include "payroll/RecordView.h"
+#include "payroll/ReadFigures.h"
+#include "payroll/RecordListing.h"
 #include "payroll/ValidationState.h"
 
 namespace Ui {

@@ -164,22 +164,9 @@ QVariant CheckRecordsModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case RecordColumn:
-        return QStringLiteral("笔号");
-    case LineColumn:
-        return QStringLiteral("行号");
-    case AccountColumn:
-        return QStringLiteral("账号");
-    case NameColumn:
-        return QStringLiteral("姓名");
-    case AmountColumn:
-        return QStringLiteral("金额");
-    case StatusColumn:
-        return QStringLiteral("状态");
-    default:
+    if (section < 0 || section >= ColumnCount)
         return {};
-    }
+    return ToQString(RecordHeading(static_cast<RecordListColumn>(section)));
 }
 
 }  // namespace tolvane

@@ -5,7 +5,7 @@
 
 #include <QAbstractTableModel>
 
-#include "payroll/RecordView.h"
+#include "payroll/RecordListing.h"
 #include "payroll/ValidationState.h"
 
 namespace tolvane {
@@ -18,7 +18,9 @@ class CheckRecordsModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    // The record lists' columns, in their order.
     enum Column { RecordColumn, LineColumn, AccountColumn, NameColumn, AmountColumn, StatusColumn, ColumnCount };
+    static_assert(StatusColumn == static_cast<int>(RecordListColumn::Status));
     // The marked characters of a cell: a QVariantList of QPoint(start, length)
     // in the cell's displayed text.
     static constexpr int MarkedRangesRole = Qt::UserRole + 1;

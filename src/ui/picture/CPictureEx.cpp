@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "ui/picture/PictureLoad.h"
+#include "picture/PictureLoad.h"
 #include "ui/picture/ProgramResources.h"
 
 namespace tolvane {

@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/picture/FrameAnimation.h"
-#include "ui/picture/GifWalker.h"
+#include "picture/FrameAnimation.h"
+#include "picture/GifWalker.h"
+#include "picture/StopEvent.h"
 #include "ui/picture/PictureCanvas.h"
-#include "ui/picture/StopEvent.h"
 
 namespace tolvane {
 

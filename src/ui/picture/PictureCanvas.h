@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "ui/picture/FrameAnimation.h"
+#include "picture/FrameAnimation.h"
 
 class QPainter;
 

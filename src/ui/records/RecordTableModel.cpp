@@ -1,5 +1,6 @@
 #include "ui/records/RecordTableModel.h"
 
+#include "payroll/RecordListing.h"
 #include "ui/platform/QtText.h"
 
 namespace tolvane {
@@ -54,13 +55,13 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NumberColumn:
-        return QStringLiteral("笔号");
+        return ToQString(RecordHeading(RecordListColumn::Record));
     case AccountColumn:
-        return QStringLiteral("账号");
+        return ToQString(RecordHeading(RecordListColumn::Account));
     case NameColumn:
-        return QStringLiteral("姓名");
+        return ToQString(RecordHeading(RecordListColumn::Name));
     case AmountColumn:
-        return QStringLiteral("金额");
+        return ToQString(RecordHeading(RecordListColumn::Amount));
     default:
         return {};
     }

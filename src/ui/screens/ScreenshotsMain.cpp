@@ -25,7 +25,7 @@
 #include "payroll/PayrollRecord.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
-#include "ui/encrypt/CCompareDialog.h"
+#include "ui/compare/CCompareDialog.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"

@@ -6,7 +6,8 @@ namespace tolvane {
 
 namespace {
 
-std::string_view FolderOf(std::string_view part)
+// The folder of a package part with its closing slash; empty at the top.
+std::string_view PartFolderOf(std::string_view part)
 {
     const size_t slash = part.rfind('/');
     return slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
@@ -16,7 +17,7 @@ std::string_view FolderOf(std::string_view part)
 
 std::string RelationshipsPartOf(std::string_view part)
 {
-    const std::string_view folder = FolderOf(part);
+    const std::string_view folder = PartFolderOf(part);
     std::string rels(folder);
     rels += "_rels/";
     rels += part.substr(folder.size());
@@ -30,7 +31,7 @@ std::optional<std::string> ResolvePartTarget(std::string_view sourcePart, std::s
     if (target.starts_with('/')) {
         joined = target.substr(1);
     } else {
-        joined = FolderOf(sourcePart);
+        joined = PartFolderOf(sourcePart);
         joined += target;
     }
 

@@ -12,15 +12,12 @@ namespace tolvane {
 
 class XmlHandler;
 
-// A quick reader for the plain XML that workbook writers produce: elements,
-// attributes in either quote, text with the five named and the numeric
-// character references, comments, a UTF-8 XML declaration. It hands the
-// handler the same events, with the same names and attribute values, as the
-// full XML parser does. Whatever it does not take on (a document type, CDATA,
-// a processing instruction, another encoding, a name outside ASCII,
-// malformed markup, a token of a megabyte waiting for the next piece, 4 MiB
-// without an event) makes it stop unsure, after the last token it finished; the caller then has the full parser read
-// the part from its start and hand over only the events from Delivered() on.
+// A quick reader for the plain XML workbook writers produce, handing the
+// handler the same events as the full XML parser. Anything it does not take
+// on (a document type, CDATA, another encoding, a name outside ASCII, bad
+// markup, a megabyte-long token, 4 MiB without an event) stops it unsure
+// after its last whole token; the full parser then reads the part from its
+// start and hands over only the events from Delivered() on.
 class XmlScanner {
 public:
     explicit XmlScanner(XmlHandler& handler) : m_handler(handler) { }

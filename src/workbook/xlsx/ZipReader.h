@@ -8,17 +8,13 @@
 
 namespace tolvane {
 
-// A small reader for zip packages written the ordinary way, as spreadsheet
-// programs and the usual libraries write them, held whole in memory. It
-// accepts an archive only when its directory is regular: one end record,
-// ending the archive with its comment, its signature nowhere else; one disk,
-// no zip64 locator; a central directory filling exactly the room before the
-// end record; every entry stored or deflated, not encrypted, without zip64,
-// Unicode-name or encryption fields, sizes and offsets below the zip64 marks,
-// its name given once and free of NUL, and where flagged as UTF-8, its name
-// and comment plain UTF-8 text. Anything else, damaged or merely
-// unusual, it leaves to libzip, so that such packages keep the answers they
-// had; so does an entry it cannot read plainly (see Read).
+// A small reader for zip packages written the ordinary way, held whole in
+// memory. It takes only an archive whose directory is regular (one end record
+// at the very end, one disk, no zip64, the central directory just before it,
+// entries stored or deflated, unencrypted, with plain names given once; the
+// checks are in OpenRegular). Anything else, damaged or merely unusual, goes
+// to libzip so that such packages keep the answers they had; so does an
+// entry it cannot read plainly (see Read).
 class ZipReader {
 public:
     // Entries inflated whole in memory at most this large: one piece of the

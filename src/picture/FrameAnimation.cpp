@@ -1,4 +1,4 @@
-#include "ui/picture/FrameAnimation.h"
+#include "picture/FrameAnimation.h"
 
 #include <system_error>
 #include <utility>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "ui/picture/FrameAnimation.h"
+#include "picture/FrameAnimation.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "ui/picture/StopEvent.h"
+#include "picture/StopEvent.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "ui/encrypt/CCompareDialog.h"
+#include "ui/compare/CCompareDialog.h"
 
 #include "ui/platform/QtText.h"
 #include "ui_CCompareDialog.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/picture/GifWalker.h"
+#include "picture/GifWalker.h"
 
 namespace tolvane {
 

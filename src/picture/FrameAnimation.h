@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/picture/GifWalker.h"
+#include "picture/GifWalker.h"
 
 namespace tolvane {
 

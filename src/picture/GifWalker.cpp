@@ -1,4 +1,4 @@
-#include "ui/picture/GifWalker.h"
+#include "picture/GifWalker.h"
 
 namespace tolvane {
 

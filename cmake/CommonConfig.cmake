@@ -37,10 +37,11 @@ if(TOLVANE_TSAN)
 endif()
 
 # Registers a GoogleTest executable with CTest; data files are found through TOLVANE_TEST_DATA.
+# LIBS names every library the suite includes, tolvane_test_support among them.
 function(tolvane_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE tolvane_common tolvane_test_support ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE tolvane_common ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TOLVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   include(GoogleTest)
   # NO_PRETTY_VALUES: case tables are structs, whose printed bytes would make unstable test names.

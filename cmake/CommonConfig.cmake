@@ -7,8 +7,11 @@ target_compile_options(tolvane_common INTERFACE
   -Wall -Wextra -Wpedantic
   -Wcast-qual -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wshadow
   $<$<BOOL:${TOLVANE_WERROR}>:-Werror>)
-# Every conversion from bytes to QString names its encoding (the core's texts are GBK).
-target_compile_definitions(tolvane_common INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+# Every conversion between bytes and QString names its encoding (the core's
+# texts are GBK), a QByteArray never passes for a char pointer, and joined
+# strings are built in one allocation.
+target_compile_definitions(tolvane_common INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
+  QT_USE_QSTRINGBUILDER QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 target_include_directories(tolvane_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 # The hardening Debian builds its packages with; the sanitizer builds bring
@@ -37,10 +40,11 @@ if(TOLVANE_TSAN)
 endif()
 
 # Registers a GoogleTest executable with CTest; data files are found through TOLVANE_TEST_DATA.
+# LIBS names every library the suite includes, tolvane_test_support among them.
 function(tolvane_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE tolvane_common tolvane_test_support ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE tolvane_common ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TOLVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   include(GoogleTest)
   # NO_PRETTY_VALUES: case tables are structs, whose printed bytes would make unstable test names.

@@ -9,8 +9,9 @@ PreviewPrintFunction* LoadPreviewPrint(const QString& programFolder)
     // Both names come from the build: the module's file name and the
     // installed module folder relative to the installed program's.
     const QString name = QStringLiteral(TOLVANE_PRINT_MODULE);
-    for (const QString& path : {programFolder + QLatin1Char('/') + name,
-             programFolder + QStringLiteral("/" TOLVANE_INSTALLED_MODULE_FOLDER "/") + name}) {
+    const QString paths[] = {programFolder + QLatin1Char('/') + name,
+        programFolder + QStringLiteral("/" TOLVANE_INSTALLED_MODULE_FOLDER "/") + name};
+    for (const QString& path : paths) {
         // The module stays loaded for the rest of the run.
         QLibrary module(path);
         if (auto* preview = reinterpret_cast<PreviewPrintFunction*>(module.resolve(kPreviewPrintSymbol)))

@@ -6,6 +6,7 @@
 #include "workbook/compound/CompoundFileProbe.h"
 #include "workbook/compound/CompoundReader.h"
 #include "workbook/compound/CompoundStreams.h"
+#include "workbook/SheetSource.h"
 
 // The compound-file reader over any bytes. Whatever it opens must answer
 // alike through the streams the workbook readers use; a stream it reads is

@@ -9,14 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
+#include "support/CompoundTestFile.h"
 
 namespace bench {
 
@@ -166,19 +164,12 @@ private:
 
     void WriteCompoundFile(const Bytes& stream) const
     {
-        gsf_init();
-        GError* error = nullptr;
-        GsfOutput* sink = gsf_output_stdio_new(m_path.c_str(), &error);
-        if (!sink)
+        tolvane::test::CompoundTestFile file;
+        file.children = {{"Workbook", std::string(stream.begin(), stream.end())}};
+        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+        out << file.Build();
+        if (!out.flush())
             std::abort();
-        GsfOutfile* ole = gsf_outfile_msole_new(sink);
-        GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
-        gsf_output_write(child, stream.size(), stream.data());
-        gsf_output_close(child);
-        g_object_unref(child);
-        gsf_output_close(GSF_OUTPUT(ole));
-        g_object_unref(ole);
-        g_object_unref(sink);
     }
 
     std::filesystem::path m_folder;

@@ -147,19 +147,15 @@ template <bool inSlices> void BM_CheckXls65000Rows(benchmark::State& state)
 BENCHMARK(BM_CheckXls65000Rows<true>)->Name("BM_CheckXls65000Rows/inSlices")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckXls65000Rows<false>)->Name("BM_CheckXls65000Rows/inOneGo")->Unit(benchmark::kMillisecond);
 
-// The workbook stream copied out of the 65,000-row file's container, by the
-// reader the program uses (our own for a regular file like this one) and,
-// as its reference, through libgsf, once it is loaded.
-template <bool throughLibgsf> void BM_CopyXlsStream65000Rows(benchmark::State& state)
+// The workbook stream copied out of the 65,000-row file's container.
+void BM_CopyXlsStream65000Rows(benchmark::State& state)
 {
     const std::string& path = LargeWorkbook().Path();
     size_t bytes = 0;
     for (auto _ : state) {
         tolvane::ReadBuffer stream;  // fresh memory, as in a check
         std::unique_ptr<tolvane::CompoundStreams> file;
-        const tolvane::WorkbookStatus opened = throughLibgsf ? tolvane::CompoundStreams::OpenThroughLibrary(path, file)
-                                                             : tolvane::CompoundStreams::Open(path, file);
-        if (opened != tolvane::WorkbookStatus::Ok ||
+        if (tolvane::CompoundStreams::Open(path, file) != tolvane::WorkbookStatus::Ok ||
             file->Read("Workbook", stream, tolvane::kMaxWorkbookStreamBytes) != tolvane::WorkbookStatus::Ok) {
             state.SkipWithError("cannot read the benchmark workbook");
             return;
@@ -169,7 +165,6 @@ template <bool throughLibgsf> void BM_CopyXlsStream65000Rows(benchmark::State& s
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
-BENCHMARK(BM_CopyXlsStream65000Rows<false>)->Name("BM_CopyXlsStream65000Rows/own")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyXlsStream65000Rows<true>)->Name("BM_CopyXlsStream65000Rows/libgsf")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyXlsStream65000Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,8 +2,7 @@
 // .xlsx reader. The workbook is written with libxlsxwriter into a temporary folder.
 // Beside it, a sheet part's XML as a write-only export writes it (inline strings,
 // names as character references) read by the quick scanner and by expat alone,
-// and the workbook's package opened and its sheet inflated by our zip reader
-// and by libzip alone.
+// and the workbook's package opened and its sheet inflated.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -99,10 +98,8 @@ void BM_SheetXmlExpat(benchmark::State& state)
 }
 BENCHMARK(BM_SheetXmlExpat)->Unit(benchmark::kMillisecond);
 
-using OpenPackage = tolvane::WorkbookStatus (*)(
-    const tolvane::ByteInput&, std::unique_ptr<tolvane::ZipPackage>&);
-
-void ReadSheetEntry(benchmark::State& state, OpenPackage open)
+// The sheet entry of the 3,000-row package, inflated.
+void BM_SheetEntry(benchmark::State& state)
 {
     const std::string& path = Workbook().Path();
     uint64_t bytes = 0;
@@ -113,7 +110,7 @@ void ReadSheetEntry(benchmark::State& state, OpenPackage open)
             bytes += chunk.size();
             return tolvane::WorkbookStatus::Ok;
         };
-        if (open(path, package) != tolvane::WorkbookStatus::Ok ||
+        if (tolvane::ZipPackage::Open(path, package) != tolvane::WorkbookStatus::Ok ||
             package->Read("xl/worksheets/sheet1.xml", count) != tolvane::WorkbookStatus::Ok) {
             state.SkipWithError("cannot read the package");
             return;
@@ -121,18 +118,6 @@ void ReadSheetEntry(benchmark::State& state, OpenPackage open)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
-
-void BM_SheetEntryOwnZipReader(benchmark::State& state)
-{
-    ReadSheetEntry(state, tolvane::ZipPackage::Open);
-}
-BENCHMARK(BM_SheetEntryOwnZipReader)->Unit(benchmark::kMillisecond);
-
-// The reference: the same package through libzip alone.
-void BM_SheetEntryLibzip(benchmark::State& state)
-{
-    ReadSheetEntry(state, tolvane::ZipPackage::OpenThroughLibrary);
-}
-BENCHMARK(BM_SheetEntryLibzip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -92,7 +92,7 @@ set(CPACK_STRIP_FILES ON)
 # what makes the screens readable.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The interface font and Qt's own Chinese texts are part of how the screens look.
-# The libraries opened at run time (libgsf, src/base/ondemand) are not seen
+# The libraries opened at run time (src/base/ondemand) are not seen
 # in the binaries: their packages are named here.
 get_property(tolvane_on_demand_packages GLOBAL PROPERTY TOLVANE_ON_DEMAND_PACKAGES)
 list(JOIN tolvane_on_demand_packages ", " tolvane_on_demand_depends)

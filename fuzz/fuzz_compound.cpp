@@ -9,32 +9,36 @@
 #include "workbook/compound/CompoundStreams.h"
 #include "workbook/SheetSource.h"
 
-// Our own compound-file reader against libgsf: whenever ours accepts a file,
-// libgsf must open it too and give the same answer, to the byte, for every
-// stream the workbook readers ask for, within and beyond a size limit; and
-// the probe that reads every slot agrees with its directory.
+// The compound-file reader over any bytes. Whatever it opens must answer
+// alike through the streams the workbook readers use; a stream it reads is
+// never larger than the file or the limit, a stream it lists reads, a read
+// past the limit hands over nothing; and the probe that reads every slot
+// agrees with its directory.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace tolvane;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::unique_ptr<CompoundReader> ours = CompoundReader::OpenRegular(CompoundBytesInMemory(bytes));
-    if (!ours)
-        return 0;
-    // The directory's entries are among the places the whole-file probe
-    // looks at: what they say, it says too.
-    ByteStream whole = ByteStream::OverBytes(bytes);
-    if (ours->HasEncryptionInfoEntry() && ProbeCompoundFile(whole) != CompoundFileKind::EncryptedPackage)
+    std::unique_ptr<CompoundStreams> streams;
+    const WorkbookStatus opened = CompoundStreams::Open(ByteInput::InMemory(bytes, "fuzz.xls"), streams);
+    const std::unique_ptr<CompoundReader> reader = CompoundReader::Open(CompoundBytesInMemory(bytes));
+    if ((opened == WorkbookStatus::Ok) != bool(reader))
         std::abort();
-    std::unique_ptr<CompoundStreams> general;
-    if (CompoundStreams::OpenThroughLibrary(ByteInput::InMemory(bytes, "fuzz.xls"), general) != WorkbookStatus::Ok)
+    if (!reader)
+        return 0;
+    ByteStream whole = ByteStream::OverBytes(bytes);
+    if (reader->HasEncryptionInfoEntry() && ProbeCompoundFile(whole) != CompoundFileKind::EncryptedPackage)
         std::abort();
     for (const char* name : {"Workbook", "Book", "EncryptionInfo", "EncryptedPackage", "wORKBOOK"}) {
-        if (ours->HasStream(name) != general->HasStream(name))
-            std::abort();
         for (const uint64_t maxBytes : {kMaxWorkbookStreamBytes, uint64_t(1000)}) {
-            std::vector<uint8_t> ourBytes, generalBytes;
-            if (ours->Read(name, ourBytes, maxBytes) != general->Read(name, generalBytes, maxBytes) ||
-                ourBytes != generalBytes)
+            std::vector<uint8_t> read, again;
+            const WorkbookStatus status = reader->Read(name, read, maxBytes);
+            if (status != streams->Read(name, again, maxBytes) || read != again)
+                std::abort();
+            if (reader->HasStream(name) !=
+                (status == WorkbookStatus::Ok || status == WorkbookStatus::TooLarge))
+                std::abort();
+            if (status == WorkbookStatus::Ok ? read.size() > maxBytes || read.size() > size + 4096
+                                             : !read.empty())
                 std::abort();
         }
     }

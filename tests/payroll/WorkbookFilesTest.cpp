@@ -201,7 +201,7 @@ TEST_P(WorkbookFile, MissingReaderLibrariesFailTheCheckWithTheInstallMessage)
 {
     if (std::string(GetParam()) != "xlsx")
         GTEST_SKIP() << "the .xls reader loads no library";
-    for (const char* library : {"libexpat", "libzip", "libz."}) {
+    for (const char* library : {"libexpat", "libzip"}) {
         SCOPED_TRACE(library);
         HideOnDemandLibrariesForTest(library);
         Text message;

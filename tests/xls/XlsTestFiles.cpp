@@ -1,14 +1,12 @@
 #include "XlsTestFiles.h"
 
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <random>
 #include <stdexcept>
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
+#include "support/CompoundTestFile.h"
 
 namespace tolvane::test {
 
@@ -103,20 +101,12 @@ Bytes WorkbookStream(const std::vector<Rec>& globals, const std::vector<SheetSpe
 
 void WriteCompoundFile(const std::string& path, const char* streamName, const Bytes& stream, bool asStorage)
 {
-    gsf_init();
-    GError* error = nullptr;
-    GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &error);
-    if (!sink)
-        throw std::runtime_error("cannot create " + path);
-    GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    GsfOutput* child = gsf_outfile_new_child(ole, streamName, asStorage);
-    if (!asStorage && !stream.empty())
-        gsf_output_write(child, stream.size(), stream.data());
-    gsf_output_close(child);
-    g_object_unref(child);
-    gsf_output_close(GSF_OUTPUT(ole));
-    g_object_unref(ole);
-    g_object_unref(sink);
+    CompoundTestFile file;
+    file.children = {{streamName, asStorage ? std::string() : std::string(stream.begin(), stream.end()), asStorage}};
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << file.Build();
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
 }
 
 ReadResult ReadWorkbook(const ByteInput& input)

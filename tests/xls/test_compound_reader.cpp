@@ -1,21 +1,20 @@
-// Our own reader of regular compound files, checked against libgsf: what it
-// accepts it must read exactly as libgsf does, and what is irregular it must
-// leave to libgsf.
+// The compound-file reader: every stream of a file as it was written, what
+// other writers leave in the fields that say nothing about the layout let
+// pass, and a container that does not hold together refused as damaged.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "CompoundTestFiles.h"
+#include "support/CompoundTestFile.h"
 #include "XlsTestFiles.h"
 #include "workbook/compound/CompoundFileProbe.h"
 #include "workbook/compound/CompoundReader.h"
 #include "workbook/compound/ReadBuffer.h"
 #include "workbook/compound/CompoundStreams.h"
-#include "workbook/compound/GsfLibrary.h"
-#include "workbook/xls/CompoundFile.h"
 #include "support/TempFolder.h"
 
 namespace tolvane::test {
@@ -48,29 +47,12 @@ CompoundTestFile ExcelLike(unsigned shift, size_t workbookBytes)
 
 std::unique_ptr<CompoundReader> OpenOurs(const std::string& bytes)
 {
-    return CompoundReader::OpenRegular(CompoundBytesInMemory(bytes));
-}
-
-// A root stream as libgsf reads it, through the general route.
-struct GsfRead {
-    bool opened = false;
-    bool found = false;
-    std::string bytes;
-};
-GsfRead ReadWithGsf(const std::string& file, const char* name)
-{
-    GsfRead result;
-    std::unique_ptr<CompoundStreams> streams;
-    result.opened = CompoundStreams::OpenThroughLibrary(ByteInput::InMemory(file, "a.xls"), streams) == WorkbookStatus::Ok;
-    std::vector<uint8_t> bytes;
-    result.found = result.opened && streams->Read(name, bytes, kMaxWorkbookStreamBytes) == WorkbookStatus::Ok;
-    result.bytes.assign(bytes.begin(), bytes.end());
-    return result;
+    return CompoundReader::Open(CompoundBytesInMemory(bytes));
 }
 
 std::string AsString(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
-TEST(CompoundReader, ReadsEveryStreamOfARegularFileAsLibgsfDoes)
+TEST(CompoundReader, ReadsEveryStreamAsItWasWritten)
 {
     struct Case {
         const char* what;
@@ -88,14 +70,17 @@ TEST(CompoundReader, ReadsEveryStreamOfARegularFileAsLibgsfDoes)
         const CompoundTestFile file = ExcelLike(c.shift, c.workbookBytes);
         const std::unique_ptr<CompoundReader> ours = OpenOurs(file.file);
         ASSERT_TRUE(ours);
-        for (const char* name : {"Workbook", "WORKBOOK", "\x05SummaryInformation", "\x05" "DocumentSummaryInformation", "Empty"}) {
+        const struct {
+            const char* name;
+            size_t child;
+        } streams[] = {{"Workbook", 0}, {"WORKBOOK", 0}, {"\x05SummaryInformation", 1},
+            {"\x05" "DocumentSummaryInformation", 2}, {"Empty", 4}};
+        for (const auto& [name, child] : streams) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(ours->HasStream(name));
             std::vector<uint8_t> bytes;
             ASSERT_EQ(ours->Read(name, bytes, kMaxWorkbookStreamBytes), WorkbookStatus::Ok);
-            const GsfRead gsf = ReadWithGsf(file.file, name);
-            ASSERT_TRUE(gsf.opened && gsf.found);
-            EXPECT_EQ(AsString(bytes), gsf.bytes);
+            EXPECT_EQ(AsString(bytes), file.children[child].bytes);
         }
         std::vector<uint8_t> bytes;
         EXPECT_FALSE(ours->HasStream("_VBA_PROJECT_CUR"));  // a storage
@@ -107,7 +92,7 @@ TEST(CompoundReader, ReadsEveryStreamOfARegularFileAsLibgsfDoes)
     }
 }
 
-TEST(CompoundReader, TakesFilesFromLibgsfsWriterAndFromDisk)
+TEST(CompoundReader, TakesFilesFromDiskWithAndWithoutIndexSectors)
 {
     TempFolder folder;
     // A workbook stream long enough for its allocation table to need more
@@ -117,7 +102,7 @@ TEST(CompoundReader, TakesFilesFromLibgsfsWriterAndFromDisk)
         const std::string path = folder.File("written.xls");
         const std::string stream = Filled(size, 'x');
         WriteCompoundFile(path, "Workbook", Bytes(stream.begin(), stream.end()));
-        const std::unique_ptr<CompoundReader> ours = CompoundReader::OpenRegular(CompoundBytesOfFile(path));
+        const std::unique_ptr<CompoundReader> ours = CompoundReader::Open(CompoundBytesOfFile(path));
         ASSERT_TRUE(ours);
         std::vector<uint8_t> bytes;
         ASSERT_EQ(ours->Read("workbook", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::Ok);
@@ -127,10 +112,39 @@ TEST(CompoundReader, TakesFilesFromLibgsfsWriterAndFromDisk)
     EXPECT_FALSE(CompoundBytesOfFile(folder.Path()));
 }
 
-TEST(CompoundReader, LeavesIrregularFilesToLibgsf)
+// What other writers leave in fields that say nothing about the layout.
+TEST(CompoundReader, LetsPassWhatSaysNothingAboutTheLayout)
+{
+    using Quirk = std::function<void(CompoundTestFile&)>;
+    struct Case {
+        const char* what;
+        Quirk quirk;
+    } cases[] = {
+        {"reserved header bytes set", [](CompoundTestFile& f) { f.file[0x23] = 1; }},
+        {"transaction signature set", [](CompoundTestFile& f) { f.Put32(0x34, 1); }},
+        {"class id set", [](CompoundTestFile& f) { f.file[0x08] = 7; }},
+        {"no index sectors, the first one free", [](CompoundTestFile& f) { f.Put32(0x44, 0xFFFFFFFF); }},
+        {"allocation sector not marked", [](CompoundTestFile& f) { f.Put32(f.FatOffset(0), 0xFFFFFFFE); }},
+        {"root's name longer than its length says", [](CompoundTestFile& f) { f.Put16(f.EntryOffset(0) + 0x40, 2); }},
+        {"root's colour odd", [](CompoundTestFile& f) { f.file[f.EntryOffset(0) + 0x43] = 2; }},
+        // The last sector holds the workbook stream's last 44 bytes; 100 of its bytes are kept.
+        {"last sector cut short", [](CompoundTestFile& f) { f.file.resize(f.file.size() - 512 + 100); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompoundTestFile file = ExcelLike(9, 19500);
+        c.quirk(file);
+        const std::unique_ptr<CompoundReader> ours = OpenOurs(file.file);
+        ASSERT_TRUE(ours);
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ours->Read("Workbook", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::Ok);
+        EXPECT_EQ(AsString(bytes), file.children[0].bytes);
+    }
+}
+
+TEST(CompoundReader, RefusesAContainerThatDoesNotHoldTogether)
 {
     using Damage = std::function<void(CompoundTestFile&)>;
-    constexpr uint32_t kEnd = 0xFFFFFFFE;
     // Entry 1 is the top of the root's tree; children are numbered in order.
     auto workbook = [](CompoundTestFile& f) { return f.children[0].start; };
     struct Case {
@@ -142,11 +156,8 @@ TEST(CompoundReader, LeavesIrregularFilesToLibgsf)
         {"byte order swapped", [](CompoundTestFile& f) { f.Put16(0x1C, 0xFEFF); }},
         {"mini sectors of 128 bytes", [](CompoundTestFile& f) { f.Put16(0x20, 7); }},
         {"other mini-stream cutoff", [](CompoundTestFile& f) { f.Put32(0x38, 8192); }},
-        {"reserved header bytes set", [](CompoundTestFile& f) { f.file[0x23] = 1; }},
-        {"transaction signature set", [](CompoundTestFile& f) { f.Put32(0x34, 1); }},
         {"more allocation sectors than listed", [](CompoundTestFile& f) { f.Put32(0x2C, 2); }},
         {"index chain without need", [](CompoundTestFile& f) { f.Put32(0x44, 3); }},
-        {"allocation sector not marked", [](CompoundTestFile& f) { f.Put32(f.FatOffset(0), kEnd); }},
         {"chain into itself",
             [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), workbook(f)); }},
         {"chain beyond the file", [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), 100000); }},
@@ -185,47 +196,20 @@ TEST(CompoundReader, LeavesIrregularFilesToLibgsf)
         ASSERT_TRUE(OpenOurs(file.file));
         c.damage(file);
         EXPECT_FALSE(OpenOurs(file.file));
+        std::unique_ptr<CompoundStreams> streams;
+        EXPECT_EQ(CompoundStreams::Open(ByteInput::InMemory(file.file, "a.xls"), streams), WorkbookStatus::Damaged);
     }
 }
 
-[[noreturn]] void ReadRegularWorkbookAndExit()
+TEST(CompoundStreams, TellsWhatCannotBeOpenedFromWhatIsNoCompoundFile)
 {
     TempFolder folder;
-    const CompoundTestFile file = ExcelLike(9, 5000);
-    const std::string path = folder.Write("book.xls", file.file);
-    ReadBuffer stream;
-    xls::Biff biff {};
-    const bool read = xls::ReadWorkbookStream(path, stream, biff) == WorkbookStatus::Ok &&
-        AsString(stream) == file.children[0].bytes;
-    std::exit(read && !GsfLoadTried() ? 0 : 1);
-}
-
-TEST(CompoundReader, RegularWorkbookIsReadWithoutLoadingLibgsf)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whatever ran before
-    EXPECT_EXIT(ReadRegularWorkbookAndExit(), testing::ExitedWithCode(0), "");
-}
-
-TEST(CompoundReader, IrregularFileGetsLibgsfsAnswer)
-{
-    // A root with a sibling is refused as damaged before libgsf reads it; an
-    // allocation sector that is not marked as one does not trouble libgsf.
-    CompoundTestFile sibling = ExcelLike(9, 5000);
-    sibling.Put32(sibling.EntryOffset(0) + 0x48, 2);
     std::unique_ptr<CompoundStreams> streams;
-    EXPECT_EQ(CompoundStreams::Open(ByteInput::InMemory(sibling.file, "a.xls"), streams), WorkbookStatus::Damaged);
-
-    CompoundTestFile unmarked = ExcelLike(9, 5000);
-    unmarked.Put32(unmarked.FatOffset(0), 0xFFFFFFFE);
-    ASSERT_FALSE(OpenOurs(unmarked.file));
-    const GsfRead gsf = ReadWithGsf(unmarked.file, "Workbook");
-    ASSERT_EQ(CompoundStreams::Open(ByteInput::InMemory(unmarked.file, "a.xls"), streams),
-        gsf.opened ? WorkbookStatus::Ok : WorkbookStatus::Damaged);
-    if (gsf.opened) {
-        std::vector<uint8_t> bytes;
-        EXPECT_EQ(streams->Read("Workbook", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::Ok);
-        EXPECT_EQ(AsString(bytes), gsf.bytes);
-    }
+    EXPECT_EQ(CompoundStreams::Open(ByteInput(folder.File("missing.xls")), streams), WorkbookStatus::CannotOpen);
+    EXPECT_EQ(CompoundStreams::Open(ByteInput(folder.Path()), streams), WorkbookStatus::CannotOpen);
+    for (const std::string& bytes : {std::string(), std::string("\xD0\xCF\x11", 3), std::string(600, 'x')})
+        EXPECT_EQ(CompoundStreams::Open(ByteInput::InMemory(bytes, "a.xls"), streams), WorkbookStatus::NotAWorkbook);
+    EXPECT_FALSE(streams);
 }
 
 // An encrypted Office package: its two streams at the root.

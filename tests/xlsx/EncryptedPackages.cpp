@@ -1,13 +1,12 @@
 #include "EncryptedPackages.h"
 
+#include <fstream>
 #include <initializer_list>
 #include <stdexcept>
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
 #include <openssl/evp.h>
+
+#include "support/CompoundTestFile.h"
 
 namespace tolvane::test {
 
@@ -161,21 +160,12 @@ EncryptedStreams EncryptStandard(const std::string& zip, std::string_view passwo
 
 void WriteEncryptedWorkbook(const std::string& path, const EncryptedStreams& streams)
 {
-    gsf_init();
-    GError* error = nullptr;
-    GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &error);
-    if (!sink)
-        throw std::runtime_error("cannot create " + path);
-    GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    for (const auto& [name, bytes] : {std::pair {"EncryptionInfo", &streams.info}, {"EncryptedPackage", &streams.package}}) {
-        GsfOutput* child = gsf_outfile_new_child(ole, name, false);
-        gsf_output_write(child, bytes->size(), reinterpret_cast<const guint8*>(bytes->data()));
-        gsf_output_close(child);
-        g_object_unref(child);
-    }
-    gsf_output_close(GSF_OUTPUT(ole));
-    g_object_unref(ole);
-    g_object_unref(sink);
+    CompoundTestFile file;
+    file.children = {{"EncryptionInfo", streams.info}, {"EncryptedPackage", streams.package}};
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << file.Build();
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace tolvane::test

@@ -54,9 +54,9 @@ CompoundFileKind ProbeCompoundFile(ByteStream& stream)
 
 CompoundFileKind ProbeCompoundFile(const ByteInput& input)
 {
-    if (std::unique_ptr<CompoundReader> regular = CompoundReader::OpenRegular(
+    if (std::unique_ptr<CompoundReader> reader = CompoundReader::Open(
             input.IsInMemory() ? CompoundBytesInMemory(input.Bytes()) : CompoundBytesOfFile(input.Name())))
-        return regular->HasEncryptionInfoEntry() ? CompoundFileKind::EncryptedPackage : CompoundFileKind::Compound;
+        return reader->HasEncryptionInfoEntry() ? CompoundFileKind::EncryptedPackage : CompoundFileKind::Compound;
     Result<ByteStream> stream = input.Open();
     return stream ? ProbeCompoundFile(*stream) : CompoundFileKind::NotCompound;
 }

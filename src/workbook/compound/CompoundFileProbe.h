@@ -22,10 +22,9 @@ enum class CompoundFileKind {
 // directory entry could lie in, without following the file's own chains.
 CompoundFileKind ProbeCompoundFile(ByteStream& stream);
 
-// The same for a whole input. A compound file whose every structure is
-// regular (see CompoundReader) is told by the entries of its directory
-// alone, read by their chains, without reading the rest of the file; any
-// other is read whole as above.
+// The same for a whole input. A compound file that CompoundReader opens is
+// told by the entries of its directory alone, read by their chains, without
+// reading the rest of the file; a damaged one is read whole as above.
 CompoundFileKind ProbeCompoundFile(const ByteInput& input);
 
 // Whether a 128-byte directory entry is that of a stream named "EncryptionInfo".

@@ -20,8 +20,6 @@ namespace {
 
 constexpr uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr uint32_t kFatSector = 0xFFFFFFFD;
-constexpr uint32_t kDifatSector = 0xFFFFFFFC;
 constexpr uint32_t kNoEntry = 0xFFFFFFFF;
 
 constexpr size_t kHeaderBytes = 512;
@@ -30,7 +28,7 @@ constexpr size_t kEntryBytes = 128;
 constexpr unsigned kMiniShift = 6;
 constexpr uint64_t kMiniCutoff = 4096;
 // Storages within storages and the sibling trees in each of them: ordinary
-// files stay far below this; a deeper tree is left to the general reader.
+// files stay far below this; a deeper tree is taken for a damaged one.
 constexpr unsigned kMaxTreeDepth = 64;
 
 enum EntryType : uint8_t { kUnused = 0, kStorage = 1, kStream = 2, kRoot = 5 };
@@ -94,9 +92,9 @@ bool SameNameIgnoringCase(std::u16string_view entryName, std::string_view name)
             [](char16_t a, char b) { return FoldAscii(a) == FoldAscii(char16_t(static_cast<unsigned char>(b))); });
 }
 
-// A directory entry's name, when it is one this reader is sure to compare
-// the way the general reader does: no surrogates, none of the characters
-// names may not hold, terminated exactly where its length says.
+// A directory entry's name, when it is a well-formed one: no surrogates,
+// none of the characters names may not hold, terminated exactly where its
+// length says.
 bool ReadEntryName(const uint8_t* entry, std::u16string& name)
 {
     const uint16_t bytes = U16(entry + 0x40);
@@ -162,6 +160,17 @@ struct CompoundReader::Layout {
 
     uint64_t SectorOffset(uint32_t sector) const { return (uint64_t(sector) + 1) << shift; }
 
+    // Bytes of whole sectors; those of a last sector past the end of the file read as zeros.
+    bool ReadAt(uint64_t offset, uint8_t* into, size_t size) const
+    {
+        const uint64_t fileSize = bytes->Size();
+        if (offset > fileSize)
+            return false;
+        const size_t inFile = static_cast<size_t>(std::min<uint64_t>(size, fileSize - offset));
+        std::fill(into + inFile, into + size, uint8_t(0));
+        return bytes->ReadAt(offset, into, inFile);
+    }
+
     // Follows a chain of the allocation table from `start`. Every sector must
     // lie inside the file and belong to no other chain; the chain must end
     // properly and, when `expected` is given, have exactly that length.
@@ -201,7 +210,7 @@ struct CompoundReader::Layout {
         for (size_t first = 0, last = 0; first < chain.size(); first = last) {
             for (last = first + 1; last < chain.size() && chain[last] == chain[last - 1] + 1;)
                 ++last;
-            if (!bytes->ReadAt(SectorOffset(chain[first]), into.data() + first * sectorSize, (last - first) * sectorSize))
+            if (!ReadAt(SectorOffset(chain[first]), into.data() + first * sectorSize, (last - first) * sectorSize))
                 return false;
         }
         return true;
@@ -245,7 +254,8 @@ bool CompoundReader::Layout::ParseAllocation(const uint8_t* header)
     }
     std::vector<uint32_t> difatSectors;
     if (fatCount <= kHeaderDifatEntries) {
-        if (firstDifat != kEndOfChain || difatCount != 0)
+        // Without index sectors some writers leave the first one free rather than ended.
+        if ((firstDifat != kEndOfChain && firstDifat != kFreeSector) || difatCount != 0)
             return false;
     } else {
         const uint64_t needed = (uint64_t(fatCount) - kHeaderDifatEntries + perDifatSector - 1) / perDifatSector;
@@ -254,7 +264,7 @@ bool CompoundReader::Layout::ParseAllocation(const uint8_t* header)
         std::vector<uint8_t> raw(sectorSize);
         uint32_t sector = firstDifat;
         for (uint32_t n = 0; n < difatCount; ++n) {
-            if (sector >= sectorCount || sectorTaken[sector] || !bytes->ReadAt(SectorOffset(sector), raw.data(), raw.size()))
+            if (sector >= sectorCount || sectorTaken[sector] || !ReadAt(SectorOffset(sector), raw.data(), raw.size()))
                 return false;
             sectorTaken[sector] = true;
             difatSectors.push_back(sector);
@@ -278,31 +288,9 @@ bool CompoundReader::Layout::ParseAllocation(const uint8_t* header)
     if (!ReadTable(fatSectors, fat))
         return false;
 
-    // The table marks its own sectors and its index's, and nothing else so;
-    // past the end of the file everything is free.
-    size_t fatMarks = 0, difatMarks = 0;
-    for (size_t i = 0; i < fat.size(); ++i) {
-        const uint32_t next = fat[i];
-        if (i >= sectorCount) {
-            if (next != kFreeSector)
-                return false;
-        } else if (next == kFatSector) {
-            ++fatMarks;
-        } else if (next == kDifatSector) {
-            ++difatMarks;
-        } else if (next != kFreeSector && next != kEndOfChain && next >= sectorCount) {
-            return false;
-        }
-    }
-    if (fat.size() < sectorCount || fatMarks != fatSectors.size() || difatMarks != difatSectors.size())
-        return false;
-    for (const uint32_t sector : fatSectors)
-        if (fat[sector] != kFatSector)
-            return false;
-    for (const uint32_t sector : difatSectors)
-        if (fat[sector] != kDifatSector)
-            return false;
-    return true;
+    // Entries past the end of the file are not looked at: chains are checked
+    // as they are followed, and writers leave the tail of the table as it came.
+    return fat.size() >= sectorCount;
 }
 
 bool CompoundReader::Layout::CheckStream(const uint8_t* entry, Stream& stream)
@@ -336,11 +324,11 @@ bool CompoundReader::Layout::ParseDirectory(const uint8_t* header)
     for (size_t i = 0; i < entryCount && !encryptionInfoEntry; ++i)
         encryptionInfoEntry = IsEncryptionInfoEntry(entryAt(i));
 
-    // The root: alone at the top, its data the mini stream.
+    // The root: alone at the top, its data the mini stream. Its name is
+    // never looked up, and writers differ in it.
     const uint8_t* root = entryAt(0);
     std::u16string name;
-    if (root[0x42] != kRoot || root[0x43] > 1 || !ReadEntryName(root, name) || U32(root + 0x44) != kNoEntry ||
-        U32(root + 0x48) != kNoEntry)
+    if (root[0x42] != kRoot || U32(root + 0x44) != kNoEntry || U32(root + 0x48) != kNoEntry)
         return false;
     miniStreamSize = U64(root + 0x78);
     const uint32_t miniStart = U32(root + 0x74);
@@ -416,13 +404,15 @@ bool CompoundReader::Layout::Parse()
         return false;
     const uint16_t major = U16(&header[0x1A]);
     shift = U16(&header[0x1E]);
-    const bool reservedClear = std::all_of(&header[0x08], &header[0x18], [](uint8_t b) { return b == 0; }) &&
-        std::all_of(&header[0x22], &header[0x28], [](uint8_t b) { return b == 0; }) && U32(&header[0x34]) == 0;
-    if (!reservedClear || !(major == 3 ? shift == 9 : major == 4 && shift == 12) || U16(&header[0x1C]) != 0xFFFE ||
+    // The class id, the reserved bytes and the transaction signature say
+    // nothing about the layout; some writers fill them in.
+    if (!(major == 3 ? shift == 9 : major == 4 && shift == 12) || U16(&header[0x1C]) != 0xFFFE ||
         U16(&header[0x20]) != kMiniShift || U32(&header[0x38]) != kMiniCutoff)
         return false;
     sectorSize = 1u << shift;
-    const uint64_t sectors = bytes->Size() / sectorSize;
+    // A last sector cut short still counts: writers stop at the end of the
+    // data it holds, and what lies past the file reads as zeros.
+    const uint64_t sectors = (bytes->Size() + sectorSize - 1) / sectorSize;
     if (sectors < 2 || sectors - 1 > 0xFFFFFFFAu)
         return false;
     sectorCount = static_cast<uint32_t>(sectors - 1);
@@ -433,7 +423,7 @@ bool CompoundReader::Layout::Parse()
 CompoundReader::CompoundReader(std::unique_ptr<Layout> layout) : m_layout(std::move(layout)) { }
 CompoundReader::~CompoundReader() = default;
 
-std::unique_ptr<CompoundReader> CompoundReader::OpenRegular(std::unique_ptr<CompoundBytes> bytes)
+std::unique_ptr<CompoundReader> CompoundReader::Open(std::unique_ptr<CompoundBytes> bytes)
 {
     auto layout = std::make_unique<Layout>();
     layout->bytes = std::move(bytes);
@@ -484,7 +474,7 @@ WorkbookStatus CompoundReader::ReadInto(std::string_view name, Buffer& bytes, ui
         if (runLength > 0 && runOffset + runLength == offset) {
             runLength += length;
         } else {
-            if (runLength > 0 && !layout.bytes->ReadAt(runOffset, bytes.data() + runStart, runLength)) {
+            if (runLength > 0 && !layout.ReadAt(runOffset, bytes.data() + runStart, runLength)) {
                 bytes.clear();
                 return WorkbookStatus::Damaged;
             }
@@ -494,7 +484,7 @@ WorkbookStatus CompoundReader::ReadInto(std::string_view name, Buffer& bytes, ui
         }
         at += length;
     }
-    if (runLength > 0 && !layout.bytes->ReadAt(runOffset, bytes.data() + runStart, runLength)) {
+    if (runLength > 0 && !layout.ReadAt(runOffset, bytes.data() + runStart, runLength)) {
         bytes.clear();
         return WorkbookStatus::Damaged;
     }

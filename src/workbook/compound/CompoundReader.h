@@ -25,21 +25,22 @@ std::unique_ptr<CompoundBytes> CompoundBytesInMemory(std::string_view bytes);
 // Null unless `path` names a regular file that opens for reading.
 std::unique_ptr<CompoundBytes> CompoundBytesOfFile(const std::string& path);
 
-// A small reader for compound files written the ordinary way, as Excel,
-// LibreOffice and the usual libraries write them. It accepts a file only when
-// every structure is regular: the header's fields, the sector allocation
+// The reader of compound files. It accepts a file when every structure it
+// reads holds together: the header's layout fields, the sector allocation
 // table and its index, the directory and its trees, the mini stream and every
 // stream's sector chain, each sector owned by one chain only, each size
-// exactly what its chain holds. Anything else, damaged or merely unusual, it
-// leaves to the general reader, so that such files keep the answers they had.
+// exactly what its chain holds. What other writers leave in fields that say
+// nothing about the layout (reserved bytes, the root's name, a last sector
+// cut short, the table's tail past the file) it lets pass; anything else is a
+// damaged file.
 class CompoundReader {
 public:
     ~CompoundReader();
     CompoundReader(const CompoundReader&) = delete;
     CompoundReader& operator=(const CompoundReader&) = delete;
 
-    // Null when the file is not a regular compound file in the sense above.
-    static std::unique_ptr<CompoundReader> OpenRegular(std::unique_ptr<CompoundBytes> bytes);
+    // Null when the file is not a compound file in the sense above.
+    static std::unique_ptr<CompoundReader> Open(std::unique_ptr<CompoundBytes> bytes);
 
     // Whether the root holds a stream (not a storage) of this name; names
     // compare without regard to ASCII case.

@@ -11,9 +11,11 @@
 
 namespace tolvane {
 
+class CompoundReader;
+
 // The streams of an OLE compound file (the container of .xls workbooks and of
-// encrypted .xlsx packages), opened read-only: a regularly written file by
-// CompoundReader, anything else through libgsf.
+// encrypted .xlsx packages), opened read-only through CompoundReader, with the
+// status each failure to open means to the workbook readers.
 class CompoundStreams {
 public:
     ~CompoundStreams();
@@ -24,9 +26,6 @@ public:
     // bytes without the compound-file signature, Damaged for a broken container.
     // Bytes in memory must outlive the streams.
     static WorkbookStatus Open(const ByteInput& input, std::unique_ptr<CompoundStreams>& streams);
-    // The same through libgsf alone, whatever the file: what the two readers
-    // answer is compared with it.
-    static WorkbookStatus OpenThroughLibrary(const ByteInput& input, std::unique_ptr<CompoundStreams>& streams);
 
     // Whether the root holds a stream (not a storage) of this name; names compare
     // without regard to case.
@@ -38,12 +37,8 @@ public:
     WorkbookStatus Read(const char* name, ReadBuffer& bytes, uint64_t maxBytes) const;
 
 private:
-    template <typename Buffer>
-    WorkbookStatus ReadInto(const char* name, Buffer& bytes, uint64_t maxBytes) const;
-
-    struct Handles;
-    explicit CompoundStreams(std::unique_ptr<Handles> handles);
-    std::unique_ptr<Handles> m_handles;
+    explicit CompoundStreams(std::unique_ptr<CompoundReader> reader);
+    std::unique_ptr<CompoundReader> m_reader;
 };
 
 }  // namespace tolvane

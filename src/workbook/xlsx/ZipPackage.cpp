@@ -9,7 +9,6 @@
 
 #include "workbook/compound/CompoundFileProbe.h"
 #include "workbook/xlsx/EncryptedPackage.h"
-#include "workbook/xlsx/ZipReader.h"
 
 namespace tolvane {
 
@@ -70,27 +69,6 @@ zip* OpenArchive(const ByteInput& input, int& error)
     return archive;
 }
 
-// A file up to this size is read whole, in one read, for our own reader. The
-// entries of a larger one would mostly inflate past what that reader takes,
-// so libzip reads such a file from the disk.
-constexpr uint64_t kLargestWholeRead = 4 << 20;
-
-// The file's bytes, when it is no larger than kLargestWholeRead and reads
-// whole at the size it had when opened.
-bool ReadWhole(ByteStream& file, uint64_t size, std::vector<uint8_t>& bytes)
-{
-    if (size > kLargestWholeRead || !file.Rewind())
-        return false;
-    bytes.resize(size_t(size) + 1);  // one more, to see the end where it was
-    const Result<size_t> got = file.Read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-    if (!got || *got != size) {
-        bytes = {};
-        return false;
-    }
-    bytes.pop_back();
-    return true;
-}
-
 // Large pieces: the XML parser rescans an unfinished token with each one.
 // A small part gets a piece of its own size (and one byte to see its
 // end), not yet touched, so reading the little parts of a package costs
@@ -99,11 +77,7 @@ bool ReadWhole(ByteStream& file, uint64_t size, std::vector<uint8_t>& bytes)
 constexpr uint64_t kLargestPiece = 4 << 20;
 constexpr uint64_t kSmallestPiece = 64 << 10;
 
-// An entry our reader inflates whole comes in one piece, as libzip would hand it over.
-static_assert(ZipReader::kMaxPlainEntryBytes < kLargestPiece);
-
-// What ZipPackage::Read does through libzip.
-WorkbookStatus ReadThroughLibrary(
+WorkbookStatus ReadEntry(
     zip* archive, zip_uint64_t index, const ZipPackage::ChunkSink& sink, uint64_t maxBytes)
 {
     zip_stat_t info;
@@ -163,13 +137,6 @@ WorkbookStatus ZipPackage::IndexEntries()
         // Folder entries hold no part; two entries of one name: no reader can tell which is the part.
         return normal.empty() || normal.ends_with('/') || m_entries.emplace(normal, i).second;
     };
-    if (m_reader) {
-        for (size_t i = 0; i < m_reader->EntryCount(); ++i) {
-            if (!add(i, m_reader->EntryName(i)))
-                return WorkbookStatus::Damaged;
-        }
-        return WorkbookStatus::Ok;
-    }
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     if (count < 0)
         return WorkbookStatus::Damaged;
@@ -181,37 +148,7 @@ WorkbookStatus ZipPackage::IndexEntries()
     return WorkbookStatus::Ok;
 }
 
-bool ZipPackage::OpenOwnReader()
-{
-    m_reader = ZipReader::OpenRegular(m_held);
-    return m_reader != nullptr;
-}
-
-zip* ZipPackage::Library() const
-{
-    if (!m_archive) {
-        int error = 0;
-        m_archive = OpenArchive(ByteInput::InMemory(m_held), error);
-        // Our reader took the directory, so libzip sees the same entries.
-        if (m_archive && zip_get_num_entries(m_archive, 0) != zip_int64_t(m_reader->EntryCount())) {
-            zip_discard(m_archive);
-            m_archive = nullptr;
-        }
-    }
-    return m_archive;
-}
-
 WorkbookStatus ZipPackage::Open(const ByteInput& input, std::unique_ptr<ZipPackage>& package)
-{
-    return Open(input, true, package);
-}
-
-WorkbookStatus ZipPackage::OpenThroughLibrary(const ByteInput& input, std::unique_ptr<ZipPackage>& package)
-{
-    return Open(input, false, package);
-}
-
-WorkbookStatus ZipPackage::Open(const ByteInput& input, bool ownReader, std::unique_ptr<ZipPackage>& package)
 {
     package.reset();
     // Only a regular file (or bytes in memory): a pipe or device could block for ever.
@@ -220,15 +157,7 @@ WorkbookStatus ZipPackage::Open(const ByteInput& input, bool ownReader, std::uni
         return WorkbookStatus::CannotOpen;
 
     std::unique_ptr<ZipPackage> opened(new ZipPackage);
-    if (input.IsInMemory())
-        opened->m_held = input.Bytes();
-    else if (ownReader && ReadWhole(*file, *file->Size(), opened->m_bytes))
-        opened->m_held =
-            std::string_view(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
-
-    // The bytes read whole say what the file would.
-    ByteStream held = ByteStream::OverBytes(opened->m_held);
-    switch (ProbeCompoundFile(opened->m_held.empty() ? *file : held)) {
+    switch (ProbeCompoundFile(*file)) {
     case CompoundFileKind::EncryptedPackage: {
         std::vector<uint8_t> decrypted;
         if (const WorkbookStatus status = DecryptPackageFile(input, decrypted); status != WorkbookStatus::Ok)
@@ -241,13 +170,11 @@ WorkbookStatus ZipPackage::Open(const ByteInput& input, bool ownReader, std::uni
         break;
     }
 
-    if (!ownReader || !opened->OpenOwnReader()) {
+    {
         // No ZIP_CHECKCONS: its header comparisons refuse packages spreadsheet programs
         // open, and every entry is still checked as it is read (CRC, inflated bytes).
         int error = 0;
         opened->m_archive = OpenArchive(input, error);
-        opened->m_held = {};
-        opened->m_bytes = {};
         if (!opened->m_archive) {
             switch (error) {
             case ZIP_ER_OPEN:
@@ -276,11 +203,10 @@ WorkbookStatus ZipPackage::OpenBytes(std::vector<uint8_t> bytes, std::unique_ptr
     package.reset();
     std::unique_ptr<ZipPackage> opened(new ZipPackage);
     opened->m_bytes = std::move(bytes);
-    opened->m_held =
-        std::string_view(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
-    if (!opened->OpenOwnReader()) {
+    {
+        const std::string_view held(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
         int error = 0;
-        opened->m_archive = OpenArchive(ByteInput::InMemory(opened->m_held), error);
+        opened->m_archive = OpenArchive(ByteInput::InMemory(held), error);
         // These bytes came out of an encrypted workbook, so they were meant to be a zip.
         if (!opened->m_archive)
             return error == ZIP_ER_NOZIP ? WorkbookStatus::Damaged : StatusOfZipError(error);
@@ -307,20 +233,7 @@ WorkbookStatus ZipPackage::Read(const std::string& entry, const ChunkSink& sink,
     const int64_t index = Locate(entry);
     if (index < 0)
         return WorkbookStatus::Damaged;
-    if (m_reader) {
-        // Every entry our reader took is unencrypted, so its size is what libzip would weigh.
-        if (m_reader->EntrySize(size_t(index)) > maxBytes)
-            return WorkbookStatus::TooLarge;
-        std::unique_ptr<char[]> inflated;
-        std::string_view bytes;
-        if (m_reader->Read(size_t(index), inflated, bytes))
-            return bytes.empty() ? WorkbookStatus::Ok : sink(bytes);
-        // Anything our reader cannot vouch for is libzip's to answer, from the start.
-        zip* archive = Library();
-        return archive ? ReadThroughLibrary(archive, zip_uint64_t(index), sink, maxBytes)
-                       : WorkbookStatus::Damaged;
-    }
-    return ReadThroughLibrary(m_archive, zip_uint64_t(index), sink, maxBytes);
+    return ReadEntry(m_archive, zip_uint64_t(index), sink, maxBytes);
 }
 
 }  // namespace tolvane

@@ -74,11 +74,15 @@ struct CompoundTestFile {
         const uint32_t miniFatSectors = sectorsFor(4 * size_t(miniSectors));
         const uint32_t miniStreamSectors = sectorsFor(64 * size_t(miniSectors));
         const uint32_t others = directorySectors + miniFatSectors + miniStreamSectors + largeSectors;
+        // The header lists 109 allocation sectors; index sectors list the rest.
+        const uint32_t perIndex = size / 4 - 1;
+        auto indexSectorsFor = [perIndex](uint32_t fat) { return fat > 109 ? (fat - 109 + perIndex - 1) / perIndex : 0; };
         uint32_t fatSectors = 1;
-        while (fatSectors * (size / 4) < fatSectors + others)
+        while (fatSectors * (size / 4) < fatSectors + indexSectorsFor(fatSectors) + others)
             ++fatSectors;
-        const uint32_t total = fatSectors + others;
-        directorySector = fatSectors;
+        const uint32_t indexSectors = indexSectorsFor(fatSectors);
+        const uint32_t total = fatSectors + indexSectors + others;
+        directorySector = fatSectors + indexSectors;
         miniFatSector = directorySector + directorySectors;
         miniStreamSector = miniFatSector + miniFatSectors;
         const uint32_t firstLarge = miniStreamSector + miniStreamSectors;
@@ -91,6 +95,8 @@ struct CompoundTestFile {
         };
         for (uint32_t i = 0; i < fatSectors; ++i)
             fat[i] = kFat;
+        for (uint32_t i = 0; i < indexSectors; ++i)
+            fat[fatSectors + i] = 0xFFFFFFFC;
         chain(directorySector, directorySectors);
         chain(miniFatSector, miniFatSectors);
         chain(miniStreamSector, miniStreamSectors);
@@ -125,9 +131,18 @@ struct CompoundTestFile {
         Put32(0x38, 4096);
         Put32(0x3C, miniSectors ? miniFatSector : kEnd);
         Put32(0x40, miniFatSectors);
-        Put32(0x44, kEnd);
+        Put32(0x44, indexSectors ? fatSectors : kEnd);
+        Put32(0x48, indexSectors);
         for (uint32_t i = 0; i < 109; ++i)
             Put32(0x4C + 4 * i, i < fatSectors ? i : kFree);
+        for (uint32_t n = 0; n < indexSectors; ++n) {
+            const size_t at = SectorOffset(fatSectors + n);
+            for (uint32_t i = 0; i < perIndex; ++i) {
+                const uint32_t listed = 109 + n * perIndex + i;
+                Put32(at + 4 * i, listed < fatSectors ? listed : kFree);
+            }
+            Put32(at + 4 * perIndex, n + 1 < indexSectors ? fatSectors + n + 1 : kEnd);
+        }
         for (size_t i = 0; i < fat.size(); ++i)
             Put32(SectorOffset(0) + 4 * i, fat[i]);
         for (size_t i = 0; i < miniFat.size(); ++i)

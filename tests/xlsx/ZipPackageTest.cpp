@@ -1,8 +1,6 @@
-// Our own zip reader takes only regularly written archives and reads an entry
-// only when it can vouch for every byte; whatever it takes or leaves, the
-// package answers exactly as it does through libzip alone.
-#include "workbook/xlsx/ZipReader.h"
-
+// Zip packages as writers lay them out and as they go wrong: the package
+// gives each entry as written, and answers for a file as for its bytes in
+// memory.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -175,25 +173,21 @@ std::string WithField(std::function<size_t(const std::string&, size_t)> header, 
 struct ArchiveCase {
     const char* name;
     std::function<std::string()> make;
-    bool regular;                   // our reader takes the directory
-    std::vector<bool> readPlainly;  // for each entry, when it does
 };
 
 const std::vector<ArchiveCase> kCases = {
-    {"StoredAndDeflated", [] { return TwoPartArchive(); }, true, {true, true}},
+    {"StoredAndDeflated", [] { return TwoPartArchive(); }},
     {"EmptyEntries",
         [] {
             return Archive({{"a.xml", ""}, {"b.xml", "", 0}});
-        },
-        true, {true, true}},
-    {"ArchiveComment", [] { return Archive(TwoParts(), "written by hand"); }, true, {true, true}},
+        }},
+    {"ArchiveComment", [] { return Archive(TwoParts(), "written by hand"); }},
     {"ExtraFieldsInBothHeaders",
         [] {
             std::vector<Entry> entries = TwoParts();
             entries[0].extra = std::string("UT\x05\x00\x01\x00\x00\x00\x00", 9);
             return Archive(entries);
-        },
-        true, {true, true}},
+        }},
     {"SignedDataDescriptors",
         [] {
             std::vector<Entry> entries = TwoParts();
@@ -202,15 +196,13 @@ const std::vector<ArchiveCase> kCases = {
                 entry.figuresInLocalHeader = false;
             }
             return Archive(entries);
-        },
-        true, {true, true}},
+        }},
     {"UnsignedDataDescriptorWithFiguresInTheLocalHeader",
         [] {
             std::vector<Entry> entries = TwoParts();
             entries[0].descriptor = Descriptor::Unsigned;
             return Archive(entries);
-        },
-        true, {true, true}},
+        }},
     {"DataDescriptorWithAnotherSize",
         [] {
             std::vector<Entry> entries = TwoParts();
@@ -219,166 +211,141 @@ const std::vector<ArchiveCase> kCases = {
             const size_t descriptor = DataStart(archive, 0) + Get32(archive, CentralHeader(archive, 0) + 20);
             Put32(archive, descriptor + 12, 7);
             return archive;
-        },
-        true, {false, true}},
-    {"WrongCrc", [] { return WithField(CentralHeader, 1, 16, 0x12345678); }, true, {true, false}},
+        }},
+    {"WrongCrc", [] { return WithField(CentralHeader, 1, 16, 0x12345678); }},
     {"WrongCrcInBothHeaders",
         [] {
             std::string archive = TwoPartArchive();
             Put32(archive, CentralHeader(archive, 0) + 16, 0x12345678);
             Put32(archive, LocalHeader(archive, 0) + 14, 0x12345678);
             return archive;
-        },
-        true, {false, true}},
+        }},
     {"StoredBytesChanged",
         [] {
             std::string archive = TwoPartArchive();
             archive[DataStart(archive, 1)] = 'X';
             return archive;
-        },
-        true, {true, false}},
-    {"LocalHeaderWithAnotherCrc", [] { return WithField(LocalHeader, 0, 14, 0x12345678); }, true,
-        {false, true}},
+        }},
+    {"LocalHeaderWithAnotherCrc", [] { return WithField(LocalHeader, 0, 14, 0x12345678); }},
     {"LocalHeaderWithAnotherName",
         [] {
             std::string archive = TwoPartArchive();
             archive[LocalHeader(archive, 0) + 30] = 'X';
             return archive;
-        },
-        true, {false, true}},
-    {"LocalHeaderWithAnotherMethod", [] { return WithField(LocalHeader, 1, 8, 8, 2); }, true, {true, false}},
+        }},
+    {"LocalHeaderWithAnotherMethod", [] { return WithField(LocalHeader, 1, 8, 8, 2); }},
     {"StoredEntryWhoseSizesDiffer",
         [] {
             std::string archive = TwoPartArchive();
             Put32(archive, CentralHeader(archive, 1) + 24, 5);
             Put32(archive, LocalHeader(archive, 1) + 22, 5);
             return archive;
-        },
-        true, {true, false}},
+        }},
     {"DeflatedEntryInflatingPastItsSize",
         [] {
             std::string archive = TwoPartArchive();
             Put32(archive, CentralHeader(archive, 0) + 24, 10);
             Put32(archive, LocalHeader(archive, 0) + 22, 10);
             return archive;
-        },
-        true, {false, true}},
+        }},
     {"DeflatedEntryWithBytesAfterItsStream",
         [] {
             std::vector<Entry> entries = TwoParts();
             entries[0].trailing = "junk";
             return Archive(entries);
-        },
-        true, {false, true}},
+        }},
     {"CorruptDeflateStream",
         [] {
             std::string archive = Archive({{"a.xml", std::string(3000, 'a') + "<x/>"}});
             archive[DataStart(archive, 0) + 1] ^= 0x55;
             return archive;
-        },
-        true, {false}},
-    {"EntryTooLargeToInflateWhole",
+        }},
+    {"EntryOfMoreThanOnePiece",
         [] {
-            return Archive({{"big.xml", std::string(ZipReader::kMaxPlainEntryBytes + 1, 'a')}});
-        },
-        true, {false}},
-    {"EncryptedEntry", [] { return WithField(CentralHeader, 0, 8, 0x0001, 2); }, false, {}},
-    {"Bzip2Entry", [] { return WithField(CentralHeader, 0, 10, 12, 2); }, false, {}},
+            return Archive({{"big.xml", std::string(size_t(4) << 20, 'a')}});
+        }},
+    {"EncryptedEntry", [] { return WithField(CentralHeader, 0, 8, 0x0001, 2); }},
+    {"Bzip2Entry", [] { return WithField(CentralHeader, 0, 10, 12, 2); }},
     {"Zip64ExtraField",
         [] {
             std::vector<Entry> entries = TwoParts();
             entries[0].extra = std::string("\x01\x00\x08\x00", 4) + std::string(8, '\0');
             return Archive(entries);
-        },
-        false, {}},
+        }},
     {"UnicodeNameField",
         [] {
             std::vector<Entry> entries = TwoParts();
             entries[0].extra = std::string("up\x05\x00\x01\x00\x00\x00\x00", 9);
             return Archive(entries);
-        },
-        false, {}},
+        }},
     {"BrokenExtraField",
         [] {
             std::vector<Entry> entries = TwoParts();
             entries[0].extra = std::string("UT\x09\x00\x01", 5);
             return Archive(entries);
-        },
-        false, {}},
-    {"SizeOfAllOnes", [] { return WithField(CentralHeader, 0, 24, 0xFFFFFFFF); }, false, {}},
-    {"OffsetOfAllOnes", [] { return WithField(CentralHeader, 1, 42, 0xFFFFFFFF); }, false, {}},
-    {"OffsetPastTheEntries", [] { return WithField(CentralHeader, 1, 42, 0x7FFF); }, false, {}},
+        }},
+    {"SizeOfAllOnes", [] { return WithField(CentralHeader, 0, 24, 0xFFFFFFFF); }},
+    {"OffsetOfAllOnes", [] { return WithField(CentralHeader, 1, 42, 0xFFFFFFFF); }},
+    {"OffsetPastTheEntries", [] { return WithField(CentralHeader, 1, 42, 0x7FFF); }},
     {"OneNameTwice",
         [] {
             return Archive({{"a.xml", "1"}, {"a.xml", "2"}});
-        },
-        false, {}},
+        }},
     {"NameWithNul",
         [] {
             return Archive({{std::string("a\0b", 3), "1"}});
-        },
-        false, {}},
+        }},
     {"NamesFlaggedAsUtf8",
         [] {
             return Archive({{"工资/表.xml", "1", 8, {}, {}, true, {}, true}});
-        },
-        true, {true}},
+        }},
     {"NamesInALocalCodePage",
         [] {
             return Archive({{"\xB9\xA4\xD7\xCA.xml", "1"}});
-        },
-        true, {true}},
+        }},
     {"ControlCharacterInANameFlaggedAsUtf8",
         [] {
             return Archive({{"a\x08.xml", "1", 8, {}, {}, true, {}, true}});
-        },
-        false, {}},
+        }},
     {"BrokenSequenceInANameFlaggedAsUtf8",
         [] {
             return Archive({{"a\xE5\xBC.xml", "1", 8, {}, {}, true, {}, true}});
-        },
-        false, {}},
+        }},
     {"SecondDisk",
-        [] { return WithField([](const std::string& a, size_t) { return EndRecord(a); }, 0, 4, 1, 2); },
-        false, {}},
+        [] { return WithField([](const std::string& a, size_t) { return EndRecord(a); }, 0, 4, 1, 2); }},
     {"FewerEntriesCounted",
         [] {
             std::string archive = TwoPartArchive();
             Put16(archive, EndRecord(archive) + 8, 1);
             Put16(archive, EndRecord(archive) + 10, 1);
             return archive;
-        },
-        false, {}},
+        }},
     {"GapBeforeTheEndRecord",
         [] {
             std::string archive = TwoPartArchive();
             archive.insert(EndRecord(archive), "gap!");
             return archive;
-        },
-        false, {}},
+        }},
     {"Zip64Locator",
         [] {
             // The locator's signature where the directory's last bytes lie, in the last entry's name.
             std::vector<Entry> entries = TwoParts();
             entries[1].name += std::string("PK\x06\x07", 4) + std::string(16, 'z');
             return Archive(entries);
-        },
-        false, {}},
-    {"EndSignatureInTheComment", [] { return Archive(TwoParts(), std::string("PK\x05\x06", 4)); }, false, {}},
+        }},
+    {"EndSignatureInTheComment", [] { return Archive(TwoParts(), std::string("PK\x05\x06", 4)); }},
     {"CommentLongerThanTheArchive",
         [] {
             std::string archive = TwoPartArchive();
             Put16(archive, EndRecord(archive) + 20, 9);
             return archive;
-        },
-        false, {}},
+        }},
     {"LastByteMissing",
         [] {
             const std::string archive = TwoPartArchive();
             return archive.substr(0, archive.size() - 1);
-        },
-        false, {}},
-    {"NotAZip", [] { return std::string("PK\x03\x04 and then nothing like a zip"); }, false, {}},
+        }},
+    {"NotAZip", [] { return std::string("PK\x03\x04 and then nothing like a zip"); }},
 };
 
 void PrintTo(const ArchiveCase& c, std::ostream* out)
@@ -386,24 +353,7 @@ void PrintTo(const ArchiveCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class ZipReaderCase : public testing::TestWithParam<ArchiveCase> { };
-
-TEST_P(ZipReaderCase, TakesWhatItCanVouchFor)
-{
-    const ArchiveCase& c = GetParam();
-    const std::string archive = c.make();
-    const std::unique_ptr<ZipReader> reader = ZipReader::OpenRegular(archive);
-    ASSERT_EQ(reader != nullptr, c.regular);
-    if (!reader)
-        return;
-    ASSERT_EQ(reader->EntryCount(), c.readPlainly.size());
-    for (size_t i = 0; i < reader->EntryCount(); ++i) {
-        SCOPED_TRACE(i);
-        std::unique_ptr<char[]> inflated;
-        std::string_view bytes;
-        EXPECT_EQ(reader->Read(i, inflated, bytes), c.readPlainly[i]);
-    }
-}
+class ZipPackageCase : public testing::TestWithParam<ArchiveCase> { };
 
 // Every entry's status and bytes, as the package hands them over.
 std::vector<std::pair<WorkbookStatus, std::string>> ReadEntries(
@@ -424,7 +374,7 @@ std::vector<std::pair<WorkbookStatus, std::string>> ReadEntries(
     return reads;
 }
 
-TEST_P(ZipReaderCase, PackageAnswersAsThroughLibzip)
+TEST_P(ZipPackageCase, FileAnswersAsItsBytesInMemory)
 {
     const ArchiveCase& c = GetParam();
     const std::string archive = c.make();
@@ -432,25 +382,21 @@ TEST_P(ZipReaderCase, PackageAnswersAsThroughLibzip)
     const std::string path = folder.Write("package.xlsx", archive);
     const std::vector<std::string> names = {
         "xl/workbook.xml", "docProps/app.xml", "a.xml", "b.xml", "big.xml"};
-    for (const ByteInput& input : {ByteInput(path), ByteInput::InMemory(archive, "package.xlsx")}) {
-        SCOPED_TRACE(input.IsInMemory() ? "in memory" : "file");
-        std::unique_ptr<ZipPackage> ours, general;
-        const WorkbookStatus status = ZipPackage::Open(input, ours);
-        ASSERT_EQ(status, ZipPackage::OpenThroughLibrary(input, general));
-        if (status != WorkbookStatus::Ok)
-            continue;
-        for (const std::string& name : names)
-            EXPECT_EQ(ours->Contains(name), general->Contains(name)) << name;
-        for (const uint64_t maxBytes : {kMaxInflatedPartBytes, uint64_t(10)})
-            EXPECT_EQ(ReadEntries(*ours, names, maxBytes), ReadEntries(*general, names, maxBytes));
-    }
+    std::unique_ptr<ZipPackage> file, inMemory;
+    const WorkbookStatus status = ZipPackage::Open(ByteInput(path), file);
+    ASSERT_EQ(status, ZipPackage::Open(ByteInput::InMemory(archive, "package.xlsx"), inMemory));
+    if (status != WorkbookStatus::Ok)
+        return;
+    for (const std::string& name : names)
+        EXPECT_EQ(file->Contains(name), inMemory->Contains(name)) << name;
+    for (const uint64_t maxBytes : {kMaxInflatedPartBytes, uint64_t(10)})
+        EXPECT_EQ(ReadEntries(*file, names, maxBytes), ReadEntries(*inMemory, names, maxBytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, ZipReaderCase, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Archives, ZipPackageCase, testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<ArchiveCase>& testCase) { return std::string(testCase.param.name); });
 
-// The bytes our reader gives are the entries' own.
-TEST(ZipReader, GivesEachEntryAsWritten)
+TEST(ZipPackage, GivesEachEntryAsWritten)
 {
     const std::vector<Entry> entries = {
         {"xl/worksheets/sheet1.xml", "<worksheet>" + std::string(70000, 'r') + "</worksheet>"},
@@ -458,16 +404,15 @@ TEST(ZipReader, GivesEachEntryAsWritten)
         {"empty.xml", ""},
     };
     const std::string archive = Archive(entries);
-    const std::unique_ptr<ZipReader> reader = ZipReader::OpenRegular(archive);
-    ASSERT_TRUE(reader);
-    ASSERT_EQ(reader->EntryCount(), entries.size());
+    std::unique_ptr<ZipPackage> package;
+    ASSERT_EQ(ZipPackage::Open(ByteInput::InMemory(archive, "package.xlsx"), package), WorkbookStatus::Ok);
+    std::vector<std::string> names;
+    for (const Entry& entry : entries)
+        names.push_back(entry.name);
+    const auto reads = ReadEntries(*package, names, kMaxInflatedPartBytes);
     for (size_t i = 0; i < entries.size(); ++i) {
-        std::unique_ptr<char[]> inflated;
-        std::string_view bytes;
-        EXPECT_EQ(reader->EntryName(i), entries[i].name);
-        EXPECT_EQ(reader->EntrySize(i), entries[i].content.size());
-        ASSERT_TRUE(reader->Read(i, inflated, bytes));
-        EXPECT_EQ(bytes, entries[i].content);
+        EXPECT_EQ(reads[i].first, WorkbookStatus::Ok) << names[i];
+        EXPECT_EQ(reads[i].second, entries[i].content) << names[i];
     }
 }
 

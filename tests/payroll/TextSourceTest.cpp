@@ -72,8 +72,8 @@ TEST(TextSource, LaterLineWithTheOtherSeparatorIsOneShortRecord)
 }
 
 // The record text separates its fields by "~|": a field of a "~#" line
-// holding one fails, as a workbook cell holding one does, on the look-ahead
-// route of a large source too. A "~#" inside a "~|" line splits nothing.
+// holding one fails, as a workbook cell holding one does, among the passing
+// lines of a large source too. A "~#" inside a "~|" line splits nothing.
 TEST(TextSource, SeparatorOfTheRecordTextInsideAFieldFailsIt)
 {
     struct {

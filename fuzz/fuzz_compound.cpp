@@ -6,6 +6,7 @@
 #include "workbook/compound/CompoundFileProbe.h"
 #include "workbook/compound/CompoundReader.h"
 #include "workbook/compound/CompoundStreams.h"
+#include "workbook/SheetSource.h"
 
 // Our own compound-file reader against libgsf: whenever ours accepts a file,
 // libgsf must open it too and give the same answer, to the byte, for every

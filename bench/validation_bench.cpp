@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "payroll/PrecheckedRead.h"
 #include "payroll/RunValidation.h"
 #include "payroll/SeparatedSource.h"
 #include "payroll/ValidationSummary.h"
@@ -92,26 +91,6 @@ void BM_ValidateTextSource(benchmark::State& state)
     ValidateTextSource(state, false);
 }
 BENCHMARK(BM_ValidateTextSource)->Arg(3000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-// The same check with every line read and checked on the calling thread
-// alone: what the threads that find passing lines ahead are measured against.
-void BM_ValidateTextSourceOnOneThread(benchmark::State& state)
-{
-    const std::string& path = Files().Path(state.range(0), false);
-    const tolvane::TextList prefixes {"6228", "9559"};
-    for (auto _ : state) {
-        tolvane::ValidationState result;
-        tolvane::ResetResults(result);
-        {
-            tolvane::SeparatedSource source(result, prefixes);
-            tolvane::ReadSeparatedLines(tolvane::ByteInput(path), source, {.threads = 0});
-        }
-        tolvane::SummarizeValidation(result);
-        benchmark::DoNotOptimize(result.m_totalCents);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_ValidateTextSourceOnOneThread)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ValidateUtf8TextSource(benchmark::State& state)
 {

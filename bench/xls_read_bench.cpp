@@ -108,44 +108,21 @@ void BM_ReadXlsFile65000Rows(benchmark::State& state)
 }
 BENCHMARK(BM_ReadXlsFile65000Rows)->Unit(benchmark::kMillisecond);
 
-// The .xls reader of the program, except that it reads every sheet in one go.
-class XlsInOneGo final : public tolvane::SheetSource {
-public:
-    tolvane::WorkbookStatus Open(const tolvane::ByteInput& workbook) override { return m_reader->Open(workbook); }
-    std::vector<std::string> SheetNames() const override { return m_reader->SheetNames(); }
-    tolvane::WorkbookStatus ReadSheet(size_t index, std::vector<tolvane::SheetCell>& cells) override
-    {
-        return m_reader->ReadSheet(index, cells);
-    }
-    tolvane::WorkbookStatus StreamSheet(size_t index, tolvane::SheetCellSink& sink) override
-    {
-        return m_reader->StreamSheet(index, sink);
-    }
-
-private:
-    std::unique_ptr<tolvane::SheetSource> m_reader = tolvane::MakeXlsSource();
-};
-
-// The whole check, as `tolvane-cli check` runs it, the sheet read in slices
-// side by side; and, as its reference, with the sheet read in one go.
-template <bool inSlices> void BM_CheckXls65000Rows(benchmark::State& state)
+// The whole check, as `tolvane-cli check` runs it.
+void BM_CheckXls65000Rows(benchmark::State& state)
 {
     const std::string& path = LargeWorkbook().Path();
-    tolvane::WorkbookReaders readers = tolvane::WorkbookReaders::Installed();
-    if (!inSlices)
-        readers.makeXls = [] { return std::make_unique<XlsInOneGo>(); };
     for (auto _ : state) {
         tolvane::ValidationState result;
         result.m_srcPath = path;
-        tolvane::RunValidation(result, tolvane::ExcelSetting {}, {"6228"}, readers);
+        tolvane::RunValidation(result, tolvane::ExcelSetting {}, {"6228"});
         if (result.m_records.size() != size_t(kLargeRows) + 1)
             state.SkipWithError("the workbook did not load");
         benchmark::DoNotOptimize(result.m_totalCents);
     }
     state.SetItemsProcessed(state.iterations() * kLargeRows);
 }
-BENCHMARK(BM_CheckXls65000Rows<true>)->Name("BM_CheckXls65000Rows/inSlices")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckXls65000Rows<false>)->Name("BM_CheckXls65000Rows/inOneGo")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckXls65000Rows)->Unit(benchmark::kMillisecond);
 
 // The workbook stream copied out of the 65,000-row file's container.
 void BM_CopyXlsStream65000Rows(benchmark::State& state)

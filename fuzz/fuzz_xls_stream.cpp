@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -45,60 +44,10 @@ void CompareSharedStringRoutes(const uint8_t* data, size_t size)
             std::abort();
 }
 
-
-class CellsInOrder final : public tolvane::SheetCellSink {
-public:
-    bool OnCell(uint32_t row, uint32_t col, tolvane::CellValue& value) override
-    {
-        cells.push_back(tolvane::SheetCell {row, col, value});
-        return true;
-    }
-    std::vector<tolvane::SheetCell> cells;
-};
-
-bool SameCell(const tolvane::SheetCell& a, const tolvane::SheetCell& b)
-{
-    const bool sameNumber =
-        a.value.number == b.value.number || (std::isnan(a.value.number) && std::isnan(b.value.number));
-    return a.row == b.row && a.col == b.col && a.value.kind == b.value.kind && a.value.text == b.value.text &&
-        sameNumber;
-}
-
-// The sheet cut into slices of a few rows (the first byte tells how many):
-// slice after slice, it must read as it reads in one go.
-void CompareSlicesWithTheWholeSheet(
-    const uint8_t* data, std::span<const uint8_t> stream, size_t offset, const tolvane::xls::WorkbookGlobals& globals)
-{
-    const size_t rows = (data[0] >> 1) % 4 + 1;
-    const size_t mostSlices = (data[0] >> 3) % 8 + 1;
-    std::vector<tolvane::SheetSlice> slices;
-    if (!tolvane::xls::SliceSheetCells(
-            stream, offset, rows, mostSlices, [&](const tolvane::SheetSlice& slice) { slices.push_back(slice); }))
-        return;
-    if (slices.empty() || slices.size() > mostSlices || !slices.front().first || !slices.back().last)
-        std::abort();
-    CellsInOrder inOneGo;
-    const tolvane::WorkbookStatus whole = tolvane::xls::StreamSheetCells(stream, offset, globals, inOneGo);
-    CellsInOrder inSlices;
-    tolvane::WorkbookStatus status = tolvane::WorkbookStatus::Ok;
-    for (const tolvane::SheetSlice& slice : slices) {
-        if (status == tolvane::WorkbookStatus::Ok)
-            status = tolvane::xls::StreamSheetSlice(stream, slice, globals, inSlices);
-    }
-    // A sheet past the limits of one may fit them slice by slice.
-    if (whole == tolvane::WorkbookStatus::TooLarge)
-        return;
-    if (status != whole)
-        std::abort();
-    if (whole == tolvane::WorkbookStatus::Ok &&
-        !std::equal(inSlices.cells.begin(), inSlices.cells.end(), inOneGo.cells.begin(), inOneGo.cells.end(), SameCell))
-        std::abort();
-}
-
 }  // namespace
 
 // Any bytes as the workbook stream of an .xls file, past the compound-file
-// container: the globals and every sheet's records, whole and in slices.
+// container: the globals and every sheet's records.
 // The first byte picks the version the stream's name would suggest. A
 // stream encrypted with the default password is decrypted first, as the
 // reader does.
@@ -119,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const tolvane::xls::SheetEntry& sheet : globals.sheets) {
         cells.clear();
         tolvane::xls::ReadSheetCells(stream, sheet.offset, globals, cells);
-        CompareSlicesWithTheWholeSheet(data, stream, sheet.offset, globals);
     }
     return 0;
 }

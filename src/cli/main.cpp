@@ -8,7 +8,6 @@
 
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
-#include "cli/ShortLivedHeap.h"
 #include "crypto/CipherWarmUp.h"
 
 using namespace tolvane::cli;
@@ -40,7 +39,6 @@ bool IsAmong(const char* name, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    KeepFreedMemoryForThisProcess();
     CLI::App app("Tolvane: prepares salary-payment files for the bank", "tolvane-cli");
     app.footer(kExitStatusHelp);
     app.require_subcommand(1);

@@ -136,19 +136,6 @@ std::optional<std::string_view> AccountIndex::LatestLine(std::string_view accoun
     return std::string_view(m_bytes).substr(entry.lineOffset, entry.lineLength);
 }
 
-void AccountIndex::Prefetch(std::string_view account) const
-{
-    if (m_slots.empty())
-        return;
-    PrefetchHash(Hash(account));
-}
-
-void AccountIndex::PrefetchHash(uint64_t hash) const
-{
-    if (!m_slots.empty())
-        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)], 1);
-}
-
 void AccountIndex::clear()
 {
     m_bytes.clear();

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "payroll/HugePageAllocator.h"
-
 namespace tolvane {
 
 // The duplicate index of a validation: each account seen so far with the raw
@@ -32,12 +30,8 @@ public:
         std::string_view account, uint64_t hash, std::string_view rawLine, uint32_t tag = 0);
     // The latest line of `account`; nullopt for an account not indexed, or whose line was not kept.
     std::optional<std::string_view> LatestLine(std::string_view account) const;
-    // Starts loading the slot where `account` will be looked up, so that its
-    // Remember a few records later does not wait on memory. Only a hint.
-    void Prefetch(std::string_view account) const;
-    void PrefetchHash(uint64_t hash) const;
 
-    // What the index files an account under; the same on every thread.
+    // What the index files an account under.
     static uint64_t Hash(std::string_view account) { return std::hash<std::string_view> {}(account); }
 
     // Accounts not indexed for want of room, each time one came.
@@ -85,13 +79,13 @@ private:
     std::optional<uint32_t> Keep(std::string_view text, size_t limit);
     void KeepLine(Entry& entry, std::string_view rawLine);
 
-    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> m_bytes;
+    std::string m_bytes;
     // What the budgets count: every key and kept line as though stored apart.
     size_t m_countedBytes = 0;
-    std::vector<Entry, HugePageAllocator<Entry>> m_entries;
+    std::vector<Entry> m_entries;
     // Per entry; apart, so the entries the look-ups touch stay small.
-    std::vector<uint32_t, HugePageAllocator<uint32_t>> m_tags;
-    std::vector<Slot, HugePageAllocator<Slot>> m_slots;
+    std::vector<uint32_t> m_tags;
+    std::vector<Slot> m_slots;
     uint64_t m_refused = 0;
 };
 

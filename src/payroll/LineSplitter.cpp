@@ -37,14 +37,6 @@ bool LineSplitter::Pend(std::string_view bytes)
 
 bool LineSplitter::Feed(std::string_view bytes)
 {
-    m_sink.OnPiece(bytes);
-    const bool go = FeedLines(bytes);
-    m_sink.OnPiece({});
-    return go;
-}
-
-bool LineSplitter::FeedLines(std::string_view bytes)
-{
     while (!m_stopped) {
         const void* found = std::memchr(bytes.data(), '\n', bytes.size());
         if (!found)

@@ -17,10 +17,6 @@ public:
     virtual bool OnLongLine() = 0;
     // How many bytes the whole source holds, when known before the first line.
     virtual void OnSourceSize(uint64_t) { }
-    // The piece whose lines come next, before they come, and an empty one
-    // once they have come: for a sink that looks ahead. Its bytes are valid
-    // only until the next call.
-    virtual void OnPiece(std::string_view) { }
 };
 
 // Cuts bytes that arrive in pieces into lines ending at LF. A CR directly
@@ -38,11 +34,8 @@ public:
     bool Feed(std::string_view bytes);
     // Hands over a last line that has no line break.
     bool Finish();
-    // No line is open: the next byte fed starts one.
-    bool AtLineStart() const { return m_pending.empty() && !m_skipping; }
 
 private:
-    bool FeedLines(std::string_view bytes);
     bool Deliver(std::string_view line);
     bool Pend(std::string_view bytes);
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "payroll/LineSplitter.h"
-#include "payroll/PrecheckedRead.h"
 #include "payroll/SeparatedSource.h"
 #include "text/CharsetConverter.h"
 
@@ -121,7 +120,7 @@ void ReadTextSource(ValidationState& state, const ByteInput& input, const TextLi
     case SourceEncoding::Gbk:
     case SourceEncoding::Workbook: {
         SeparatedSource source(state, ownBankPrefixes);
-        ReadSeparatedLines(input, source);
+        ReadLines(input, source);
         return;
     }
     case SourceEncoding::Utf8:

@@ -15,14 +15,4 @@ WorkbookStatus SheetSource::StreamSheet(size_t index, SheetCellSink& sink)
     return status;
 }
 
-bool SheetSource::SliceSheet(size_t, size_t, size_t, const std::function<void(const SheetSlice&)>&) const
-{
-    return false;
-}
-
-WorkbookStatus SheetSource::StreamSheetSlice(size_t, const SheetSlice&, SheetCellSink&) const
-{
-    return WorkbookStatus::CannotOpen;
-}
-
 }  // namespace tolvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,15 +50,6 @@ public:
     virtual void OnRowCountHint(uint64_t rows) { static_cast<void>(rows); }
 };
 
-// Whole rows of a sheet that its reader can read on a thread of its own,
-// by where they are in the workbook; what the places mean is the reader's.
-struct SheetSlice {
-    size_t begin = 0;
-    size_t end = 0;
-    bool first = false;  // the sheet's first slice
-    bool last = false;
-};
-
 // A workbook reader of one format. Open it, list its sheets, read one sheet's
 // value cells in row-major order. Readers never write files.
 class SheetSource {
@@ -75,19 +65,6 @@ public:
     // status means nothing. This one reads the sheet whole first, for readers
     // that cannot do better.
     virtual WorkbookStatus StreamSheet(size_t index, SheetCellSink& sink);
-    // Cuts the sheet into slices of whole rows, about `rows` rows each and
-    // at most `mostSlices`, handing each to `found` in order as soon as it
-    // is known, the last one marked so. False where the reader can only read
-    // the sheet in one go (this one), which may be found after some slices
-    // were handed: those are then not to be read either. StreamSheetSlice
-    // reads one slice, and may be called on several threads at once: the
-    // slices read one after another give the cells StreamSheet gives, with
-    // the limits of a sheet on each.
-    // Whether this reader can cut sheets at all, before any is opened.
-    virtual bool SlicesSheets() const { return false; }
-    virtual bool SliceSheet(size_t index, size_t rows, size_t mostSlices,
-        const std::function<void(const SheetSlice&)>& found) const;
-    virtual WorkbookStatus StreamSheetSlice(size_t index, const SheetSlice& slice, SheetCellSink& sink) const;
 };
 
 // The readers of .xlsx workbooks (a zip package of XML parts) and of .xls

@@ -18,9 +18,6 @@ struct FakeWorkbook {
     WorkbookStatus openStatus = WorkbookStatus::Ok;
     WorkbookStatus readStatus = WorkbookStatus::Ok;
     uint64_t rowCountHint = 0;  // told before the cells when not 0, as a sheet's dimensions are
-    // Cut into slices when not 0: this many rows each, whatever the reading asks for, at most as many as it asks.
-    size_t sliceRows = 0;
-    size_t slicesCutBeforeRefusing = SIZE_MAX;  // then the cut fails, as on cells out of row order
     size_t damagedFromCell = SIZE_MAX;          // the cells from here on are not read: the sheet is damaged
 };
 
@@ -56,60 +53,20 @@ public:
     {
         if (index >= m_workbook.sheets.size())
             return m_workbook.readStatus;
-        return StreamCells(index, SheetSlice {0, m_workbook.sheets[index].second.size(), true, true}, sink);
-    }
-    bool SlicesSheets() const override { return m_workbook.sliceRows != 0; }
-    // Slices by cell positions, each starting at a row's first cell.
-    bool SliceSheet(size_t index, size_t, size_t mostSlices,
-        const std::function<void(const SheetSlice&)>& found) const override
-    {
-        if (m_workbook.sliceRows == 0 || index >= m_workbook.sheets.size())
-            return false;
-        const std::vector<SheetCell>& cells = m_workbook.sheets[index].second;
-        const size_t rows = m_workbook.sliceRows;
-        SheetSlice slice {0, 0, true, false};
-        size_t slices = 1;
-        size_t rowsInSlice = 0;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0 && cells[i].row == cells[i - 1].row)
-                continue;
-            if (rowsInSlice >= rows && slices < mostSlices) {
-                if (slices > m_workbook.slicesCutBeforeRefusing)
-                    return false;
-                slice.end = i;
-                found(slice);
-                slice = SheetSlice {i, 0, false, false};
-                ++slices;
-                rowsInSlice = 0;
-            }
-            ++rowsInSlice;
-        }
-        slice.end = cells.size();
-        slice.last = true;
-        found(slice);
-        return true;
-    }
-    WorkbookStatus StreamSheetSlice(size_t index, const SheetSlice& slice, SheetCellSink& sink) const override
-    {
-        return index < m_workbook.sheets.size() ? StreamCells(index, slice, sink) : WorkbookStatus::CannotOpen;
-    }
-
-private:
-    WorkbookStatus StreamCells(size_t index, const SheetSlice& slice, SheetCellSink& sink) const
-    {
-        if (slice.first && m_workbook.rowCountHint > 0)
+        if (m_workbook.rowCountHint > 0)
             sink.OnRowCountHint(m_workbook.rowCountHint);
         const std::vector<SheetCell>& cells = m_workbook.sheets[index].second;
-        for (size_t i = slice.begin; i < slice.end; ++i) {
+        for (size_t i = 0; i < cells.size(); ++i) {
             if (i >= m_workbook.damagedFromCell)
                 return WorkbookStatus::Damaged;
             SheetCell cell = cells[i];
             if (!sink.OnCell(cell.row, cell.col, cell.value))
                 return WorkbookStatus::TooLarge;
         }
-        return slice.last ? m_workbook.readStatus : WorkbookStatus::Ok;
+        return m_workbook.readStatus;
     }
 
+private:
     FakeWorkbook m_workbook;
     bool m_open = false;
 };

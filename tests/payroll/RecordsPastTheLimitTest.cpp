@@ -10,7 +10,6 @@
 #include "payroll/AccountIndex.h"
 #include "payroll/LineSplitter.h"
 #include "payroll/MessageLineRecords.h"
-#include "payroll/PrecheckedRead.h"
 #include "payroll/ReadFigures.h"
 #include "payroll/SeparatedSource.h"
 #include "payroll/ValidationSummary.h"
@@ -25,18 +24,13 @@ using test::FakeWorkbook;
 using test::Shown;
 using test::TempFolder;
 
-// A text source read through one route of the text reading: on this
-// thread alone, or with lines found passing ahead on other threads.
-ValidationState ReadText(const Text& source, const PieceReading* reading = nullptr)
+ValidationState ReadText(const Text& source)
 {
     ValidationState state;
     ResetResults(state);
     {
         SeparatedSource lines(state, {"6228"});
-        if (reading)
-            ReadSeparatedLines(ByteInput::InMemory(source), lines, *reading);
-        else
-            ReadLines(ByteInput::InMemory(source), lines);
+        ReadLines(ByteInput::InMemory(source), lines);
     }
     SummarizeValidation(state);
     return state;
@@ -93,19 +87,14 @@ std::vector<SheetCell> PayrollCells()
     return cells;
 }
 
-// The workbook route, as large sheets take it: rows checked on a thread of
-// their own, or slices of the sheet read side by side.
-ValidationState ReadWorkbook(bool sliced)
+ValidationState ReadWorkbook()
 {
     FakeWorkbook book;
     book.sheets.push_back({"Sheet1", PayrollCells()});
     book.rowCountHint = kRecords;
-    if (sliced)
-        book.sliceRows = 1'000;
     TempFolder dir;
     ValidationState state;
-    // As large as a workbook of that many rows is, whose sheet is worth slicing.
-    state.m_srcPath = dir.Write("pay.xls", std::string(size_t {1} << 20, 'x'));
+    state.m_srcPath = dir.Write("pay.xls", "x");
     EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}, FakeReaders(book)), "");
     return state;
 }
@@ -116,20 +105,16 @@ std::vector<int64_t> Numbers(std::span<const int64_t> records)
 }
 
 // Past the record limit every record the messages name is kept with its
-// own fields and number, and the others are let go; every route keeps the
-// same ones, down to the records that share an account.
-TEST(RecordsPastTheLimit, EveryRouteKeepsTheRecordsTheMessagesName)
+// own fields and number, and the others are let go; a text and a workbook
+// keep the same ones, down to the records that share an account.
+TEST(RecordsPastTheLimit, EverySourceKeepsTheRecordsTheMessagesName)
 {
-    const Text text = PayrollText();
-    const PieceReading lookAhead {4096, 0, 3};
     struct {
         const char* route;
         ValidationState state;
     } const routes[] = {
-        {"text, one thread", ReadText(text)},
-        {"text, lines checked ahead", ReadText(text, &lookAhead)},
-        {"workbook, rows on a thread", ReadWorkbook(false)},
-        {"workbook, slices", ReadWorkbook(true)},
+        {"text", ReadText(PayrollText())},
+        {"workbook", ReadWorkbook()},
     };
     struct Kept {
         int64_t record;

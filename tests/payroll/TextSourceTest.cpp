@@ -2,7 +2,6 @@
 
 #include "PayrollTestSupport.h"
 #include "payroll/LineSplitter.h"
-#include "payroll/PrecheckedRead.h"
 #include "payroll/RecordChecker.h"
 #include "payroll/SeparatedSource.h"
 #include "payroll/ValidationSummary.h"
@@ -73,8 +72,8 @@ TEST(TextSource, LaterLineWithTheOtherSeparatorIsOneShortRecord)
 }
 
 // The record text separates its fields by "~|": a field of a "~#" line
-// holding one fails, as a workbook cell holding one does, on the look-ahead
-// route of a large source too. A "~#" inside a "~|" line splits nothing.
+// holding one fails, as a workbook cell holding one does, among the passing
+// lines of a large source too. A "~#" inside a "~|" line splits nothing.
 TEST(TextSource, SeparatorOfTheRecordTextInsideAFieldFailsIt)
 {
     struct {
@@ -95,7 +94,6 @@ TEST(TextSource, SeparatorOfTheRecordTextInsideAFieldFailsIt)
     };
     const Text filler = "6228480012345678~#" + GBK("张三") + "~#1.00\n";
     const Text fillerBar = "6228480012345678~|" + GBK("张三") + "~|1.00\n";
-    const PieceReading lookAhead {4096, 0, 3};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ValidationState state = ValidateText(c.line + "\n");
@@ -105,7 +103,7 @@ TEST(TextSource, SeparatorOfTheRecordTextInsideAFieldFailsIt)
         }
         EXPECT_EQ(FindPassingRecord(c.line, c.separator, PrefixTable({})).has_value(), c.messages.empty());
 
-        // Among passing lines of a large source, found ahead on other threads.
+        // Among the passing lines of a large source.
         const Text& fill = c.separator == std::string_view("~#") ? filler : fillerBar;
         Text large;
         while (large.size() < (size_t {1} << 20))
@@ -115,7 +113,7 @@ TEST(TextSource, SeparatorOfTheRecordTextInsideAFieldFailsIt)
         ResetResults(ahead);
         {
             SeparatedSource lines(ahead, {});
-            ReadSeparatedLines(ByteInput::InMemory(large), lines, lookAhead);
+            ReadLines(ByteInput::InMemory(large), lines);
         }
         SummarizeValidation(ahead);
         EXPECT_EQ(ahead.m_errorText.find(c.line) != Text::npos, !c.messages.empty());

@@ -151,11 +151,11 @@ std::vector<SheetCell> RefusedFirstRow()
     return cells;
 }
 
-// A large sheet's rows are prepared and checked on threads of their own:
-// their messages, repeats across the hand-over, cell faults and their order
-// must come out as on one thread. A sheet that tells its size has them there
-// from its first row on, a refused first row included.
-TEST(WorkbookStream, RowsCheckedOnOtherThreadsComeToTheSame)
+// A large sheet's rows checked as they stream in, most of them found passing
+// from their cells alone: their messages, repeats, cell faults and their
+// order come out as from the used range. A sheet that tells its size has
+// room from its first row on, a refused first row included.
+TEST(WorkbookStream, RowsCheckedAsTheyComeGiveWhatTheUsedRangeGives)
 {
     const std::vector<SheetCell> mixed = MixedRows();
     const std::vector<SheetCell> refusedFirst = RefusedFirstRow();
@@ -165,9 +165,9 @@ TEST(WorkbookStream, RowsCheckedOnOtherThreadsComeToTheSame)
         uint64_t rowCountHint;
         bool repeats;
     } const cases[] = {
-        {"threads after the first rows", mixed, 0, true},
-        {"threads from the first row", mixed, 25'003, true},
-        {"a first row without an amount on the threads", refusedFirst, 5'000, false},
+        {"a sheet that does not tell its size", mixed, 0, true},
+        {"a sheet that tells its size", mixed, 25'003, true},
+        {"a first row without an amount", refusedFirst, 5'000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,26 +179,25 @@ TEST(WorkbookStream, RowsCheckedOnOtherThreadsComeToTheSame)
         state.m_srcPath = dir.Write("pay.xlsx", "x");
         EXPECT_EQ(RunValidation(state, ExcelSetting {}, {"6228"}, FakeReaders(book)), "");
         const ValidationState whole = CheckedFromTheWholeSheet(state.m_srcPath, ExcelSetting {}, book);
-        EXPECT_EQ(whole.m_warningText != "", c.repeats);  // accounts repeat across the hand-over
+        EXPECT_EQ(whole.m_warningText != "", c.repeats);
         ExpectSameOutcome(state, whole);
     }
 }
 
-// A large sheet its reader cuts into slices has them read side by side and
-// checked in order. What comes out is what reading it in one go gives,
-// whatever a slice holds: faults across slices, a fault in the cells or a
-// cut given up on halfway (read again in one go), rows of a later slice
-// before those of an earlier one, a cell left of the first (the whole sheet).
-TEST(WorkbookStream, SlicesReadSideBySideComeToTheSame)
+// A large sheet whose cells do not come in the order of its used range is
+// checked from the used range, read once whole, as is one that fails late:
+// a fault in the cells, rows of a block after those of the block after it,
+// a row back, a cell left of the first.
+TEST(WorkbookStream, CellsOutOfTheRangesOrderGiveWhatTheUsedRangeGives)
 {
     const std::vector<SheetCell> mixed = MixedRows();
     const std::vector<SheetCell> refusedFirst = RefusedFirstRow();
-    // Rows 2,001 to 3,000 before rows 1,001 to 2,000: slices each in order, one behind another.
+    // Rows 2,001 to 3,000 before rows 1,001 to 2,000: blocks each in order, one behind another.
     std::vector<SheetCell> rowsBack = mixed;
     const auto block = [](const SheetCell& cell) { return cell.row > 2'000 && cell.row <= 3'000; };
     const auto from = std::find_if(rowsBack.begin(), rowsBack.end(), [](const SheetCell& cell) { return cell.row > 1'000; });
     std::stable_partition(from, rowsBack.end(), [&](const SheetCell& cell) { return block(cell) || cell.row <= 1'000; });
-    std::vector<SheetCell> rowBack = mixed;  // a row of the second slice comes back in the third
+    std::vector<SheetCell> rowBack = mixed;  // a row comes back a few thousand cells on
     std::swap(rowBack[4'500], rowBack[7'500]);
     std::vector<SheetCell> leftOfFirst = mixed;
     leftOfFirst.insert(leftOfFirst.begin() + 40'000, Cell(leftOfFirst[40'000].row, 1, "x"));
@@ -207,16 +206,14 @@ TEST(WorkbookStream, SlicesReadSideBySideComeToTheSame)
     struct {
         const char* what;
         const std::vector<SheetCell>& cells;
-        size_t slicesCutBeforeRefusing;
         size_t damagedFromCell;
     } const cases[] = {
-        {"a clean cut", mixed, SIZE_MAX, SIZE_MAX},
-        {"a first row without an amount", refusedFirst, SIZE_MAX, SIZE_MAX},
-        {"a cut given up on", mixed, 3, SIZE_MAX},
-        {"a damaged cell in a later slice", mixed, SIZE_MAX, 60'000},
-        {"a slice of rows before the slice before it", rowsBack, SIZE_MAX, SIZE_MAX},
-        {"a row back inside a slice", rowBack, SIZE_MAX, SIZE_MAX},
-        {"a later cell left of the first", leftOfFirst, SIZE_MAX, SIZE_MAX},
+        {"cells in order", mixed, SIZE_MAX},
+        {"a first row without an amount", refusedFirst, SIZE_MAX},
+        {"a damaged cell late in the sheet", mixed, 60'000},
+        {"a block of rows before the block before it", rowsBack, SIZE_MAX},
+        {"a row back", rowBack, SIZE_MAX},
+        {"a later cell left of the first", leftOfFirst, SIZE_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,21 +221,16 @@ TEST(WorkbookStream, SlicesReadSideBySideComeToTheSame)
         book.sheets.push_back({"Sheet1", c.cells});
         book.rowCountHint = c.cells.back().row;
         book.damagedFromCell = c.damagedFromCell;
-        FakeWorkbook sliced = book;
-        sliced.sliceRows = 1'000;
-        sliced.slicesCutBeforeRefusing = c.slicesCutBeforeRefusing;
         TempFolder dir;
-        // As large as a workbook of that many rows is, whose sheet is worth slicing.
-        const std::string path = dir.Write("pay.xls", std::string(size_t {1} << 20, 'x'));
-        ValidationState inOneGo;
-        inOneGo.m_srcPath = path;
-        const Text failure = RunValidation(inOneGo, ExcelSetting {}, {"6228"}, FakeReaders(book));
-        ValidationState inSlices;
-        inSlices.m_srcPath = path;
-        EXPECT_EQ(RunValidation(inSlices, ExcelSetting {}, {"6228"}, FakeReaders(sliced)), failure);
-        ExpectSameOutcome(inSlices, inOneGo);
+        const std::string path = dir.Write("pay.xls", "x");
+        ValidationState state;
+        state.m_srcPath = path;
+        const Text failure = RunValidation(state, ExcelSetting {}, {"6228"}, FakeReaders(book));
+        EXPECT_EQ(failure.empty(), c.damagedFromCell == SIZE_MAX);
         if (failure.empty())
-            ExpectSameOutcome(inSlices, CheckedFromTheWholeSheet(path, ExcelSetting {}, book));
+            ExpectSameOutcome(state, CheckedFromTheWholeSheet(path, ExcelSetting {}, book));
+        else
+            EXPECT_EQ(state.m_errorText, failure);
     }
 }
 

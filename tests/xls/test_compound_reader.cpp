@@ -279,14 +279,6 @@ TEST(ReadBuffer, HoldsWhatIsWrittenAtEverySizeAndMovesIt)
         moved.Allocate(size / 2);
         EXPECT_EQ(moved.size(), size / 2);
     }
-    // The room of a large buffer given back serves the next one of about its size.
-    ReadBuffer first;
-    first.Allocate(size_t(1) << 20);
-    const uint8_t* room = first.data();
-    first.clear();
-    ReadBuffer second;
-    second.Allocate((size_t(1) << 20) - 5);
-    EXPECT_EQ(second.data(), room);
 }
 
 }  // namespace

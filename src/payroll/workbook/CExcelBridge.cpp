@@ -64,17 +64,6 @@ WorkbookStatus CExcelBridge::StreamCells(SheetCellSink& sink)
     return m_sheet ? m_source->StreamSheet(*m_sheet, sink) : WorkbookStatus::CannotOpen;
 }
 
-bool CExcelBridge::SliceCells(
-    size_t rows, size_t mostSlices, const std::function<void(const SheetSlice&)>& found) const
-{
-    return m_sheet && m_source->SliceSheet(*m_sheet, rows, mostSlices, found);
-}
-
-WorkbookStatus CExcelBridge::StreamCellSlice(const SheetSlice& slice, SheetCellSink& sink) const
-{
-    return m_sheet ? m_source->StreamSheetSlice(*m_sheet, slice, sink) : WorkbookStatus::CannotOpen;
-}
-
 void CExcelBridge::ReleaseSheet()
 {
     m_sheet.reset();

@@ -43,12 +43,6 @@ public:
     WorkbookStatus ReadUsedRange(CellTable& table);
     // The selected sheet's value cells, handed over as they are read.
     WorkbookStatus StreamCells(SheetCellSink& sink);
-    // The selected sheet in slices of whole rows, to be read side by side;
-    // nothing when its reader reads it only in one go (see SheetSource).
-    // Whether the reader Start made can cut sheets into slices.
-    bool SlicesSheets() const { return m_source && m_source->SlicesSheets(); }
-    bool SliceCells(size_t rows, size_t mostSlices, const std::function<void(const SheetSlice&)>& found) const;
-    WorkbookStatus StreamCellSlice(const SheetSlice& slice, SheetCellSink& sink) const;
     void ReleaseSheet();
     void CloseWorkbook();
     void Quit();

@@ -106,12 +106,6 @@ PayrollRowStream::PayrollRowStream(const ExcelSetting& excel, const ColumnsFound
     m_row.cells.resize(kRecordFields);
 }
 
-PayrollRowStream::PayrollRowStream(const PayrollRange& range, const RowVisit& visit)
-    : m_visit(visit), m_range(range), m_rangeKnown(true), m_slice(true)
-{
-    m_row.cells.resize(kRecordFields);
-}
-
 bool PayrollRowStream::OnCell(uint32_t row, uint32_t col, CellValue& value)
 {
     ++m_cellsSeen;
@@ -158,8 +152,7 @@ void PayrollRowStream::OnRowCountHint(uint64_t rows)
 
 bool PayrollRowStream::Finish()
 {
-    // A slice's few cells may well be part of a larger range.
-    if (m_cellCount < 2 && !m_slice)
+    if (m_cellCount < 2)
         return false;
     if (m_rowOpen)
         FinishRow();

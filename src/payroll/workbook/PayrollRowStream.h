@@ -38,15 +38,14 @@ struct PayrollRange {
 PayrollRange PayrollRangeFrom(const ExcelSetting& excel, uint32_t firstColumn);
 
 // Builds payroll rows from cells as they come (see StreamPayrollRows) and
-// hands each one to `visit`. A stream for a slice of the sheet is given the
-// range; the other takes it from its first cell and tells `columns`.
+// hands each one to `visit`. It takes the range from its first cell and
+// tells `columns`.
 class PayrollRowStream final : public SheetCellSink {
 public:
     using ColumnsFound = std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>;
     using RowVisit = std::function<bool(PayrollRow&)>;
 
     PayrollRowStream(const ExcelSetting& excel, const ColumnsFound& columns, const RowVisit& visit);
-    PayrollRowStream(const PayrollRange& range, const RowVisit& visit);
 
     bool OnCell(uint32_t row, uint32_t col, CellValue& value) override;
     void OnRowCountHint(uint64_t rows) override;
@@ -54,7 +53,7 @@ public:
     // A cell that makes another range stopped the reading.
     bool NeedsWholeSheet() const { return m_needsWholeSheet; }
     // After the last cell: false when the sheet, too small for a range, has
-    // to be read whole. A slice's stream hands its last row here.
+    // to be read whole.
     bool Finish();
 
     // The cells handed so far, every one the reader counts, and their texts' bytes.
@@ -73,7 +72,6 @@ private:
     const RowVisit& m_visit;
     PayrollRange m_range;
     bool m_rangeKnown = false;
-    bool m_slice = false;
     bool m_rowOpen = false;
     size_t m_cellCount = 0;  // value cells in the range
     size_t m_cellsSeen = 0;

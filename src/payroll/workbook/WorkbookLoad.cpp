@@ -1,10 +1,6 @@
 #include "payroll/workbook/WorkbookLoad.h"
 
-#include <optional>
-
 #include "payroll/workbook/PayrollRowStream.h"
-#include "payroll/workbook/SlicedRowRead.h"
-#include "payroll/workbook/ThreadTeam.h"
 
 namespace tolvane {
 
@@ -35,27 +31,16 @@ WorkbookFailure FailureOf(WorkbookStatus status)
 
 namespace {
 
-// Starts the bridge on the workbook and selects its payroll sheet;
-// `started` runs once the reader is chosen, before the workbook is opened.
-WorkbookFailure OpenPayrollSheet(CExcelBridge& bridge, const ByteInput& workbook, const ExcelSetting& excel,
-    const std::function<void()>& started = {})
+// Starts the bridge on the workbook and selects its payroll sheet.
+WorkbookFailure OpenPayrollSheet(CExcelBridge& bridge, const ByteInput& workbook, const ExcelSetting& excel)
 {
     if (!bridge.Start(workbook))
         return WorkbookFailure::NoReader;
-    if (started)
-        started();
     if (const WorkbookStatus opened = bridge.OpenWorkbook(workbook); opened != WorkbookStatus::Ok)
         return FailureOf(opened);
     if (!bridge.SelectSheet(excel.m_sheetName))
         return WorkbookFailure::NoSuchSheet;
     return WorkbookFailure::None;
-}
-
-// Whether the workbook holds `bytes` or more, when that can be told.
-bool AtLeastBytes(const ByteInput& workbook, uint64_t bytes)
-{
-    const Result<ByteStream> stream = workbook.Open();
-    return stream && stream->Size().value_or(0) >= bytes;
 }
 
 }  // namespace
@@ -99,23 +84,12 @@ WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& e
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
     const WorkbookReaders& readers,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
-    const std::function<bool(PayrollRow&)>& visit, const SliceReading* slices)
+    const std::function<bool(PayrollRow&)>& visit)
 {
     WorkbookStream result;
     CExcelBridge bridge(readers);
-    // The threads that may read the sheet in slices start while the workbook opens.
-    std::optional<ThreadTeam> team;
-    const auto startTeam = [&] {
-        if (slices && bridge.SlicesSheets() && AtLeastBytes(workbook, slices->fromBytes))
-            team.emplace(slices->threads);
-    };
-    if (result.failure = OpenPayrollSheet(bridge, workbook, excel, startTeam); result.failure != WorkbookFailure::None)
+    if (result.failure = OpenPayrollSheet(bridge, workbook, excel); result.failure != WorkbookFailure::None)
         return result;
-    if (team) {
-        if (std::optional<WorkbookStream> sliced = ReadPayrollSlices(bridge, excel, columns, *slices, *team))
-            return *sliced;
-        team.reset();
-    }
     PayrollRowStream stream(excel, columns, visit);
     const WorkbookStatus read = bridge.StreamCells(stream);
     // The status says nothing once the stream itself stopped the reading.
@@ -125,6 +99,8 @@ WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& 
         result.failure = FailureOf(read);
     else
         result.needsWholeSheet = !stream.Finish();
+    if (result.needsWholeSheet)
+        result.failure = FailureOf(bridge.ReadUsedRange(result.table));
     return result;
 }
 

@@ -56,40 +56,10 @@ void ForEachPayrollRow(
 // How reading the payroll rows of a sheet as they stream in went.
 struct WorkbookStream {
     WorkbookFailure failure = WorkbookFailure::None;
-    // The cells did not allow it: read the used range whole instead. Rows
-    // visited before this was found are to be thrown away.
+    // The cells did not allow it: the used range was read whole instead,
+    // into `table`. Rows visited before this was found are to be thrown away.
     bool needsWholeSheet = false;
-    // Read in slices, the sheet showed a fault or a limit somewhere: read it
-    // again in one go, which tells which and where. Rows visited before are
-    // to be thrown away.
-    bool readAgainInOneGo = false;
-};
-
-// How a large sheet whose reader can cut it into slices of whole rows is
-// read side by side: the slices are found on one thread, each one's rows are
-// made and prepared on a thread of their own, and the slices are then
-// visited on the calling thread, in order. All of a sheet's slices may be
-// held at once, so only readers of formats with few rows (.xls: at most
-// 65,536) cut their sheets.
-struct SliceReading {
-    unsigned threads = 0;  // beside the calling thread
-    size_t mostSlices = 0;
-    size_t rowsPerSlice = 0;  // at least, about
-    uint64_t fromRows = 0;    // only a sheet that says it spans more rows is cut
-    uint64_t fromBytes = 0;   // in a workbook of at least this size
-    // Told how many slices there may be and about how many rows each
-    // holds, before any row is prepared.
-    std::function<void(size_t mostSlices, size_t rowsPerSlice)> start;
-    // Each row of slice `slice` in turn, on that slice's thread. It may take
-    // the row's texts; it must leave as many cells as it got.
-    std::function<void(size_t slice, PayrollRow& row)> prepare;
-    // Each slice in turn, once all its rows are prepared; false once no
-    // further rows are wanted.
-    std::function<bool(size_t slice)> visit;
-    // A slice the calling thread is done with, to give back its room on a
-    // reading thread meanwhile; a slice not handed here is the caller's to
-    // give back once the reading has returned.
-    std::function<void(size_t slice)> release;
+    CellTable table;
 };
 
 // Visits the payroll rows of the workbook's payroll sheet as its cells are
@@ -99,15 +69,15 @@ struct SliceReading {
 // before the first row, with the number of rows the sheet says it spans (0
 // when it does not say; only a hint). A later cell left of that column, cells out of
 // row-major order or a sheet of fewer than two value cells make a different
-// range, and the answer then asks for the whole sheet. Once `visit` says
+// range, and the used range is then read whole, from the workbook already
+// open, into the answer. Once `visit` says
 // false no further rows are visited, yet the sheet is read to its end, so a
 // fault anywhere in it still fails the workbook. `visit` may take the row's
-// texts; it must leave as many cells as it got. With `slices`, a sheet that
-// can be cut into them is read that way instead of through `visit`.
+// texts; it must leave as many cells as it got.
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
     const WorkbookReaders& readers,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,
-    const std::function<bool(PayrollRow&)>& visit, const SliceReading* slices = nullptr);
+    const std::function<bool(PayrollRow&)>& visit);
 
 // The failure a reader's status stands for.
 WorkbookFailure FailureOf(WorkbookStatus status);

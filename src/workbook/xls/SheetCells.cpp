@@ -220,15 +220,7 @@ void PutInRowMajorOrder(std::vector<SheetCell>& cells)
 }
 
 constexpr size_t kCellHeaderBytes = 6;  // row, column, format index
-constexpr size_t kRecordHeaderBytes = 4;  // type, body length
 
-// The rows of slice `number` (from 1): the first slices are smaller, an
-// eighth, a quarter and a half of `rows`, so that the first is read soon.
-size_t RowsOfSlice(size_t number, size_t rows)
-{
-    constexpr size_t kSmallerSlices = 3;
-    return number > kSmallerSlices ? rows : std::max<size_t>(rows >> (kSmallerSlices + 1 - number), 1);
-}
 constexpr uint16_t kNoFormat = 0xFFFF;  // beyond every XF table: a plain number
 
 // The rows with a value that `bytes` of records can hold, which a sheet's
@@ -269,26 +261,17 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
 WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
     SheetCellSink& sink, size_t maxCells)
 {
-    return StreamSheetSlice(stream, SheetSlice {offset, stream.size(), true, true}, globals, sink, maxCells);
-}
-
-WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlice& slice,
-    const WorkbookGlobals& globals, SheetCellSink& sink, size_t maxCells)
-{
-    if (slice.begin > slice.end || slice.end > stream.size())
+    if (offset > stream.size())
         return WorkbookStatus::Damaged;
-    // A slice before the last one ends where the next begins.
-    RecordCursor cursor(stream.first(slice.end), slice.begin);
+    RecordCursor cursor(stream, offset);
     Record record;
-    if (slice.first) {
-        if (!cursor.Next(record) || record.type != rec::kBof)
-            return WorkbookStatus::Damaged;
-        ByteReader bof(record.body);
-        bof.U16();
-        // A worksheet, or a chart that holds its own data (the globals list no other kind).
-        if (bof.U16() == kBofGlobals || !bof.ok())
-            return WorkbookStatus::Damaged;
-    }
+    if (!cursor.Next(record) || record.type != rec::kBof)
+        return WorkbookStatus::Damaged;
+    ByteReader bof(record.body);
+    bof.U16();
+    // A worksheet, or a chart that holds its own data (the globals list no other kind).
+    if (bof.U16() == kBofGlobals || !bof.ok())
+        return WorkbookStatus::Damaged;
 
     SheetBuilder builder(globals, sink, maxCells);
     std::vector<std::span<const uint8_t>> pieces;
@@ -330,7 +313,7 @@ WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlic
                 pastLast = extent.U16();
             }
             if (extent.ok())
-                sink.OnRowCountHint(std::min(pastLast, MostRowsIn(stream.size() - slice.begin)));
+                sink.OnRowCountHint(std::min(pastLast, MostRowsIn(stream.size() - offset)));
             continue;
         }
 
@@ -474,62 +457,10 @@ WorkbookStatus StreamSheetSlice(std::span<const uint8_t> stream, const SheetSlic
             return WorkbookStatus::TooLarge;
         formulaText = {};
     }
-    // The sheet's EOF ends the last slice; the others end at a row boundary.
-    if (cursor.damaged() || depth != (slice.last ? 0 : 1) || formulaText.pending)
+    if (cursor.damaged() || depth != 0 || formulaText.pending)
         return WorkbookStatus::Damaged;
     // Its cells are handed already, yet the status throws them away.
     return builder.Undecodable() ? WorkbookStatus::UnknownCodePage : WorkbookStatus::Ok;
-}
-
-bool SliceSheetCells(std::span<const uint8_t> stream, size_t offset, size_t rows, size_t mostSlices,
-    const std::function<void(const SheetSlice&)>& found)
-{
-    RecordCursor cursor(stream, offset);
-    Record record;
-    if (mostSlices == 0 || !cursor.Next(record) || record.type != rec::kBof)
-        return false;
-    SheetSlice slice {offset, 0, true, false};
-    size_t slices = 1;  // the one being walked included
-    size_t rowsInSlice = 0;
-    uint32_t lastRow = 0;
-    bool anyCell = false;
-    bool afterFormula = false;  // its text result may come in a STRING record further on
-    while (cursor.Next(record)) {
-        if (record.type == rec::kBof)
-            return false;  // an embedded chart: its records are not the sheet's
-        if (record.type == rec::kEof) {
-            slice.end = stream.size();
-            slice.last = true;
-            found(slice);
-            return true;
-        }
-        if (record.type == rec::kString) {
-            afterFormula = false;
-            continue;
-        }
-        if (!IsCellRecord(record.type))
-            continue;
-        if (record.body.size() < 2)
-            return false;
-        const uint32_t row = uint32_t {record.body[0]} | uint32_t {record.body[1]} << 8;
-        if (anyCell && row < lastRow)
-            return false;
-        if (!anyCell || row > lastRow) {
-            if (rowsInSlice >= RowsOfSlice(slices, rows) && !afterFormula && slices < mostSlices) {
-                slice.end = static_cast<size_t>(record.body.data() - stream.data()) - kRecordHeaderBytes;
-                found(slice);
-                slice = SheetSlice {slice.end, 0, false, false};
-                ++slices;
-                rowsInSlice = 0;
-            }
-            ++rowsInSlice;
-        }
-        anyCell = true;
-        lastRow = row;
-        afterFormula = record.type == rec::kFormula || record.type == rec::kFormulaBiff3 ||
-            record.type == rec::kFormulaBiff4;
-    }
-    return false;  // no EOF: the one-go reading says what is wrong
 }
 
 }  // namespace tolvane::xls

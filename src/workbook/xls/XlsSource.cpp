@@ -59,23 +59,6 @@ public:
         return xls::StreamSheetCells(m_state.stream, m_state.globals.sheets[index].offset, m_state.globals, sink);
     }
 
-    bool SlicesSheets() const override { return true; }
-
-    bool SliceSheet(size_t index, size_t rows, size_t mostSlices,
-        const std::function<void(const SheetSlice&)>& found) const override
-    {
-        if (!m_state.open || index >= m_state.globals.sheets.size())
-            return false;
-        return xls::SliceSheetCells(m_state.stream, m_state.globals.sheets[index].offset, rows, mostSlices, found);
-    }
-
-    WorkbookStatus StreamSheetSlice(size_t index, const SheetSlice& slice, SheetCellSink& sink) const override
-    {
-        if (!m_state.open || index >= m_state.globals.sheets.size())
-            return WorkbookStatus::CannotOpen;
-        return xls::StreamSheetSlice(m_state.stream, slice, m_state.globals, sink);
-    }
-
 private:
     struct State {
         ReadBuffer stream;

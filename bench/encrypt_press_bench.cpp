@@ -2,8 +2,6 @@
 // first cipher call loads the crypto library, over a checked source of
 // 3,000 records (the most a file may hold). Each iteration is a process of
 // its own, started with --press; the process times its press and prints it.
-// "Warm" lets the screen set the cipher up while the clerk reads it; "cold"
-// presses with nothing set up.
 
 #include <benchmark/benchmark.h>
 
@@ -29,14 +27,14 @@ namespace {
 using namespace tolvane;
 
 constexpr int kRecords = 3000;
-// Long enough for anything the screen starts at its showing to finish.
+// The clerk reads the screen before pressing.
 constexpr auto kReadingTime = std::chrono::milliseconds(500);
 
 std::string g_program;  // this executable, for the processes it starts
 
 // The press in this process: prints its nanoseconds, or nothing when the
 // file was not written.
-int PressOnce(int argc, char** argv, const std::string& folder, bool warm, int round)
+int PressOnce(int argc, char** argv, const std::string& folder, int round)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -57,9 +55,6 @@ int PressOnce(int argc, char** argv, const std::string& folder, bool warm, int r
     if (!check.LoadWithProgress(nullptr) || !state.m_passed)
         return 1;
     check.show();
-    // What the showing asked for runs only in the warm round.
-    if (!warm)
-        QCoreApplication::removePostedEvents(&check, QEvent::MetaCall);
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(kReadingTime);
     QCoreApplication::processEvents();
@@ -98,13 +93,13 @@ private:
     std::filesystem::path m_folder;
 };
 
-void BM_PressToCode(benchmark::State& state, bool warm)
+void BM_PressToCode(benchmark::State& state)
 {
     const SourceFolder folder;
     int round = 0;
     for (auto _ : state) {
-        const std::string command = "'" + g_program + "' --press '" + folder.Path() + "' " +
-            (warm ? "warm " : "cold ") + std::to_string(round++) + " 2>/dev/null";
+        const std::string command =
+            "'" + g_program + "' --press '" + folder.Path() + "' " + std::to_string(round++) + " 2>/dev/null";
         FILE* child = popen(command.c_str(), "r");
         long long nanoseconds = -1;
         if (!child || std::fscanf(child, "%lld", &nanoseconds) != 1)
@@ -118,15 +113,14 @@ void BM_PressToCode(benchmark::State& state, bool warm)
         state.SetIterationTime(static_cast<double>(nanoseconds) / 1e9);
     }
 }
-BENCHMARK_CAPTURE(BM_PressToCode, cold, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PressToCode, warm, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressToCode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "--press") == 0)
-        return PressOnce(argc, argv, argv[2], std::strcmp(argv[3], "warm") == 0, std::atoi(argv[4]));
+    if (argc == 4 && std::strcmp(argv[1], "--press") == 0)
+        return PressOnce(argc, argv, argv[2], std::atoi(argv[3]));
     g_program = std::filesystem::canonical("/proc/self/exe").string();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -12,7 +12,6 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "crypto/CipherWarmUp.h"
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
 #include "output/FormLayout.h"
@@ -202,13 +201,6 @@ void CTolvaneCheck::ShowResults()
     m_ui->encryptButton->setToolTip(ToQString(ControlRefusal()));
     // Comparing needs records of this run; a source that failed may still have them.
     m_ui->compareButton->setEnabled(!m_state.m_recordText.empty());
-    // Encrypting needs the cipher: it is set up while the clerk reads
-    // the screen, once the screen is up.
-    if (MayEncrypt() && !m_cipherWarmUp)
-        QTimer::singleShot(0, this, [this] {
-            if (!m_cipherWarmUp)
-                m_cipherWarmUp = std::make_unique<CipherWarmUp>();
-        });
 }
 
 void CTolvaneCheck::OnEncodingChosen(SourceEncoding encoding)

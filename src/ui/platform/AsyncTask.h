@@ -23,16 +23,14 @@ template <typename Task> auto Run(Task&& task)
 // progress dialog is painted and its cancel button answers.
 template <typename Task> std::invoke_result_t<Task> RunAndWait(Task&& task)
 {
-    using Value = std::invoke_result_t<Task>;
-    QFutureWatcher<Value> watcher;
+    QFutureWatcher<std::invoke_result_t<Task>> watcher;
     QEventLoop loop;
     // Connected before the future is set: the watcher tells of a task
     // that is already done through the loop as well.
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(Run(std::forward<Task>(task)));
     loop.exec();
-    if constexpr (!std::is_void_v<Value>)
-        return watcher.future().takeResult();
+    return watcher.future().takeResult();
 }
 
 }  // namespace tolvane::AsyncTask

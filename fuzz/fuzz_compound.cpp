@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/SheetSource.h"
 #include "workbook/compound/CompoundFileProbe.h"
 #include "workbook/compound/CompoundReader.h"
 #include "workbook/compound/CompoundStreams.h"

@@ -15,12 +15,6 @@ struct Command {
     const char* summary;
     const char* example;  // one typical call, shown by the subcommand's --help
     std::function<std::function<int()>(CLI::App& sub)> define;
-    // Whether the cipher's set-up starts on a thread of its own before the
-    // arguments are read. It pays where the command has work of its own
-    // before its first cipher call (encrypt checks its source first), not
-    // where that work is shorter than the thread takes to start on another
-    // core (verify, show).
-    bool setsUpCipherAhead = false;
 };
 
 std::span<const Command> AllCommands();

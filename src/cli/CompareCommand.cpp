@@ -1,12 +1,10 @@
 #include <iostream>
 #include <memory>
-#include <optional>
 
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/RecordsOutput.h"
 #include "cli/SourceCheck.h"
-#include "crypto/CipherWarmUp.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkConvert.h"
 #include "verify/compare/PayrollComparison.h"
@@ -101,23 +99,15 @@ int Compare(const CompareOptions& options)
         !HasWhatItNeeds(options.current, "--unit", "--code"))
         return kTrouble;
     const RunOptions* sides[2] = {&options.previous, &options.current};
-    const bool encrypted[2] = {IsEncryptedFileName(options.previous.path), IsEncryptedFileName(options.current.path)};
-    // An encrypted side beside a source: the cipher is set up while the
-    // source is read first. Two encrypted files leave too little to do
-    // meanwhile for a thread to pay.
-    std::optional<CipherWarmUp> cipherWarmUp;
-    if (encrypted[0] != encrypted[1])
-        cipherWarmUp.emplace();
     const auto excel = WorkbookSetting(options.workbook);
     if (!excel)
         return kTrouble;
 
     RunReading runs[2];
-    const int first = encrypted[0] && !encrypted[1] ? 1 : 0;
-    for (const int i : {first, 1 - first}) {
+    for (const int i : {0, 1}) {
         runs[i] = ReadRunRecords(sides[i]->path, Utf8ToGbk(sides[i]->unitNumber), Utf8ToGbk(sides[i]->code),
             *excel, ChosenEncoding(options.workbook));
-        // The previous payroll's failure is told whichever side was read first.
+        // A previous payroll that cannot be read is told alone.
         if (i == 0 && runs[0].failure != RunFailure::None)
             break;
     }

@@ -1,6 +1,5 @@
 #include <cstring>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +7,6 @@
 
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
-#include "crypto/CipherWarmUp.h"
 
 using namespace tolvane::cli;
 
@@ -43,19 +41,12 @@ int main(int argc, char** argv)
     app.footer(kExitStatusHelp);
     app.require_subcommand(1);
 
-    // Loading the crypto library and setting up its cipher go on while the
-    // arguments are parsed and the source is checked, and end before main
-    // returns, whatever it returns.
-    std::optional<tolvane::CipherWarmUp> cipherWarmUp;
     std::vector<std::pair<CLI::App*, std::function<int()>>> actions;
     for (const Command& command : AllCommands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.summary);
         sub->footer(std::string("Example:\n  ") + command.example + "\n\n" + kExitStatusHelp);
-        if (IsAmong(command.name, argc, argv)) {
-            if (command.setsUpCipherAhead && !cipherWarmUp)
-                cipherWarmUp.emplace();
+        if (IsAmong(command.name, argc, argv))
             actions.emplace_back(sub, command.define(*sub));
-        }
     }
 
     try {

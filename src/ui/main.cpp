@@ -1,5 +1,3 @@
-#include <thread>
-
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
@@ -8,6 +6,7 @@
 #include <QTimer>
 
 #include "ui/picture/ProgramResources.h"
+#include "ui/platform/AsyncTask.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/shell/CTolvaneApp.h"
 
@@ -17,9 +16,9 @@ int main(int argc, char* argv[])
     // several milliseconds the entry screen would wait for. They are read
     // while Qt connects to the display, and ready before a widget asks for a
     // font. Fontconfig's set-up is safe from any thread.
-    std::thread fontSetup([] { FcInit(); });
+    QFuture<void> fontSetup = tolvane::AsyncTask::Run([] { (void)FcInit(); });
     QApplication application(argc, argv);
-    fontSetup.join();
+    fontSetup.waitForFinished();
     tolvane::PrepareDesktop(application);
     // Message boxes without a caption of their own show the program's name,
     // which is the name of its executable.

@@ -10,7 +10,6 @@
 
 #include "HexBytes.h"
 #include "base/ondemand/OnDemandLibrary.h"
-#include "crypto/CipherWarmUp.h"
 #include "crypto/DocumentCipher.h"
 #include "crypto/TextCipher.h"
 
@@ -89,7 +88,7 @@ TEST(OnDemandTextCipher, EnciphersThePublishedBlockAndBack)
 }
 
 // Without the library every operation that needs it fails, and says why,
-// where its first call would have ended the program; the warm-up only looks.
+// where its first call would have ended the program.
 // Our own MD5 needs no library.
 TEST(OnDemandCrypto, AMissingLibraryFailsEachCallInsteadOfEndingTheProgram)
 {
@@ -101,9 +100,6 @@ TEST(OnDemandCrypto, AMissingLibraryFailsEachCallInsteadOfEndingTheProgram)
     cipher.SetKey(HexBytes("000102030405060708090a0b0c0d0e0f"));
 
     HideOnDemandLibrariesForTest("libcrypto");
-    {
-        const CipherWarmUp warmUp;
-    }
     const Result<std::string> sealed = cipher.Encrypt(HexBytes("00112233445566778899aabbccddeeff"));
     const Result<std::string> opened = cipher.Decrypt(std::string(block.begin(), block.end()));
     const crypto::Bytes sha1 = crypto::Hash(crypto::HashKind::Sha1, {piece});

@@ -3,12 +3,10 @@
 // set-up are a large part of such a short process.
 
 #include <cstdint>
-#include <mutex>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
-#include "base/ondemand/CryptoWarmUp.h"
 #include "base/ondemand/OnDemandLibrary.h"
 #include "base/ondemand/OnDemandProbes.h"
 
@@ -24,56 +22,13 @@ namespace {
 constexpr uint64_t kInitOptions = OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ADD_ALL_CIPHERS |
     OPENSSL_INIT_NO_ADD_ALL_DIGESTS | OPENSSL_INIT_NO_ATEXIT;
 
-// Held while the library is loaded and set up ahead of need; the first
-// cipher call waits on it rather than doing the same work beside it.
-std::once_flag g_warmUp;
-
-template <typename Function>
-Function* Optional(const char* name)
-{
-    return reinterpret_cast<Function*>(tolvane::OptionalSymbol(TOLVANE_CRYPTO_SONAME, name));
-}
-
-// The library's set-up, with its function found by `lookup`.
-bool SetUp(void* (*lookup)(const char* soname, const char* name))
-{
-    const auto init =
-        reinterpret_cast<decltype(&::OPENSSL_init_crypto)>(lookup(TOLVANE_CRYPTO_SONAME, "OPENSSL_init_crypto"));
-    return init && init(kInitOptions, nullptr) == 1;
-}
-
-void LoadAndRunCipherOnce()
-{
-    if (!SetUp(tolvane::OptionalSymbol))
-        return;
-    const auto newContext = Optional<decltype(::EVP_CIPHER_CTX_new)>("EVP_CIPHER_CTX_new");
-    const auto freeContext = Optional<decltype(::EVP_CIPHER_CTX_free)>("EVP_CIPHER_CTX_free");
-    const auto aes128Cbc = Optional<decltype(::EVP_aes_128_cbc)>("EVP_aes_128_cbc");
-    const auto cipherInit = Optional<decltype(::EVP_CipherInit_ex)>("EVP_CipherInit_ex");
-    const auto setPadding = Optional<decltype(::EVP_CIPHER_CTX_set_padding)>("EVP_CIPHER_CTX_set_padding");
-    const auto update = Optional<decltype(::EVP_CipherUpdate)>("EVP_CipherUpdate");
-    if (!newContext || !freeContext || !aes128Cbc || !cipherInit || !setPadding || !update)
-        return;
-    EVP_CIPHER_CTX* context = newContext();
-    if (!context)
-        return;
-    // The first use of a cipher fetches it from the library's provider,
-    // which fills the provider's whole table of ciphers: that, not the
-    // block, is the work done here.
-    const unsigned char zeros[16] = {};
-    unsigned char block[32];
-    int written = 0;
-    if (cipherInit(context, aes128Cbc(), nullptr, zeros, zeros, 0) == 1 && setPadding(context, 0) == 1)
-        (void)update(context, block, &written, zeros, sizeof zeros);
-    freeContext(context);
-}
-
 void* CryptoSymbol(const char* name)
 {
-    // Whatever the warm-up did, the set-up below runs as before: a failure
-    // is reported by the call that meets it, exactly as without a warm-up.
-    std::call_once(g_warmUp, [] {});
-    static const bool ready = SetUp(tolvane::OnDemandSymbol);
+    static const bool ready = [] {
+        const auto init = reinterpret_cast<decltype(&::OPENSSL_init_crypto)>(
+            tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, "OPENSSL_init_crypto"));
+        return init(kInitOptions, nullptr) == 1;
+    }();
     (void)ready;  // a failed set-up fails the first cipher call, which reports it
     return tolvane::OnDemandSymbol(TOLVANE_CRYPTO_SONAME, name);
 }
@@ -83,11 +38,6 @@ void* CryptoSymbol(const char* name)
 bool tolvane::CryptoLoads()
 {
     return tolvane::OptionalSymbol(TOLVANE_CRYPTO_SONAME, "OPENSSL_init_crypto") != nullptr;
-}
-
-void tolvane::WarmUpCrypto()
-{
-    std::call_once(g_warmUp, LoadAndRunCipherOnce);
 }
 
 #define CRYPTO(result, name, params, args) TOLVANE_ON_DEMAND_VIA(CryptoSymbol, result, name, params, args)

@@ -9,8 +9,8 @@ namespace tolvane {
 void* OnDemandSymbol(const char* soname, const char* name);
 
 // The same without ending the program: null when the library cannot be
-// opened or lacks the function. For work done ahead of need, which leaves
-// any failure to the call that needs the function.
+// opened or lacks the function. For asking whether a library is there
+// before an operation that needs it (OnDemandProbes.h).
 void* OptionalSymbol(const char* soname, const char* name);
 
 // For tests: OptionalSymbol answers null for every library whose soname

@@ -1,14 +1,10 @@
 #include "ui/encrypt/CTolvaneCheck.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <optional>
-#include <thread>
 
 #include <QButtonGroup>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -16,7 +12,6 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "crypto/CipherWarmUp.h"
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
 #include "output/FormLayout.h"
@@ -30,6 +25,7 @@
 #include "ui/encrypt/CheckDetails.h"
 #include "ui/encrypt/CheckRecordsModel.h"
 #include "ui/encrypt/MarkedTextDelegate.h"
+#include "ui/platform/AsyncTask.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
@@ -136,18 +132,11 @@ Text CTolvaneCheck::RunValidation()
 
 bool CTolvaneCheck::LoadWithProgress(QWidget* over)
 {
-    // The worker reads into this object's results, which nothing on the GUI
+    // The task reads into this object's results, which nothing on the GUI
     // thread touches until it is done: the screen is not shown yet.
     const ExcelSetting excel = ApplicationValues().g_excelSetting;
     const TextList prefixes = ApplicationValues().g_ownBankPrefixes;
     ReadProgress progress;
-    Text message;
-    std::atomic<bool> done {false};
-    std::thread worker([&] {
-        ScopedReadProgress scoped(progress);
-        message = tolvane::RunValidation(m_state, excel, prefixes);
-        done.store(true);
-    });
 
     QProgressDialog dialog(QStringLiteral("正在读取数据文件……"), QStringLiteral("取消"), 0, 0, over);
     dialog.setWindowTitle(QStringLiteral("提示"));
@@ -161,25 +150,30 @@ bool CTolvaneCheck::LoadWithProgress(QWidget* over)
         progress.cancelled.store(true);
         dialog.setLabelText(QStringLiteral("正在取消……"));
     });
-    QEventLoop loop;
-    QTimer tick;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (dialog.wasCanceled())
-            progress.cancelled.store(true);
-        if (done.load()) {
-            loop.quit();
-            return;
-        }
-        if (!dialog.isVisible() && !progress.cancelled.load() && elapsed.elapsed() >= s_progressAfterMs)
-            dialog.show();
+    // The count of rows read, refreshed while the dialog shows.
+    const auto showRows = [&] {
         if (!progress.cancelled.load())
             dialog.setLabelText(QStringLiteral("正在读取数据文件……\n已读取%1行").arg(progress.rows.load()));
+    };
+    QTimer rowsTick;
+    connect(&rowsTick, &QTimer::timeout, &dialog, showRows);
+    QTimer reveal;
+    reveal.setSingleShot(true);
+    connect(&reveal, &QTimer::timeout, &dialog, [&] {
+        if (progress.cancelled.load())
+            return;
+        showRows();
+        dialog.show();
+        rowsTick.start(30);
     });
-    tick.start(30);
-    loop.exec();
-    worker.join();
+    reveal.start(s_progressAfterMs);
+
+    const Text message = AsyncTask::RunAndWait([&] {
+        ScopedReadProgress scoped(progress);
+        return tolvane::RunValidation(m_state, excel, prefixes);
+    });
+    reveal.stop();
+    rowsTick.stop();
     dialog.hide();
     if (progress.cancelled.load())
         return false;
@@ -210,13 +204,6 @@ void CTolvaneCheck::ShowResults()
     m_ui->encryptButton->setToolTip(ToQString(ControlRefusal()));
     // Comparing needs records of this run; a source that failed may still have them.
     m_ui->compareButton->setEnabled(!m_state.m_recordText.empty());
-    // Encrypting needs the cipher: it is set up while the clerk reads
-    // the screen, once the screen is up.
-    if (MayEncrypt() && !m_cipherWarmUp)
-        QTimer::singleShot(0, this, [this] {
-            if (!m_cipherWarmUp)
-                m_cipherWarmUp = std::make_unique<CipherWarmUp>();
-        });
 }
 
 void CTolvaneCheck::OnEncodingChosen(SourceEncoding encoding)

@@ -18,7 +18,6 @@ namespace tolvane {
 
 class CheckDetails;
 class CheckRecordsModel;
-class CipherWarmUp;
 
 // "加密验证": shows the outcome of checking one payroll source and, when it
 // passed, writes the encrypted payroll file. One object per press of
@@ -94,7 +93,6 @@ private:
     ReadFigures m_figures;
     std::vector<int64_t> m_messageLines;  // the record each message line speaks of
     ValidationState m_state;
-    std::unique_ptr<CipherWarmUp> m_cipherWarmUp;  // from the first showing of a file that may be encrypted
 };
 
 }  // namespace tolvane

@@ -4,9 +4,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QTimer>
 
-#include "crypto/CipherWarmUp.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
@@ -46,9 +44,6 @@ void CFileVerify::showEvent(QShowEvent* event)
         m_opened = true;
         m_ui->lastWrittenButton->setVisible(!ApplicationValues().g_lastWrittenFile.empty());
         m_ui->unitNumberEdit->setFocus();
-        // While it is typed, the cipher is set up: once the screen is up,
-        // so that its showing does not wait on the library's loading.
-        QTimer::singleShot(0, this, [this] { m_cipherWarmUp = std::make_unique<CipherWarmUp>(); });
     }
     QDialog::showEvent(event);
 }

@@ -14,7 +14,6 @@ class CFileVerify;
 
 namespace tolvane {
 
-class CipherWarmUp;
 class CRecordsDialog;
 
 // "验证": checks an encrypted payroll file against the unit number and the
@@ -55,7 +54,6 @@ private:
 
     std::unique_ptr<Ui::CFileVerify> m_ui;
     bool m_opened = false;
-    std::unique_ptr<CipherWarmUp> m_cipherWarmUp;
 };
 
 }  // namespace tolvane

@@ -13,7 +13,7 @@
 #include "file/FileIo.h"
 #include "workbook/compound/CompoundStreams.h"
 #include "payroll/workbook/CExcelBridge.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "workbook/WorkbookKind.h"
 
 namespace {
@@ -35,7 +35,7 @@ void BM_ReadXls3000Rows(benchmark::State& state)
 {
     std::vector<tolvane::SheetCell> cells;
     for (auto _ : state) {
-        auto source = tolvane::MakeXlsSource();
+        auto source = tolvane::MakeXlsReader();
         if (source->Open(kWorkbook) != tolvane::WorkbookStatus::Ok ||
             source->ReadSheet(0, cells) != tolvane::WorkbookStatus::Ok || cells.size() != 9000) {
             state.SkipWithError("cannot read the benchmark workbook");
@@ -62,7 +62,7 @@ void BM_StreamXls65000Rows(benchmark::State& state)
 {
     const std::string& path = LargeWorkbook().Path();
     for (auto _ : state) {
-        auto source = tolvane::MakeXlsSource();
+        auto source = tolvane::MakeXlsReader();
         CellCount count;
         if (source->Open(path) != tolvane::WorkbookStatus::Ok ||
             source->StreamSheet(0, count) != tolvane::WorkbookStatus::Ok ||
@@ -83,7 +83,7 @@ void BM_OpenXls65000Rows(benchmark::State& state)
 {
     const std::string& path = LargeWorkbook().Path();
     for (auto _ : state) {
-        auto source = tolvane::MakeXlsSource();
+        auto source = tolvane::MakeXlsReader();
         if (tolvane::DetectWorkbookKind(path, "xls") != tolvane::WorkbookKind::Xls ||
             source->Open(path) != tolvane::WorkbookStatus::Ok) {
             state.SkipWithError("cannot open the benchmark workbook");

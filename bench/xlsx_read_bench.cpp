@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "PayrollXlsx.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "workbook/xlsx/CellStyles.h"
 #include "workbook/xlsx/SharedStrings.h"
 #include "workbook/xlsx/SheetPart.h"
@@ -33,7 +33,7 @@ void BM_OpenAndReadPayrollSheet(benchmark::State& state)
     const std::string& path = Workbook().Path();
     std::vector<tolvane::SheetCell> cells;
     for (auto _ : state) {
-        auto source = tolvane::MakeXlsxSource();
+        auto source = tolvane::MakeXlsxReader();
         if (source->Open(path) != tolvane::WorkbookStatus::Ok ||
             source->ReadSheet(0, cells) != tolvane::WorkbookStatus::Ok) {
             state.SkipWithError("cannot read the workbook");

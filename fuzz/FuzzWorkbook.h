@@ -8,14 +8,14 @@
 #include "payroll/RunValidation.h"
 #include "payroll/ValidationState.h"
 #include "payroll/workbook/CExcelBridge.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "text/GbkConvert.h"
 
 // Any bytes as a workbook of one format (`name` gives its extension): open it
 // and read every sheet with the reader itself, then, when it opened, load it
 // the way the check screen does (bridge, rows to text, every record check)
 // with its first sheet as the payroll sheet. Nothing touches the disk.
-inline void FuzzWorkbook(tolvane::SheetSource& source, std::string_view bytes, const std::string& name)
+inline void FuzzWorkbook(tolvane::SheetReader& source, std::string_view bytes, const std::string& name)
 {
     const tolvane::ByteInput input = tolvane::ByteInput::InMemory(bytes, name);
     if (source.Open(input) != tolvane::WorkbookStatus::Ok)

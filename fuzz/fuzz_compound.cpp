@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "workbook/compound/CompoundFileProbe.h"
 #include "workbook/compound/CompoundReader.h"
 #include "workbook/compound/CompoundStreams.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 // The compound-file reader over any bytes. Whatever it opens must answer
 // alike through the streams the workbook readers use; a stream it reads is

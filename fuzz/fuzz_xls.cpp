@@ -2,6 +2,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzWorkbook(*tolvane::MakeXlsSource(), FuzzBytes(data, size), "fuzz.xls");
+    FuzzWorkbook(*tolvane::MakeXlsReader(), FuzzBytes(data, size), "fuzz.xls");
     return 0;
 }

@@ -2,6 +2,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzWorkbook(*tolvane::MakeXlsxSource(), FuzzBytes(data, size), "fuzz.xlsx");
+    FuzzWorkbook(*tolvane::MakeXlsxReader(), FuzzBytes(data, size), "fuzz.xlsx");
     return 0;
 }

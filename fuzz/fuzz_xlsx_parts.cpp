@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         start = end + kPartBreak.size();
     }
     if (const std::optional<std::string> package = PackParts(parts))
-        FuzzWorkbook(*tolvane::MakeXlsxSource(), *package, "fuzz.xlsx");
+        FuzzWorkbook(*tolvane::MakeXlsxReader(), *package, "fuzz.xlsx");
     return 0;
 }

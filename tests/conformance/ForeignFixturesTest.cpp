@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "workbook/WorkbookKind.h"
 #include "support/ExpectedCells.h"
 
@@ -70,7 +70,7 @@ TEST_P(ForeignFixture, OpensAndKeepsEveryCell)
     const std::string path = std::string(TOLVANE_TEST_DATA) + "/foreign/" + c.file;
     const std::string extension = path.substr(path.rfind('.') + 1);
     auto source =
-        DetectWorkbookKind(path, extension) == WorkbookKind::Xlsx ? MakeXlsxSource() : MakeXlsSource();
+        DetectWorkbookKind(path, extension) == WorkbookKind::Xlsx ? MakeXlsxReader() : MakeXlsReader();
     WorkbookStatus status = source->Open(path);
     std::vector<SheetCell> cells;
     if (status == WorkbookStatus::Ok) {

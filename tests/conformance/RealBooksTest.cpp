@@ -19,7 +19,7 @@
 
 #include "crypto/DocumentCipher.h"
 #include "file/FileIo.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "workbook/WorkbookKind.h"
 
 namespace tolvane {
@@ -224,12 +224,12 @@ std::string Difference(const ExpectedCell& expected, const CellValue& actual)
     return "expected " + expected.kind + " " + expected.value + ", read " + kind + " " + shown;
 }
 
-std::unique_ptr<SheetSource> SourceFor(const fs::path& path)
+std::unique_ptr<SheetReader> SourceFor(const fs::path& path)
 {
     std::string extension = path.extension().string();
     if (!extension.empty())
         extension.erase(0, 1);
-    return DetectWorkbookKind(path.string(), extension) == WorkbookKind::Xlsx ? MakeXlsxSource() : MakeXlsSource();
+    return DetectWorkbookKind(path.string(), extension) == WorkbookKind::Xlsx ? MakeXlsxReader() : MakeXlsReader();
 }
 
 // The digest dump keeps its raw value in two columns; joined back, it compares as one.
@@ -270,11 +270,11 @@ TEST(RealBooks, ReadAsTheManifestSays)
     for (const ManifestRow& row : rows) {
         SCOPED_TRACE(row.file + " (" + row.outcome.substr(0, row.outcome.find(':')) + ")");
         const fs::path path = row.folder / row.file;
-        std::unique_ptr<SheetSource> source = SourceFor(path);
+        std::unique_ptr<SheetReader> source = SourceFor(path);
         const WorkbookStatus opened = source->Open(path.string());
         // The same bytes handed over in memory open alike.
         const std::string bytes = ReadFileBytes(path.string()).value_or(std::string());
-        std::unique_ptr<SheetSource> inMemory = SourceFor(path);
+        std::unique_ptr<SheetReader> inMemory = SourceFor(path);
         EXPECT_EQ(inMemory->Open(ByteInput::InMemory(bytes, row.file)), opened);
         if (opened == WorkbookStatus::Ok) {
             EXPECT_EQ(inMemory->SheetNames(), source->SheetNames());

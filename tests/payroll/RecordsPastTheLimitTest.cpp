@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeSheetSource.h"
+#include "FakeSheetReader.h"
 #include "PayrollTestSupport.h"
 #include "payroll/AccountIndex.h"
 #include "payroll/LineSplitter.h"

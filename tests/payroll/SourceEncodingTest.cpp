@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FakeSheetSource.h"
+#include "FakeSheetReader.h"
 #include "PayrollTestSupport.h"
 #include "payroll/TextSource.h"
 #include "text/CharsetConverter.h"

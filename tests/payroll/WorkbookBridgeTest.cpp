@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FakeSheetSource.h"
+#include "FakeSheetReader.h"
 #include "PayrollTestSupport.h"
 #include "payroll/workbook/SheetNameMatch.h"
 #include "workbook/WorkbookKind.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "support/ExpectedCells.h"
 
 namespace tolvane {
@@ -20,13 +20,13 @@ using test::ExpectedCell;
 
 struct Reader {
     const char* name;
-    std::unique_ptr<SheetSource> (*make)();
+    std::unique_ptr<SheetReader> (*make)();
     const char* fixture;  // under tests/data
 };
 
 const Reader kReaders[] = {
-    {"xlsx", MakeXlsxSource, "/xlsx/payroll.xlsx"},
-    {"xls", MakeXlsSource, "/xls/payroll.xls"},
+    {"xlsx", MakeXlsxReader, "/xlsx/payroll.xlsx"},
+    {"xls", MakeXlsReader, "/xls/payroll.xls"},
 };
 
 class PayrollWorkbook : public ::testing::TestWithParam<Reader> {
@@ -41,7 +41,7 @@ protected:
         EXPECT_EQ(m_source->ReadSheet(index, cells), WorkbookStatus::Ok);
         return cells;
     }
-    std::unique_ptr<SheetSource> m_source = GetParam().make();
+    std::unique_ptr<SheetReader> m_source = GetParam().make();
 };
 
 TEST_P(PayrollWorkbook, ListsSheetsInWorkbookOrder)

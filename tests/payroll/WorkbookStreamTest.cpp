@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "FakeSheetSource.h"
+#include "FakeSheetReader.h"
 #include "PayrollTestSupport.h"
 #include "payroll/RunValidation.h"
 #include "payroll/ValidationSummary.h"

@@ -27,7 +27,7 @@
 #include "app/UnitNumber.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "picture/GifWalker.h"
 #include "picture/PictureLoad.h"

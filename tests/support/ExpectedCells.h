@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane::test {
 

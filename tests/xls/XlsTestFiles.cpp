@@ -112,7 +112,7 @@ void WriteCompoundFile(const std::string& path, const char* streamName, const By
 ReadResult ReadWorkbook(const ByteInput& input)
 {
     ReadResult result;
-    const std::unique_ptr<SheetSource> source = MakeXlsSource();
+    const std::unique_ptr<SheetReader> source = MakeXlsReader();
     result.status = source->Open(input);
     if (result.status != WorkbookStatus::Ok)
         return result;

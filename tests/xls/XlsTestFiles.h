@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "support/TempFolder.h"
 
 namespace tolvane::test {

@@ -223,7 +223,7 @@ std::vector<FailureCase> FailureCases()
 
 TEST(XlsFailures, EachBadFileGetsItsStatus)
 {
-    const std::unique_ptr<SheetSource> source = MakeXlsSource();
+    const std::unique_ptr<SheetReader> source = MakeXlsReader();
     for (const FailureCase& c : FailureCases()) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
@@ -245,7 +245,7 @@ TEST(XlsFailures, EachBadFileGetsItsStatus)
 
 TEST(XlsFailures, SheetIndexOutOfRange)
 {
-    const std::unique_ptr<SheetSource> source = MakeXlsSource();
+    const std::unique_ptr<SheetReader> source = MakeXlsReader();
     std::vector<SheetCell> cells;
     EXPECT_EQ(source->ReadSheet(0, cells), WorkbookStatus::CannotOpen);  // nothing open yet
     ASSERT_EQ(source->Open(kPayroll), WorkbookStatus::Ok);

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 namespace {
@@ -56,7 +56,7 @@ TEST(XlsIncomingBooks, ReadAsTheReferenceReadersSee)
         SCOPED_TRACE(name);
         const auto expected = ReadExpected(kIncoming / "expected" / (std::string(name) + ".tsv"));
         ASSERT_FALSE(expected.empty());
-        const std::unique_ptr<SheetSource> source = MakeXlsSource();
+        const std::unique_ptr<SheetReader> source = MakeXlsReader();
         ASSERT_EQ(source->Open((kIncoming / name).string()), WorkbookStatus::Ok);
         const std::vector<std::string> names = source->SheetNames();
         ASSERT_EQ(names.size(), expected.size());

@@ -202,7 +202,7 @@ TEST(XlsRecords, Excel95TextsInAnUnreadableCodePageRefuseTheWorkbook)
         TempFolder dir;
         const std::string path =
             Write(dir, WorkbookStream(globals, {{SheetName5(c.name), records}}, true), "Book");
-        const std::unique_ptr<SheetSource> source = MakeXlsSource();
+        const std::unique_ptr<SheetReader> source = MakeXlsReader();
         ASSERT_EQ(source->Open(path), c.open);
         if (c.open != WorkbookStatus::Ok)
             continue;

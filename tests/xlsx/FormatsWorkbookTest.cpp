@@ -22,7 +22,7 @@ std::string Fixture(const char* name)
 
 TEST(FormatsWorkbook, TellsDatesFromNumbersByTheirFormat)
 {
-    auto source = MakeXlsxSource();
+    auto source = MakeXlsxReader();
     ASSERT_EQ(source->Open(Fixture("formats.xlsx")), WorkbookStatus::Ok);
     std::vector<SheetCell> cells;
     ASSERT_EQ(source->ReadSheet(0, cells), WorkbookStatus::Ok);

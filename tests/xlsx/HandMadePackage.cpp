@@ -69,7 +69,7 @@ Parts MinimalWorkbook(const WorkbookParts& workbook)
 SheetRead ReadFirstSheet(const ByteInput& input)
 {
     SheetRead read;
-    auto source = MakeXlsxSource();
+    auto source = MakeXlsxReader();
     read.status = source->Open(input);
     if (read.status == WorkbookStatus::Ok)
         read.status = source->ReadSheet(0, read.cells);

@@ -10,8 +10,8 @@ namespace tolvane {
 WorkbookReaders WorkbookReaders::Installed()
 {
     WorkbookReaders readers;
-    readers.makeXlsx = MakeXlsxSource;
-    readers.makeXls = MakeXlsSource;
+    readers.makeXlsx = MakeXlsxReader;
+    readers.makeXls = MakeXlsReader;
     return readers;
 }
 

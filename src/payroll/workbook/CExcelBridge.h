@@ -7,7 +7,7 @@
 
 #include "file/FileIo.h"
 #include "workbook/CellTable.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "text/Text.h"
 
 namespace tolvane {
@@ -16,8 +16,8 @@ namespace tolvane {
 // empty or yields nothing means that format cannot be read. Tests put their
 // own readers here.
 struct WorkbookReaders {
-    std::function<std::unique_ptr<SheetSource>()> makeXlsx;
-    std::function<std::unique_ptr<SheetSource>()> makeXls;
+    std::function<std::unique_ptr<SheetReader>()> makeXlsx;
+    std::function<std::unique_ptr<SheetReader>()> makeXls;
 
     // The readers built into this program.
     static WorkbookReaders Installed();
@@ -49,7 +49,7 @@ public:
 
 private:
     WorkbookReaders m_readers;
-    std::unique_ptr<SheetSource> m_source;
+    std::unique_ptr<SheetReader> m_source;
     bool m_open = false;
     std::optional<size_t> m_sheet;
 };

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "text/GbkConvert.h"
 #include "text/Text.h"
 

@@ -7,7 +7,7 @@
 
 #include "payroll/ExcelSetting.h"
 #include "payroll/RecordResults.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
 #include "text/Text.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "workbook/compound/ReadBuffer.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "workbook/xls/BiffRecords.h"
 
 namespace tolvane::xls {

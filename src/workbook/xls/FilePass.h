@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane::xls {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "workbook/NumberFormats.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "workbook/xls/BiffRecords.h"
 #include "workbook/xls/BiffText.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "workbook/NumberFormats.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 

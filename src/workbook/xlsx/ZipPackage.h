@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 struct zip;
 

@@ -52,9 +52,9 @@ public:
 
 // A workbook reader of one format. Open it, list its sheets, read one sheet's
 // value cells in row-major order. Readers never write files.
-class SheetSource {
+class SheetReader {
 public:
-    virtual ~SheetSource() = default;
+    virtual ~SheetReader() = default;
     // A file by its path, or a workbook's bytes in memory.
     virtual WorkbookStatus Open(const ByteInput& workbook) = 0;
     virtual std::vector<std::string> SheetNames() const = 0;  // UTF-8, workbook order
@@ -70,8 +70,8 @@ public:
 // The readers of .xlsx workbooks (a zip package of XML parts) and of .xls
 // workbooks (BIFF8, and BIFF5 from the Excel 95 era, in a compound file),
 // neither needing a spreadsheet program.
-std::unique_ptr<SheetSource> MakeXlsxSource();
-std::unique_ptr<SheetSource> MakeXlsSource();
+std::unique_ptr<SheetReader> MakeXlsxReader();
+std::unique_ptr<SheetReader> MakeXlsReader();
 
 // Limits every reader enforces on outside data.
 inline constexpr uint64_t kMaxInflatedPartBytes = 256ull << 20;  // one xlsx part, unpacked

@@ -1,5 +1,5 @@
 #include "base/ondemand/OnDemandProbes.h"
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "workbook/xlsx/CellStyles.h"
 #include "workbook/xlsx/Relationships.h"
 #include "workbook/xlsx/SharedStrings.h"
@@ -95,7 +95,7 @@ struct LoadedWorkbook {
 };
 
 // Reads .xlsx workbooks (a zip package of XML parts).
-class XlsxSource final : public SheetSource {
+class XlsxReader final : public SheetReader {
 public:
     WorkbookStatus Open(const ByteInput& workbook) override
     {
@@ -148,13 +148,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SheetSource> MakeXlsxSource()
+std::unique_ptr<SheetReader> MakeXlsxReader()
 {
     // Without its libraries there is no reader: the check says the workbook
     // cannot be read instead of the first call ending the program.
     if (!ZipLoads() || !ExpatLoads())
         return nullptr;
-    return std::make_unique<XlsxSource>();
+    return std::make_unique<XlsxReader>();
 }
 
 }  // namespace tolvane

@@ -21,9 +21,9 @@ struct FakeWorkbook {
     size_t damagedFromCell = SIZE_MAX;          // the cells from here on are not read: the sheet is damaged
 };
 
-class FakeSheetSource final : public SheetSource {
+class FakeSheetReader final : public SheetReader {
 public:
-    explicit FakeSheetSource(FakeWorkbook workbook) : m_workbook(std::move(workbook)) { }
+    explicit FakeSheetReader(FakeWorkbook workbook) : m_workbook(std::move(workbook)) { }
 
     WorkbookStatus Open(const ByteInput&) override
     {
@@ -78,12 +78,12 @@ inline WorkbookReaders FakeReaders(const FakeWorkbook& workbook, std::string* ma
     readers.makeXlsx = [workbook, made] {
         if (made)
             *made = "xlsx";
-        return std::make_unique<FakeSheetSource>(workbook);
+        return std::make_unique<FakeSheetReader>(workbook);
     };
     readers.makeXls = [workbook, made] {
         if (made)
             *made = "xls";
-        return std::make_unique<FakeSheetSource>(workbook);
+        return std::make_unique<FakeSheetReader>(workbook);
     };
     return readers;
 }

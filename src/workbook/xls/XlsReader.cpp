@@ -1,4 +1,4 @@
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 #include "workbook/xls/CompoundFile.h"
 #include "workbook/xls/FilePass.h"
 #include "workbook/xls/SheetCells.h"
@@ -11,7 +11,7 @@ namespace {
 // Reads .xls workbooks (BIFF8, and BIFF5 from the Excel 95 era) from their
 // compound-file container. The whole workbook stream stays in memory after
 // Open, so the file is closed at once and every sheet is read from the copy.
-class XlsSource final : public SheetSource {
+class XlsReader final : public SheetReader {
 public:
     WorkbookStatus Open(const ByteInput& workbook) override
     {
@@ -70,9 +70,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SheetSource> MakeXlsSource()
+std::unique_ptr<SheetReader> MakeXlsReader()
 {
-    return std::make_unique<XlsSource>();
+    return std::make_unique<XlsReader>();
 }
 
 }  // namespace tolvane

@@ -1,8 +1,8 @@
-#include "workbook/SheetSource.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 
-WorkbookStatus SheetSource::StreamSheet(size_t index, SheetCellSink& sink)
+WorkbookStatus SheetReader::StreamSheet(size_t index, SheetCellSink& sink)
 {
     std::vector<SheetCell> cells;
     const WorkbookStatus status = ReadSheet(index, cells);

@@ -1,7 +1,7 @@
 // Opening and reading a 3,000-row payroll workbook (account, name, amount) with the
 // .xlsx reader. The workbook is written with libxlsxwriter into a temporary folder.
 // Beside it, a sheet part's XML as a write-only export writes it (inline strings,
-// names as character references) read by the quick scanner and by expat alone,
+// names as character references) read by the scanner,
 // and the workbook's package opened and its sheet inflated.
 #include <benchmark/benchmark.h>
 
@@ -68,7 +68,7 @@ public:
     size_t cells = 0;
 };
 
-void ReadSheetXml(benchmark::State& state, tolvane::XmlRoute route)
+void BM_SheetXml(benchmark::State& state)
 {
     static const std::string xml = InlineStringSheet(bench::kPayrollRows);
     const tolvane::SharedStrings strings;
@@ -76,7 +76,7 @@ void ReadSheetXml(benchmark::State& state, tolvane::XmlRoute route)
     const tolvane::SheetContext context {strings, styles};
     for (auto _ : state) {
         CountingSink sink;
-        if (tolvane::StreamSheetXml(xml, context, sink, route, 4 << 20) != tolvane::WorkbookStatus::Ok ||
+        if (tolvane::StreamSheetXml(xml, context, sink, 4 << 20) != tolvane::WorkbookStatus::Ok ||
             sink.cells != 3 * size_t(bench::kPayrollRows)) {
             state.SkipWithError("cannot read the sheet");
             return;
@@ -85,18 +85,7 @@ void ReadSheetXml(benchmark::State& state, tolvane::XmlRoute route)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
 }
 
-void BM_SheetXmlScanner(benchmark::State& state)
-{
-    ReadSheetXml(state, tolvane::XmlRoute::Scanner);
-}
-BENCHMARK(BM_SheetXmlScanner)->Unit(benchmark::kMillisecond);
-
-// The reference: the same part through expat alone.
-void BM_SheetXmlExpat(benchmark::State& state)
-{
-    ReadSheetXml(state, tolvane::XmlRoute::Expat);
-}
-BENCHMARK(BM_SheetXmlExpat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetXml)->Unit(benchmark::kMillisecond);
 
 // The sheet entry of the 3,000-row package, inflated.
 void BM_SheetEntry(benchmark::State& state)

@@ -545,11 +545,11 @@ TEST_F(CliTest, EncryptMakesTheOutputFolder)
 TEST_F(CliTest, AMissingWorkbookLibraryEndsTheCheckWithItsMessage)
 {
     std::string program = ReadAll(TOLVANE_CLI);
-    const std::string soname = "libexpat.so.";
+    const std::string soname = "libzip.so.";
     size_t renamed = 0;
     for (size_t at = program.find(soname); at != std::string::npos;
          at = program.find(soname, at + 1), ++renamed)
-        program[at + 7] = 'q';  // libexpaq.so.
+        program[at + 5] = 'q';  // libziq.so.
     ASSERT_GT(renamed, 0u);
     WriteAll(folder.File("tolvane-cli"), program);
     ::chmod(folder.File("tolvane-cli").c_str(), 0700);

@@ -201,7 +201,7 @@ TEST_P(WorkbookFile, MissingReaderLibrariesFailTheCheckWithTheInstallMessage)
 {
     if (std::string(GetParam()) != "xlsx")
         GTEST_SKIP() << "the .xls reader loads no library";
-    for (const char* library : {"libexpat", "libzip"}) {
+    for (const char* library : {"libzip"}) {
         SCOPED_TRACE(library);
         HideOnDemandLibrariesForTest(library);
         Text message;

@@ -1,6 +1,5 @@
-// The quick XML scanner against expat: the same events and status for every
-// part, whatever pieces it arrives in, and the plain markup writers produce
-// read by the scanner alone.
+// The XML scanner: the events and status of every part, whatever pieces it
+// arrives in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +11,6 @@
 #include "workbook/xlsx/SharedStrings.h"
 #include "workbook/xlsx/SheetPart.h"
 #include "workbook/xlsx/XmlPart.h"
-#include "workbook/xlsx/XmlScanner.h"
 
 namespace tolvane {
 namespace {
@@ -59,40 +57,24 @@ private:
     bool m_inText = false;
 };
 
-struct Routes {
+struct Read {
     WorkbookStatus status;
     std::string events;
 };
 
-// Reads `xml` both ways in pieces of `piece` bytes, expecting the same.
-Routes ReadBothWays(std::string_view xml, size_t piece, size_t failAt = 0)
+// Reads `xml` in pieces of `piece` bytes.
+Read ReadInPieces(std::string_view xml, size_t piece, size_t failAt = 0)
 {
-    Recorder quick(failAt), expat(failAt);
-    const WorkbookStatus quickStatus = ParseXmlText(xml, quick, XmlRoute::Scanner, piece);
-    const WorkbookStatus expatStatus = ParseXmlText(xml, expat, XmlRoute::Expat, piece);
-    EXPECT_EQ(quickStatus, expatStatus);
-    EXPECT_EQ(quick.m_events, expat.m_events);
-    return {expatStatus, expat.m_events};
-}
-
-// Whether the scanner reads `xml`, fed in pieces, to its end without expat.
-bool ScannerTakesWhole(std::string_view xml, size_t piece)
-{
-    Recorder recorder;
-    XmlScanner scanner(recorder);
-    WorkbookStatus status = WorkbookStatus::Ok;
-    for (size_t at = 0; at < xml.size() && status == WorkbookStatus::Ok; at += piece)
-        status = scanner.Feed(xml.substr(at, piece));
-    if (status == WorkbookStatus::Ok)
-        scanner.Finish();
-    return !scanner.Unsure();
+    Recorder recorder(failAt);
+    const WorkbookStatus status = ParseXmlText(xml, recorder, piece);
+    return {status, recorder.m_events};
 }
 
 struct XmlCase {
     const char* name;
     std::string xml;
     WorkbookStatus status;
-    bool scanned;  // read by the scanner alone
+    std::string events;  // those handed over, up to where a malformed part stops
 };
 
 const std::string kSheetNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -103,72 +85,114 @@ const std::vector<XmlCase> kXmlCases = {
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<x:worksheet xmlns:x=\"" +
             kSheetNamespace + "\" xmlns:r=\"rel\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v>"
                               "</x:c></x:row></x:sheetData></x:worksheet>",
-        WorkbookStatus::Ok, true},
+        WorkbookStatus::Ok,
+        "<worksheet xmlns:x=[http://schemas.openxmlformats.org/spreadsheetml/2006/main] xmlns:r=[rel]\n<sheetData\n<row r=[1]\n<c r=[A1] t=[s]\n<v\n#0</v\n</c\n</row\n</sheetData\n</worksheet\n"},
     {"QuotesAndWhiteSpaceInTags",
         "<?xml version='1.0' encoding='utf-8'?><a b = 'x\"y'\tc=\"p'q\"\n><d e='tab\there\nand line' /></a >",
-        WorkbookStatus::Ok, true},
+        WorkbookStatus::Ok,
+        "<a b=[x\"y] c=[p'q]\n<d e=[tab here and line]\n</d\n</a\n"},
     {"References",
         "<a v=\"&lt;&amp;&gt;&quot;&apos;&#65;&#x4e2d;\">&#24352;&#x4E09;&#x1F600;&amp;&#13;&#9;x</a>",
-        WorkbookStatus::Ok, true},
-    {"LineEnds", "<a>one\r\ntwo\rthree\n\r</a>", WorkbookStatus::Ok, true},
+        WorkbookStatus::Ok,
+        "<a v=[<&>\"'A\xE4\xB8\xAD]\n#\xE5\xBC\xA0\xE4\xB8\x89\xF0\x9F\x98\x80&\r\tx</a\n"},
+    {"LineEnds", "<a>one\r\ntwo\rthree\n\r</a>", WorkbookStatus::Ok,
+        "<a\n#one\ntwo\nthree\n\n</a\n"},
     {"ByteOrderMarkAndUtf8", "\xEF\xBB\xBF<a n=\"\xE5\xBC\xA0\">\xE4\xB8\x89 \xC3\xA9 \xF0\x9F\x98\x80</a>",
-        WorkbookStatus::Ok, true},
-    {"BracketsAndGreaterThanInText", "<a>a]b]]c > d ]</a>", WorkbookStatus::Ok, true},
-    {"WhiteSpaceAroundTheRoot", "  \n<a><b/></a>\r\n\t ", WorkbookStatus::Ok, true},
-    {"Comments", "<!-- made by x --><a>x<!-- b - <c> & \xE5\xBC\xA0 -->y</a><!---->", WorkbookStatus::Ok, true},
+        WorkbookStatus::Ok,
+        "<a n=[\xE5\xBC\xA0]\n#\xE4\xB8\x89 \xC3\xA9 \xF0\x9F\x98\x80</a\n"},
+    {"BracketsAndGreaterThanInText", "<a>a]b]]c > d ]</a>", WorkbookStatus::Ok,
+        "<a\n#a]b]]c > d ]</a\n"},
+    {"WhiteSpaceAroundTheRoot", "  \n<a><b/></a>\r\n\t ", WorkbookStatus::Ok,
+        "<a\n<b\n</b\n</a\n"},
+    {"Comments", "<!-- made by x --><a>x<!-- b - <c> & \xE5\xBC\xA0 -->y</a><!---->", WorkbookStatus::Ok,
+        "<a\n#xy</a\n"},
 
-    // Handed to expat, which decides.
-    {"DocumentType", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", WorkbookStatus::Damaged, false},
-    {"CharacterData", "<a><b>1</b><![CDATA[<v>&amp;</v>]]></a>", WorkbookStatus::Ok, false},
-    {"Instruction", "<a><b>1</b><?target data?><c/></a>", WorkbookStatus::Ok, false},
-    {"DoubleHyphenInAComment", "<a><b>1</b><!-- a -- b --></a>", WorkbookStatus::Damaged, false},
-    {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>", WorkbookStatus::Ok, false},
-    {"NameOutsideAscii", "<a><b>1</b><\xE5\xBC\xA0>x</\xE5\xBC\xA0></a>", WorkbookStatus::Ok, false},
-    {"CarriageReturnInAValue", "<a><b v=\"1\r\n2\"/></a>", WorkbookStatus::Ok, false},
-    {"C1ControlInText", "<a><b>1</b>\xC2\x85</a>", WorkbookStatus::Ok, false},
-    {"AttributeTwice", "<a><b>1</b><c r=\"1\" r=\"2\"/></a>", WorkbookStatus::Damaged, false},
-    {"MismatchedEnd", "<a><b>1</b><c></d></a>", WorkbookStatus::Damaged, false},
-    {"CdataEndInText", "<a><b>1</b>x]]>y</a>", WorkbookStatus::Damaged, false},
-    {"UnknownEntity", "<a><b>1</b>&nbsp;</a>", WorkbookStatus::Damaged, false},
-    {"UpperCaseHexMarker", "<a><b>1</b>&#X41;</a>", WorkbookStatus::Damaged, false},
-    {"ReferenceToNul", "<a><b>1</b>&#0;</a>", WorkbookStatus::Damaged, false},
-    {"ControlCharacter", "<a><b>1</b>\x01</a>", WorkbookStatus::Damaged, false},
-    {"BrokenUtf8", "<a><b>1</b>\xE5\xBC</a>", WorkbookStatus::Damaged, false},
-    {"Unfinished", "<a><b>1</b><c", WorkbookStatus::Damaged, false},
-    {"JunkAfterTheRoot", "<a><b>1</b></a><a/>", WorkbookStatus::Damaged, false},
-    {"Empty", "", WorkbookStatus::Damaged, false},
+    // Less common markup, other encodings and malformed parts.
+    {"DocumentType", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", WorkbookStatus::Damaged,
+        ""},
+    {"CharacterData", "<a><b>1</b><![CDATA[<v>&amp;</v>]]></a>", WorkbookStatus::Ok,
+        "<a\n<b\n#1</b\n#<v>&amp;</v></a\n"},
+    {"Instruction", "<a><b>1</b><?target data?><c/></a>", WorkbookStatus::Ok,
+        "<a\n<b\n#1</b\n<c\n</c\n</a\n"},
+    {"DoubleHyphenInAComment", "<a><b>1</b><!-- a -- b --></a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>", WorkbookStatus::Ok,
+        "<a\n#\xC3\xA9</a\n"},
+    {"NameOutsideAscii", "<a><b>1</b><\xE5\xBC\xA0>x</\xE5\xBC\xA0></a>", WorkbookStatus::Ok,
+        "<a\n<b\n#1</b\n<\xE5\xBC\xA0\n#x</\xE5\xBC\xA0\n</a\n"},
+    {"CarriageReturnInAValue", "<a><b v=\"1\r\n2\"/></a>", WorkbookStatus::Ok,
+        "<a\n<b v=[1 2]\n</b\n</a\n"},
+    {"C1ControlInText", "<a><b>1</b>\xC2\x85</a>", WorkbookStatus::Ok,
+        "<a\n<b\n#1</b\n#\xC2\x85</a\n"},
+    {"AttributeTwice", "<a><b>1</b><c r=\"1\" r=\"2\"/></a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"MismatchedEnd", "<a><b>1</b><c></d></a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n<c\n"},
+    {"CdataEndInText", "<a><b>1</b>x]]>y</a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"UnknownEntity", "<a><b>1</b>&nbsp;</a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"UpperCaseHexMarker", "<a><b>1</b>&#X41;</a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"ReferenceToNul", "<a><b>1</b>&#0;</a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"ControlCharacter", "<a><b>1</b>\x01</a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"BrokenUtf8", "<a><b>1</b>\xE5\xBC</a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"Unfinished", "<a><b>1</b><c", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"JunkAfterTheRoot", "<a><b>1</b></a><a/>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n</a\n"},
+    {"InstructionsAroundTheRoot", "<?mso-application progid=\"Excel.Sheet\"?>\n<a/><?end?>", WorkbookStatus::Ok,
+        "<a\n</a\n"},
+    {"ReservedInstructionTarget", "<a><b>1</b><?XML version=\"1.0\"?></a>", WorkbookStatus::Damaged,
+        "<a\n<b\n#1</b\n"},
+    {"LineEndsInCharacterData", "<a><![CDATA[x\r\ny\rz]]><![CDATA[]]></a>", WorkbookStatus::Ok, "<a\n#x\ny\nz</a\n"},
+    {"CharacterDataOutsideTheRoot", "<a/><![CDATA[x]]>", WorkbookStatus::Damaged, "<a\n</a\n"},
+    {"Latin1InAValue", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a v=\"\xFC\"/>", WorkbookStatus::Ok,
+        "<a v=[\xC3\xBC]\n</a\n"},
+    {"AsciiWithAByteOutsideIt", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a><b>1</b>\xE9</a>",
+        WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"UnknownEncoding", "<?xml version=\"1.0\" encoding=\"GBK\"?><a/>", WorkbookStatus::Damaged, ""},
+    {"ManyAttributesOneTwice",
+        "<a><b>1</b><c a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" b1=\"\" b2=\"\" "
+        "b3=\"\" b4=\"\" b5=\"\" b6=\"\" b7=\"\" b8=\"\" a5=\"\"/></a>",
+        WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"Empty", "", WorkbookStatus::Damaged,
+        ""},
 };
 
-class XmlRoutes : public ::testing::TestWithParam<XmlCase> { };
+class XmlParts : public ::testing::TestWithParam<XmlCase> { };
 
-TEST_P(XmlRoutes, GiveTheSameEventsInAnyPieces)
+TEST_P(XmlParts, GiveTheirEventsInAnyPieces)
 {
     const XmlCase& xmlCase = GetParam();
     for (const size_t piece : {size_t(1), size_t(2), size_t(3), size_t(7), size_t(1) << 20}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece));
-        EXPECT_EQ(ReadBothWays(xmlCase.xml, piece).status, xmlCase.status);
-        EXPECT_EQ(ScannerTakesWhole(xmlCase.xml, piece), xmlCase.scanned);
+        const Read read = ReadInPieces(xmlCase.xml, piece);
+        EXPECT_EQ(read.status, xmlCase.status);
+        EXPECT_EQ(read.events, xmlCase.events);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Xml, XmlRoutes, ::testing::ValuesIn(kXmlCases),
+INSTANTIATE_TEST_SUITE_P(Xml, XmlParts, ::testing::ValuesIn(kXmlCases),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// A reader that fails stops both routes at the same event; expat still ends
-// an empty element whose start failed, and so does the scanner.
-TEST(XmlRoutes, StopAtTheEventWhereTheReaderFailed)
+// A reader that fails stops the part at that event; an empty element whose
+// start failed is still ended.
+TEST(XmlParts, StopAtTheEventWhereTheReaderFailed)
 {
     const std::string xml = "<a><b x=\"1\"/><c>t</c><d/><e>u</e></a>";
     for (size_t failAt = 1; failAt <= 8; ++failAt) {
         SCOPED_TRACE("failing at event " + std::to_string(failAt));
-        const Routes routes = ReadBothWays(xml, 3, failAt);
-        EXPECT_EQ(routes.status, WorkbookStatus::Damaged);
+        EXPECT_EQ(ReadInPieces(xml, 3, failAt).status, WorkbookStatus::Damaged);
     }
-    EXPECT_EQ(ReadBothWays(xml, 3, 2).events, "<a\n<b x=[1]\n</b\n");
+    EXPECT_EQ(ReadInPieces(xml, 3, 2).events, "<a\n<b x=[1]\n</b\n");
 }
 
-// The cells of a sheet whose scanning stops part-way: those before the hand-over
-// come from the scanner, the rest from expat, each exactly once.
+// The cells of a sheet with a comment or character data among them: each
+// exactly once.
 struct Cell {
     uint32_t row, col;
     std::string text;
@@ -186,30 +210,29 @@ public:
     std::vector<Cell> cells;
 };
 
-TEST(XmlRoutes, HandOverPartWayGivesEveryCellOnce)
+TEST(XmlParts, CommentsAndCharacterDataAmongCellsGiveEveryCellOnce)
 {
     const SharedStrings strings;
     const CellStyles styles;
     const SheetContext context {strings, styles};
     const std::string rows = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is>"
                              "</c></row><row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\"/>";
-    // What stops the scanner comes right after an empty element, then after text.
+    // The markup comes right after an empty element, then after text.
     for (const std::string& rest : {std::string("<!-- here --><c r=\"C2\"><v>3</v></c></row>"),
              std::string("<c r=\"C2\"><v>3</v><![CDATA[]]></c></row>")}) {
         const std::string xml = "<worksheet><sheetData>" + rows + rest + "</sheetData></worksheet>";
         for (const size_t piece : {size_t(1), size_t(5), size_t(1) << 20}) {
-            CellList quick, expat;
-            EXPECT_EQ(StreamSheetXml(xml, context, quick, XmlRoute::Scanner, piece), WorkbookStatus::Ok);
-            EXPECT_EQ(StreamSheetXml(xml, context, expat, XmlRoute::Expat, piece), WorkbookStatus::Ok);
-            EXPECT_EQ(quick.cells, expat.cells);
-            EXPECT_EQ(quick.cells.size(), 4u);
+            CellList list;
+            EXPECT_EQ(StreamSheetXml(xml, context, list, piece), WorkbookStatus::Ok);
+            const std::vector<Cell> expected = {{1, 1, "", 1}, {1, 2, "x", 0}, {2, 1, "", 2}, {2, 3, "", 3}};
+            EXPECT_EQ(list.cells, expected);
         }
     }
 }
 
-// Tokens past the scanner's own limit go to expat, whose bound on a token
-// still decides: a long cell text reads, a token of 16 MiB and more does not.
-TEST(XmlRoutes, LongTokensKeepTheirBound)
+// A long cell text reads; a token of 16 MiB and more, or as many bytes
+// without an event, do not.
+TEST(XmlParts, LongTokensKeepTheirBound)
 {
     const SharedStrings strings;
     const CellStyles styles;
@@ -229,32 +252,29 @@ TEST(XmlRoutes, LongTokensKeepTheirBound)
         {"<worksheet/>" + std::string(17 << 20, ' '), WorkbookStatus::TooLarge},
     };
     for (const Long& sheet : cases) {
-        CellList quick, expat;
-        EXPECT_EQ(StreamSheetXml(sheet.xml, context, quick, XmlRoute::Scanner, 1 << 20), sheet.status);
-        EXPECT_EQ(StreamSheetXml(sheet.xml, context, expat, XmlRoute::Expat, 1 << 20), sheet.status);
-        EXPECT_EQ(quick.cells, expat.cells);
+        CellList list;
+        EXPECT_EQ(StreamSheetXml(sheet.xml, context, list, 1 << 20), sheet.status);
     }
 }
 
-// A string table read either way holds the same strings.
-TEST(XmlRoutes, SharedStringsAreTheSame)
+// A string table holds its strings, rich text and phonetic runs set aside.
+TEST(XmlParts, SharedStringsKeepTheirText)
 {
     const std::string xml = "<sst><si><t>a&amp;b</t></si><si><r><t>\xE5\xBC\xA0</t></r><rPh><t>x</t></rPh>"
                             "<r><t xml:space=\"preserve\"> \xE4\xB8\x89</t></r></si><si><t/></si></sst>";
     for (const size_t piece : {size_t(1), size_t(4), size_t(1) << 20}) {
-        SharedStrings quick, expat;
-        ASSERT_EQ(ReadSharedStringsXml(xml, quick, XmlRoute::Scanner, piece), WorkbookStatus::Ok);
-        ASSERT_EQ(ReadSharedStringsXml(xml, expat, XmlRoute::Expat, piece), WorkbookStatus::Ok);
-        ASSERT_EQ(quick.Count(), 3u);
-        ASSERT_EQ(expat.Count(), 3u);
-        for (size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(quick.At(i), expat.At(i));
+        SharedStrings table;
+        ASSERT_EQ(ReadSharedStringsXml(xml, table, piece), WorkbookStatus::Ok);
+        ASSERT_EQ(table.Count(), 3u);
+        EXPECT_EQ(table.At(0), "a&b");
+        EXPECT_EQ(table.At(1), "\xE5\xBC\xA0 \xE4\xB8\x89");
+        EXPECT_EQ(table.At(2), "");
     }
 }
 
-// A string table of no bytes is an empty table either way; any other part of
+// A string table of no bytes is an empty table; any other part of
 // no bytes, and a table of blanks or of a declaration alone, stay malformed.
-TEST(XmlRoutes, OnlyAStringTableMayBeEmpty)
+TEST(XmlParts, OnlyAStringTableMayBeEmpty)
 {
     struct Table {
         std::string xml;
@@ -267,13 +287,11 @@ TEST(XmlRoutes, OnlyAStringTableMayBeEmpty)
     };
     for (const Table& table : tables) {
         SCOPED_TRACE("\"" + table.xml + "\"");
-        SharedStrings quick, expat;
-        EXPECT_EQ(ReadSharedStringsXml(table.xml, quick, XmlRoute::Scanner, 4), table.status);
-        EXPECT_EQ(ReadSharedStringsXml(table.xml, expat, XmlRoute::Expat, 4), table.status);
-        EXPECT_EQ(quick.Count(), 0u);
-        EXPECT_EQ(expat.Count(), 0u);
+        SharedStrings strings;
+        EXPECT_EQ(ReadSharedStringsXml(table.xml, strings, 4), table.status);
+        EXPECT_EQ(strings.Count(), 0u);
     }
-    EXPECT_EQ(ReadBothWays("", 4).status, WorkbookStatus::Damaged);
+    EXPECT_EQ(ReadInPieces("", 4).status, WorkbookStatus::Damaged);
 }
 
 }  // namespace

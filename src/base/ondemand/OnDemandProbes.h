@@ -6,7 +6,6 @@ namespace tolvane {
 // that needs one asks first and fails with a message of its own: a call
 // into a missing library would end the program at once.
 bool ZipLoads();
-bool ExpatLoads();
 bool XlsxWriterLoads();
 bool CryptoLoads();
 

@@ -65,11 +65,11 @@ WorkbookStatus ReadSharedStrings(const ZipPackage& package, const std::string& p
     return ParseXmlPart(package, part, handler, EmptyPart::NoElements);
 }
 
-WorkbookStatus ReadSharedStringsXml(std::string_view xml, SharedStrings& strings, XmlRoute route, size_t pieceBytes)
+WorkbookStatus ReadSharedStringsXml(std::string_view xml, SharedStrings& strings, size_t pieceBytes)
 {
     strings.Clear();
     SharedStringsHandler handler(strings);
-    return ParseXmlText(xml, handler, route, pieceBytes, EmptyPart::NoElements);
+    return ParseXmlText(xml, handler, pieceBytes, EmptyPart::NoElements);
 }
 
 }  // namespace tolvane

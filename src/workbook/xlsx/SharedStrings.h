@@ -36,7 +36,7 @@ private:
 
 WorkbookStatus ReadSharedStrings(const ZipPackage& package, const std::string& part, SharedStrings& strings);
 
-// The same for the part's XML held in memory, read by `route` in pieces of `pieceBytes`.
-WorkbookStatus ReadSharedStringsXml(std::string_view xml, SharedStrings& strings, XmlRoute route, size_t pieceBytes);
+// The same for the part's XML held in memory, read in pieces of `pieceBytes`.
+WorkbookStatus ReadSharedStringsXml(std::string_view xml, SharedStrings& strings, size_t pieceBytes);
 
 }  // namespace tolvane

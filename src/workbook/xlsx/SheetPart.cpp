@@ -355,10 +355,10 @@ WorkbookStatus StreamSheetPart(
 }
 
 WorkbookStatus StreamSheetXml(std::string_view xml, const SheetContext& context, SheetCellSink& sink,
-    XmlRoute route, size_t pieceBytes)
+    size_t pieceBytes)
 {
     SheetHandler handler(context, sink);
-    return ParseXmlText(xml, handler, route, pieceBytes);
+    return ParseXmlText(xml, handler, pieceBytes);
 }
 
 }  // namespace tolvane

@@ -30,8 +30,8 @@ WorkbookStatus ReadSheetPart(const ZipPackage& package, const std::string& part,
 WorkbookStatus StreamSheetPart(
     const ZipPackage& package, const std::string& part, const SheetContext& context, SheetCellSink& sink);
 
-// The same for a part's XML held in memory, read by `route` in pieces of `pieceBytes`.
+// The same for a part's XML held in memory, read in pieces of `pieceBytes`.
 WorkbookStatus StreamSheetXml(std::string_view xml, const SheetContext& context, SheetCellSink& sink,
-    XmlRoute route, size_t pieceBytes);
+    size_t pieceBytes);
 
 }  // namespace tolvane

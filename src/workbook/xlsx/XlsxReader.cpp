@@ -152,7 +152,7 @@ std::unique_ptr<SheetReader> MakeXlsxReader()
 {
     // Without its libraries there is no reader: the check says the workbook
     // cannot be read instead of the first call ending the program.
-    if (!ZipLoads() || !ExpatLoads())
+    if (!ZipLoads())
         return nullptr;
     return std::make_unique<XlsxReader>();
 }

@@ -41,10 +41,6 @@ template <size_t N> bool IsName(std::string_view name, const char (&literal)[N])
 // The value of the attribute whose local name is `name`, or nullptr.
 const char* FindAttribute(const char** attributes, std::string_view name);
 
-// How a part is read: by the quick scanner, which leaves to expat what it is
-// unsure of, or by expat alone. Both give the same events and status.
-enum class XmlRoute { Scanner, Expat };
-
 // What a part of no bytes at all is: malformed XML, or, where a writer is
 // known to leave one behind, a part without elements.
 enum class EmptyPart { Damaged, NoElements };
@@ -56,7 +52,7 @@ WorkbookStatus ParseXmlPart(const ZipPackage& package, const std::string& part, 
     EmptyPart empty = EmptyPart::Damaged);
 
 // The same for XML held in memory, handed over in pieces of `pieceBytes`.
-WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler, XmlRoute route = XmlRoute::Scanner,
-    size_t pieceBytes = 1 << 20, EmptyPart empty = EmptyPart::Damaged);
+WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler, size_t pieceBytes = 1 << 20,
+    EmptyPart empty = EmptyPart::Damaged);
 
 }  // namespace tolvane

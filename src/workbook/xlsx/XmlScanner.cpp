@@ -11,14 +11,13 @@ namespace tolvane {
 
 namespace {
 
-// No cell of a workbook holds a token near this long; a longer one goes to
-// the full parser, whose own bound then decides.
-constexpr size_t kMaxScannedToken = 1 << 20;
-// Bytes with no event between them. Well below the full parser's token
-// bound, so that bound can never strike in what was scanned.
-constexpr uint64_t kMaxQuietBytes = 4 << 20;
-// Writers nest a sheet a few levels deep.
-constexpr size_t kMaxDepth = 256;
+// No workbook part holds a single token (a tag with its attributes, a
+// comment) anywhere near this long, nor this many bytes without an event; one
+// that does is refused rather than held and scanned again as it grows.
+constexpr size_t kMaxTokenBytes = 16 << 20;
+constexpr uint64_t kMaxQuietBytes = kMaxTokenBytes;
+// Writers nest a sheet a few levels deep; the bound keeps the open names small.
+constexpr size_t kMaxDepth = 1 << 16;
 // The least a waiting token takes of the next chunk at a time.
 constexpr size_t kCarrySlice = 4096;
 
@@ -33,7 +32,8 @@ bool IsSpace(char c)
     return kSpace[static_cast<unsigned char>(c)];
 }
 
-// What each byte may be in a name: the scanner takes ASCII names only.
+// What each ASCII byte may be in a name; a name's other characters are taken
+// as whole UTF-8 sequences.
 constexpr uint8_t kNameStart = 1, kNameChar = 2;
 constexpr std::array<uint8_t, 256> kNameBytes = [] {
     std::array<uint8_t, 256> kinds {};
@@ -55,11 +55,11 @@ bool IsNameChar(char c)
     return kNameBytes[static_cast<unsigned char>(c)] & kNameChar;
 }
 
-// Bytes text takes as they are: printable ASCII but for '<', '&' and ']',
-// and tab and line feed.
+// Bytes text takes as they are: printable ASCII and DEL but for '<', '&' and
+// ']', and tab and line feed.
 constexpr std::array<bool, 256> kPlainText = [] {
     std::array<bool, 256> plain {};
-    for (int c = 0x20; c < 0x7F; ++c)
+    for (int c = 0x20; c <= 0x7F; ++c)
         plain[size_t(c)] = c != '<' && c != '&' && c != ']';
     plain['\t'] = plain['\n'] = true;
     return plain;
@@ -69,24 +69,20 @@ constexpr std::array<bool, 256> kPlainText = [] {
 // markup characters and both quotes.
 constexpr std::array<bool, 256> kPlainValue = [] {
     std::array<bool, 256> plain {};
-    for (int c = 0x20; c < 0x7F; ++c)
+    for (int c = 0x20; c <= 0x7F; ++c)
         plain[size_t(c)] = c != '<' && c != '&' && c != '"' && c != '\'';
     return plain;
 }();
 
 // The length of the UTF-8 sequence at `s`: 0 when it is cut off at `end`,
-// -1 when it is not one the scanner takes. It takes well-formed sequences of
-// characters XML allows, leaving out U+0080..U+009F.
+// -1 when it is not a well-formed sequence of a character XML allows.
 int SequenceLength(const char* s, const char* end)
 {
     const auto b = [&](int i) { return static_cast<unsigned char>(s[i]); };
     int length = 0;
     unsigned char low = 0x80, high = 0xBF;
     const unsigned char lead = b(0);
-    if (lead == 0xC2) {
-        length = 2;
-        low = 0xA0;
-    } else if (lead >= 0xC3 && lead <= 0xDF) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead == 0xE0) {
         length = 3;
@@ -122,7 +118,7 @@ int SequenceLength(const char* s, const char* end)
 
 bool IsCharacter(uint32_t c)
 {
-    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xD7FF) ||
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
@@ -179,9 +175,9 @@ int DecodeReference(const char* s, const char* end, char* out, int& written)
     return -1;
 }
 
-// Moves `p` past a name: ASCII, with at most one prefix; `local` is where
-// the name's local part starts. The scanner's own steps.
-enum class NameStep { Done, More, Unsure };
+// Moves `p` past a name with at most one prefix; `local` is where the name's
+// local part starts. Characters outside ASCII are compared as their bytes.
+enum class NameStep { Done, More, Malformed };
 [[gnu::always_inline]] inline NameStep ScanName(const char*& p, const char* end, const char*& local)
 {
     const char* q = p;
@@ -189,11 +185,20 @@ enum class NameStep { Done, More, Unsure };
     const auto part = [&] {
         if (q == end)
             return NameStep::More;
-        if (!IsNameStart(*q))
-            return NameStep::Unsure;
-        while (q < end && IsNameChar(*q))
-            ++q;
-        return q == end ? NameStep::More : NameStep::Done;
+        if (!IsNameStart(*q) && static_cast<unsigned char>(*q) < 0x80)
+            return NameStep::Malformed;
+        for (;;) {
+            while (q < end && IsNameChar(*q))
+                ++q;
+            if (q == end)
+                return NameStep::More;
+            if (static_cast<unsigned char>(*q) < 0x80)
+                return NameStep::Done;
+            const int length = SequenceLength(q, end);
+            if (length <= 0)
+                return length == 0 ? NameStep::More : NameStep::Malformed;
+            q += length;
+        }
     };
     NameStep step = part();
     if (step == NameStep::Done && *q == ':') {
@@ -205,22 +210,79 @@ enum class NameStep { Done, More, Unsure };
     return step;
 }
 
+// Whether two of the attributes (name, value, name, value...) share a name.
+// Writers give an element a few; a long list is sorted rather than compared
+// pair by pair.
+bool HasRepeatedName(const std::vector<const char*>& attributes)
+{
+    const size_t count = attributes.size() / 2;
+    const auto name = [&](size_t i) {
+        return std::string_view(attributes[2 * i], size_t(attributes[2 * i + 1] - attributes[2 * i] - 1));
+    };
+    if (count <= 16) {
+        for (size_t i = 1; i < count; ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (name(i) == name(j))
+                    return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string_view> names;
+    names.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        names.push_back(name(i));
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
 }  // namespace
 
 WorkbookStatus XmlScanner::Settle(Step step)
 {
-    if (step == Step::Stopped) {
-        m_stopped = true;
-        return m_handler.Failure();
-    }
-    m_unsure = true;
-    return WorkbookStatus::Damaged;  // stops the reading; Unsure() tells why
+    if (step == Step::Stopped)
+        m_status = m_handler.Failure();
+    else
+        m_status = step == Step::TooLarge ? WorkbookStatus::TooLarge : WorkbookStatus::Damaged;
+    return m_status;
 }
 
 WorkbookStatus XmlScanner::Feed(std::string_view chunk)
 {
-    if (m_unsure || m_stopped)
-        return m_stopped ? m_handler.Failure() : WorkbookStatus::Damaged;
+    if (m_status != WorkbookStatus::Ok)
+        return m_status;
+    if (m_encoding == Encoding::Utf8)
+        return FeedUtf8(chunk);
+    if (m_encoding == Encoding::Ascii) {
+        // What comes before a byte outside ASCII is read; that byte ends the part.
+        const auto high = std::find_if(chunk.begin(), chunk.end(), [](char c) { return c & 0x80; });
+        const WorkbookStatus status = FeedUtf8(chunk.substr(0, size_t(high - chunk.begin())));
+        return status != WorkbookStatus::Ok || high == chunk.end() ? status : Settle(Step::Malformed);
+    }
+    std::string utf8;  // Latin-1: each byte is the character of that number
+    utf8.reserve(chunk.size() * 2);
+    for (const char c : chunk) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += char(0xC0 | byte >> 6);
+            utf8 += char(0x80 | (byte & 0x3F));
+        }
+    }
+    return FeedUtf8(utf8);
+}
+
+WorkbookStatus XmlScanner::Recode(std::string rest)
+{
+    // The declaration named another encoding: what follows it is read again
+    // through Feed, which converts it.
+    m_fed -= rest.size();
+    return Feed(rest);
+}
+
+WorkbookStatus XmlScanner::FeedUtf8(std::string_view chunk)
+{
     m_fed += chunk.size();
     size_t from = 0;  // where scanning in the chunk itself begins
     if (!m_carry.empty()) {
@@ -234,7 +296,13 @@ WorkbookStatus XmlScanner::Feed(std::string_view chunk)
             Step step;
             const size_t used = Scan(m_carry.data(), m_carry.data() + m_carry.size(), m_consumed, step);
             m_consumed += used;
-            if (step == Step::Unsure || step == Step::Stopped)
+            if (step == Step::Recode) {
+                std::string rest = m_carry.substr(used);
+                rest.append(chunk.substr(taken));
+                m_carry.clear();
+                return Recode(std::move(rest));
+            }
+            if (step != Step::Done && step != Step::More)
                 return Settle(step);
             if (used >= m_carry.size() - taken) {
                 from = taken - (m_carry.size() - used);
@@ -242,32 +310,36 @@ WorkbookStatus XmlScanner::Feed(std::string_view chunk)
                 break;
             }
             m_carry.erase(0, used);
-            if (m_carry.size() > kMaxScannedToken)
-                return Settle(Step::Unsure);
+            if (m_carry.size() > kMaxTokenBytes)
+                return Settle(Step::TooLarge);
             if (taken == chunk.size())
-                return m_fed - m_lastEvent > kMaxQuietBytes ? Settle(Step::Unsure) : WorkbookStatus::Ok;
+                return m_fed - m_lastEvent > kMaxQuietBytes ? Settle(Step::TooLarge) : WorkbookStatus::Ok;
         }
     }
     Step step;
     const size_t used = Scan(chunk.data() + from, chunk.data() + chunk.size(), m_consumed, step);
     m_consumed += used;
-    if (step == Step::Unsure || step == Step::Stopped)
+    if (step == Step::Recode)
+        return Recode(std::string(chunk.substr(from + used)));
+    if (step != Step::Done && step != Step::More)
         return Settle(step);
     if (step == Step::More) {
         m_carry.assign(chunk.substr(from + used));
-        if (m_carry.size() > kMaxScannedToken)
-            return Settle(Step::Unsure);
+        if (m_carry.size() > kMaxTokenBytes)
+            return Settle(Step::TooLarge);
     }
-    return m_fed - m_lastEvent > kMaxQuietBytes ? Settle(Step::Unsure) : WorkbookStatus::Ok;
+    return m_fed - m_lastEvent > kMaxQuietBytes ? Settle(Step::TooLarge) : WorkbookStatus::Ok;
 }
 
 WorkbookStatus XmlScanner::Finish()
 {
-    if (m_unsure || m_stopped)
-        return m_stopped ? m_handler.Failure() : WorkbookStatus::Damaged;
-    // Anything unfinished is malformed; the full parser says so in its words.
-    if (!m_carry.empty() || m_phase != Phase::Epilog || m_fed - m_lastEvent > kMaxQuietBytes)
-        return Settle(Step::Unsure);
+    if (m_status != WorkbookStatus::Ok)
+        return m_status;
+    if (m_fed - m_lastEvent > kMaxQuietBytes)
+        return Settle(Step::TooLarge);
+    // Anything unfinished is malformed.
+    if (!m_carry.empty() || m_phase != Phase::Epilog)
+        return Settle(Step::Malformed);
     return WorkbookStatus::Ok;
 }
 
@@ -283,16 +355,20 @@ size_t XmlScanner::Scan(const char* begin, const char* end, uint64_t base, Step&
     while (p < end) {
         const uint64_t at = base + uint64_t(p - begin);
         if (*p == '<') {
-            if (end - p < 2)
+            if (end - p < 3)
                 step = Step::More;
             else if (p[1] == '/')
                 step = ScanEndTag(p, end, at);
+            else if (p[1] == '!' && p[2] == '[')
+                step = ScanCharacterData(p, end, at);
             else if (p[1] == '!')
-                step = ScanComment(p, end);  // or a document type or CDATA, which it refuses
+                step = ScanComment(p, end);  // or a document type, which it refuses
+            else if (p[1] == '?')
+                step = ScanInstruction(p, end);
             else if (m_phase == Phase::Epilog)
-                step = Step::Unsure;  // a second root
+                step = Step::Malformed;  // a second root
             else
-                step = ScanStartTag(p, end, at);  // "<!" and "<?" fail its name
+                step = ScanStartTag(p, end, at);
         } else if (m_phase == Phase::Content) {
             step = ScanText(p, end, at);
         } else {
@@ -300,7 +376,7 @@ size_t XmlScanner::Scan(const char* begin, const char* end, uint64_t base, Step&
             while (p < end && IsSpace(*p))
                 ++p;
             if (p < end && *p != '<')
-                step = Step::Unsure;
+                step = Step::Malformed;
         }
         if (step != Step::Done)
             break;
@@ -315,12 +391,15 @@ XmlScanner::Step XmlScanner::ScanDeclaration(const char*& p, const char* end)
         if (end - q < 3)
             return Step::More;
         if (std::memcmp(q, "\xEF\xBB\xBF", 3) != 0)
-            return Step::Unsure;
+            return Step::Malformed;
         q += 3;
     }
     if (end - q < 2)
         return Step::More;
-    if (q[0] != '<' || q[1] != '?') {
+    if (q[0] == '<' && q[1] == '?' && end - q < 6)
+        return Step::More;
+    // Anything but "<?xml" and a space starts the content, or an instruction.
+    if (q[0] != '<' || q[1] != '?' || std::memcmp(q, "<?xml", 5) != 0 || (!IsSpace(q[5]) && q[5] != '?')) {
         p = q;
         m_phase = Phase::Prolog;
         return Step::Done;
@@ -333,9 +412,9 @@ XmlScanner::Step XmlScanner::ScanDeclaration(const char*& p, const char* end)
         }
     }
     if (!close)
-        return end - q > ptrdiff_t(kMaxScannedToken) ? Step::Unsure : Step::More;
+        return end - q > ptrdiff_t(kMaxTokenBytes) ? Step::TooLarge : Step::More;
     if (close - q < 6 || std::memcmp(q, "<?xml", 5) != 0 || !IsSpace(q[5]))
-        return Step::Unsure;
+        return Step::Malformed;
 
     // version, then encoding and standalone if given, each after white space.
     const char* d = q + 5;
@@ -369,22 +448,26 @@ XmlScanner::Step XmlScanner::ScanDeclaration(const char*& p, const char* end)
     };
     std::string_view value;
     if (!pseudoAttribute("version", value) || value != "1.0")
-        return Step::Unsure;
+        return Step::Malformed;
     if (pseudoAttribute("encoding", value)) {
-        const bool utf8 = value.size() == 5 && (value[0] | 0x20) == 'u' && (value[1] | 0x20) == 't' &&
-            (value[2] | 0x20) == 'f' && value[3] == '-' && value[4] == '8';
-        if (!utf8)
-            return Step::Unsure;
+        std::string name(value);
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(c | 0x20); });
+        if (name == "iso-8859-1")
+            m_encoding = Encoding::Latin1;
+        else if (name == "us-ascii")
+            m_encoding = Encoding::Ascii;
+        else if (name != "utf-8")
+            return Step::Malformed;
     }
     if (pseudoAttribute("standalone", value) && value != "yes" && value != "no")
-        return Step::Unsure;
+        return Step::Malformed;
     while (d < close && IsSpace(*d))
         ++d;
     if (d != close)
-        return Step::Unsure;
+        return Step::Malformed;
     p = close + 2;
     m_phase = Phase::Prolog;
-    return Step::Done;
+    return m_encoding == Encoding::Utf8 ? Step::Done : Step::Recode;
 }
 
 XmlScanner::Step XmlScanner::ScanComment(const char*& p, const char* end)
@@ -392,7 +475,7 @@ XmlScanner::Step XmlScanner::ScanComment(const char*& p, const char* end)
     constexpr std::string_view kOpen = "<!--";
     const std::string_view start(p, size_t(std::min<ptrdiff_t>(end - p, 4)));
     if (!kOpen.starts_with(start))
-        return Step::Unsure;
+        return Step::Malformed;
     if (start.size() < kOpen.size())
         return Step::More;
     // No "--" inside, so the first one must close it. A comment is no event.
@@ -403,7 +486,7 @@ XmlScanner::Step XmlScanner::ScanComment(const char*& p, const char* end)
                 return Step::More;
             if (q[1] == '-') {
                 if (q[2] != '>')
-                    return Step::Unsure;
+                    return Step::Malformed;
                 p = q + 3;
                 return Step::Done;
             }
@@ -413,13 +496,111 @@ XmlScanner::Step XmlScanner::ScanComment(const char*& p, const char* end)
         } else if (static_cast<unsigned char>(c) >= 0x80) {
             const int length = SequenceLength(q, end);
             if (length <= 0)
-                return length == 0 ? Step::More : Step::Unsure;
+                return length == 0 ? Step::More : Step::Malformed;
             q += length;
         } else {
-            return Step::Unsure;
+            return Step::Malformed;
         }
     }
     return Step::More;
+}
+
+// A character data section is text as it stands, its line ends made line
+// feeds; an empty one is no event.
+XmlScanner::Step XmlScanner::ScanCharacterData(const char*& p, const char* end, uint64_t at)
+{
+    constexpr std::string_view kOpen = "<![CDATA[";
+    const std::string_view start(p, size_t(std::min<ptrdiff_t>(end - p, ptrdiff_t(kOpen.size()))));
+    if (!kOpen.starts_with(start) || (start.size() == kOpen.size() && m_phase != Phase::Content))
+        return Step::Malformed;
+    if (start.size() < kOpen.size())
+        return Step::More;
+    const char* const first = p + kOpen.size();
+    const char* q = first;
+    const char* plain = first;
+    bool decoded = false;
+    for (;;) {
+        if (q == end)
+            return Step::More;
+        const char c = *q;
+        if (c == ']') {
+            if (end - q < 3)
+                return Step::More;
+            if (q[1] == ']' && q[2] == '>')
+                break;
+            ++q;
+        } else if (kPlainText[static_cast<unsigned char>(c)] || c == '<' || c == '&') {
+            ++q;
+        } else if (c == '\r') {
+            if (end - q < 2)
+                return Step::More;
+            if (!decoded) {
+                m_text.clear();
+                decoded = true;
+            }
+            m_text.append(plain, size_t(q - plain));
+            m_text += '\n';
+            q += q[1] == '\n' ? 2 : 1;
+            plain = q;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            const int length = SequenceLength(q, end);
+            if (length <= 0)
+                return length == 0 ? Step::More : Step::Malformed;
+            q += length;
+        } else {
+            return Step::Malformed;
+        }
+    }
+    std::string_view text(first, size_t(q - first));
+    if (decoded) {
+        m_text.append(plain, size_t(q - plain));
+        text = m_text;
+    }
+    if (!text.empty()) {
+        m_lastEvent = at;
+        m_handler.OnText(text);
+        if (m_handler.Failure() != WorkbookStatus::Ok)
+            return Step::Stopped;
+    }
+    p = q + 3;
+    return Step::Done;
+}
+
+// A processing instruction is for some other program: no event. Its target
+// may not be "xml" in any case, which only the declaration may use.
+XmlScanner::Step XmlScanner::ScanInstruction(const char*& p, const char* end)
+{
+    const char* q = p + 2;
+    const char* local = nullptr;
+    if (const NameStep step = ScanName(q, end, local); step != NameStep::Done)
+        return step == NameStep::More ? Step::More : Step::Malformed;
+    if (q - p == 5 && (p[2] | 0x20) == 'x' && (p[3] | 0x20) == 'm' && (p[4] | 0x20) == 'l')
+        return Step::Malformed;
+    if (*q != '?' && !IsSpace(*q))
+        return Step::Malformed;
+    for (;;) {
+        if (q == end)
+            return Step::More;
+        const char c = *q;
+        if (c == '?') {
+            if (end - q < 2)
+                return Step::More;
+            if (q[1] == '>') {
+                p = q + 2;
+                return Step::Done;
+            }
+            ++q;
+        } else if (kPlainText[static_cast<unsigned char>(c)] || c == '\r' || c == '<' || c == '&' || c == ']') {
+            ++q;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            const int length = SequenceLength(q, end);
+            if (length <= 0)
+                return length == 0 ? Step::More : Step::Malformed;
+            q += length;
+        } else {
+            return Step::Malformed;
+        }
+    }
 }
 
 // Decoded, a value is never longer than it was written, and its name and
@@ -445,22 +626,28 @@ XmlScanner::Step XmlScanner::ScanValue(const char*& p, const char* end, char quo
         } else if (c == '\t' || c == '\n') {
             *out++ = ' ';  // white space in a value reads as a space
             ++q;
+        } else if (c == '\r') {
+            // So does a line end, a carriage return with a line feed included.
+            if (end - q < 2)
+                return Step::More;
+            *out++ = ' ';
+            q += q[1] == '\n' ? 2 : 1;
         } else if (c == '&') {
             int written = 0;
             const int length = DecodeReference(q, end, out, written);
             if (length <= 0)
-                return length == 0 ? Step::More : Step::Unsure;
+                return length == 0 ? Step::More : Step::Malformed;
             out += written;
             q += length;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
             const int length = SequenceLength(q, end);
             if (length <= 0)
-                return length == 0 ? Step::More : Step::Unsure;
+                return length == 0 ? Step::More : Step::Malformed;
             std::memcpy(out, q, size_t(length));
             out += length;
             q += length;
         } else {
-            return Step::Unsure;  // '<', a carriage return, a control character
+            return Step::Malformed;  // '<', a control character
         }
     }
 }
@@ -470,7 +657,7 @@ XmlScanner::Step XmlScanner::ScanStartTag(const char*& p, const char* end, uint6
     const char* q = p + 1;
     const char* local = nullptr;
     if (const NameStep step = ScanName(q, end, local); step != NameStep::Done)
-        return step == NameStep::More ? Step::More : Step::Unsure;
+        return step == NameStep::More ? Step::More : Step::Malformed;
     const std::string_view rawName(p + 1, size_t(q - p - 1));
     const std::string_view localName(local, size_t(q - local));
     // Room for the attributes as the element is long, at most to the end of the piece.
@@ -481,7 +668,7 @@ XmlScanner::Step XmlScanner::ScanStartTag(const char*& p, const char* end, uint6
     }
     char* const bytes = m_attributeBytes.get();
     char* out = bytes;
-    size_t count = 0;  // names and values
+    m_attributes.clear();  // names and values
     bool empty = false;
     for (;;) {
         const char* spaceStart = q;
@@ -497,61 +684,53 @@ XmlScanner::Step XmlScanner::ScanStartTag(const char*& p, const char* end, uint6
             if (end - q < 2)
                 return Step::More;
             if (q[1] != '>')
-                return Step::Unsure;
+                return Step::Malformed;
             q += 2;
             empty = true;
             break;
         }
-        if (q == spaceStart || count == 2 * kMaxAttributes)
-            return Step::Unsure;
+        if (q == spaceStart)
+            return Step::Malformed;
         const char* name = q;
         const char* ignored = nullptr;
         if (const NameStep step = ScanName(q, end, ignored); step != NameStep::Done)
-            return step == NameStep::More ? Step::More : Step::Unsure;
+            return step == NameStep::More ? Step::More : Step::Malformed;
         const size_t nameLength = size_t(q - name);
         while (q < end && IsSpace(*q))
             ++q;
         if (q == end)
             return Step::More;
         if (*q != '=')
-            return Step::Unsure;
+            return Step::Malformed;
         ++q;
         while (q < end && IsSpace(*q))
             ++q;
         if (q == end)
             return Step::More;
         if (*q != '"' && *q != '\'')
-            return Step::Unsure;
+            return Step::Malformed;
         const char quote = *q++;
-        m_attributes[count++] = out;
+        m_attributes.push_back(out);
         for (size_t i = 0; i < nameLength; ++i)
             *out++ = name[i];
         *out++ = '\0';
-        m_attributes[count++] = out;
+        m_attributes.push_back(out);
         if (const Step step = ScanValue(q, end, quote, out); step != Step::Done)
             return step;
         *out++ = '\0';
     }
-    m_attributes[count] = nullptr;
-
-    // An attribute given twice is malformed.
-    for (size_t i = 2; i < count; i += 2) {
-        const std::string_view name(m_attributes[i], size_t(m_attributes[i + 1] - m_attributes[i] - 1));
-        for (size_t j = 0; j < i; j += 2) {
-            const std::string_view other(m_attributes[j], size_t(m_attributes[j + 1] - m_attributes[j] - 1));
-            if (name[0] == other[0] && name == other)
-                return Step::Unsure;
-        }
-    }
+    if (HasRepeatedName(m_attributes))
+        return Step::Malformed;  // an attribute given twice
+    m_attributes.push_back(nullptr);
 
     if (!empty) {
         if (m_nameEnds.size() >= kMaxDepth)
-            return Step::Unsure;
+            return Step::TooLarge;
         m_openNames.append(rawName);
         m_nameEnds.push_back(uint32_t(m_openNames.size()));
     }
     m_lastEvent = at;
-    m_handler.OnStart(localName, m_attributes);
+    m_handler.OnStart(localName, m_attributes.data());
     // The full parser ends an empty element even when its start stopped the parse.
     if (empty)
         m_handler.OnEnd(localName);
@@ -559,8 +738,6 @@ XmlScanner::Step XmlScanner::ScanStartTag(const char*& p, const char* end, uint6
         return Step::Stopped;
     if (m_phase == Phase::Prolog)
         m_phase = empty ? Phase::Epilog : Phase::Content;
-    if (empty)
-        m_emptyEnd = at + uint64_t(q - p);
     p = q;
     return Step::Done;
 }
@@ -570,7 +747,7 @@ XmlScanner::Step XmlScanner::ScanEndTag(const char*& p, const char* end, uint64_
     const char* q = p + 2;
     const char* local = nullptr;
     if (const NameStep step = ScanName(q, end, local); step != NameStep::Done)
-        return step == NameStep::More ? Step::More : Step::Unsure;
+        return step == NameStep::More ? Step::More : Step::Malformed;
     const std::string_view rawName(p + 2, size_t(q - p - 2));
     const std::string_view localName(local, size_t(q - local));
     while (q < end && IsSpace(*q))
@@ -578,15 +755,15 @@ XmlScanner::Step XmlScanner::ScanEndTag(const char*& p, const char* end, uint64_
     if (q == end)
         return Step::More;
     if (*q != '>' || m_nameEnds.empty())
-        return Step::Unsure;
+        return Step::Malformed;
     ++q;
     const size_t top = m_nameEnds.size() > 1 ? m_nameEnds[m_nameEnds.size() - 2] : 0;
     if (m_openNames.size() - top != rawName.size())
-        return Step::Unsure;
+        return Step::Malformed;
     const char* open = m_openNames.data() + top;
     for (size_t i = 0; i < rawName.size(); ++i) {
         if (open[i] != rawName[i])
-            return Step::Unsure;
+            return Step::Malformed;
     }
     m_openNames.resize(top);
     m_nameEnds.pop_back();
@@ -619,12 +796,12 @@ XmlScanner::Step XmlScanner::ScanText(const char*& p, const char* end, uint64_t 
             if (end - q < 3)
                 return Step::More;
             if (q[1] == ']' && q[2] == '>')
-                return Step::Unsure;  // not allowed in text
+                return Step::Malformed;  // not allowed in text
             ++q;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
             const int length = SequenceLength(q, end);
             if (length <= 0)
-                return length == 0 ? Step::More : Step::Unsure;
+                return length == 0 ? Step::More : Step::Malformed;
             q += length;
         } else if (c == '&' || c == '\r') {
             if (!decoded) {
@@ -637,7 +814,7 @@ XmlScanner::Step XmlScanner::ScanText(const char*& p, const char* end, uint64_t 
                 int written = 0;
                 const int length = DecodeReference(q, end, character, written);
                 if (length <= 0)
-                    return length == 0 ? Step::More : Step::Unsure;
+                    return length == 0 ? Step::More : Step::Malformed;
                 m_text.append(character, size_t(written));
                 q += length;
             } else {
@@ -649,7 +826,7 @@ XmlScanner::Step XmlScanner::ScanText(const char*& p, const char* end, uint64_t 
             }
             plain = q;
         } else {
-            return Step::Unsure;  // a control character
+            return Step::Malformed;  // a control character
         }
     }
     std::string_view text(p, size_t(q - p));

@@ -11,8 +11,6 @@
 
 namespace {
 
-using tolvane::XmlRoute;
-
 // Every event in one string, text runs joined (the readers join them too),
 // failing at the element event numbered `failAt` as a reader would.
 class Recorder final : public tolvane::XmlHandler {
@@ -96,10 +94,11 @@ void Require(bool same)
 
 }  // namespace
 
-// The quick scanner against expat alone on the same bytes: the first byte
-// picks the piece size the XML arrives in and where a reader fails, the rest
-// is a string table and a sheet separated by "\n====\n" (or one part for
-// both). Every event, string, cell and status must be the same.
+// The scanner on its own: the first byte picks the piece size the XML arrives
+// in and where a reader fails, the rest is a string table and a sheet
+// separated by "\n====\n" (or one part for both). The same bytes read twice,
+// or whole against in pieces, give the same events, strings, cells and
+// status; that status is one a part can have.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
@@ -111,26 +110,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t split = text.find("\n====\n");
     const std::string_view strings = text.substr(0, split);
     const std::string_view sheet = split == std::string_view::npos ? text : text.substr(split + 6);
+    constexpr size_t kWhole = size_t(1) << 30;
 
     for (const std::string_view xml : {strings, sheet}) {
-        Recorder quick(failAt), expat(failAt);
-        Require(tolvane::ParseXmlText(xml, quick, XmlRoute::Scanner, piece) ==
-            tolvane::ParseXmlText(xml, expat, XmlRoute::Expat, piece));
-        Require(quick.m_events == expat.m_events);
+        Recorder inPieces(failAt), again(failAt), whole(failAt);
+        const tolvane::WorkbookStatus status = tolvane::ParseXmlText(xml, inPieces, piece);
+        Require(status == tolvane::WorkbookStatus::Ok || status == tolvane::WorkbookStatus::Damaged ||
+            status == tolvane::WorkbookStatus::TooLarge);
+        // Input this short never reaches the bounds on a token.
+        Require(status != tolvane::WorkbookStatus::TooLarge);
+        Require(tolvane::ParseXmlText(xml, again, piece) == status && again.m_events == inPieces.m_events);
+        Require(tolvane::ParseXmlText(xml, whole, kWhole) == status && whole.m_events == inPieces.m_events);
     }
 
-    tolvane::SharedStrings quickTable, table;
-    Require(tolvane::ReadSharedStringsXml(strings, quickTable, XmlRoute::Scanner, piece) ==
-        tolvane::ReadSharedStringsXml(strings, table, XmlRoute::Expat, piece));
-    Require(quickTable.Count() == table.Count());
+    tolvane::SharedStrings table, wholeTable;
+    const tolvane::WorkbookStatus tableStatus = tolvane::ReadSharedStringsXml(strings, table, piece);
+    Require(tolvane::ReadSharedStringsXml(strings, wholeTable, kWhole) == tableStatus);
+    Require(wholeTable.Count() == table.Count());
     for (size_t i = 0; i < table.Count(); ++i)
-        Require(quickTable.At(i) == table.At(i));
+        Require(wholeTable.At(i) == table.At(i));
 
     const tolvane::CellStyles styles;
     const tolvane::SheetContext context {table, styles, (control & 0x20) != 0};
-    Cells quickCells(failAt), cells(failAt);
-    Require(tolvane::StreamSheetXml(sheet, context, quickCells, XmlRoute::Scanner, piece) ==
-        tolvane::StreamSheetXml(sheet, context, cells, XmlRoute::Expat, piece));
-    Require(quickCells.m_cells == cells.m_cells);
+    Cells cells(failAt), wholeCells(failAt);
+    Require(tolvane::StreamSheetXml(sheet, context, cells, piece) ==
+        tolvane::StreamSheetXml(sheet, context, wholeCells, kWhole));
+    Require(cells.m_cells == wholeCells.m_cells);
     return 0;
 }

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "support/FileBytes.h"
-#include "xls/EncryptedXls.h"
-#include "xls/XlsTestFiles.h"
-#include "xlsx/EncryptedPackages.h"
-#include "xlsx/HandMadePackage.h"
+#include "workbook/xls/EncryptedXls.h"
+#include "workbook/xls/XlsTestFiles.h"
+#include "workbook/xlsx/EncryptedPackages.h"
+#include "workbook/xlsx/HandMadePackage.h"
 
 namespace {
 

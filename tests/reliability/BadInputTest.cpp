@@ -18,8 +18,8 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include "../xls/LargeXlsBooks.h"
-#include "../xls/XlsTestFiles.h"
+#include "../workbook/xls/LargeXlsBooks.h"
+#include "../workbook/xls/XlsTestFiles.h"
 #include "ReliabilitySupport.h"
 #include "app/KeyText.h"
 #include "app/PayrollFileLimits.h"

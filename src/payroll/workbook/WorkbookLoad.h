@@ -62,18 +62,12 @@ struct WorkbookStream {
     CellTable table;
 };
 
-// Visits the payroll rows of the workbook's payroll sheet as its cells are
-// read, the way ForEachPayrollRow visits those of its used range, without
-// keeping the sheet. The used range is taken to start at the column of the
-// first value cell; `columns` gets the sheet columns that follow from it
-// before the first row, with the number of rows the sheet says it spans (0
-// when it does not say; only a hint). A later cell left of that column, cells out of
-// row-major order or a sheet of fewer than two value cells make a different
-// range, and the used range is then read whole, from the workbook already
-// open, into the answer. Once `visit` says
-// false no further rows are visited, yet the sheet is read to its end, so a
-// fault anywhere in it still fails the workbook. `visit` may take the row's
-// texts; it must leave as many cells as it got.
+// Visits the payroll rows of the payroll sheet as its cells are read, without
+// keeping the sheet; the used range starts at the first value cell's column
+// (`columns` gets the payroll columns and the rows the sheet claims). Cells
+// that make another range (left of it, out of row order, fewer than two) have
+// the used range read whole into the answer. The sheet is always read to its
+// end, so a fault anywhere still fails it; `visit` may take the row's texts.
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
     const WorkbookReaders& readers,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,

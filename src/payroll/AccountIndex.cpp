@@ -9,7 +9,7 @@ namespace {
 size_t SlotsFor(size_t accounts)
 {
     size_t slots = 16;
-    while (slots * 3 < accounts * 4)  // at most three quarters full
+    while (slots < accounts * 2)  // at most half full
         slots *= 2;
     return slots;
 }
@@ -89,9 +89,8 @@ std::optional<uint32_t> AccountIndex::Remember(
 std::optional<uint32_t> AccountIndex::Remember(
     std::string_view account, uint64_t hash, std::string_view rawLine, uint32_t tag)
 {
-    size_t slot = 0;
     if (!m_slots.empty()) {
-        slot = FindSlot(account, hash);
+        const size_t slot = FindSlot(account, hash);
         if (m_slots[slot] != kFree) {
             const uint32_t at = EntryOf(m_slots[slot]);
             KeepLine(m_entries[at], rawLine);
@@ -106,11 +105,9 @@ std::optional<uint32_t> AccountIndex::Remember(
     }
     m_countedBytes += account.size();
 
-    // The free slot the look-up ended at takes the account, unless the table grows.
-    if ((m_entries.size() + 1) * 4 > m_slots.size() * 3) {
+    if ((m_entries.size() + 1) * 2 > m_slots.size())
         Grow(SlotsFor(m_entries.size() + 1));
-        slot = FindSlot(account, hash);
-    }
+    const size_t slot = FindSlot(account, hash);
     m_slots[slot] = SlotOf(static_cast<uint32_t>(m_entries.size()), hash);
     Entry& entry = m_entries.emplace_back(Entry {0, static_cast<uint32_t>(account.size()), 0, kNotKept});
     m_tags.push_back(tag);

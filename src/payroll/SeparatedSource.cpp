@@ -96,7 +96,7 @@ bool SeparatedSource::OnLine(std::string_view line)
     if (!m_utf8)
         return OnGbkLine(line);
     m_unconvertible.clear();
-    m_converted = Utf8ToGbk(line, m_unconvertible);
+    Utf8ToGbk(line, m_converted, m_unconvertible);
     return OnGbkLine(m_converted);
 }
 

@@ -1,7 +1,9 @@
 #include "text/GbkConvert.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "text/CharsetConverter.h"
 #include "text/TextUtils.h"
@@ -37,6 +39,96 @@ bool IsFourByteForm(std::string_view rest)
         InRange(rest[2], 0x81, 0xFE) && InRange(rest[3], 0x30, 0x39);
 }
 
+// What GBK makes of each character of the Basic Multilingual Plane, learnt
+// from the converter one character at a time as characters first come (GBK
+// keeps no state between characters, so alone or in a text they convert
+// alike): its two bytes, or one of these. Kept in blocks of 256 characters
+// made on first use, so a run touches only the few blocks its text needs.
+constexpr uint16_t kNotYetAsked = 0;
+constexpr uint16_t kNotInGbk = 1;
+constexpr uint16_t kAskConverter = 2;  // a form of one byte: GBK's two-byte ones all lead with 81-FE
+
+uint16_t GbkFormOf(char32_t c, CharsetConverter& converter)
+{
+    thread_local std::unique_ptr<uint16_t[]> blocks[256];
+    std::unique_ptr<uint16_t[]>& block = blocks[c >> 8];
+    if (!block)
+        block = std::make_unique<uint16_t[]>(256);
+    uint16_t& form = block[c & 0xFF];
+    if (form != kNotYetAsked)
+        return form;
+    std::string utf8;
+    AppendUtf8(utf8, c);
+    bool bad = false;
+    const std::string gbk = converter.Convert(utf8, [&](std::string_view rest, std::string&) {
+        bad = true;
+        return rest.size();
+    });
+    if (bad)
+        form = kNotInGbk;
+    else if (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81)
+        form = static_cast<uint16_t>((static_cast<unsigned char>(gbk[0]) << 8) | static_cast<unsigned char>(gbk[1]));
+    else
+        form = kAskConverter;
+    return form;
+}
+
+// Converts text whose every character is ASCII or a well-formed two- or
+// three-byte sequence through the table, without a converter call per text;
+// false, leaving `out` to be rewritten, for any other text. A character GBK
+// lacks becomes "?" and, with `unconvertible`, is told there.
+bool Utf8ToGbkByTable(std::string_view utf8, Text& out, std::vector<Unconvertible>* unconvertible,
+    CharsetConverter& converter)
+{
+    const size_t told = unconvertible ? unconvertible->size() : 0;
+    const auto giveUp = [&] {
+        if (unconvertible)
+            unconvertible->resize(told);
+        return false;
+    };
+    out.clear();
+    out.reserve(utf8.size());  // never longer: a character of 2-3 bytes becomes 1-2
+    const size_t size = utf8.size();
+    for (size_t i = 0; i < size;) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            size_t end = i + 1;
+            while (end < size && static_cast<unsigned char>(utf8[end]) < 0x80)
+                ++end;
+            out.append(utf8.data() + i, end - i);
+            i = end;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        int continuations = 0;
+        unsigned char low = 0, high = 0;
+        if (!Utf8LeadByte(lead, continuations, low, high) || continuations > 2 ||
+            i + static_cast<size_t>(continuations) >= size)
+            return giveUp();
+        char32_t c = lead & (0x3F >> continuations);
+        for (int k = 1; k <= continuations; ++k) {
+            const auto byte = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if (byte < low || byte > high)
+                return giveUp();
+            low = 0x80;
+            high = 0xBF;
+            c = (c << 6) | (byte & 0x3F);
+        }
+        const uint16_t form = GbkFormOf(c, converter);
+        if (form == kAskConverter)
+            return giveUp();
+        if (form == kNotInGbk) {
+            if (unconvertible)
+                unconvertible->push_back({out.size(), c});
+            out += '?';
+        } else {
+            out += static_cast<char>(form >> 8);
+            out += static_cast<char>(form & 0xFF);
+        }
+        i += static_cast<size_t>(continuations) + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk)
@@ -68,6 +160,9 @@ Text Utf8ToGbk(std::string_view utf8)
     if (IsAscii(utf8))
         return Text(utf8);
     thread_local CharsetConverter converter("GBK", "UTF-8");
+    Text converted;
+    if (Utf8ToGbkByTable(utf8, converted, nullptr, converter))
+        return converted;
     return converter.Convert(utf8, [](std::string_view rest, std::string& out) {
         out += '?';
         return Utf8SequenceLength(rest);
@@ -76,18 +171,29 @@ Text Utf8ToGbk(std::string_view utf8)
 
 Text Utf8ToGbk(std::string_view utf8, std::vector<Unconvertible>& unconvertible)
 {
-    if (IsAscii(utf8))
-        return Text(utf8);
+    Text out;
+    Utf8ToGbk(utf8, out, unconvertible);
+    return out;
+}
+
+void Utf8ToGbk(std::string_view utf8, Text& out, std::vector<Unconvertible>& unconvertible)
+{
+    if (IsAscii(utf8)) {
+        out.assign(utf8);
+        return;
+    }
     thread_local CharsetConverter converter("GBK", "UTF-8");
-    return converter.Convert(utf8, [&](std::string_view rest, std::string& out) {
+    if (Utf8ToGbkByTable(utf8, out, &unconvertible, converter))
+        return;
+    out = converter.Convert(utf8, [&](std::string_view rest, std::string& converted) {
         size_t length = 0;
         char32_t codePoint = 0xFFFD;
         if (!DecodeUtf8(rest, length, codePoint)) {
             length = 1;
             codePoint = 0xFFFD;
         }
-        unconvertible.push_back({out.size(), codePoint});
-        out += '?';
+        unconvertible.push_back({converted.size(), codePoint});
+        converted += '?';
         return length;
     });
 }

@@ -28,6 +28,9 @@ struct Unconvertible {
 
 // The same, telling each character that GBK could not hold.
 Text Utf8ToGbk(std::string_view utf8, std::vector<Unconvertible>& unconvertible);
+// The same into `out`, whose room is reused: a source converted line by line
+// allocates once.
+void Utf8ToGbk(std::string_view utf8, Text& out, std::vector<Unconvertible>& unconvertible);
 
 // The character as GB18030 writes it (four bytes for every character GBK
 // lacks), for naming it inside a GBK message; empty when there is no such form.

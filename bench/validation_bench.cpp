@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "payroll/RunValidation.h"
-#include "payroll/SeparatedSource.h"
+#include "payroll/SeparatedLines.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"

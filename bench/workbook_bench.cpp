@@ -13,7 +13,7 @@
 #include "PayrollXlsx.h"
 #include "payroll/RunValidation.h"
 #include "payroll/ValidationSummary.h"
-#include "payroll/WorkbookSource.h"
+#include "payroll/WorkbookRoute.h"
 #include "payroll/workbook/WorkbookLoad.h"
 
 namespace {
@@ -82,7 +82,7 @@ void BM_CheckXlsxWholeSheet(benchmark::State& state)
         const tolvane::WorkbookTable workbook =
             tolvane::LoadWorkbookTable(path, excel, tolvane::WorkbookReaders::Installed());
         result.m_records.SetSheetColumns(tolvane::PayrollColumns(workbook.table, excel));
-        tolvane::WorkbookSource source(result, {"6228"});
+        tolvane::WorkbookRoute source(result, {"6228"});
         bool reading = true;
         tolvane::ForEachPayrollRow(workbook.table, excel,
             [&](const tolvane::PayrollRow& row) { reading = reading && source.OnRow(row); });

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "payroll/TextSource.h"
+#include "payroll/TextRoute.h"
 #include "payroll/ValidationSummary.h"
-#include "payroll/WorkbookSource.h"
+#include "payroll/WorkbookRoute.h"
 #include "payroll/workbook/CExcelBridge.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
@@ -61,7 +61,7 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
     const Text errorText = state.m_errorText;
     const Text warningText = state.m_warningText;
 
-    std::optional<WorkbookSource> source;
+    std::optional<WorkbookRoute> source;
     const WorkbookStream streamed = StreamPayrollRows(
         input, excel, readers,
         [&](const std::array<uint32_t, kRecordFields>& columns, uint64_t rows) {

@@ -6,7 +6,7 @@
 #include "PayrollTestSupport.h"
 #include "payroll/LineSplitter.h"
 #include "payroll/RecordChecker.h"
-#include "payroll/SeparatedSource.h"
+#include "payroll/SeparatedLines.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
 #include "workbook/ReadProgress.h"
@@ -24,7 +24,7 @@ bool PassesTheWholeChecks(const Text& line)
 {
     ValidationState state;
     ResetResults(state);
-    SeparatedSource source(state, kPrefixes);
+    SeparatedLines source(state, kPrefixes);
     ReadTextLines(line + "\n", source);
     return state.m_records.size() == 1 && state.m_records.Entry(0).problems == 0;
 }
@@ -109,7 +109,7 @@ TEST(TextReading, ProgressCountsEveryLineAndCancellingChecksNothing)
     const auto read = [&] {
         ValidationState state;
         ResetResults(state);
-        SeparatedSource separated(state, kPrefixes);
+        SeparatedLines separated(state, kPrefixes);
         ReadTextLines(source, separated);
         return state.m_records.CheckedCount();
     };

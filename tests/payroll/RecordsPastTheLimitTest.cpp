@@ -11,7 +11,7 @@
 #include "payroll/LineSplitter.h"
 #include "payroll/MessageLineRecords.h"
 #include "payroll/ReadFigures.h"
-#include "payroll/SeparatedSource.h"
+#include "payroll/SeparatedLines.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
 
@@ -29,7 +29,7 @@ ValidationState ReadText(const Text& source)
     ValidationState state;
     ResetResults(state);
     {
-        SeparatedSource lines(state, {"6228"});
+        SeparatedLines lines(state, {"6228"});
         ReadLines(ByteInput::InMemory(source), lines);
     }
     SummarizeValidation(state);

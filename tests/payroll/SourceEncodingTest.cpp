@@ -2,7 +2,7 @@
 
 #include "FakeSheetReader.h"
 #include "PayrollTestSupport.h"
-#include "payroll/TextSource.h"
+#include "payroll/TextRoute.h"
 #include "text/CharsetConverter.h"
 #include "text/GbkLiteral.h"
 

@@ -10,7 +10,7 @@
 #include "PayrollTestSupport.h"
 #include "payroll/RunValidation.h"
 #include "payroll/ValidationSummary.h"
-#include "payroll/WorkbookSource.h"
+#include "payroll/WorkbookRoute.h"
 #include "payroll/workbook/WorkbookLoad.h"
 
 namespace tolvane {
@@ -35,7 +35,7 @@ ValidationState CheckedFromTheWholeSheet(const std::string& path, const ExcelSet
     if (workbook.failure != WorkbookFailure::None)
         return state;
     state.m_records.SetSheetColumns(PayrollColumns(workbook.table, excel));
-    WorkbookSource source(state, {"6228"});
+    WorkbookRoute source(state, {"6228"});
     bool reading = true;
     ForEachPayrollRow(workbook.table, excel, [&](const PayrollRow& row) { reading = reading && source.OnRow(row); });
     SummarizeValidation(state);

@@ -796,7 +796,7 @@ const Text& CannotOpenWorkbook()
 }
 
 const NotAFileReader kNotFileReaders[] = {
-    {"TextSource", "pay.txt", [](const std::string& path) { ReadAsSource(path, GBK("总金额为0"), {}); }},
+    {"TextRoute", "pay.txt", [](const std::string& path) { ReadAsSource(path, GBK("总金额为0"), {}); }},
     {"Xlsx", "pay.xlsx",
         [](const std::string& path) { ReadAsSource(path, CannotOpenWorkbook(), CannotOpenWorkbook()); }},
     {"Xls", "pay.xls",

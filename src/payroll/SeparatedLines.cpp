@@ -1,4 +1,4 @@
-#include "payroll/SeparatedSource.h"
+#include "payroll/SeparatedLines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,14 +35,14 @@ void SplitIntoFields(std::string_view line, std::string_view separator, TextList
 
 }  // namespace
 
-SeparatedSource::SeparatedSource(
+SeparatedLines::SeparatedLines(
     ValidationState& state, const TextList& ownBankPrefixes, bool utf8, size_t skipFirst)
     : m_state(state), m_checker(state, ownBankPrefixes), m_utf8(utf8), m_skipFirst(skipFirst)
 {
     m_state.m_accountIndex.clear();
 }
 
-void SeparatedSource::OnSourceSize(uint64_t bytes)
+void SeparatedLines::OnSourceSize(uint64_t bytes)
 {
     // Room for the records a source of this size holds at typical line lengths,
     // so a long source neither rehashes its index nor copies its record text
@@ -57,7 +57,7 @@ void SeparatedSource::OnSourceSize(uint64_t bytes)
         static_cast<size_t>(std::min<uint64_t>(bytes / kTypicalLineBytes, kMaxRecords)));
 }
 
-bool SeparatedSource::DetectSeparator(std::string_view line)
+bool SeparatedLines::DetectSeparator(std::string_view line)
 {
     for (const char* candidate : {"~|", "~#"}) {
         m_fields.clear();
@@ -70,13 +70,13 @@ bool SeparatedSource::DetectSeparator(std::string_view line)
     return false;
 }
 
-void SeparatedSource::CountRecord()
+void SeparatedLines::CountRecord()
 {
     ++m_recordNo;
     m_checker.CountRecord();
 }
 
-bool SeparatedSource::OnLongLine()
+bool SeparatedLines::OnLongLine()
 {
     ++m_physicalLine;
     CountRecord();
@@ -84,7 +84,7 @@ bool SeparatedSource::OnLongLine()
     return true;
 }
 
-bool SeparatedSource::OnLine(std::string_view line)
+bool SeparatedLines::OnLine(std::string_view line)
 {
     ++m_physicalLine;
     if (!NoteRowRead(static_cast<uint64_t>(m_physicalLine)))
@@ -100,7 +100,7 @@ bool SeparatedSource::OnLine(std::string_view line)
     return OnGbkLine(m_converted);
 }
 
-bool SeparatedSource::OnGbkLine(std::string_view line)
+bool SeparatedLines::OnGbkLine(std::string_view line)
 {
     if (m_separator.empty() && !DetectSeparator(line)) {
         m_checker.RefuseSeparator();
@@ -130,7 +130,7 @@ bool SeparatedSource::OnGbkLine(std::string_view line)
 // Finds the field of every character GBK could not hold: the pieces of the
 // split follow one another, one separator apart. A fourth field is never
 // written to the encrypted file, so what it holds does not matter.
-void SeparatedSource::MarkUnconvertible()
+void SeparatedLines::MarkUnconvertible()
 {
     size_t begin = 0;
     for (size_t field = 0; field < m_fields.size() && field < kRecordFields; ++field) {
@@ -152,7 +152,7 @@ void SeparatedSource::MarkUnconvertible()
 
 // The record text separates its fields by "~|", so a field of a line split
 // by "~#" must not hold one: it is refused as a workbook cell holding one is.
-void SeparatedSource::MarkRecordSeparators()
+void SeparatedLines::MarkRecordSeparators()
 {
     for (size_t field = 0; field < m_fields.size() && field < kRecordFields; ++field) {
         const std::string_view text = m_fields[field];

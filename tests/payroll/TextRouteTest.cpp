@@ -3,7 +3,7 @@
 #include "PayrollTestSupport.h"
 #include "payroll/LineSplitter.h"
 #include "payroll/RecordChecker.h"
-#include "payroll/SeparatedSource.h"
+#include "payroll/SeparatedLines.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkLiteral.h"
 
@@ -20,7 +20,7 @@ Text Good(const char* account = "6228480012345678", const char* separator = "~|"
     return Text(account) + separator + GBK("张三") + separator + "1500.00";
 }
 
-TEST(TextSource, EitherSeparatorIsFixedByTheFirstRecord)
+TEST(TextRoute, EitherSeparatorIsFixedByTheFirstRecord)
 {
     struct {
         const char* what;
@@ -40,7 +40,7 @@ TEST(TextSource, EitherSeparatorIsFixedByTheFirstRecord)
     EXPECT_EQ(both.m_recordText, "6228480012345678~|" + GBK("张三") + "~#x~|1500\r\n");
 }
 
-TEST(TextSource, FirstLineWithoutThreeOrFourFieldsStopsTheReading)
+TEST(TextRoute, FirstLineWithoutThreeOrFourFieldsStopsTheReading)
 {
     for (const Text& first : {Text("a~|b~|c~|d~|e"), Text("a~|b"), Text("   "), Text("a~#b~#c~#d~#e")}) {
         const ValidationState state = ValidateText(first + "\n" + Good() + "\n");
@@ -52,7 +52,7 @@ TEST(TextSource, FirstLineWithoutThreeOrFourFieldsStopsTheReading)
     }
 }
 
-TEST(TextSource, BlankLinesAreSkippedAndNotCounted)
+TEST(TextRoute, BlankLinesAreSkippedAndNotCounted)
 {
     const Text bad = "6228480012345678~|" + GBK("李") + "~|0";
     const ValidationState state = ValidateText("\n\n" + Good() + "\n\n\n" + bad + "\n\n");
@@ -60,7 +60,7 @@ TEST(TextSource, BlankLinesAreSkippedAndNotCounted)
     EXPECT_EQ(state.m_totalCents, 150000);
 }
 
-TEST(TextSource, LaterLineWithTheOtherSeparatorIsOneShortRecord)
+TEST(TextRoute, LaterLineWithTheOtherSeparatorIsOneShortRecord)
 {
     const Text later = Good("6228480012345679", "~#");
     const ValidationState state = ValidateText(Good() + "\n" + later + "\n");
@@ -74,7 +74,7 @@ TEST(TextSource, LaterLineWithTheOtherSeparatorIsOneShortRecord)
 // The record text separates its fields by "~|": a field of a "~#" line
 // holding one fails, as a workbook cell holding one does, among the passing
 // lines of a large source too. A "~#" inside a "~|" line splits nothing.
-TEST(TextSource, SeparatorOfTheRecordTextInsideAFieldFailsIt)
+TEST(TextRoute, SeparatorOfTheRecordTextInsideAFieldFailsIt)
 {
     struct {
         const char* what;
@@ -112,7 +112,7 @@ TEST(TextSource, SeparatorOfTheRecordTextInsideAFieldFailsIt)
         ValidationState ahead;
         ResetResults(ahead);
         {
-            SeparatedSource lines(ahead, {});
+            SeparatedLines lines(ahead, {});
             ReadLines(ByteInput::InMemory(large), lines);
         }
         SummarizeValidation(ahead);
@@ -123,7 +123,7 @@ TEST(TextSource, SeparatorOfTheRecordTextInsideAFieldFailsIt)
     }
 }
 
-TEST(TextSource, CrBeforeLfIsNotPartOfTheLine)
+TEST(TextRoute, CrBeforeLfIsNotPartOfTheLine)
 {
     const Text bad = "6228480012345678~|" + GBK("李四") + "~|0";
     const ValidationState state = ValidateText(Good() + "\r\n" + bad + "\r\n");
@@ -131,14 +131,14 @@ TEST(TextSource, CrBeforeLfIsNotPartOfTheLine)
     EXPECT_EQ(state.m_accountIndex.LatestLine("6228480012345678").value_or("-"), bad);
 }
 
-TEST(TextSource, UpperCaseWorkbookExtensionIsReadAsText)
+TEST(TextRoute, UpperCaseWorkbookExtensionIsReadAsText)
 {
     const ValidationState state = ValidateText(Good() + "\n", {}, "PAY.XLS");
     EXPECT_FALSE(state.m_fromExcel);
     EXPECT_TRUE(state.m_passed);
 }
 
-TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
+TEST(TextRoute, UnreadableSourceIsAFileWithoutLines)
 {
     TempFolder dir;
     for (const std::string& path : {dir.File("missing.txt"), dir.File("")}) {
@@ -151,7 +151,7 @@ TEST(TextSource, UnreadableSourceIsAFileWithoutLines)
     EXPECT_EQ(ValidateText("\n\n\r\n\n").m_errorText, GBK("总金额为0")) << "a CR LF line is empty too";
 }
 
-TEST(TextSource, LinesUpToTheBoundAreReadAndLongerOnesFailUnread)
+TEST(TextRoute, LinesUpToTheBoundAreReadAndLongerOnesFailUnread)
 {
     // A record line of `bytes` bytes whose long amount of leading zeros passes.
     auto line = [](size_t bytes) {
@@ -203,7 +203,7 @@ TEST(TextSource, LinesUpToTheBoundAreReadAndLongerOnesFailUnread)
     EXPECT_NE(split.m_errorText.find("~|0]:\r\n"), Text::npos);
 }
 
-TEST(TextSource, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
+TEST(TextRoute, MessagesOfAHugeBrokenSourceAreCountedBeyondTheListedSize)
 {
     // Each of these records breaks three rules and duplicates the empty
     // account; past a few megabytes the rest is counted, not listed.

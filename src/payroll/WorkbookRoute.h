@@ -13,9 +13,9 @@ namespace tolvane {
 // cells stay apart, so what a cell holds can never split its row. Each
 // record's line, for its message header and the duplicate index, is the row
 // written as a separated line ("account~#name~#amount").
-class WorkbookSource {
+class WorkbookRoute {
 public:
-    WorkbookSource(ValidationState& state, const TextList& ownBankPrefixes);
+    WorkbookRoute(ValidationState& state, const TextList& ownBankPrefixes);
 
     // Room for the rows the sheet says it spans, so that a large sheet neither
     // rehashes the duplicate index nor copies its results over and over. It is

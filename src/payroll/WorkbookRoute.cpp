@@ -1,4 +1,4 @@
-#include "payroll/WorkbookSource.h"
+#include "payroll/WorkbookRoute.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,18 +8,18 @@
 
 namespace tolvane {
 
-WorkbookSource::WorkbookSource(ValidationState& state, const TextList& ownBankPrefixes)
+WorkbookRoute::WorkbookRoute(ValidationState& state, const TextList& ownBankPrefixes)
     : m_state(state), m_checker(state, ownBankPrefixes)
 {
     m_state.m_accountIndex.clear();
 }
 
-void WorkbookSource::ExpectRows(uint64_t rows)
+void WorkbookRoute::ExpectRows(uint64_t rows)
 {
     m_expectedRows = rows;
 }
 
-void WorkbookSource::ReserveExpectedRows()
+void WorkbookRoute::ReserveExpectedRows()
 {
     // A sheet holds at most 1,048,576 rows; a damaged file may claim more.
     constexpr uint64_t kMostRows = uint64_t(1) << 20;
@@ -52,7 +52,7 @@ void JoinLine(const PayrollRow& row, Text& line)
 
 }  // namespace
 
-bool WorkbookSource::OnRow(const PayrollRow& row)
+bool WorkbookRoute::OnRow(const PayrollRow& row)
 {
     if (m_expectedRows > 0)
         ReserveExpectedRows();

@@ -17,10 +17,10 @@ namespace tolvane {
 // too long to read is a record that fails. Lines of a UTF-8
 // source are converted to GBK first, and a character GBK cannot hold fails
 // its record instead of passing as "?".
-class SeparatedSource final : public LineSink {
+class SeparatedLines final : public LineSink {
 public:
     // `utf8` for lines in UTF-8; `skipFirst` bytes of byte-order mark start the first line.
-    SeparatedSource(ValidationState& state, const TextList& ownBankPrefixes, bool utf8 = false,
+    SeparatedLines(ValidationState& state, const TextList& ownBankPrefixes, bool utf8 = false,
         size_t skipFirst = 0);
 
     bool OnLine(std::string_view line) override;

@@ -1,11 +1,11 @@
-#include "payroll/TextSource.h"
+#include "payroll/TextRoute.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "payroll/LineSplitter.h"
-#include "payroll/SeparatedSource.h"
+#include "payroll/SeparatedLines.h"
 #include "text/CharsetConverter.h"
 
 namespace tolvane {
@@ -119,19 +119,19 @@ void ReadTextSource(ValidationState& state, const ByteInput& input, const TextLi
     switch (encoding) {
     case SourceEncoding::Gbk:
     case SourceEncoding::Workbook: {
-        SeparatedSource source(state, ownBankPrefixes);
+        SeparatedLines source(state, ownBankPrefixes);
         ReadLines(input, source);
         return;
     }
     case SourceEncoding::Utf8:
     case SourceEncoding::Utf8WithBom: {
-        SeparatedSource source(state, ownBankPrefixes, true, reading.markLength);
+        SeparatedLines source(state, ownBankPrefixes, true, reading.markLength);
         ReadLines(input, source);
         return;
     }
     case SourceEncoding::Utf16Le:
     case SourceEncoding::Utf16Be: {
-        SeparatedSource source(state, ownBankPrefixes, true);
+        SeparatedLines source(state, ownBankPrefixes, true);
         ReadUtf16Lines(input, encoding == SourceEncoding::Utf16Le, reading.markLength, source);
         return;
     }

@@ -10,13 +10,7 @@ namespace {
 
 constexpr uint16_t kSst = 0x00FC;
 constexpr uint16_t kContinue = 0x003C;
-constexpr uint16_t kDimensions = 0x0200;
 constexpr size_t kMostBodyBytes = 8224;
-
-Rec Dimensions(uint32_t pastLastRow, uint16_t pastLastColumn)
-{
-    return {kDimensions, Body().U32(0).U32(pastLastRow).U16(0).U16(pastLastColumn).U16(0)};
-}
 
 // An SST of one string, its characters continued as the records fill up;
 // every continued piece starts with the option byte of 8-bit characters.
@@ -51,34 +45,16 @@ Bytes RepeatedLongStringBook(uint16_t rows, uint16_t characters)
 Bytes OverclaimedRowsBook(uint16_t rows, uint32_t claimedRows)
 {
     // Shared strings: the name, then one account per row.
-    Body sst;
-    sst.U32(2 * uint32_t {rows}).U32(uint32_t {rows} + 1).U16(2).U8(1).Wide(u"张三");
-    for (uint16_t row = 0; row < rows; ++row) {
-        const std::string account = "62284800" + std::to_string(10'000'000 + row);
-        sst.U16(static_cast<uint16_t>(account.size())).U8(0).Raw(account);
-    }
-    // The table as the spreadsheet writes it: pieces of whole strings.
-    std::vector<Rec> globals;
-    const Bytes& table = sst.bytes();
-    size_t at = 0;
-    while (at < table.size()) {
-        // Each account string takes 19 bytes; cut between them.
-        size_t piece = std::min(table.size() - at, kMostBodyBytes);
-        if (at + piece < table.size()) {
-            const size_t header = at == 0 ? 8 + 3 + 4 : 0;
-            piece = header + (piece - header) / 19 * 19;
-        }
-        globals.push_back(
-            {globals.empty() ? kSst : kContinue, Bytes(table.begin() + at, table.begin() + at + piece)});
-        at += piece;
-    }
+    std::vector<Bytes> strings {SharedString(u"张三")};
+    for (uint16_t row = 0; row < rows; ++row)
+        strings.push_back(SharedString("62284800" + std::to_string(10'000'000 + row)));
     std::vector<Rec> cells {Dimensions(claimedRows, 3)};
     for (uint16_t row = 0; row < rows; ++row) {
         cells.push_back(LabelSst(row, 0, uint32_t {row} + 1));
         cells.push_back(LabelSst(row, 1, 0));
         cells.push_back(Number(row, 2, 100 + row % 50));
     }
-    return WorkbookStream(globals, {{SheetName(u"Sheet1"), cells}});
+    return WorkbookStream(SharedStringTable(2 * uint32_t {rows}, strings), {{SheetName(u"Sheet1"), cells}});
 }
 
 }  // namespace tolvane::test

@@ -60,9 +60,42 @@ Rec LabelSst(uint16_t row, uint16_t col, uint32_t index)
     return {0x00FD, Body().U16(row).U16(col).U16(0).U32(index)};
 }
 
+Rec Dimensions(uint32_t pastLastRow, uint16_t pastLastColumn)
+{
+    return {0x0200, Body().U32(0).U32(pastLastRow).U16(0).U16(pastLastColumn).U16(0)};
+}
+
+Bytes SharedString(std::string_view bytes)
+{
+    return Body().U16(static_cast<uint16_t>(bytes.size())).U8(0).Raw(bytes);
+}
+
+Bytes SharedString(std::u16string_view text)
+{
+    return Body().U16(static_cast<uint16_t>(text.size())).U8(1).Wide(text);
+}
+
+std::vector<Rec> SharedStringTable(uint32_t references, const std::vector<Bytes>& strings)
+{
+    constexpr size_t kMostBodyBytes = 8224;
+    std::vector<Rec> records {{0x00FC, Body().U32(references).U32(static_cast<uint32_t>(strings.size()))}};
+    for (const Bytes& text : strings) {
+        if (records.back().body.size() + text.size() > kMostBodyBytes)
+            records.push_back({0x003C, {}});
+        Bytes& body = records.back().body;
+        body.insert(body.end(), text.begin(), text.end());
+    }
+    return records;
+}
+
 Bytes SheetName(std::u16string_view name)
 {
     return Body().U8(static_cast<uint8_t>(name.size())).U8(1).Wide(name);
+}
+
+Bytes SheetName8(std::string_view name)
+{
+    return Body().U8(static_cast<uint8_t>(name.size())).U8(0).Raw(name);
 }
 
 Bytes SheetName5(std::string_view bytes)

@@ -59,12 +59,24 @@ Rec LabelSst(uint16_t row, uint16_t col, uint32_t index);
 Rec FormulaSpecial(uint16_t row, uint16_t col, uint8_t kind, uint8_t value = 0);
 Rec FormulaNumber(uint16_t row, uint16_t col, double value, uint16_t xf = 0);
 
+// DIMENSIONS of a sheet from row 0 and column 0; the ends are one past the last.
+Rec Dimensions(uint32_t pastLastRow, uint16_t pastLastColumn);
+
+// A shared string as the SST stores it: count, option byte and characters,
+// 8-bit or 16-bit.
+Bytes SharedString(std::string_view bytes);
+Bytes SharedString(std::u16string_view text);
+// The SST of `strings` (each fitting one record), `references` cells in all,
+// cut into CONTINUE records between whole strings as the spreadsheet cuts it.
+std::vector<Rec> SharedStringTable(uint32_t references, const std::vector<Bytes>& strings);
+
 struct SheetSpec {
     Bytes nameField;           // count, option byte and characters as BOUNDSHEET stores them
     std::vector<Rec> records;  // between BOF and EOF
     uint8_t kind = 0;          // 0 worksheet, 2 chart
 };
 Bytes SheetName(std::u16string_view name);  // Excel 97 form
+Bytes SheetName8(std::string_view name);    // Excel 97 form, 8-bit characters
 Bytes SheetName5(std::string_view bytes);   // Excel 95 form, code-page bytes
 
 // A workbook stream: globals (BOF, `globals`, BOUNDSHEETs, EOF) and then the

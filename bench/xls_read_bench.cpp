@@ -18,10 +18,7 @@
 
 namespace {
 
-const std::string kWorkbook =
-    (std::filesystem::path(__FILE__).parent_path() / "../tests/data/xls/payroll_3000.xls")
-        .lexically_normal()
-        .string();
+const std::string kWorkbook = TOLVANE_TEST_DATA "/xls/payroll_3000.xls";
 
 constexpr int kLargeRows = 65'000;
 
@@ -116,7 +113,7 @@ void BM_CheckXls65000Rows(benchmark::State& state)
         tolvane::ValidationState result;
         result.m_srcPath = path;
         tolvane::RunValidation(result, tolvane::ExcelSetting {}, {"6228"});
-        if (result.m_records.size() != size_t(kLargeRows) + 1)
+        if (result.m_records.CheckedCount() != uint64_t(kLargeRows) + 1)
             state.SkipWithError("the workbook did not load");
         benchmark::DoNotOptimize(result.m_totalCents);
     }

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "PayrollXls.h"
-#include "payroll/RunValidation.h"
 #include "file/FileIo.h"
-#include "workbook/compound/CompoundStreams.h"
+#include "payroll/RunValidation.h"
 #include "payroll/workbook/CExcelBridge.h"
 #include "workbook/SheetReader.h"
 #include "workbook/WorkbookKind.h"
+#include "workbook/compound/CompoundStreams.h"
 
 namespace {
 

@@ -47,7 +47,8 @@ BENCHMARK(BM_OpenAndReadPayrollSheet)->Unit(benchmark::kMillisecond);
 
 std::string InlineStringSheet(int rows)
 {
-    std::string xml = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    std::string xml =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     for (int row = 1; row <= rows; ++row) {
         const std::string r = std::to_string(row);
         xml += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>" +

@@ -8,8 +8,8 @@
 #include "payroll/RunValidation.h"
 #include "payroll/ValidationState.h"
 #include "payroll/workbook/CExcelBridge.h"
-#include "workbook/SheetReader.h"
 #include "text/GbkConvert.h"
+#include "workbook/SheetReader.h"
 
 // Any bytes as a workbook of one format (`name` gives its extension): open it
 // and read every sheet with the reader itself, then, when it opened, load it

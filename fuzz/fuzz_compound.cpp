@@ -7,7 +7,6 @@
 #include "workbook/compound/CompoundFileProbe.h"
 #include "workbook/compound/CompoundReader.h"
 #include "workbook/compound/CompoundStreams.h"
-#include "workbook/SheetReader.h"
 
 // The compound-file reader over any bytes. Whatever it opens must answer
 // alike through the streams the workbook readers use; a stream it reads is

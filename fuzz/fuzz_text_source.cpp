@@ -13,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tolvane::ValidationState state;
     state.m_srcPath = "fuzz.txt";
     tolvane::RunValidation(state, tolvane::ByteInput::InMemory(bytes, state.m_srcPath),
-        tolvane::ExcelSetting {}, size % 3 == 0 ? tolvane::TextList {} : size % 3 == 1 ? prefixes : nested,
+        tolvane::ExcelSetting {},
+        size % 3 == 0       ? tolvane::TextList {}
+            : size % 3 == 1 ? prefixes
+                            : nested,
         tolvane::WorkbookReaders::Installed());
     // Each record's result is put together from side tables: its marks must
     // point inside the fields they name.

@@ -39,7 +39,8 @@ bool AnyViewableTopLevel(Display* display)
     bool viewable = false;
     for (unsigned i = 0; i < count && !viewable; ++i) {
         XWindowAttributes attributes;
-        viewable = XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable;
+        viewable =
+            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable;
     }
     if (children)
         XFree(children);

@@ -9,10 +9,10 @@ namespace tolvane {
 
 // The kinds of file whose folder the open and folder dialogs remember.
 enum class FolderKind : uint8_t {
-    Source,      // payroll sources
-    Output,      // where encrypted files are written
-    Encrypted,   // encrypted files chosen for verification
-    ErrorList,   // exported error lists
+    Source,     // payroll sources
+    Output,     // where encrypted files are written
+    Encrypted,  // encrypted files chosen for verification
+    ErrorList,  // exported error lists
 };
 inline constexpr size_t kFolderKinds = 4;
 

@@ -10,11 +10,11 @@ namespace tolvane {
 
 // Which step failed; the front ends choose their message by it.
 enum class ErrorKind {
-    Read,      // opening or reading a file
-    Write,     // creating, writing or replacing a file
-    TooLarge,  // an input beyond its size limit
-    NotAFile,  // a FIFO, a device or a socket where a regular file is wanted
-    Cipher,    // no key, or the cryptography library refused
+    Read,         // opening or reading a file
+    Write,        // creating, writing or replacing a file
+    TooLarge,     // an input beyond its size limit
+    NotAFile,     // a FIFO, a device or a socket where a regular file is wanted
+    Cipher,       // no key, or the cryptography library refused
     Unavailable,  // a library the step needs is not installed or cannot be loaded
     // The rules every output of ours keeps, told apart so the front ends can
     // say which one stopped a write.

@@ -37,7 +37,8 @@ std::function<int()> DefineCheck(CLI::App& sub)
         else
             PrintCheck(*run);
         if (!errorsOut->empty()) {
-            if (const Result<void> written = WriteErrorList(*errorsOut, ErrorListRows(run->state)); !written) {
+            if (const Result<void> written = WriteErrorList(*errorsOut, ErrorListRows(run->state));
+                !written) {
                 const Text problem = ErrorListProblemText(*errorsOut, written.error());
                 if (!problem.empty())
                     std::cerr << GbkToUtf8(problem) << "\n";

@@ -19,10 +19,28 @@ public:
     std::string& Text() { return m_text; }
     void Reserve(size_t bytes) { m_text.reserve(bytes); }
 
-    void BeginObject() { Separate(); m_text += '{'; m_first = true; }
-    void EndObject() { m_text += '}'; m_first = false; }
-    void BeginArray() { Separate(); m_text += '['; m_first = true; }
-    void EndArray() { m_text += ']'; m_first = false; }
+    void BeginObject()
+    {
+        Separate();
+        m_text += '{';
+        m_first = true;
+    }
+    void EndObject()
+    {
+        m_text += '}';
+        m_first = false;
+    }
+    void BeginArray()
+    {
+        Separate();
+        m_text += '[';
+        m_first = true;
+    }
+    void EndArray()
+    {
+        m_text += ']';
+        m_first = false;
+    }
 
     // A member's name; its value is the next thing written.
     void Key(std::string_view name);

@@ -100,7 +100,8 @@ nlohmann::ordered_json RecordJson(const ValidationState& state, size_t index)
         {"messages", GbkToUtf8(state.m_records.Messages(index, state.m_recordText))},
         {"faultyFields", std::move(faulty)},
         {"marks", std::move(marks)},
-        {"sameAccount", std::vector<int64_t>(record.sameAccount.begin(), record.sameAccount.begin() + listed)},
+        {"sameAccount",
+            std::vector<int64_t>(record.sameAccount.begin(), record.sameAccount.begin() + listed)},
     };
     if (listed < record.sameAccount.size())
         json["sameAccountCount"] = record.sameAccount.size();

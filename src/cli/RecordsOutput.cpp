@@ -37,7 +37,8 @@ void PrintRecords(const PayrollRecords& records)
     size_t widths[4] = {};
     std::vector<std::array<Text, 4>> rows;
     using enum RecordListColumn;
-    rows.push_back({RecordHeading(Record), RecordHeading(Account), RecordHeading(Name), RecordHeading(Amount)});
+    rows.push_back(
+        {RecordHeading(Record), RecordHeading(Account), RecordHeading(Name), RecordHeading(Amount)});
     for (const PayrollRecord& record : records)
         rows.push_back({std::to_string(record.recordNo), record.account, record.name, record.amount});
     for (const auto& row : rows)

@@ -66,7 +66,8 @@ private:
 
 }  // namespace
 
-std::optional<std::string> ReadShownPayrollJson(const ByteInput& file, const Text& unitNumber, const Text& code)
+std::optional<std::string> ReadShownPayrollJson(
+    const ByteInput& file, const Text& unitNumber, const Text& code)
 {
     ShownPayrollWriter writer;
     if (!ReadEncryptedFile(file, unitNumber, code, writer))

@@ -13,6 +13,7 @@ namespace tolvane::cli {
 // and every record, one compact JSON object (no line end), written while the
 // file is read with this unit number and verification code (GBK), without
 // keeping its records; empty for a file that does not verify.
-std::optional<std::string> ReadShownPayrollJson(const ByteInput& file, const Text& unitNumber, const Text& code);
+std::optional<std::string> ReadShownPayrollJson(
+    const ByteInput& file, const Text& unitNumber, const Text& code);
 
 }  // namespace tolvane::cli

@@ -119,8 +119,8 @@ std::optional<ExcelSetting> WorkbookSetting(const SourceOptions& options)
 std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationState state)
 {
     bool countValid = true, totalValid = true;
-    const ControlTotals expected {
-        ParseExpectedCount(options.expectCount, countValid), ParseExpectedCents(options.expectTotal, totalValid)};
+    const ControlTotals expected {ParseExpectedCount(options.expectCount, countValid),
+        ParseExpectedCents(options.expectTotal, totalValid)};
     if (!countValid || !totalValid) {
         std::cerr << (countValid ? "--expect-total: not an amount in yuan: " + options.expectTotal
                                  : "--expect-count: not a record count: " + options.expectCount)

@@ -68,8 +68,7 @@ constexpr int WordOf(int i)
 
 // Step `i` of the 64: the words are read straight from the block, so no copy
 // of the message is left behind on the stack.
-template <int i>
-void Step(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint8_t block[64])
+template <int i> void Step(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint8_t block[64])
 {
     uint32_t mix;
     if constexpr (i < 16)
@@ -89,7 +88,8 @@ void Step(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint8_t bloc
 
 // All 64 steps written out, so that every index and shift is a constant.
 template <size_t... kSteps>
-void Steps(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint8_t block[64], std::index_sequence<kSteps...>)
+void Steps(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint8_t block[64],
+    std::index_sequence<kSteps...>)
 {
     (Step<static_cast<int>(kSteps)>(a, b, c, d, block), ...);
 }

@@ -118,7 +118,8 @@ void HashRounds(HashKind kind, uint32_t rounds, Bytes& value)
         return;
     }
     for (uint32_t round = 0; round < rounds; ++round) {
-        const uint8_t counter[4] = {uint8_t(round), uint8_t(round >> 8), uint8_t(round >> 16), uint8_t(round >> 24)};
+        const uint8_t counter[4] = {
+            uint8_t(round), uint8_t(round >> 8), uint8_t(round >> 16), uint8_t(round >> 24)};
         value = HashOnce(kind, {counter, value});
     }
 }

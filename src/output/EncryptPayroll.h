@@ -16,8 +16,8 @@ struct EncryptOutcome {
     std::string datPath;
     std::string formPath;
     bool formWritten = false;
-    Text formText;               // the form as written, for printing; set with formWritten
-    Text error;                  // GBK message for the user when a file could not be written
+    Text formText;  // the form as written, for printing; set with formWritten
+    Text error;     // GBK message for the user when a file could not be written
     // The system's reason behind a file that could not be written; Unavailable
     // when the crypto library cannot be loaded.
     std::optional<Error> cause;

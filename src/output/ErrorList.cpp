@@ -174,7 +174,8 @@ std::vector<ErrorListRow> ErrorListRows(const ValidationState& state)
         if (!record.sameAccount.empty())
             row.faultyFields |= 1u << static_cast<unsigned>(RecordField::Account);
         row.cells = {std::to_string(record.record), std::to_string(record.line), Text(record.account),
-            Text(record.name), Text(record.amount), StatusText(record), MessageCell(records.Messages(i, state.m_recordText))};
+            Text(record.name), Text(record.amount), StatusText(record),
+            MessageCell(records.Messages(i, state.m_recordText))};
         rows.push_back(std::move(row));
     }
     return rows;
@@ -251,7 +252,8 @@ Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
         const ErrorListRow& row = rows[r];
         const auto sheetRow = static_cast<lxw_row_t>(r + 1);
         for (size_t c = 0; c < ErrorListRow::kColumns; ++c) {
-            lxw_format* fill = row.IsFaulty(c) ? (row.status == RecordStatus::Error ? error : warning) : nullptr;
+            lxw_format* fill =
+                row.IsFaulty(c) ? (row.status == RecordStatus::Error ? error : warning) : nullptr;
             // Every cell as text: a long account read as a number would lose digits.
             const lxw_error put = worksheet_write_string(
                 sheet, sheetRow, static_cast<lxw_col_t>(c), SheetCell(row.cells[c]).c_str(), fill);
@@ -277,7 +279,8 @@ Text ErrorListProblemText(const std::string& path, const Error& cause)
 Result<void> WriteErrorList(const std::string& path, const std::vector<ErrorListRow>& rows)
 {
     std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (!lower.ends_with(".xlsx"))
         return WriteFileAtomically(path, ErrorListCsv(rows));
     const Result<std::string> workbook = ErrorListWorkbook(rows);

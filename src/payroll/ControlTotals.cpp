@@ -41,7 +41,8 @@ Text Difference(int64_t actual, int64_t expected, const Text& unit, bool yuan)
     // The file's total may be anywhere in 64 bits; a difference beyond them is shown at its limit.
     int64_t difference = 0;
     if (__builtin_sub_overflow(actual, expected, &difference))
-        difference = actual < expected ? -std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::max();
+        difference =
+            actual < expected ? -std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::max();
     const int64_t magnitude = difference < 0 ? -difference : difference;
     Text text = difference < 0 ? GBK("少") : GBK("多");
     text += yuan ? FormatYuan(magnitude) : std::to_string(magnitude);
@@ -71,7 +72,8 @@ std::optional<int64_t> ParseExpectedCents(std::string_view text, bool& valid)
     valid = false;
     const size_t point = trimmed.find('.');
     std::string whole(trimmed.substr(0, point));
-    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : trimmed.substr(point + 1);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : trimmed.substr(point + 1);
     // Thousands separators only between every group of three digits.
     if (whole.find(',') != std::string::npos) {
         const std::string written = whole;

@@ -40,7 +40,7 @@ private:
     bool Pend(std::string_view bytes);
 
     LineSink& m_sink;
-    std::string m_pending;  // the start of a line that continues in the next piece
+    std::string m_pending;    // the start of a line that continues in the next piece
     bool m_skipping = false;  // inside a line already reported as too long
     bool m_stopped = false;
 };

@@ -20,7 +20,11 @@ std::vector<int64_t> MessageLineRecords(const ValidationState& state)
     const Text& repeatLine = GBK("\t账号[");
     const Text& recordHead = GBK("行][");
     const Text& longLineHead = GBK("行]:");  // a line too long to be read has no raw line
-    enum class Section { None, Warnings, Errors } section = Section::None;
+    enum class Section {
+        None,
+        Warnings,
+        Errors
+    } section = Section::None;
     std::vector<int64_t> lines;
     size_t nextRepeat = 0;
     int64_t current = 0;
@@ -44,8 +48,8 @@ std::vector<int64_t> MessageLineRecords(const ValidationState& state)
                 record = repeats[nextRepeat++];
         } else if (section == Section::Errors) {
             int64_t number = 0;
-            const auto [after, error] = std::from_chars(line.data() + std::min<size_t>(1, line.size()),
-                line.data() + line.size(), number);
+            const auto [after, error] = std::from_chars(
+                line.data() + std::min<size_t>(1, line.size()), line.data() + line.size(), number);
             const std::string_view rest(after, static_cast<size_t>(line.data() + line.size() - after));
             if (line.starts_with('[') && error == std::errc() && rest.starts_with(recordHead)) {
                 current = number;

@@ -426,7 +426,8 @@ std::optional<PassingRecord> FindPassingFields(
         return std::nullopt;
     record.amount = TrimmedView(amount);
     const AmountReading reading = ReadAmount(record.amount);
-    if (reading.notNumeric || reading.tooManyDecimals || reading.cents <= 0 || reading.cents > kMaxRecordCents)
+    if (reading.notNumeric || reading.tooManyDecimals || reading.cents <= 0 ||
+        reading.cents > kMaxRecordCents)
         return std::nullopt;
     record.cents = reading.cents;
     record.hash = AccountIndex::Hash(record.account);

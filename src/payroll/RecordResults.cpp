@@ -35,7 +35,8 @@ Text ColumnLetters(uint32_t column)
     return letters;
 }
 
-std::string_view RecordResults::Field(const RecordEntry& entry, const Text& recordText, RecordField field) const
+std::string_view RecordResults::Field(
+    const RecordEntry& entry, const Text& recordText, RecordField field) const
 {
     uint64_t offset = entry.textOffset;
     const auto index = static_cast<size_t>(field);
@@ -48,8 +49,8 @@ std::string_view RecordResults::Field(const RecordEntry& entry, const Text& reco
 
 const RecordResults::Span* RecordResults::Find(const std::vector<Span>& spans, size_t index)
 {
-    const auto found = std::lower_bound(
-        spans.begin(), spans.end(), index, [](const Span& span, size_t wanted) { return span.index < wanted; });
+    const auto found = std::lower_bound(spans.begin(), spans.end(), index,
+        [](const Span& span, size_t wanted) { return span.index < wanted; });
     return found != spans.end() && found->index == index ? &*found : nullptr;
 }
 
@@ -249,7 +250,8 @@ void RecordResults::AppendNewestErrors(const Text& recordText, Text& out) const
     if (m_held)
         AppendErrors(m_heldEntry, m_heldMarks, m_heldLine, recordText, out);
     else
-        AppendErrors(m_entries.back(), MarksOf(m_entries.size() - 1), LineOf(m_entries.size() - 1), recordText, out);
+        AppendErrors(
+            m_entries.back(), MarksOf(m_entries.size() - 1), LineOf(m_entries.size() - 1), recordText, out);
 }
 
 void RecordResults::AppendErrors(const RecordEntry& record, std::span<const RecordMark> marks, int64_t row,
@@ -306,7 +308,8 @@ void RecordResults::AppendErrors(const RecordEntry& record, std::span<const Reco
         }
         if (characters > kListedCharactersPerCell) {
             cellName();
-            out += GBK("中另有") + std::to_string(characters - kListedCharactersPerCell) + GBK("个字符不能用GBK表示!\r\n");
+            out += GBK("中另有") + std::to_string(characters - kListedCharactersPerCell) +
+                GBK("个字符不能用GBK表示!\r\n");
         }
     };
     const uint16_t problems = record.problems;

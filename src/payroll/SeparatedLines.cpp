@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "workbook/ReadProgress.h"
 #include "text/TextUtils.h"
+#include "workbook/ReadProgress.h"
 
 namespace tolvane {
 

@@ -20,8 +20,8 @@ namespace tolvane {
 class SeparatedLines final : public LineSink {
 public:
     // `utf8` for lines in UTF-8; `skipFirst` bytes of byte-order mark start the first line.
-    SeparatedLines(ValidationState& state, const TextList& ownBankPrefixes, bool utf8 = false,
-        size_t skipFirst = 0);
+    SeparatedLines(
+        ValidationState& state, const TextList& ownBankPrefixes, bool utf8 = false, size_t skipFirst = 0);
 
     bool OnLine(std::string_view line) override;
     bool OnLongLine() override;

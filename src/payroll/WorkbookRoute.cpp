@@ -29,7 +29,8 @@ void WorkbookRoute::ReserveExpectedRows()
     // Results past the record limit are kept only for records the messages name.
     m_state.m_records.reserve(std::min<size_t>(reserved, kMaxRecords));
     // The record text is kept only up to the record limit.
-    m_state.m_recordText.reserve(static_cast<size_t>(std::min<uint64_t>(reserved, kMaxRecords) * kTypicalRecordBytes));
+    m_state.m_recordText.reserve(
+        static_cast<size_t>(std::min<uint64_t>(reserved, kMaxRecords) * kTypicalRecordBytes));
 }
 
 namespace {

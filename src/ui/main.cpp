@@ -25,7 +25,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
     // Reading the icon loads Qt's image readers: left until the entry screen is up.
     QTimer::singleShot(0, [] {
-        QApplication::setWindowIcon(QIcon(tolvane::ProgramResourcePath(tolvane::kProgramIconResource, "icon")));
+        QApplication::setWindowIcon(
+            QIcon(tolvane::ProgramResourcePath(tolvane::kProgramIconResource, "icon")));
     });
 
     // The run is the entry screen's own modal loop; the program ends with it.

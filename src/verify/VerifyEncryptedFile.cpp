@@ -161,7 +161,8 @@ std::optional<PayrollHeader> ReadVerified(
     const auto bodyLength = HeaderNumber(fields[4]);
     if (!recordCount || !totalCents || !bodyLength)
         return std::nullopt;
-    PayrollHeader read {fields[0], static_cast<int>(*recordCount), *totalCents, fields[3], *bodyLength, fields[5]};
+    PayrollHeader read {
+        fields[0], static_cast<int>(*recordCount), *totalCents, fields[3], *bodyLength, fields[5]};
 
     cipher.SetKey(headerText);
     const Result<std::string> decipheredBody = cipher.Decrypt(body);
@@ -185,17 +186,14 @@ std::optional<PayrollHeader> ReadVerified(
 // bounded by what the body can hold.
 class RecordList final : public RecordSink {
 public:
-    explicit RecordList(PayrollRecords& records) : m_records(records) {}
+    explicit RecordList(PayrollRecords& records) : m_records(records) { }
 
-    void Begin(const PayrollHeader& header) override
-    {
-        m_records.reserve(MostRecords(header));
-    }
+    void Begin(const PayrollHeader& header) override { m_records.reserve(MostRecords(header)); }
 
     void Add(const DecipheredRecord& record) override
     {
-        m_records.push_back({record.recordNo, Text(record.account), Text(record.name), Text(record.amount),
-            record.cents});
+        m_records.push_back(
+            {record.recordNo, Text(record.account), Text(record.name), Text(record.amount), record.cents});
     }
 
 private:

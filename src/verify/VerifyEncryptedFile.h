@@ -43,7 +43,8 @@ public:
     static size_t MostRecords(const PayrollHeader& header)
     {
         const auto fit = static_cast<uint64_t>(header.bodyLength) / 10 + 1;
-        return static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(std::max(header.recordCount, 0)), fit));
+        return static_cast<size_t>(
+            std::min<uint64_t>(static_cast<uint64_t>(std::max(header.recordCount, 0)), fit));
     }
 
     virtual void Begin(const PayrollHeader& header) = 0;

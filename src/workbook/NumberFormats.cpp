@@ -7,8 +7,8 @@ FormatKind BuiltInFormatKind(uint32_t id)
     constexpr uint32_t kElapsedHours = 46;  // [h]:mm:ss
     if (id == kElapsedHours)
         return FormatKind::Duration;
-    const bool date = (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || id == 45 || id == 47 ||
-        (id >= 50 && id <= 58);
+    const bool date =
+        (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || id == 45 || id == 47 || (id >= 50 && id <= 58);
     return date ? FormatKind::Date : FormatKind::Number;
 }
 

@@ -8,9 +8,9 @@
 namespace tolvane {
 namespace {
 
+using test::ReadAll;
 using test::TempFolder;
 using test::WriteAll;
-using test::ReadAll;
 
 TEST(FolderMemory, EachKindKeepsItsFolderAcrossRuns)
 {

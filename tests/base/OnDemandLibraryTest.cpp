@@ -1,8 +1,8 @@
 #include "base/ondemand/OnDemandLibrary.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace tolvane {
 

@@ -186,7 +186,8 @@ TEST_F(CliTest, CheckWritesTheErrorList)
         else
             EXPECT_EQ(written.substr(0, 2), "PK");
     }
-    EXPECT_NE(ReadAll(folder.File("errors.csv")).find("6222020200112233,张三,-3,错误,金额非数字[-3]；工资金额错误!"),
+    EXPECT_NE(ReadAll(folder.File("errors.csv"))
+                  .find("6222020200112233,张三,-3,错误,金额非数字[-3]；工资金额错误!"),
         std::string::npos);
 }
 

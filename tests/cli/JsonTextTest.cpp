@@ -1,10 +1,11 @@
 #include "cli/JsonText.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "text/GbkLiteral.h"
@@ -89,15 +90,18 @@ TEST(JsonTextTest, RecordsInUtf8)
 {
     const PayrollRecords records = {
         {1, "6222020200000001", GBK("张三"), "1000.50", 100050},
-        {2, "6222020200000002", "\x81", "-0.01", -1},  // a lead byte alone
+        {2, "6222020200000002", "\x81", "-0.01", -1},    // a lead byte alone
         {3, "6222020200000003", "A\"B\tC\\", "7", 700},  // ASCII that needs escapes
     };
     JsonText json;
     json.Records(records);
     EXPECT_EQ(json.Text(),
-        "[{\"record\":1,\"account\":\"6222020200000001\",\"name\":\"张三\",\"amount\":\"1000.50\",\"cents\":100050},"
-        "{\"record\":2,\"account\":\"6222020200000002\",\"name\":\"\xEF\xBF\xBD\",\"amount\":\"-0.01\",\"cents\":-1},"
-        "{\"record\":3,\"account\":\"6222020200000003\",\"name\":\"A\\\"B\\tC\\\\\",\"amount\":\"7\",\"cents\":700}]");
+        "[{\"record\":1,\"account\":\"6222020200000001\",\"name\":\"张三\",\"amount\":\"1000.50\",\"cents\":"
+        "100050},"
+        "{\"record\":2,\"account\":\"6222020200000002\",\"name\":\"\xEF\xBF\xBD\",\"amount\":\"-0.01\","
+        "\"cents\":-1},"
+        "{\"record\":3,\"account\":\"6222020200000003\",\"name\":\"A\\\"B\\tC\\\\\",\"amount\":\"7\","
+        "\"cents\":700}]");
     JsonText none;
     none.Records({});
     EXPECT_EQ(none.Text(), "[]");

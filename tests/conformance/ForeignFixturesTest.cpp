@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/ExpectedCells.h"
 #include "workbook/SheetReader.h"
 #include "workbook/WorkbookKind.h"
-#include "support/ExpectedCells.h"
 
 namespace tolvane {
 namespace {

@@ -88,8 +88,7 @@ int main(int argc, char** argv)
     WriteXls(folder + "default_password_rc4.xls",
         test::EncryptedWorkbookStream({}, payroll, test::XlsEncryption::Rc4, kDefaultPassword));
     WriteXls(folder + "default_password_cryptoapi.xls",
-        test::EncryptedWorkbookStream(
-            {}, payroll, test::XlsEncryption::CryptoApi128, kDefaultPassword));
+        test::EncryptedWorkbookStream({}, payroll, test::XlsEncryption::CryptoApi128, kDefaultPassword));
     WriteXls(folder + "real_password_rc4.xls",
         test::EncryptedWorkbookStream({}, payroll, test::XlsEncryption::Rc4, "secret"));
     // Excel 4.0: a bare record stream, no compound file.

@@ -124,7 +124,10 @@ std::vector<std::pair<std::string, ExpectedSheet>> ReadExpected(const fs::path& 
         if (fields.empty())
             continue;
         if (fields[0] == "#SHEET") {
-            sheets.emplace_back(fields.size() >= 5 ? fields[2] : fields.size() >= 2 ? fields[1] : "", ExpectedSheet());
+            sheets.emplace_back(fields.size() >= 5 ? fields[2]
+                    : fields.size() >= 2           ? fields[1]
+                                                   : "",
+                ExpectedSheet());
         } else if (fields[0][0] != '#' && fields.size() >= 4 && !sheets.empty()) {
             const uint32_t row = uint32_t(std::stoul(fields[0]));
             const uint32_t col = uint32_t(std::stoul(fields[1]));
@@ -229,7 +232,8 @@ std::unique_ptr<SheetReader> SourceFor(const fs::path& path)
     std::string extension = path.extension().string();
     if (!extension.empty())
         extension.erase(0, 1);
-    return DetectWorkbookKind(path.string(), extension) == WorkbookKind::Xlsx ? MakeXlsxReader() : MakeXlsReader();
+    return DetectWorkbookKind(path.string(), extension) == WorkbookKind::Xlsx ? MakeXlsxReader()
+                                                                              : MakeXlsReader();
 }
 
 // The digest dump keeps its raw value in two columns; joined back, it compares as one.
@@ -251,7 +255,8 @@ std::vector<std::pair<std::string, ExpectedSheet>> ReadExpectedFor(const Manifes
             sheet += first ? 0 : 1;
             first = false;
         } else if (fields[0][0] != '#' && fields.size() >= 5 && sheet < sheets.size()) {
-            auto& cell = sheets[sheet].second[{uint32_t(std::stoul(fields[0])), uint32_t(std::stoul(fields[1]))}];
+            auto& cell =
+                sheets[sheet].second[{uint32_t(std::stoul(fields[0])), uint32_t(std::stoul(fields[1]))}];
             cell.value = fields[3] + "\t" + fields[4];
         }
     }

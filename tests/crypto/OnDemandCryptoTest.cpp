@@ -39,9 +39,11 @@ TEST_P(OnDemandDigest, GivesThePublishedDigestOfAbc)
 INSTANTIATE_TEST_SUITE_P(EveryKind, OnDemandDigest,
     testing::Values(DigestCase {crypto::HashKind::Md5, "900150983cd24fb0d6963f7d28e17f72"},
         DigestCase {crypto::HashKind::Sha1, "a9993e364706816aba3e25717850c26c9cd0d89d"},
-        DigestCase {crypto::HashKind::Sha256, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        DigestCase {
+            crypto::HashKind::Sha256, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
         DigestCase {crypto::HashKind::Sha384,
-            "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
+            "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a"
+            "7"},
         DigestCase {crypto::HashKind::Sha512,
             "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
             "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"}));

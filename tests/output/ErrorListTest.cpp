@@ -16,10 +16,9 @@
 namespace tolvane {
 namespace {
 
+using test::ReadAll;
 using test::TempFolder;
 using test::WriteAll;
-using test::ReadAll;
-
 
 // Record 1 is in order; 2 has a letter O in its account and a comma in its
 // amount; 3 repeats record 1's account; 4 has a quote in its name.

@@ -101,7 +101,6 @@ TEST(CellText, NonFiniteNumbersNeverCrash)
     }
 }
 
-
 // An amount's number reads as "%f" writes it, then loses its zeros around the
 // point: compared with the library's own six-decimal form, on halves that
 // round to even, values just below and above a rounding step, the ends of the

@@ -44,7 +44,8 @@ TEST(ControlTotals, ParseWhatTheClerkTyped)
 
 TEST(ControlTotals, SayWhichFigureDiffersAndByHowMuch)
 {
-    const ValidationState state = ValidateText(Utf8ToGbk("6228480012345678~|张三~|1500\n6228480012345679~|李四~|100\n"));
+    const ValidationState state =
+        ValidateText(Utf8ToGbk("6228480012345678~|张三~|1500\n6228480012345679~|李四~|100\n"));
     ASSERT_TRUE(state.m_passed);
     struct Case {
         std::optional<int64_t> count, cents;
@@ -55,7 +56,9 @@ TEST(ControlTotals, SayWhichFigureDiffersAndByHowMuch)
         {2, 160000, ""},
         {3, std::nullopt, "总笔数与预期不符：预期3笔，读取2笔，少1笔"},
         {std::nullopt, 160050, "总金额与预期不符：预期1600.50元，读取1600.00元，少0.50元"},
-        {1, 100000, "总笔数与预期不符：预期1笔，读取2笔，多1笔；总金额与预期不符：预期1000.00元，读取1600.00元，多600.00元"},
+        {1, 100000,
+            "总笔数与预期不符：预期1笔，读取2笔，多1笔；总金额与预期不符：预期1000.00元，读取1600."
+            "00元，多600.00元"},
     };
     for (const Case& c : cases) {
         const ControlCheck check = CheckControlTotals(state, ControlTotals {c.count, c.cents});

@@ -17,8 +17,8 @@ struct FakeWorkbook {
     std::vector<std::pair<std::string, std::vector<SheetCell>>> sheets;  // UTF-8 names
     WorkbookStatus openStatus = WorkbookStatus::Ok;
     WorkbookStatus readStatus = WorkbookStatus::Ok;
-    uint64_t rowCountHint = 0;  // told before the cells when not 0, as a sheet's dimensions are
-    size_t damagedFromCell = SIZE_MAX;          // the cells from here on are not read: the sheet is damaged
+    uint64_t rowCountHint = 0;          // told before the cells when not 0, as a sheet's dimensions are
+    size_t damagedFromCell = SIZE_MAX;  // the cells from here on are not read: the sheet is damaged
 };
 
 class FakeSheetReader final : public SheetReader {
@@ -41,7 +41,8 @@ public:
     WorkbookStatus ReadSheet(size_t index, std::vector<SheetCell>& cells) override
     {
         cells.clear();
-        if (index < m_workbook.sheets.size() && m_workbook.damagedFromCell < m_workbook.sheets[index].second.size())
+        if (index < m_workbook.sheets.size() &&
+            m_workbook.damagedFromCell < m_workbook.sheets[index].second.size())
             return WorkbookStatus::Damaged;
         if (m_workbook.readStatus == WorkbookStatus::Ok && index < m_workbook.sheets.size())
             cells = m_workbook.sheets[index].second;

@@ -36,7 +36,8 @@ TEST(ReadFigures, SayWhenNotEveryRecordWasKept)
     const ReadFigures figures = CountRead(state.m_records);
     EXPECT_EQ(figures.records, 3002);
     EXPECT_EQ(figures.kept, 3000);
-    EXPECT_EQ(Shown(ReadFiguresLine(figures)), "已读取3002笔，其中前3000笔：错误1笔，警告0笔，有效金额合计2999.00元");
+    EXPECT_EQ(Shown(ReadFiguresLine(figures)),
+        "已读取3002笔，其中前3000笔：错误1笔，警告0笔，有效金额合计2999.00元");
     EXPECT_TRUE(CheckControlTotals(state, ControlTotals {3002, std::nullopt}).matches);
 }
 

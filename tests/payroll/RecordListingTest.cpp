@@ -76,8 +76,9 @@ TEST(RecordListing, FilterByStatus)
         RecordFilter filter;
         bool ok, warning, error;
     };
-    for (const Case& c : {Case {RecordFilter::All, true, true, true}, Case {RecordFilter::Errors, false, false, true},
-             Case {RecordFilter::Warnings, false, true, false}}) {
+    for (const Case& c :
+        {Case {RecordFilter::All, true, true, true}, Case {RecordFilter::Errors, false, false, true},
+            Case {RecordFilter::Warnings, false, true, false}}) {
         EXPECT_EQ(FilterShows(c.filter, RecordStatus::Ok), c.ok);
         EXPECT_EQ(FilterShows(c.filter, RecordStatus::Warning), c.warning);
         EXPECT_EQ(FilterShows(c.filter, RecordStatus::Error), c.error);

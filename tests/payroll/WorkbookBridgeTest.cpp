@@ -3,9 +3,9 @@
 #include "FakeSheetReader.h"
 #include "PayrollTestSupport.h"
 #include "payroll/workbook/SheetNameMatch.h"
-#include "workbook/WorkbookKind.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkLiteral.h"
+#include "workbook/WorkbookKind.h"
 
 namespace tolvane {
 namespace {

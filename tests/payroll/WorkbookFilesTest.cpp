@@ -34,7 +34,8 @@ protected:
         TempFolder dir;
         const auto cwdEntries = EntriesIn(std::filesystem::current_path());
         ValidationState state;
-        state.m_srcPath = dir.Write("pay." + (extension.empty() ? std::string(GetParam()) : extension), bytes);
+        state.m_srcPath =
+            dir.Write("pay." + (extension.empty() ? std::string(GetParam()) : extension), bytes);
         state.m_outName = "I00001234ZIRA20240105.DAT";
         ExcelSetting excel;
         excel.m_sheetName = Utf8ToGbk(sheetUtf8);

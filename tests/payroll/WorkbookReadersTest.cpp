@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "workbook/SheetReader.h"
 #include "support/ExpectedCells.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 namespace {

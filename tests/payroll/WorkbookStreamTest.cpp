@@ -24,7 +24,8 @@ using test::TempFolder;
 
 // The sheet read whole into its used range, row after row through the checks:
 // what checking the cells as they stream in has to come to.
-ValidationState CheckedFromTheWholeSheet(const std::string& path, const ExcelSetting& excel, const FakeWorkbook& book)
+ValidationState CheckedFromTheWholeSheet(
+    const std::string& path, const ExcelSetting& excel, const FakeWorkbook& book)
 {
     ValidationState state;
     state.m_srcPath = path;
@@ -37,7 +38,8 @@ ValidationState CheckedFromTheWholeSheet(const std::string& path, const ExcelSet
     state.m_records.SetSheetColumns(PayrollColumns(workbook.table, excel));
     WorkbookRoute source(state, {"6228"});
     bool reading = true;
-    ForEachPayrollRow(workbook.table, excel, [&](const PayrollRow& row) { reading = reading && source.OnRow(row); });
+    ForEachPayrollRow(
+        workbook.table, excel, [&](const PayrollRow& row) { reading = reading && source.OnRow(row); });
     SummarizeValidation(state);
     return state;
 }
@@ -67,29 +69,31 @@ TEST(WorkbookStream, ComesToWhatTheWholeSheetGives)
         int firstColumnSetting;  // the account column; name and amount follow it
     } const cases[] = {
         {"records from A1",
-            {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(1, 3, 1500.5), Cell(2, 1, "6228480012345679"),
-                Cell(2, 2, "李四"), Cell(2, 3, "12.3O")},
+            {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(1, 3, 1500.5),
+                Cell(2, 1, "6228480012345679"), Cell(2, 2, "李四"), Cell(2, 3, "12.3O")},
             1},
         {"a used range from C3, rows apart, a cell beside the payroll",
             {Cell(3, 3, "6228480012345678"), Cell(3, 4, "张三"), Cell(3, 5, 10.0), Cell(3, 9, "note"),
-                Cell(7, 3, "6228480012345678"), Cell(7, 4, "张三"), Cell(7, 5, 11.0), Cell(8, 9, "only a note")},
+                Cell(7, 3, "6228480012345678"), Cell(7, 4, "张三"), Cell(7, 5, 11.0),
+                Cell(8, 9, "only a note")},
             1},
         {"a later cell left of the first one",
-            {Cell(1, 2, "6228480012345678"), Cell(1, 3, "张三"), Cell(1, 4, 10.0), Cell(2, 1, "6228480012345679"),
-                Cell(2, 2, "李四"), Cell(2, 3, 10.0)},
+            {Cell(1, 2, "6228480012345678"), Cell(1, 3, "张三"), Cell(1, 4, 10.0),
+                Cell(2, 1, "6228480012345679"), Cell(2, 2, "李四"), Cell(2, 3, 10.0)},
             1},
         {"cells out of order",
-            {Cell(2, 1, "6228480012345679"), Cell(2, 2, "李四"), Cell(2, 3, 5.0), Cell(1, 1, "6228480012345678"),
-                Cell(1, 2, "张三"), Cell(1, 3, 10.0)},
+            {Cell(2, 1, "6228480012345679"), Cell(2, 2, "李四"), Cell(2, 3, 5.0),
+                Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(1, 3, 10.0)},
             1},
         {"one position twice",
-            {Cell(1, 1, "6228480012345678"), Cell(1, 1, "6228480012345679"), Cell(1, 2, "张三"), Cell(1, 3, 1.0)},
+            {Cell(1, 1, "6228480012345678"), Cell(1, 1, "6228480012345679"), Cell(1, 2, "张三"),
+                Cell(1, 3, 1.0)},
             1},
         {"a single cell", {Cell(1, 1, "6228480012345678")}, 1},
         {"no cells", {}, 1},
         {"a first row without an amount refuses the separator",
-            {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(2, 1, "6228480012345679"), Cell(2, 2, "李四"),
-                Cell(2, 3, 3.0)},
+            {Cell(1, 1, "6228480012345678"), Cell(1, 2, "张三"), Cell(2, 1, "6228480012345679"),
+                Cell(2, 2, "李四"), Cell(2, 3, 3.0)},
             1},
         {"empty cells count for nothing",
             {empty, Cell(3, 2, "6228480012345678"), Cell(3, 3, "张三"), Cell(3, 4, 2.0), empty}, 1},
@@ -128,7 +132,10 @@ std::vector<SheetCell> MixedRows()
             : row % 1'019 == 0            ? "张\r三"
                                           : "张三";
         if (row % 4'999 != 0)  // now and then a row with only its amount
-            mixed.push_back(Cell(row, 1, row == 21'000 ? "6228 48O0" : row % 3'001 == 0 ? " 6228 4800 1234 " : account.c_str()));
+            mixed.push_back(Cell(row, 1,
+                row == 21'000          ? "6228 48O0"
+                    : row % 3'001 == 0 ? " 6228 4800 1234 "
+                                       : account.c_str()));
         if (row % 4'999 != 0)
             mixed.push_back(Cell(row, 2, name));
         mixed.push_back(row % 5'000 == 0 ? Cell(row, 3, "12.3O")
@@ -195,8 +202,10 @@ TEST(WorkbookStream, CellsOutOfTheRangesOrderGiveWhatTheUsedRangeGives)
     // Rows 2,001 to 3,000 before rows 1,001 to 2,000: blocks each in order, one behind another.
     std::vector<SheetCell> rowsBack = mixed;
     const auto block = [](const SheetCell& cell) { return cell.row > 2'000 && cell.row <= 3'000; };
-    const auto from = std::find_if(rowsBack.begin(), rowsBack.end(), [](const SheetCell& cell) { return cell.row > 1'000; });
-    std::stable_partition(from, rowsBack.end(), [&](const SheetCell& cell) { return block(cell) || cell.row <= 1'000; });
+    const auto from = std::find_if(
+        rowsBack.begin(), rowsBack.end(), [](const SheetCell& cell) { return cell.row > 1'000; });
+    std::stable_partition(
+        from, rowsBack.end(), [&](const SheetCell& cell) { return block(cell) || cell.row <= 1'000; });
     std::vector<SheetCell> rowBack = mixed;  // a row comes back a few thousand cells on
     std::swap(rowBack[4'500], rowBack[7'500]);
     std::vector<SheetCell> leftOfFirst = mixed;

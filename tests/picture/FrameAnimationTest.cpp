@@ -1,3 +1,5 @@
+#include "picture/FrameAnimation.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "picture/FrameAnimation.h"
 #include "picture/StopEvent.h"
 
 using tolvane::FrameAnimation;

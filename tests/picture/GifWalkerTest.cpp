@@ -1,3 +1,5 @@
+#include "picture/GifWalker.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 
 #include "GifBytes.h"
 #include "file/FileIo.h"
-#include "picture/GifWalker.h"
 
 using namespace tolvane::test;
 using tolvane::CountGifFrames;

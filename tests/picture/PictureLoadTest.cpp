@@ -1,9 +1,10 @@
+#include "picture/PictureLoad.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "GifBytes.h"
-#include "picture/PictureLoad.h"
 
 using namespace tolvane::test;
 

@@ -27,12 +27,12 @@
 #include "app/UnitNumber.h"
 #include "file/FileIo.h"
 #include "output/EncryptPayroll.h"
-#include "workbook/SheetReader.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "picture/GifWalker.h"
 #include "picture/PictureLoad.h"
 #include "text/GbkConvert.h"
 #include "verify/VerifyEncryptedFile.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 namespace {

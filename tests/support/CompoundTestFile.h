@@ -76,7 +76,9 @@ struct CompoundTestFile {
         const uint32_t others = directorySectors + miniFatSectors + miniStreamSectors + largeSectors;
         // The header lists 109 allocation sectors; index sectors list the rest.
         const uint32_t perIndex = size / 4 - 1;
-        auto indexSectorsFor = [perIndex](uint32_t fat) { return fat > 109 ? (fat - 109 + perIndex - 1) / perIndex : 0; };
+        auto indexSectorsFor = [perIndex](uint32_t fat) {
+            return fat > 109 ? (fat - 109 + perIndex - 1) / perIndex : 0;
+        };
         uint32_t fatSectors = 1;
         while (fatSectors * (size / 4) < fatSectors + indexSectorsFor(fatSectors) + others)
             ++fatSectors;
@@ -109,7 +111,8 @@ struct CompoundTestFile {
                 const uint32_t count = uint32_t((child.bytes.size() + 63) / 64);
                 for (uint32_t i = 0; i < count; ++i)
                     miniFat[child.start + i] = i + 1 < count ? child.start + i + 1 : kEnd;
-                file.replace(SectorOffset(miniStreamSector) + 64 * size_t(child.start), child.bytes.size(), child.bytes);
+                file.replace(SectorOffset(miniStreamSector) + 64 * size_t(child.start), child.bytes.size(),
+                    child.bytes);
             } else {
                 child.start += firstLarge;
                 chain(child.start, sectorsFor(child.bytes.size()));
@@ -149,7 +152,8 @@ struct CompoundTestFile {
             Put32(SectorOffset(miniFatSector) + 4 * i, miniFat[i]);
 
         // Directory: the root, then its children as a balanced tree.
-        auto entry = [this, kNone](uint32_t index, const std::string& name, uint8_t type, uint32_t start, uint64_t bytes) {
+        auto entry = [this, kNone](uint32_t index, const std::string& name, uint8_t type, uint32_t start,
+                         uint64_t bytes) {
             const size_t at = EntryOffset(index);
             for (size_t i = 0; i < name.size(); ++i)
                 Put16(at + 2 * i, uint8_t(name[i]));
@@ -166,7 +170,10 @@ struct CompoundTestFile {
         for (uint32_t i = 0; i < children.size(); ++i) {
             const Child& child = children[i];
             const bool empty = child.storage || child.bytes.empty();
-            entry(i + 1, child.name, child.storage ? 1 : 2, child.storage ? 0 : empty ? kEnd : child.start,
+            entry(i + 1, child.name, child.storage ? 1 : 2,
+                child.storage ? 0
+                    : empty   ? kEnd
+                              : child.start,
                 child.bytes.size());
         }
         // Entries 1..n: the middle one is the subtree's top.

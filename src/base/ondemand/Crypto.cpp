@@ -46,16 +46,19 @@ CRYPTO(EVP_CIPHER_CTX*, EVP_CIPHER_CTX_new, (void), ())
 CRYPTO(void, EVP_CIPHER_CTX_free, (EVP_CIPHER_CTX * c), (c))
 CRYPTO(int, EVP_CIPHER_CTX_set_padding, (EVP_CIPHER_CTX * c, int pad), (c, pad))
 CRYPTO(int, EVP_CipherInit_ex,
-    (EVP_CIPHER_CTX * ctx, const EVP_CIPHER* cipher, ENGINE* impl, const unsigned char* key, const unsigned char* iv,
-        int enc),
+    (EVP_CIPHER_CTX * ctx, const EVP_CIPHER* cipher, ENGINE* impl, const unsigned char* key,
+        const unsigned char* iv, int enc),
     (ctx, cipher, impl, key, iv, enc))
-CRYPTO(int, EVP_CipherUpdate, (EVP_CIPHER_CTX * ctx, unsigned char* out, int* outl, const unsigned char* in, int inl),
+CRYPTO(int, EVP_CipherUpdate,
+    (EVP_CIPHER_CTX * ctx, unsigned char* out, int* outl, const unsigned char* in, int inl),
     (ctx, out, outl, in, inl))
 CRYPTO(int, EVP_CipherFinal_ex, (EVP_CIPHER_CTX * ctx, unsigned char* outm, int* outl), (ctx, outm, outl))
 CRYPTO(int, EVP_DecryptInit_ex,
-    (EVP_CIPHER_CTX * ctx, const EVP_CIPHER* cipher, ENGINE* impl, const unsigned char* key, const unsigned char* iv),
+    (EVP_CIPHER_CTX * ctx, const EVP_CIPHER* cipher, ENGINE* impl, const unsigned char* key,
+        const unsigned char* iv),
     (ctx, cipher, impl, key, iv))
-CRYPTO(int, EVP_DecryptUpdate, (EVP_CIPHER_CTX * ctx, unsigned char* out, int* outl, const unsigned char* in, int inl),
+CRYPTO(int, EVP_DecryptUpdate,
+    (EVP_CIPHER_CTX * ctx, unsigned char* out, int* outl, const unsigned char* in, int inl),
     (ctx, out, outl, in, inl))
 CRYPTO(int, EVP_DecryptFinal_ex, (EVP_CIPHER_CTX * ctx, unsigned char* outm, int* outl), (ctx, outm, outl))
 CRYPTO(EVP_MD_CTX*, EVP_MD_CTX_new, (void), ())

@@ -24,14 +24,14 @@ void HideOnDemandLibrariesForTest(const char* prefix);
 // wrong signature does not compile) as a call through to the library's own
 // function, looked up once by `lookup(#name)`. `params` and `args` are the
 // parenthesised parameter list and argument list.
-#define TOLVANE_ON_DEMAND_VIA(lookup, result, name, params, args)                   \
-    extern "C" result name params                                                   \
-    {                                                                               \
-        static const auto real = reinterpret_cast<decltype(&::name)>(lookup(#name)); \
-        return real args;                                                           \
+#define TOLVANE_ON_DEMAND_VIA(lookup, result, name, params, args)                                            \
+    extern "C" result name params                                                                            \
+    {                                                                                                        \
+        static const auto real = reinterpret_cast<decltype(&::name)>(lookup(#name));                         \
+        return real args;                                                                                    \
     }
 
 // The same, looked up in `soname` by OnDemandSymbol.
-#define TOLVANE_ON_DEMAND(soname, result, name, params, args) \
-    TOLVANE_ON_DEMAND_VIA([](const char* symbol) { return ::tolvane::OnDemandSymbol(soname, symbol); }, result, \
-        name, params, args)
+#define TOLVANE_ON_DEMAND(soname, result, name, params, args)                                                \
+    TOLVANE_ON_DEMAND_VIA([](const char* symbol) { return ::tolvane::OnDemandSymbol(soname, symbol); },      \
+        result, name, params, args)

@@ -6,7 +6,8 @@
 #include "base/ondemand/OnDemandLibrary.h"
 #include "base/ondemand/OnDemandProbes.h"
 
-#define XLSXWRITER(result, name, params, args) TOLVANE_ON_DEMAND(TOLVANE_XLSXWRITER_SONAME, result, name, params, args)
+#define XLSXWRITER(result, name, params, args)                                                               \
+    TOLVANE_ON_DEMAND(TOLVANE_XLSXWRITER_SONAME, result, name, params, args)
 
 XLSXWRITER(lxw_workbook*, workbook_new, (const char* filename), (filename))
 XLSXWRITER(lxw_worksheet*, workbook_add_worksheet, (lxw_workbook * workbook, const char* sheetname),

@@ -1,9 +1,9 @@
 #include "payroll/workbook/CExcelBridge.h"
 
 #include "payroll/workbook/SheetNameMatch.h"
-#include "workbook/WorkbookKind.h"
 #include "text/GbkConvert.h"
 #include "text/TextUtils.h"
+#include "workbook/WorkbookKind.h"
 
 namespace tolvane {
 

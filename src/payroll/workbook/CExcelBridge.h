@@ -6,9 +6,9 @@
 #include <string>
 
 #include "file/FileIo.h"
+#include "text/Text.h"
 #include "workbook/CellTable.h"
 #include "workbook/SheetReader.h"
-#include "text/Text.h"
 
 namespace tolvane {
 

@@ -24,7 +24,8 @@ constexpr double kLargestPlainInteger = 1e15;
 Text Fixed(double number, int decimals)
 {
     char buffer[512];  // the widest double, with every decimal this program asks for
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, decimals);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, decimals);
     return error == std::errc() ? Text(buffer, end) : Text();
 }
 
@@ -95,8 +96,10 @@ std::string_view FixedSixDecimals(double number, char (&buffer)[512])
     const double fraction = std::frexp(std::fabs(number), &exponent);
     const int shift = 53 - exponent;  // number = mantissa * 2^-shift
     if (!std::isfinite(number) || shift < 0 || shift > 100) {
-        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 6);
-        return error == std::errc() ? std::string_view(buffer, static_cast<size_t>(end - buffer)) : std::string_view();
+        const auto [end, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 6);
+        return error == std::errc() ? std::string_view(buffer, static_cast<size_t>(end - buffer))
+                                    : std::string_view();
     }
     const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
     const Uint128 scaled = Uint128 {mantissa} * 1'000'000;
@@ -225,7 +228,8 @@ Text CellToText(const CellValue& value, CellRole role, std::vector<Unconvertible
     return text;
 }
 
-void AssignCellText(const CellValue& value, CellRole role, Text& text, std::vector<Unconvertible>* unconvertible)
+void AssignCellText(
+    const CellValue& value, CellRole role, Text& text, std::vector<Unconvertible>* unconvertible)
 {
     switch (value.kind) {
     case CellValue::Kind::Empty:

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "workbook/SheetReader.h"
 #include "text/GbkConvert.h"
 #include "text/Text.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 

@@ -100,7 +100,8 @@ PayrollRange PayrollRangeFrom(const ExcelSetting& excel, uint32_t firstColumn)
     return range;
 }
 
-PayrollRowStream::PayrollRowStream(const ExcelSetting& excel, const ColumnsFound& columns, const RowVisit& visit)
+PayrollRowStream::PayrollRowStream(
+    const ExcelSetting& excel, const ColumnsFound& columns, const RowVisit& visit)
     : m_excel(&excel), m_columns(&columns), m_visit(visit)
 {
     m_row.cells.resize(kRecordFields);

@@ -7,10 +7,10 @@
 
 #include "payroll/ExcelSetting.h"
 #include "payroll/RecordResults.h"
-#include "workbook/SheetReader.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
 #include "text/Text.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane {
 

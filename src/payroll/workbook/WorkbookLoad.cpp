@@ -62,7 +62,8 @@ void ForEachPayrollRow(
     table.ForEachRow([&](uint32_t tableRow, std::span<const SheetCell> cells) {
         row.marks.clear();
         for (size_t field = 0; field < kRecordFields; ++field)
-            ConvertPayrollCell(FindInRow(cells, columns[field]), field, row.cells[field], row.marks, unconvertible);
+            ConvertPayrollCell(
+                FindInRow(cells, columns[field]), field, row.cells[field], row.marks, unconvertible);
         if (row.cells[0].empty() && row.cells[1].empty())
             return;
         row.sheetRow = tableRow + table.FirstRow() - 1;
@@ -70,7 +71,8 @@ void ForEachPayrollRow(
     });
 }
 
-WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers)
+WorkbookTable LoadWorkbookTable(
+    const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers)
 {
     WorkbookTable result;
     // The bridge lets go of the sheet and the workbook as it goes, on every path.

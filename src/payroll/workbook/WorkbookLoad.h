@@ -8,9 +8,9 @@
 #include "file/FileIo.h"
 #include "payroll/ExcelSetting.h"
 #include "payroll/RecordResults.h"
-#include "workbook/CellTable.h"
 #include "payroll/workbook/CExcelBridge.h"
 #include "text/Text.h"
+#include "workbook/CellTable.h"
 
 namespace tolvane {
 
@@ -34,7 +34,8 @@ struct WorkbookTable {
 
 // Reads the used range of the payroll sheet of the workbook, in memory:
 // nothing is written to disk.
-WorkbookTable LoadWorkbookTable(const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers);
+WorkbookTable LoadWorkbookTable(
+    const ByteInput& workbook, const ExcelSetting& excel, const WorkbookReaders& readers);
 
 // One row of the payroll: the account, name and amount cells as GBK texts,
 // each kept apart, and what in them cannot go into a record (characters GBK

@@ -18,7 +18,6 @@
 #include "output/OutputProblem.h"
 #include "payroll/MessageLineRecords.h"
 #include "payroll/RunValidation.h"
-#include "workbook/ReadProgress.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "ui/compare/CCompareDialog.h"
@@ -34,6 +33,7 @@
 #include "ui/shell/RememberedFolders.h"
 #include "ui_CTolvaneCheck.h"
 #include "verify/compare/RunRecords.h"
+#include "workbook/ReadProgress.h"
 
 namespace tolvane {
 
@@ -107,10 +107,13 @@ CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_
     filters->addButton(m_ui->warningsButton);
     connect(m_ui->allButton, &QPushButton::clicked, this, [this] { ShowFilter(RecordFilter::All); });
     connect(m_ui->errorsButton, &QPushButton::clicked, this, [this] { ShowFilter(RecordFilter::Errors); });
-    connect(m_ui->warningsButton, &QPushButton::clicked, this, [this] { ShowFilter(RecordFilter::Warnings); });
+    connect(
+        m_ui->warningsButton, &QPushButton::clicked, this, [this] { ShowFilter(RecordFilter::Warnings); });
     connect(m_ui->exportButton, &QPushButton::clicked, this, &CTolvaneCheck::OnExportErrors);
-    connect(m_ui->messageEdit, &QPlainTextEdit::cursorPositionChanged, this, &CTolvaneCheck::OnMessageLineChosen);
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &CTolvaneCheck::OnRecordChosen);
+    connect(
+        m_ui->messageEdit, &QPlainTextEdit::cursorPositionChanged, this, &CTolvaneCheck::OnMessageLineChosen);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &CTolvaneCheck::OnRecordChosen);
 
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CTolvaneCheck::OnEncrypt);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -272,8 +275,10 @@ void CTolvaneCheck::ShowRecords()
 
     QLabel* control = m_ui->controlTotalsLabel;
     control->setVisible(m_expected.Given());
-    control->setText(m_control.matches ? QStringLiteral("总笔数、总金额与预期相符") : ToQString(m_control.message));
-    control->setStyleSheet(m_control.matches ? QStringLiteral("color: #006100;") : QStringLiteral("color: #9C0006;"));
+    control->setText(
+        m_control.matches ? QStringLiteral("总笔数、总金额与预期相符") : ToQString(m_control.message));
+    control->setStyleSheet(
+        m_control.matches ? QStringLiteral("color: #006100;") : QStringLiteral("color: #9C0006;"));
     m_ui->recordMessagesLabel->clear();
 }
 
@@ -281,8 +286,8 @@ void CTolvaneCheck::ShowFilter(RecordFilter filter)
 {
     m_model->SetFilter(filter);
     QPushButton* button = filter == RecordFilter::Errors ? m_ui->errorsButton
-        : filter == RecordFilter::Warnings                ? m_ui->warningsButton
-                                                          : m_ui->allButton;
+        : filter == RecordFilter::Warnings               ? m_ui->warningsButton
+                                                         : m_ui->allButton;
     button->setChecked(true);
     // The table lost its choice with the new rows; so do the marks it made.
     m_ui->recordMessagesLabel->clear();
@@ -324,7 +329,8 @@ void CTolvaneCheck::OnRecordChosen()
     }
     const size_t index = m_model->IndexAt(current.row());
     const int64_t record = m_state.m_records.RecordOf(index);
-    QStringList lines = ToDisplayText(m_state.m_records.Messages(index, m_state.m_recordText)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = ToDisplayText(m_state.m_records.Messages(index, m_state.m_recordText))
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& line : lines)
         line = line.trimmed();
     m_ui->recordMessagesLabel->setText(QStringLiteral("第%1笔：").arg(record) +
@@ -334,8 +340,9 @@ void CTolvaneCheck::OnRecordChosen()
     const int64_t first = FirstMessageLine(m_messageLines, record);
     if (first >= 0) {
         QTextDocument* document = m_ui->messageEdit->document();
-        for (int line = static_cast<int>(first);
-             line < static_cast<int>(m_messageLines.size()) && m_messageLines[static_cast<size_t>(line)] == record; ++line) {
+        for (int line = static_cast<int>(first); line < static_cast<int>(m_messageLines.size()) &&
+             m_messageLines[static_cast<size_t>(line)] == record;
+             ++line) {
             QTextEdit::ExtraSelection mark;
             mark.cursor = QTextCursor(document->findBlockByNumber(line));
             mark.format.setBackground(QColor(0xFF, 0xF2, 0xCC));
@@ -357,9 +364,10 @@ void CTolvaneCheck::OnExportErrors()
     std::string folder = LastFolder(FolderKind::ErrorList);
     if (folder.empty())
         folder = ProposalFolder(m_state.m_srcPath);
-    const std::string proposed = (folder.empty() ? std::string() : folder + "/") + GbkToUtf8(GBK("错误清单.xlsx"));
-    std::optional<std::string> target = platform.SaveFile(this,
-        {GBK("导出错误清单"), proposed, GBK("Excel工作簿|*.xlsx|CSV文件（UTF-8）|*.csv|")});
+    const std::string proposed =
+        (folder.empty() ? std::string() : folder + "/") + GbkToUtf8(GBK("错误清单.xlsx"));
+    std::optional<std::string> target = platform.SaveFile(
+        this, {GBK("导出错误清单"), proposed, GBK("Excel工作簿|*.xlsx|CSV文件（UTF-8）|*.csv|")});
     if (!target)
         return;
     if (!EndsWithCaseless(*target, ".xlsx") && !EndsWithCaseless(*target, ".csv"))

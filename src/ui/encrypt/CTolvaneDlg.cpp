@@ -224,13 +224,14 @@ void CTolvaneDlg::OnDownloadSample()
         return;
     }
     const std::string home = QDir::homePath().toStdString();
-    const std::optional<std::string> target =
-        platform.SaveFile(this, {GBK("保存代发文件样例及说明文档"), home + "/demo.zip", GBK("zip压缩文件|*.zip|")});
+    const std::optional<std::string> target = platform.SaveFile(
+        this, {GBK("保存代发文件样例及说明文档"), home + "/demo.zip", GBK("zip压缩文件|*.zip|")});
     if (!target)
         return;
     if (const Result<void> written = WriteFileAtomically(*target, *sample); !written) {
         platform.ShowMessage(this,
-            GBK("代发文件样例保存失败：") + Utf8ToGbk(*target) + "\r\n" + Utf8ToGbk(written.error().Describe()),
+            GBK("代发文件样例保存失败：") + Utf8ToGbk(*target) + "\r\n" +
+                Utf8ToGbk(written.error().Describe()),
             GBK("提示"));
         return;
     }

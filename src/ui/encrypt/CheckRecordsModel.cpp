@@ -91,7 +91,8 @@ int CheckRecordsModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant CheckRecordsModel::MarkedRanges(const RecordResult& record, RecordField field, const QString& shown) const
+QVariant CheckRecordsModel::MarkedRanges(
+    const RecordResult& record, RecordField field, const QString& shown) const
 {
     const auto bytes = MarkedBytes(record, field);
     if (bytes.empty())

@@ -19,7 +19,15 @@ class CheckRecordsModel : public QAbstractTableModel {
 
 public:
     // The record lists' columns, in their order.
-    enum Column { RecordColumn, LineColumn, AccountColumn, NameColumn, AmountColumn, StatusColumn, ColumnCount };
+    enum Column {
+        RecordColumn,
+        LineColumn,
+        AccountColumn,
+        NameColumn,
+        AmountColumn,
+        StatusColumn,
+        ColumnCount
+    };
     static_assert(StatusColumn == static_cast<int>(RecordListColumn::Status));
     // The marked characters of a cell: a QVariantList of QPoint(start, length)
     // in the cell's displayed text.

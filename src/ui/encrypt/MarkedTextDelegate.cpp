@@ -9,7 +9,8 @@
 
 namespace tolvane {
 
-void MarkedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void MarkedTextDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QVariant marked = index.data(CheckRecordsModel::MarkedRangesRole);
     if (!marked.isValid()) {
@@ -44,8 +45,8 @@ void MarkedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     layout.endLayout();
     painter->save();
     painter->setClipRect(area);
-    painter->setPen(item.palette.color(
-        item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     const qreal top = area.top() + (area.height() - line.height()) / 2;
     const bool right = item.displayAlignment & Qt::AlignRight;
     const qreal left = right ? area.right() - line.naturalTextWidth() : area.left();

@@ -41,7 +41,8 @@ public:
     // The chosen folder (platform encoding, no trailing separator unless it is
     // the root), or nothing when cancelled. The chooser starts in `folder`
     // when it is not empty.
-    virtual std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title, const std::string& folder) = 0;
+    virtual std::optional<std::string> ChooseFolder(
+        QWidget* owner, const Text& title, const std::string& folder) = 0;
 
     // Asks for one line of text in a modal box (caption and label GBK); the
     // text typed (GBK), or nothing when cancelled.

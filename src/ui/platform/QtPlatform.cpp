@@ -41,7 +41,8 @@ std::optional<std::string> QtPlatform::SaveFile(QWidget* owner, const SaveFileRe
     return Chosen(*MakeSaveFileDialog(owner, request));
 }
 
-std::optional<std::string> QtPlatform::ChooseFolder(QWidget* owner, const Text& title, const std::string& folder)
+std::optional<std::string> QtPlatform::ChooseFolder(
+    QWidget* owner, const Text& title, const std::string& folder)
 {
     std::unique_ptr<QFileDialog> dialog = MakeFolderDialog(owner, title);
     if (!folder.empty())

@@ -11,7 +11,8 @@ public:
     void ShowMessage(QWidget* owner, const Text& text, const Text& caption) override;
     std::optional<std::string> OpenFile(QWidget* owner, const OpenFileRequest& request) override;
     std::optional<std::string> SaveFile(QWidget* owner, const SaveFileRequest& request) override;
-    std::optional<std::string> ChooseFolder(QWidget* owner, const Text& title, const std::string& folder) override;
+    std::optional<std::string> ChooseFolder(
+        QWidget* owner, const Text& title, const std::string& folder) override;
     std::optional<Text> AskText(QWidget* owner, const Text& caption, const Text& label) override;
     void PreviewPrint(QWidget* owner, const Text& title, const Painter& paint) override;
     void OpenWithDesktop(const std::string& addressOrPath) override;

@@ -265,7 +265,8 @@ int main(int argc, char* argv[])
         QFileDialog dialog(nullptr, QStringLiteral("导出错误清单"), QString::fromStdString(work.string()));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({QStringLiteral("Excel工作簿 (*.xlsx)"), QStringLiteral("CSV文件（UTF-8） (*.csv)")});
+        dialog.setNameFilters(
+            {QStringLiteral("Excel工作簿 (*.xlsx)"), QStringLiteral("CSV文件（UTF-8） (*.csv)")});
         dialog.selectFile(QStringLiteral("错误清单.xlsx"));
         dialog.resize(720, 420);
         Save(dialog, "check-export-dialog");

@@ -99,7 +99,7 @@ private:
     std::vector<size_t> m_slots;  // group number, or kFree; at most half of them taken
     std::vector<std::string_view> m_order;
     std::vector<size_t> m_hashes;  // each group's key's hash
-    std::vector<size_t> m_begin;  // group g's positions are m_positions[m_begin[g], m_begin[g + 1])
+    std::vector<size_t> m_begin;   // group g's positions are m_positions[m_begin[g], m_begin[g + 1])
     std::vector<size_t> m_positions;
     std::vector<size_t> m_groupOf;  // each position's group, kNone for a key left out
 };
@@ -120,10 +120,8 @@ public:
     RunIndex(const RunIndex&) = delete;
     RunIndex& operator=(const RunIndex&) = delete;
     explicit RunIndex(const PayrollRecords& records)
-        : m_records(records),
-          m_accountKeys(TrimmedFields(records, &PayrollRecord::account)),
-          m_nameKeys(TrimmedFields(records, &PayrollRecord::name)),
-          m_accounts(m_accountKeys, false),
+        : m_records(records), m_accountKeys(TrimmedFields(records, &PayrollRecord::account)),
+          m_nameKeys(TrimmedFields(records, &PayrollRecord::name)), m_accounts(m_accountKeys, false),
           m_names(m_nameKeys, true)
     {
     }
@@ -251,7 +249,8 @@ PayrollComparison ComparePayrolls(
         bool elsewhere;
         if (then.size() == 1) {  // the usual case: one account to compare with
             const std::string_view thenAccount = before.AccountAt(then[0]);
-            elsewhere = std::any_of(now.begin(), now.end(), [&](size_t i) { return after.AccountAt(i) != thenAccount; });
+            elsewhere = std::any_of(
+                now.begin(), now.end(), [&](size_t i) { return after.AccountAt(i) != thenAccount; });
         } else {
             for (size_t i : then)
                 paidTo[before.AccountGroupAt(i)] = turn;
@@ -297,7 +296,8 @@ PayrollComparison ComparePayrolls(
             result.unlisted.amountChanged += amount;
             continue;
         }
-        AccountChange change {Text(account), before.RecordsAt(then), after.RecordsAt(now), thenCents, nowCents};
+        AccountChange change {
+            Text(account), before.RecordsAt(then), after.RecordsAt(now), thenCents, nowCents};
         if (renamed)
             result.renamed.push_back(change);
         if (amount)

@@ -1,10 +1,10 @@
 #include "workbook/compound/CompoundFileProbe.h"
 
-#include "workbook/compound/CompoundReader.h"
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "workbook/compound/CompoundReader.h"
 
 namespace tolvane {
 
@@ -56,7 +56,8 @@ CompoundFileKind ProbeCompoundFile(const ByteInput& input)
 {
     if (std::unique_ptr<CompoundReader> reader = CompoundReader::Open(
             input.IsInMemory() ? CompoundBytesInMemory(input.Bytes()) : CompoundBytesOfFile(input.Name())))
-        return reader->HasEncryptionInfoEntry() ? CompoundFileKind::EncryptedPackage : CompoundFileKind::Compound;
+        return reader->HasEncryptionInfoEntry() ? CompoundFileKind::EncryptedPackage
+                                                : CompoundFileKind::Compound;
     Result<ByteStream> stream = input.Open();
     return stream ? ProbeCompoundFile(*stream) : CompoundFileKind::NotCompound;
 }

@@ -31,7 +31,12 @@ constexpr uint64_t kMiniCutoff = 4096;
 // files stay far below this; a deeper tree is taken for a damaged one.
 constexpr unsigned kMaxTreeDepth = 64;
 
-enum EntryType : uint8_t { kUnused = 0, kStorage = 1, kStream = 2, kRoot = 5 };
+enum EntryType : uint8_t {
+    kUnused = 0,
+    kStorage = 1,
+    kStream = 2,
+    kRoot = 5
+};
 
 class MemoryBytes final : public CompoundBytes {
 public:
@@ -77,19 +82,32 @@ private:
     uint64_t m_size;
 };
 
-uint16_t U16(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); }
-uint32_t U32(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24; }
-uint64_t U64(const uint8_t* at) { return U32(at) | uint64_t(U32(at + 4)) << 32; }
+uint16_t U16(const uint8_t* at)
+{
+    return uint16_t(at[0] | at[1] << 8);
+}
+uint32_t U32(const uint8_t* at)
+{
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+uint64_t U64(const uint8_t* at)
+{
+    return U32(at) | uint64_t(U32(at + 4)) << 32;
+}
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+char16_t FoldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
 
 // Names compare without regard to ASCII case; any other character only
 // matches itself.
 bool SameNameIgnoringCase(std::u16string_view entryName, std::string_view name)
 {
     return entryName.size() == name.size() &&
-        std::equal(entryName.begin(), entryName.end(), name.begin(),
-            [](char16_t a, char b) { return FoldAscii(a) == FoldAscii(char16_t(static_cast<unsigned char>(b))); });
+        std::equal(entryName.begin(), entryName.end(), name.begin(), [](char16_t a, char b) {
+            return FoldAscii(a) == FoldAscii(char16_t(static_cast<unsigned char>(b)));
+        });
 }
 
 // A directory entry's name, when it is a well-formed one: no surrogates,
@@ -128,7 +146,7 @@ std::unique_ptr<CompoundBytes> CompoundBytesOfFile(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
         ::close(fd);
         return nullptr;
@@ -210,7 +228,8 @@ struct CompoundReader::Layout {
         for (size_t first = 0, last = 0; first < chain.size(); first = last) {
             for (last = first + 1; last < chain.size() && chain[last] == chain[last - 1] + 1;)
                 ++last;
-            if (!ReadAt(SectorOffset(chain[first]), into.data() + first * sectorSize, (last - first) * sectorSize))
+            if (!ReadAt(SectorOffset(chain[first]), into.data() + first * sectorSize,
+                    (last - first) * sectorSize))
                 return false;
         }
         return true;
@@ -258,13 +277,15 @@ bool CompoundReader::Layout::ParseAllocation(const uint8_t* header)
         if ((firstDifat != kEndOfChain && firstDifat != kFreeSector) || difatCount != 0)
             return false;
     } else {
-        const uint64_t needed = (uint64_t(fatCount) - kHeaderDifatEntries + perDifatSector - 1) / perDifatSector;
+        const uint64_t needed =
+            (uint64_t(fatCount) - kHeaderDifatEntries + perDifatSector - 1) / perDifatSector;
         if (difatCount != needed)
             return false;
         std::vector<uint8_t> raw(sectorSize);
         uint32_t sector = firstDifat;
         for (uint32_t n = 0; n < difatCount; ++n) {
-            if (sector >= sectorCount || sectorTaken[sector] || !ReadAt(SectorOffset(sector), raw.data(), raw.size()))
+            if (sector >= sectorCount || sectorTaken[sector] ||
+                !ReadAt(SectorOffset(sector), raw.data(), raw.size()))
                 return false;
             sectorTaken[sector] = true;
             difatSectors.push_back(sector);
@@ -466,7 +487,8 @@ WorkbookStatus CompoundReader::ReadInto(std::string_view name, Buffer& bytes, ui
         uint64_t offset;
         if (child->inMiniStream) {
             const uint64_t inMini = uint64_t(sector) << kMiniShift;
-            offset = layout.SectorOffset(layout.miniStream[inMini >> layout.shift]) + (inMini & (layout.sectorSize - 1));
+            offset = layout.SectorOffset(layout.miniStream[inMini >> layout.shift]) +
+                (inMini & (layout.sectorSize - 1));
         } else {
             offset = layout.SectorOffset(sector);
         }
@@ -496,7 +518,8 @@ bool CompoundReader::HasEncryptionInfoEntry() const
     return m_layout->encryptionInfoEntry;
 }
 
-WorkbookStatus CompoundReader::Read(std::string_view name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const
+WorkbookStatus CompoundReader::Read(
+    std::string_view name, std::vector<uint8_t>& bytes, uint64_t maxBytes) const
 {
     return ReadInto(name, bytes, maxBytes);
 }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/compound/ReadBuffer.h"
 #include "workbook/WorkbookStatus.h"
+#include "workbook/compound/ReadBuffer.h"
 
 namespace tolvane {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "file/FileIo.h"
-#include "workbook/compound/ReadBuffer.h"
 #include "workbook/WorkbookStatus.h"
+#include "workbook/compound/ReadBuffer.h"
 
 namespace tolvane {
 

@@ -41,7 +41,13 @@ private:
 };
 
 // Room for `size` bytes about to be read, in either kind of buffer.
-inline void MakeRoom(ReadBuffer& bytes, size_t size) { bytes.Allocate(size); }
-inline void MakeRoom(std::vector<uint8_t>& bytes, size_t size) { bytes.resize(size); }
+inline void MakeRoom(ReadBuffer& bytes, size_t size)
+{
+    bytes.Allocate(size);
+}
+inline void MakeRoom(std::vector<uint8_t>& bytes, size_t size)
+{
+    bytes.resize(size);
+}
 
 }  // namespace tolvane

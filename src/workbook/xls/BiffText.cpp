@@ -210,7 +210,8 @@ bool ReadSharedString(ContinuedReader& reader, std::u16string& scratch, std::str
     const bool wide = (options & kStringWide) != 0;
     // 8-bit characters inside one piece, as most strings are, go to UTF-8 at
     // once; they are the low bytes of UTF-16, so no surrogate is among them.
-    const std::span<const uint8_t> narrow = wide || count == 0 ? std::span<const uint8_t>() : reader.BytesInPiece(count);
+    const std::span<const uint8_t> narrow =
+        wide || count == 0 ? std::span<const uint8_t>() : reader.BytesInPiece(count);
     if (!narrow.empty()) {
         AppendLatin1AsUtf8(narrow, out);
     } else {
@@ -232,13 +233,15 @@ namespace {
 // current piece (8-bit characters, no runs or phonetic text, the whole
 // string inside the piece) by their offsets from `stream`, up to `unique`
 // strings in all; how many it took.
-size_t TakePlainStrings(ContinuedReader& reader, const uint8_t* stream, size_t unique, std::vector<uint32_t>& entries)
+size_t TakePlainStrings(
+    ContinuedReader& reader, const uint8_t* stream, size_t unique, std::vector<uint32_t>& entries)
 {
     const std::span<const uint8_t> rest = reader.RestOfPiece();
     const uint8_t* at = rest.data();
     const uint8_t* const end = at + rest.size();
     const size_t before = entries.size();
-    while (entries.size() < unique && end - at >= 3 && (at[2] & (kStringWide | kStringRich | kStringPhonetic)) == 0) {
+    while (entries.size() < unique && end - at >= 3 &&
+        (at[2] & (kStringWide | kStringRich | kStringPhonetic)) == 0) {
         const size_t count = size_t {at[0]} | size_t {at[1]} << 8;
         if (size_t(end - at) - 3 < count || !IsAscii(std::span<const uint8_t>(at + 3, count)))
             break;
@@ -270,7 +273,8 @@ SharedStringTable ReadSharedStringTable(
     const std::less_equal<const uint8_t*> notAfter;
     const bool viewsStream = !stream.empty() && stream.size() <= kMostOffset &&
         std::all_of(pieces.begin(), pieces.end(), [&](std::span<const uint8_t> piece) {
-            return notAfter(stream.data(), piece.data()) && notAfter(piece.data() + piece.size(), stream.data() + stream.size());
+            return notAfter(stream.data(), piece.data()) &&
+                notAfter(piece.data() + piece.size(), stream.data() + stream.size());
         });
     if (viewsStream)
         table.m_stream = stream.data();

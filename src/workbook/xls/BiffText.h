@@ -39,7 +39,8 @@ public:
     // Advance moves on within it, by at most that many bytes.
     std::span<const uint8_t> RestOfPiece() const
     {
-        return m_ok && m_piece < m_pieces.size() ? m_pieces[m_piece].subspan(m_pos) : std::span<const uint8_t>();
+        return m_ok && m_piece < m_pieces.size() ? m_pieces[m_piece].subspan(m_pos)
+                                                 : std::span<const uint8_t>();
     }
     void Advance(size_t count) { m_pos += count; }
 

@@ -67,7 +67,10 @@ public:
         const Bytes h1 = crypto::Hash(HashKind::Md5, {buffer});
         m_base.assign(h1.begin(), h1.begin() + 5);
     }
-    Bytes KeyOf(uint32_t block) const override { return crypto::Hash(HashKind::Md5, {m_base, BlockNumber(block)}); }
+    Bytes KeyOf(uint32_t block) const override
+    {
+        return crypto::Hash(HashKind::Md5, {m_base, BlockNumber(block)});
+    }
 
 private:
     Bytes m_base;
@@ -124,7 +127,9 @@ private:
         static constexpr uint8_t kPad[15] = {
             0xBB, 0xFF, 0xFF, 0xBA, 0xFF, 0xFF, 0xB9, 0x80, 0x00, 0xBE, 0x0F, 0x00, 0xBF, 0x0F, 0x00};
         const uint8_t high = static_cast<uint8_t>(key >> 8), low = static_cast<uint8_t>(key);
-        const auto put = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a ^ b) >> 1 | (a ^ b) << 7); };
+        const auto put = [](uint8_t a, uint8_t b) {
+            return static_cast<uint8_t>((a ^ b) >> 1 | (a ^ b) << 7);
+        };
         const size_t length = password.size();
         size_t index = length;
         if (index % 2 == 1) {

@@ -258,8 +258,8 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
     return status;
 }
 
-WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
-    SheetCellSink& sink, size_t maxCells)
+WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset,
+    const WorkbookGlobals& globals, SheetCellSink& sink, size_t maxCells)
 {
     if (offset > stream.size())
         return WorkbookStatus::Damaged;

@@ -20,8 +20,8 @@ WorkbookStatus ReadSheetCells(std::span<const uint8_t> stream, size_t offset, co
 // The same cells handed to `sink` in the order the records store them (a
 // writer may interleave them, a damaged file may name one cell twice); a
 // refusal of the sink ends the reading as TooLarge.
-WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset, const WorkbookGlobals& globals,
-    SheetCellSink& sink, size_t maxCells = kMaxSheetCells);
+WorkbookStatus StreamSheetCells(std::span<const uint8_t> stream, size_t offset,
+    const WorkbookGlobals& globals, SheetCellSink& sink, size_t maxCells = kMaxSheetCells);
 
 // The number an RK value packs into 32 bits: a 30-bit integer or the top of a
 // double, optionally to be divided by 100.

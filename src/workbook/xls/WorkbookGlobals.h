@@ -23,9 +23,9 @@ struct WorkbookGlobals {
     Biff biff = Biff::V8;
     uint16_t codePage = 1252;
     bool date1904 = false;
-    std::vector<SheetEntry> sheets;    // worksheets, and charts with data of their own, in workbook order
-    SharedStringTable strings;         // UTF-8
-    std::vector<FormatKind> xfKinds;   // per cell format (XF) index
+    std::vector<SheetEntry> sheets;   // worksheets, and charts with data of their own, in workbook order
+    SharedStringTable strings;        // UTF-8
+    std::vector<FormatKind> xfKinds;  // per cell format (XF) index
 };
 
 // Reads the globals. The shared strings may be views into `stream`, which

@@ -56,7 +56,8 @@ public:
     {
         if (!m_state.open || index >= m_state.globals.sheets.size())
             return WorkbookStatus::CannotOpen;
-        return xls::StreamSheetCells(m_state.stream, m_state.globals.sheets[index].offset, m_state.globals, sink);
+        return xls::StreamSheetCells(
+            m_state.stream, m_state.globals.sheets[index].offset, m_state.globals, sink);
     }
 
 private:

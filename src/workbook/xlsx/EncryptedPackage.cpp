@@ -7,8 +7,8 @@
 
 #include "base/ondemand/OnDemandProbes.h"
 #include "crypto/DocumentCipher.h"
-#include "workbook/compound/CompoundStreams.h"
 #include "workbook/DefaultPassword.h"
+#include "workbook/compound/CompoundStreams.h"
 #include "workbook/xlsx/XmlPart.h"
 
 namespace tolvane {
@@ -56,7 +56,8 @@ Bytes Fitted(Bytes bytes, size_t size, uint8_t fill)
 
 // ---- Standard encryption: AES in ECB mode, SHA-1, 50,000 rounds.
 
-WorkbookStatus DecryptStandard(ByteView info, const std::vector<uint8_t>& encrypted, std::vector<uint8_t>& package)
+WorkbookStatus DecryptStandard(
+    ByteView info, const std::vector<uint8_t>& encrypted, std::vector<uint8_t>& package)
 {
     // Version and flags (8 bytes), header size, header, then the verifier.
     if (info.size() < 12)
@@ -180,8 +181,8 @@ public:
             Read(attributes, m_data);
         } else if (name == "keyEncryptor") {
             const char* uri = FindAttribute(attributes, "uri");
-            m_inPasswordEncryptor =
-                uri && std::string_view(uri) == "http://schemas.microsoft.com/office/2006/keyEncryptor/password";
+            m_inPasswordEncryptor = uri &&
+                std::string_view(uri) == "http://schemas.microsoft.com/office/2006/keyEncryptor/password";
         } else if (name == "encryptedKey" && m_inPasswordEncryptor && !m_password.present) {
             Read(attributes, m_password);
             m_password.verifierHashInput = Binary(attributes, "encryptedVerifierHashInput");
@@ -243,10 +244,12 @@ bool Usable(const CipherParameters& p)
         (p.keyBits == 128 || p.keyBits == 192 || p.keyBits == 256) && !p.salt.empty();
 }
 
-WorkbookStatus DecryptAgile(ByteView info, const std::vector<uint8_t>& encrypted, std::vector<uint8_t>& package)
+WorkbookStatus DecryptAgile(
+    ByteView info, const std::vector<uint8_t>& encrypted, std::vector<uint8_t>& package)
 {
     constexpr size_t kXmlStart = 8;  // version, then a reserved 32-bit field
-    const std::string_view xml(reinterpret_cast<const char*>(info.data()) + kXmlStart, info.size() - kXmlStart);
+    const std::string_view xml(
+        reinterpret_cast<const char*>(info.data()) + kXmlStart, info.size() - kXmlStart);
     AgileHandler handler;
     if (const WorkbookStatus status = ParseXmlText(xml, handler); status != WorkbookStatus::Ok)
         return status;
@@ -261,17 +264,21 @@ WorkbookStatus DecryptAgile(ByteView info, const std::vector<uint8_t>& encrypted
     Bytes hash = crypto::Hash(passwordHash, {password.salt, DefaultPasswordUtf16()});
     crypto::HashRounds(passwordHash, password.spinCount, hash);
     const auto decryptWith = [&](std::initializer_list<uint8_t> blockKey, const Bytes& value) {
-        const Bytes key = Fitted(crypto::Hash(passwordHash, {hash, Bytes(blockKey)}), password.keyBits / 8, 0x36);
+        const Bytes key =
+            Fitted(crypto::Hash(passwordHash, {hash, Bytes(blockKey)}), password.keyBits / 8, 0x36);
         return crypto::AesDecrypt(key, Fitted(password.salt, kAesBlock, 0x36), value);
     };
-    const auto hashInput = decryptWith({0xfe, 0xa7, 0xd2, 0x76, 0x3b, 0x4b, 0x9e, 0x79}, password.verifierHashInput);
-    const auto hashValue = decryptWith({0xd7, 0xaa, 0x0f, 0x6d, 0x30, 0x61, 0x34, 0x4e}, password.verifierHashValue);
+    const auto hashInput =
+        decryptWith({0xfe, 0xa7, 0xd2, 0x76, 0x3b, 0x4b, 0x9e, 0x79}, password.verifierHashInput);
+    const auto hashValue =
+        decryptWith({0xd7, 0xaa, 0x0f, 0x6d, 0x30, 0x61, 0x34, 0x4e}, password.verifierHashValue);
     const auto keyValue = decryptWith({0x14, 0x6e, 0x0b, 0xe7, 0xab, 0xac, 0xd0, 0xd6}, password.keyValue);
     if (!hashInput || !hashValue || !keyValue || hashInput->size() < password.salt.size() ||
         keyValue->size() < data.keyBits / 8)
         return WorkbookStatus::Damaged;
     const Bytes expected = crypto::Hash(passwordHash, {ByteView(*hashInput).first(password.salt.size())});
-    if (hashValue->size() < expected.size() || !std::equal(expected.begin(), expected.end(), hashValue->begin()))
+    if (hashValue->size() < expected.size() ||
+        !std::equal(expected.begin(), expected.end(), hashValue->begin()))
         return WorkbookStatus::PasswordProtected;
     const ByteView key = ByteView(*keyValue).first(data.keyBits / 8);
 
@@ -283,10 +290,12 @@ WorkbookStatus DecryptAgile(ByteView info, const std::vector<uint8_t>& encrypted
     const ByteView cipherText = ByteView(encrypted).subspan(8);
     Bytes plain;
     plain.reserve(cipherText.size());
-    for (size_t at = 0, segment = 0; at < cipherText.size() && plain.size() < *length; at += kSegment, ++segment) {
+    for (size_t at = 0, segment = 0; at < cipherText.size() && plain.size() < *length;
+         at += kSegment, ++segment) {
         const size_t count = std::min(kSegment, cipherText.size() - at) / kAesBlock * kAesBlock;
-        const Bytes iv = Fitted(
-            crypto::Hash(*data.hash, {data.salt, Le32Bytes(static_cast<uint32_t>(segment))}), kAesBlock, 0x36);
+        const Bytes iv =
+            Fitted(crypto::Hash(*data.hash, {data.salt, Le32Bytes(static_cast<uint32_t>(segment))}),
+                kAesBlock, 0x36);
         const auto piece = crypto::AesDecrypt(key, iv, cipherText.subspan(at, count));
         if (!piece)
             return WorkbookStatus::Damaged;

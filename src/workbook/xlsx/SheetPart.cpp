@@ -39,7 +39,16 @@ template <typename T> bool ParseWhole(std::string_view text, T& value)
 }
 
 // The t attribute of a cell; none means a number.
-enum class Type { Number, Shared, InlineString, FormulaText, Error, Boolean, Date, Unknown };
+enum class Type {
+    Number,
+    Shared,
+    InlineString,
+    FormulaText,
+    Error,
+    Boolean,
+    Date,
+    Unknown
+};
 
 Type TypeNamed(const char* name)
 {
@@ -354,8 +363,8 @@ WorkbookStatus StreamSheetPart(
     return ParseXmlPart(package, part, handler);
 }
 
-WorkbookStatus StreamSheetXml(std::string_view xml, const SheetContext& context, SheetCellSink& sink,
-    size_t pieceBytes)
+WorkbookStatus StreamSheetXml(
+    std::string_view xml, const SheetContext& context, SheetCellSink& sink, size_t pieceBytes)
 {
     SheetHandler handler(context, sink);
     return ParseXmlText(xml, handler, pieceBytes);

@@ -31,7 +31,7 @@ WorkbookStatus StreamSheetPart(
     const ZipPackage& package, const std::string& part, const SheetContext& context, SheetCellSink& sink);
 
 // The same for a part's XML held in memory, read in pieces of `pieceBytes`.
-WorkbookStatus StreamSheetXml(std::string_view xml, const SheetContext& context, SheetCellSink& sink,
-    size_t pieceBytes);
+WorkbookStatus StreamSheetXml(
+    std::string_view xml, const SheetContext& context, SheetCellSink& sink, size_t pieceBytes);
 
 }  // namespace tolvane

@@ -46,7 +46,8 @@ template <typename Read> WorkbookStatus ParseChunks(XmlHandler& handler, Read re
 WorkbookStatus ParseXmlPart(
     const ZipPackage& package, const std::string& part, XmlHandler& handler, EmptyPart empty)
 {
-    return ParseChunks(handler, [&](const auto& sink) { return package.Read(part, sink); }, empty);
+    return ParseChunks(
+        handler, [&](const auto& sink) { return package.Read(part, sink); }, empty);
 }
 
 WorkbookStatus ParseXmlText(std::string_view text, XmlHandler& handler, size_t pieceBytes, EmptyPart empty)

@@ -43,7 +43,10 @@ const char* FindAttribute(const char** attributes, std::string_view name);
 
 // What a part of no bytes at all is: malformed XML, or, where a writer is
 // known to leave one behind, a part without elements.
-enum class EmptyPart { Damaged, NoElements };
+enum class EmptyPart {
+    Damaged,
+    NoElements
+};
 
 // Streams `part` of `package` through `handler`. Damaged for malformed XML or a
 // document type declaration (no workbook part has one; refusing it rules out

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "workbook/xlsx/XmlPart.h"
 #include "text/Utf8.h"
+#include "workbook/xlsx/XmlPart.h"
 
 namespace tolvane {
 
@@ -177,7 +177,11 @@ int DecodeReference(const char* s, const char* end, char* out, int& written)
 
 // Moves `p` past a name with at most one prefix; `local` is where the name's
 // local part starts. Characters outside ASCII are compared as their bytes.
-enum class NameStep { Done, More, Malformed };
+enum class NameStep {
+    Done,
+    More,
+    Malformed
+};
 [[gnu::always_inline]] inline NameStep ScanName(const char*& p, const char* end, const char*& local)
 {
     const char* q = p;
@@ -491,7 +495,8 @@ XmlScanner::Step XmlScanner::ScanComment(const char*& p, const char* end)
                 return Step::Done;
             }
             ++q;
-        } else if (kPlainText[static_cast<unsigned char>(c)] || c == '\r' || c == '<' || c == '&' || c == ']') {
+        } else if (kPlainText[static_cast<unsigned char>(c)] || c == '\r' || c == '<' || c == '&' ||
+            c == ']') {
             ++q;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
             const int length = SequenceLength(q, end);
@@ -590,7 +595,8 @@ XmlScanner::Step XmlScanner::ScanInstruction(const char*& p, const char* end)
                 return Step::Done;
             }
             ++q;
-        } else if (kPlainText[static_cast<unsigned char>(c)] || c == '\r' || c == '<' || c == '&' || c == ']') {
+        } else if (kPlainText[static_cast<unsigned char>(c)] || c == '\r' || c == '<' || c == '&' ||
+            c == ']') {
             ++q;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
             const int length = SequenceLength(q, end);

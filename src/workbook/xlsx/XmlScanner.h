@@ -30,9 +30,25 @@ public:
     WorkbookStatus Finish();
 
 private:
-    enum class Phase { Start, Prolog, Content, Epilog };
-    enum class Step { Done, More, Malformed, TooLarge, Stopped, Recode };
-    enum class Encoding { Utf8, Latin1, Ascii };
+    enum class Phase {
+        Start,
+        Prolog,
+        Content,
+        Epilog
+    };
+    enum class Step {
+        Done,
+        More,
+        Malformed,
+        TooLarge,
+        Stopped,
+        Recode
+    };
+    enum class Encoding {
+        Utf8,
+        Latin1,
+        Ascii
+    };
 
     WorkbookStatus FeedUtf8(std::string_view chunk);
     WorkbookStatus Recode(std::string rest);
@@ -58,7 +74,7 @@ private:
     uint64_t m_lastEvent = 0;  // where the latest event's token began
     std::string m_carry;       // an unfinished token, waiting for the next chunk
 
-    std::string m_openNames;          // the raw names of the open elements, one after another
+    std::string m_openNames;           // the raw names of the open elements, one after another
     std::vector<uint32_t> m_nameEnds;  // where each ends in m_openNames
 
     std::string m_text;  // text with references, decoded

@@ -204,7 +204,8 @@ WorkbookStatus ZipPackage::OpenBytes(std::vector<uint8_t> bytes, std::unique_ptr
     std::unique_ptr<ZipPackage> opened(new ZipPackage);
     opened->m_bytes = std::move(bytes);
     {
-        const std::string_view held(reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
+        const std::string_view held(
+            reinterpret_cast<const char*>(opened->m_bytes.data()), opened->m_bytes.size());
         int error = 0;
         opened->m_archive = OpenArchive(ByteInput::InMemory(held), error);
         // These bytes came out of an encrypted workbook, so they were meant to be a zip.

@@ -38,11 +38,10 @@ using test::WriteAll;
 
 // Record 2 has a letter O among the digits of its account and amount; 1 and 3
 // share an account; 4 breaks the name and range rules.
-const char* const kMixedSource =
-    "6228480012345678~|张三~|1500\n"
-    "62883200003112O7~|李四~|12O0\n"
-    "6228480012345678~|王五~|100\n"
-    "6228480012345679~|a~|50000.01\n";
+const char* const kMixedSource = "6228480012345678~|张三~|1500\n"
+                                 "62883200003112O7~|李四~|12O0\n"
+                                 "6228480012345678~|王五~|100\n"
+                                 "6228480012345679~|a~|50000.01\n";
 
 class CheckWorkbenchTest : public test::WidgetTest {
 protected:
@@ -84,7 +83,8 @@ protected:
     static int SelectedRecord(CTolvaneCheck& check)
     {
         const QModelIndex current = Table(check)->currentIndex();
-        return current.isValid() ? current.siblingAtColumn(CheckRecordsModel::RecordColumn).data().toInt() : 0;
+        return current.isValid() ? current.siblingAtColumn(CheckRecordsModel::RecordColumn).data().toInt()
+                                 : 0;
     }
 
     static QString LabelText(CTolvaneCheck& check, const char* name)
@@ -104,7 +104,8 @@ TEST_F(CheckWorkbenchTest, TableShowsEveryRecordWithItsFaultsMarked)
     // The check's own fields stay as they are for a failed file.
     EXPECT_EQ(test::Child<QLineEdit>(*check, "totalEdit")->text(), QStringLiteral("Error"));
     EXPECT_EQ(test::Child<QLineEdit>(*check, "recordCountEdit")->text(), QStringLiteral("0"));
-    EXPECT_EQ(LabelText(*check, "readFiguresLabel"), QStringLiteral("已读取4笔，错误2笔，警告2笔，有效金额合计1600.00元"));
+    EXPECT_EQ(LabelText(*check, "readFiguresLabel"),
+        QStringLiteral("已读取4笔，错误2笔，警告2笔，有效金额合计1600.00元"));
 
     QAbstractItemModel* model = Table(*check)->model();
     ASSERT_EQ(model->rowCount(), 4);
@@ -116,7 +117,7 @@ TEST_F(CheckWorkbenchTest, TableShowsEveryRecordWithItsFaultsMarked)
     struct Cell {
         int row, column;
         const char* text;
-        bool filled;           // the cell's background marks a fault or a shared account
+        bool filled;          // the cell's background marks a fault or a shared account
         QVariantList marked;  // characters marked inside the cell
     };
     using C = CheckRecordsModel;
@@ -140,7 +141,10 @@ TEST_F(CheckWorkbenchTest, TableShowsEveryRecordWithItsFaultsMarked)
     }
     EXPECT_NE(model->index(0, C::AccountColumn).data(Qt::BackgroundRole),
         model->index(1, C::AccountColumn).data(Qt::BackgroundRole));  // a warning is another colour
-    EXPECT_TRUE(model->index(1, C::AmountColumn).data(Qt::ToolTipRole).toString().contains(QStringLiteral("金额非数字[12O0]")));
+    EXPECT_TRUE(model->index(1, C::AmountColumn)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("金额非数字[12O0]")));
 }
 
 TEST_F(CheckWorkbenchTest, FilterButtonsCountAndShowTheirRecords)
@@ -389,7 +393,7 @@ TEST_F(CheckWorkbenchTest, ScreensTakeADroppedFileAsIfChosen)
         bool taken;
     };
     const Case cases[] = {
-        {&input, {source, other}, false},      // two files
+        {&input, {source, other}, false},           // two files
         {&input, {folder.Path().string()}, false},  // a folder
         {&input, {source}, true},
         {&verify, {source}, false},  // not an encrypted file

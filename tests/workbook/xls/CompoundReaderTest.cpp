@@ -1,6 +1,8 @@
 // The compound-file reader: every stream of a file as it was written, what
 // other writers leave in the fields that say nothing about the layout let
 // pass, and a container that does not hold together refused as damaged.
+#include "workbook/compound/CompoundReader.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "support/CompoundTestFile.h"
 #include "XlsTestFiles.h"
-#include "workbook/compound/CompoundFileProbe.h"
-#include "workbook/compound/CompoundReader.h"
-#include "workbook/compound/ReadBuffer.h"
-#include "workbook/compound/CompoundStreams.h"
+#include "support/CompoundTestFile.h"
 #include "support/TempFolder.h"
+#include "workbook/compound/CompoundFileProbe.h"
+#include "workbook/compound/CompoundStreams.h"
+#include "workbook/compound/ReadBuffer.h"
 
 namespace tolvane::test {
 namespace {
@@ -37,7 +38,9 @@ CompoundTestFile ExcelLike(unsigned shift, size_t workbookBytes)
     file.children = {
         {"Workbook", Filled(workbookBytes, 'w')},
         {"\x05SummaryInformation", Filled(300, 's')},
-        {"\x05" "DocumentSummaryInformation", Filled(4095, 'd')},
+        {"\x05"
+         "DocumentSummaryInformation",
+            Filled(4095, 'd')},
         {"_VBA_PROJECT_CUR", {}, true},
         {"Empty", {}},
     };
@@ -50,7 +53,10 @@ std::unique_ptr<CompoundReader> OpenOurs(const std::string& bytes)
     return CompoundReader::Open(CompoundBytesInMemory(bytes));
 }
 
-std::string AsString(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+std::string AsString(std::span<const uint8_t> bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
 
 TEST(CompoundReader, ReadsEveryStreamAsItWasWritten)
 {
@@ -74,7 +80,10 @@ TEST(CompoundReader, ReadsEveryStreamAsItWasWritten)
             const char* name;
             size_t child;
         } streams[] = {{"Workbook", 0}, {"WORKBOOK", 0}, {"\x05SummaryInformation", 1},
-            {"\x05" "DocumentSummaryInformation", 2}, {"Empty", 4}};
+            {"\x05"
+             "DocumentSummaryInformation",
+                2},
+            {"Empty", 4}};
         for (const auto& [name, child] : streams) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(ours->HasStream(name));
@@ -84,7 +93,8 @@ TEST(CompoundReader, ReadsEveryStreamAsItWasWritten)
         }
         std::vector<uint8_t> bytes;
         EXPECT_FALSE(ours->HasStream("_VBA_PROJECT_CUR"));  // a storage
-        EXPECT_EQ(ours->Read("_VBA_PROJECT_CUR", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::NotAWorkbook);
+        EXPECT_EQ(
+            ours->Read("_VBA_PROJECT_CUR", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::NotAWorkbook);
         EXPECT_FALSE(ours->HasStream("Book"));
         EXPECT_EQ(ours->Read("Book", bytes, kMaxWorkbookStreamBytes), WorkbookStatus::NotAWorkbook);
         EXPECT_EQ(ours->Read("Workbook", bytes, c.workbookBytes - 1), WorkbookStatus::TooLarge);
@@ -125,7 +135,8 @@ TEST(CompoundReader, LetsPassWhatSaysNothingAboutTheLayout)
         {"class id set", [](CompoundTestFile& f) { f.file[0x08] = 7; }},
         {"no index sectors, the first one free", [](CompoundTestFile& f) { f.Put32(0x44, 0xFFFFFFFF); }},
         {"allocation sector not marked", [](CompoundTestFile& f) { f.Put32(f.FatOffset(0), 0xFFFFFFFE); }},
-        {"root's name longer than its length says", [](CompoundTestFile& f) { f.Put16(f.EntryOffset(0) + 0x40, 2); }},
+        {"root's name longer than its length says",
+            [](CompoundTestFile& f) { f.Put16(f.EntryOffset(0) + 0x40, 2); }},
         {"root's colour odd", [](CompoundTestFile& f) { f.file[f.EntryOffset(0) + 0x43] = 2; }},
         // The last sector holds the workbook stream's last 44 bytes; 100 of its bytes are kept.
         {"last sector cut short", [](CompoundTestFile& f) { f.file.resize(f.file.size() - 512 + 100); }},
@@ -160,24 +171,27 @@ TEST(CompoundReader, RefusesAContainerThatDoesNotHoldTogether)
         {"index chain without need", [](CompoundTestFile& f) { f.Put32(0x44, 3); }},
         {"chain into itself",
             [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), workbook(f)); }},
-        {"chain beyond the file", [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), 100000); }},
+        {"chain beyond the file",
+            [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), 100000); }},
         {"chain through an allocation sector",
             [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), 0); }},
         {"chain ends on a free sector",
             [&](CompoundTestFile& f) { f.Put32(f.FatOffset(workbook(f) + 1), 0xFFFFFFFF); }},
         {"size beyond its chain", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x78, 20000 + 512); }},
-        {"size short of its chain", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x78, 20000 - 512); }},
+        {"size short of its chain",
+            [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x78, 20000 - 512); }},
         {"size's upper half set", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x7C, 1); }},
-        {"chain starting inside another", [&](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x74, workbook(f) + 1); }},
+        {"chain starting inside another",
+            [&](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x74, workbook(f) + 1); }},
         // The summary's five mini sectors, and the last five of the 64 that follow them.
-        {"two streams share mini sectors", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(2) + 0x74, 5 + 59); }},
+        {"two streams share mini sectors",
+            [](CompoundTestFile& f) { f.Put32(f.EntryOffset(2) + 0x74, 5 + 59); }},
         {"mini chain beyond the mini stream", [](CompoundTestFile& f) { f.Put32(f.MiniFatOffset(0), 500); }},
         {"mini chain into itself", [](CompoundTestFile& f) { f.Put32(f.MiniFatOffset(1), 0); }},
         {"root with a sibling", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(0) + 0x48, 2); }},
         {"root of another type", [](CompoundTestFile& f) { f.file[f.EntryOffset(0) + 0x42] = 1; }},
         {"entry reached twice", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x44, 2); }},
-        {"entry its own sibling",
-            [](CompoundTestFile& f) { f.Put32(f.EntryOffset(4) + 0x48, 3); }},
+        {"entry its own sibling", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(4) + 0x48, 3); }},
         {"sibling beyond the directory", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(5) + 0x48, 40); }},
         {"unused entry in the tree", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(5) + 0x48, 6); }},
         {"stream with children", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(1) + 0x4C, 5); }},
@@ -188,7 +202,8 @@ TEST(CompoundReader, RefusesAContainerThatDoesNotHoldTogether)
         {"name with a slash", [](CompoundTestFile& f) { f.Put16(f.EntryOffset(5), '/'); }},
         {"name with a lone surrogate", [](CompoundTestFile& f) { f.Put16(f.EntryOffset(1), 0xD800); }},
         {"file cut short", [](CompoundTestFile& f) { f.file.resize(f.file.size() - 512); }},
-        {"empty stream pointing at a sector", [](CompoundTestFile& f) { f.Put32(f.EntryOffset(5) + 0x74, 0); }},
+        {"empty stream pointing at a sector",
+            [](CompoundTestFile& f) { f.Put32(f.EntryOffset(5) + 0x74, 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +212,8 @@ TEST(CompoundReader, RefusesAContainerThatDoesNotHoldTogether)
         c.damage(file);
         EXPECT_FALSE(OpenOurs(file.file));
         std::unique_ptr<CompoundStreams> streams;
-        EXPECT_EQ(CompoundStreams::Open(ByteInput::InMemory(file.file, "a.xls"), streams), WorkbookStatus::Damaged);
+        EXPECT_EQ(
+            CompoundStreams::Open(ByteInput::InMemory(file.file, "a.xls"), streams), WorkbookStatus::Damaged);
     }
 }
 
@@ -205,10 +221,12 @@ TEST(CompoundStreams, TellsWhatCannotBeOpenedFromWhatIsNoCompoundFile)
 {
     TempFolder folder;
     std::unique_ptr<CompoundStreams> streams;
-    EXPECT_EQ(CompoundStreams::Open(ByteInput(folder.File("missing.xls")), streams), WorkbookStatus::CannotOpen);
+    EXPECT_EQ(
+        CompoundStreams::Open(ByteInput(folder.File("missing.xls")), streams), WorkbookStatus::CannotOpen);
     EXPECT_EQ(CompoundStreams::Open(ByteInput(folder.Path()), streams), WorkbookStatus::CannotOpen);
     for (const std::string& bytes : {std::string(), std::string("\xD0\xCF\x11", 3), std::string(600, 'x')})
-        EXPECT_EQ(CompoundStreams::Open(ByteInput::InMemory(bytes, "a.xls"), streams), WorkbookStatus::NotAWorkbook);
+        EXPECT_EQ(CompoundStreams::Open(ByteInput::InMemory(bytes, "a.xls"), streams),
+            WorkbookStatus::NotAWorkbook);
     EXPECT_FALSE(streams);
 }
 
@@ -239,14 +257,16 @@ TEST(CompoundFileProbe, TellsARegularFileByItsDirectoryAndAnyOtherByEverySlot)
     struct Case {
         const char* name;
         std::string file;
-        CompoundFileKind byInput;    // what the check of a whole input says
+        CompoundFileKind byInput;  // what the check of a whole input says
         CompoundFileKind byEverySlot;
     } cases[] = {
         {"workbook", ExcelLike(9, 5000).file, CompoundFileKind::Compound, CompoundFileKind::Compound},
-        {"encrypted package", encrypted.file, CompoundFileKind::EncryptedPackage, CompoundFileKind::EncryptedPackage},
+        {"encrypted package", encrypted.file, CompoundFileKind::EncryptedPackage,
+            CompoundFileKind::EncryptedPackage},
         {"encrypted package, 4096-byte sectors", EncryptedLike(12).file, CompoundFileKind::EncryptedPackage,
             CompoundFileKind::EncryptedPackage},
-        {"entry-like bytes inside a stream", embedding.file, CompoundFileKind::Compound, CompoundFileKind::EncryptedPackage},
+        {"entry-like bytes inside a stream", embedding.file, CompoundFileKind::Compound,
+            CompoundFileKind::EncryptedPackage},
         {"irregular encrypted package", irregular.file, CompoundFileKind::EncryptedPackage,
             CompoundFileKind::EncryptedPackage},
         {"no compound file", std::string("PK\3\4", 4) + Filled(2000, 'z'), CompoundFileKind::NotCompound,
@@ -255,7 +275,8 @@ TEST(CompoundFileProbe, TellsARegularFileByItsDirectoryAndAnyOtherByEverySlot)
     TempFolder folder;
     for (const Case& c : cases) {
         EXPECT_EQ(ProbeCompoundFile(ByteInput::InMemory(c.file, "a.xls")), c.byInput) << c.name;
-        EXPECT_EQ(ProbeCompoundFile(ByteInput(folder.Write("a.xls", c.file))), c.byInput) << c.name << ", on disk";
+        EXPECT_EQ(ProbeCompoundFile(ByteInput(folder.Write("a.xls", c.file))), c.byInput)
+            << c.name << ", on disk";
         ByteStream stream = ByteStream::OverBytes(c.file);
         EXPECT_EQ(ProbeCompoundFile(stream), c.byEverySlot) << c.name;
     }
@@ -263,7 +284,8 @@ TEST(CompoundFileProbe, TellsARegularFileByItsDirectoryAndAnyOtherByEverySlot)
 
 TEST(ReadBuffer, HoldsWhatIsWrittenAtEverySizeAndMovesIt)
 {
-    for (const size_t size : {size_t(0), size_t(1), size_t(4096), size_t(128) << 10, (size_t(4) << 20) + 33}) {
+    for (const size_t size :
+        {size_t(0), size_t(1), size_t(4096), size_t(128) << 10, (size_t(4) << 20) + 33}) {
         ReadBuffer buffer;
         buffer.Allocate(size);
         ASSERT_EQ(buffer.size(), size);

@@ -40,8 +40,10 @@ Bytes Le32(uint32_t v)
     return Body().U32(v);
 }
 
-const Bytes kSalt = {0x3a, 0x91, 0x5c, 0x07, 0xe2, 0x48, 0xb6, 0x1f, 0x90, 0x6d, 0x23, 0xc8, 0x54, 0xaf, 0x0e, 0x71};
-const Bytes kVerifier = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x91, 0xa2, 0xb3, 0xc4, 0xd5, 0xe6, 0xf7, 0x08};
+const Bytes kSalt = {
+    0x3a, 0x91, 0x5c, 0x07, 0xe2, 0x48, 0xb6, 0x1f, 0x90, 0x6d, 0x23, 0xc8, 0x54, 0xaf, 0x0e, 0x71};
+const Bytes kVerifier = {
+    0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x91, 0xa2, 0xb3, 0xc4, 0xd5, 0xe6, 0xf7, 0x08};
 
 // The RC4 key of one 1024-byte block.
 Bytes BlockKey(XlsEncryption method, std::string_view password, uint32_t block)
@@ -70,7 +72,8 @@ Bytes BlockKey(XlsEncryption method, std::string_view password, uint32_t block)
 // The verifier and its hash, encrypted with the key of block 0 as one stream.
 Bytes EncryptedVerifier(XlsEncryption method, std::string_view password, size_t& hashSize)
 {
-    Bytes hash = method == XlsEncryption::Rc4 ? Digest(EVP_md5(), {kVerifier}) : Digest(EVP_sha1(), {kVerifier});
+    Bytes hash =
+        method == XlsEncryption::Rc4 ? Digest(EVP_md5(), {kVerifier}) : Digest(EVP_sha1(), {kVerifier});
     hashSize = hash.size();
     Bytes both = kVerifier;
     both.insert(both.end(), hash.begin(), hash.end());
@@ -97,18 +100,19 @@ Rec FilePass(XlsEncryption method, std::string_view password)
         const uint32_t keyBits = method == XlsEncryption::CryptoApi40 ? 40 : 128;
         const Bytes header =
             Body().U32(0x04).U32(0).U32(0x6801).U32(0x8004).U32(keyBits).U32(1).U32(0).U32(0).U16(0);
-        return {0x002F, Body()
-                            .U16(1)
-                            .U16(4)
-                            .U16(2)
-                            .U32(0x04)
-                            .U32(static_cast<uint32_t>(header.size()))
-                            .Raw(header)
-                            .U32(16)
-                            .Raw(kSalt)
-                            .Raw(Bytes(verifier.begin(), verifier.begin() + 16))
-                            .U32(static_cast<uint32_t>(hashSize))
-                            .Raw(Bytes(verifier.begin() + 16, verifier.end()))};
+        return {0x002F,
+            Body()
+                .U16(1)
+                .U16(4)
+                .U16(2)
+                .U32(0x04)
+                .U32(static_cast<uint32_t>(header.size()))
+                .Raw(header)
+                .U32(16)
+                .Raw(kSalt)
+                .Raw(Bytes(verifier.begin(), verifier.begin() + 16))
+                .U32(static_cast<uint32_t>(hashSize))
+                .Raw(Bytes(verifier.begin() + 16, verifier.end()))};
     }
     case XlsEncryption::Xor:
     case XlsEncryption::XorExcel95: {
@@ -150,7 +154,8 @@ Bytes EncryptedWorkbookStream(const std::vector<Rec>& globals, const std::vector
             for (size_t i = begin; i < end;) {
                 if (method == XlsEncryption::Xor || method == XlsEncryption::XorExcel95) {
                     const uint8_t plain = stream[i];
-                    stream[i] = static_cast<uint8_t>((plain >> 3 | plain << 5) ^ kDefaultXorArray[(i + length) % 16]);
+                    stream[i] =
+                        static_cast<uint8_t>((plain >> 3 | plain << 5) ^ kDefaultXorArray[(i + length) % 16]);
                     ++i;
                     continue;
                 }

@@ -8,11 +8,11 @@ namespace tolvane::test {
 
 // The ways a spreadsheet encrypts a workbook stream under FILEPASS.
 enum class XlsEncryption {
-    Rc4,             // Excel 97 to 2003
-    CryptoApi128,    // RC4 through CryptoAPI, 128-bit key
-    CryptoApi40,     // the same with the 40-bit key of export-grade providers
-    Xor,             // obfuscation, Excel 97 layout
-    XorExcel95,      // obfuscation, the 4-byte record of Excel 95
+    Rc4,           // Excel 97 to 2003
+    CryptoApi128,  // RC4 through CryptoAPI, 128-bit key
+    CryptoApi40,   // the same with the 40-bit key of export-grade providers
+    Xor,           // obfuscation, Excel 97 layout
+    XorExcel95,    // obfuscation, the 4-byte record of Excel 95
 };
 
 // A workbook stream (globals `globals`, then `sheets`) encrypted the way the

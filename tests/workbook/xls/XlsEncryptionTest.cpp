@@ -35,10 +35,12 @@ const EncryptionCase kCases[] = {
     {"Rc4WithTheDefaultPassword", XlsEncryption::Rc4, "VelvetSweatshop", WorkbookStatus::Ok},
     {"Rc4WithARealPassword", XlsEncryption::Rc4, "secret", WorkbookStatus::PasswordProtected},
     {"CryptoApiWithTheDefaultPassword", XlsEncryption::CryptoApi128, "VelvetSweatshop", WorkbookStatus::Ok},
-    {"CryptoApi40BitWithTheDefaultPassword", XlsEncryption::CryptoApi40, "VelvetSweatshop", WorkbookStatus::Ok},
+    {"CryptoApi40BitWithTheDefaultPassword", XlsEncryption::CryptoApi40, "VelvetSweatshop",
+        WorkbookStatus::Ok},
     {"CryptoApiWithARealPassword", XlsEncryption::CryptoApi128, "secret", WorkbookStatus::PasswordProtected},
     {"XorWithTheDefaultPassword", XlsEncryption::Xor, "VelvetSweatshop", WorkbookStatus::Ok},
-    {"XorExcel95RecordWithTheDefaultPassword", XlsEncryption::XorExcel95, "VelvetSweatshop", WorkbookStatus::Ok},
+    {"XorExcel95RecordWithTheDefaultPassword", XlsEncryption::XorExcel95, "VelvetSweatshop",
+        WorkbookStatus::Ok},
     {"XorWithARealPassword", XlsEncryption::Xor, "secret", WorkbookStatus::PasswordProtected},
 };
 
@@ -131,8 +133,26 @@ TEST(XlsEncryption, UnknownEncryptionKeepsThePasswordMessage)
 {
     // CryptoAPI with AES (not used by any .xls writer) and a FILEPASS cut short.
     const Rec kinds[] = {
-        {0x002F, Body().U16(1).U16(4).U16(2).U32(4).U32(34).U32(4).U32(0).U32(0x660E).U32(0x8004).U32(128).U32(
-                     0x18).U32(0).U32(0).U16(0).U32(16).Raw(Bytes(16 + 16, 1)).U32(20).Raw(Bytes(20, 2))},
+        {0x002F,
+            Body()
+                .U16(1)
+                .U16(4)
+                .U16(2)
+                .U32(4)
+                .U32(34)
+                .U32(4)
+                .U32(0)
+                .U32(0x660E)
+                .U32(0x8004)
+                .U32(128)
+                .U32(0x18)
+                .U32(0)
+                .U32(0)
+                .U16(0)
+                .U32(16)
+                .Raw(Bytes(16 + 16, 1))
+                .U32(20)
+                .Raw(Bytes(20, 2))},
         {0x002F, Body().U16(1).U16(1).U16(1).Raw(Bytes(10, 0))},
         {0x002F, Body().U16(2)},
     };

@@ -51,8 +51,8 @@ TEST(XlsIncomingBooks, ReadAsTheReferenceReadersSee)
 {
     if (!fs::is_directory(kIncoming))
         GTEST_SKIP() << "no corpus at " << kIncoming;
-    for (const char* name :
-        {"PHPOffice__maccentraleurope.biff5.xls", "nissl-lab__optional_label_options.xls", "PHPOffice__pwtest.xls"}) {
+    for (const char* name : {"PHPOffice__maccentraleurope.biff5.xls", "nissl-lab__optional_label_options.xls",
+             "PHPOffice__pwtest.xls"}) {
         SCOPED_TRACE(name);
         const auto expected = ReadExpected(kIncoming / "expected" / (std::string(name) + ".tsv"));
         ASSERT_FALSE(expected.empty());

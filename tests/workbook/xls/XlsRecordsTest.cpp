@@ -40,32 +40,53 @@ TEST(XlsRecords, EveryCellRecordOfOneSheet)
         Rk(0, 0, (7u << 2) | 2),
         {0x00BD,
             Body().U16(0).U16(1).U16(0).U32((250u << 2) | 3).U16(0).U32(0x3FF80000u).U16(2)},  // MULRK B1:C1
-        BoolErr(1, 0, 1, false), BoolErr(1, 1, 0, false), BoolErr(1, 2, 0x00, true),
-        BoolErr(1, 3, 0x07, true), BoolErr(1, 4, 0x0F, true), BoolErr(1, 5, 0x17, true),
-        BoolErr(1, 6, 0x1D, true), BoolErr(1, 7, 0x24, true), BoolErr(1, 8, 0x2A, true), LabelSst(2, 0, 0),
-        LabelSst(2, 1, 1), LabelWide(2, 2, u"户名"),
+        BoolErr(1, 0, 1, false),
+        BoolErr(1, 1, 0, false),
+        BoolErr(1, 2, 0x00, true),
+        BoolErr(1, 3, 0x07, true),
+        BoolErr(1, 4, 0x0F, true),
+        BoolErr(1, 5, 0x17, true),
+        BoolErr(1, 6, 0x1D, true),
+        BoolErr(1, 7, 0x24, true),
+        BoolErr(1, 8, 0x2A, true),
+        LabelSst(2, 0, 0),
+        LabelSst(2, 1, 1),
+        LabelWide(2, 2, u"户名"),
         {0x0204, Body().U16(2).U16(3).U16(0).U16(3).U8(0).Raw("abc")},                          // 8-bit LABEL
         {0x00D6, Body().U16(2).U16(4).U16(0).U16(2).U8(1).Wide(u"金额").U16(1).U16(0).U16(0)},  // RSTRING
         LabelWide(2, 5, u""),
         {0x0204, Body().U16(2).U16(6).U16(0).U16(0)},  // an empty LABEL without its option byte
         // Formula text results, one with a shared-formula record before its
         // STRING and one whose STRING is split over a CONTINUE record.
-        FormulaSpecial(3, 0, 0), {0x04BC, Body().U16(3).U16(3).U8(0).U8(0).U16(0).U16(0)},
-        {0x0207, Body().U16(3).U8(0).Raw("txt")}, FormulaSpecial(3, 1, 0),
-        {0x0207, Body().U16(4).U8(0).Raw("lo")}, {kContinue, Body().U8(1).Wide(u"ng")},
-        FormulaSpecial(3, 2, 0), {0x0207, Body().U16(0).U8(0)},  // an empty text result
-        FormulaSpecial(3, 3, 3), FormulaSpecial(3, 4, 1, 1), FormulaSpecial(3, 5, 2, 0x24),
+        FormulaSpecial(3, 0, 0),
+        {0x04BC, Body().U16(3).U16(3).U8(0).U8(0).U16(0).U16(0)},
+        {0x0207, Body().U16(3).U8(0).Raw("txt")},
+        FormulaSpecial(3, 1, 0),
+        {0x0207, Body().U16(4).U8(0).Raw("lo")},
+        {kContinue, Body().U8(1).Wide(u"ng")},
+        FormulaSpecial(3, 2, 0),
+        {0x0207, Body().U16(0).U8(0)},  // an empty text result
+        FormulaSpecial(3, 3, 3),
+        FormulaSpecial(3, 4, 1, 1),
+        FormulaSpecial(3, 5, 2, 0x24),
         FormulaNumber(3, 6, -2.5),
         {0x0207, Body().U16(1).U8(0).Raw("x")},  // a STRING with no formula before it
         // An embedded chart's substream is not part of the sheet's cells.
-        {0x0809, Body().U16(0x0600).U16(0x0020).U32(0).U32(0)}, Number(9, 9, 1), {0x000A, {}},
+        {0x0809, Body().U16(0x0600).U16(0x0020).U32(0).U32(0)},
+        Number(9, 9, 1),
+        {0x000A, {}},
         // Out of order, then the same cell again: the later record wins.
-        Number(5, 1, 3), Number(4, 2, 1), Number(4, 0, 2), Number(5, 1, 4),
+        Number(5, 1, 3),
+        Number(4, 2, 1),
+        Number(4, 0, 2),
+        Number(5, 1, 4),
         {0x0201, Body().U16(6).U16(0).U16(0)},                // BLANK
         {0x00BE, Body().U16(6).U16(1).U16(0).U16(0).U16(2)},  // MULBLANK
         // FORMULA under the record ids of Excel 4 and 3, as some writers still use them.
-        {0x0406, FormulaNumber(7, 0, 3).body}, {0x0206, FormulaNumber(7, 1, 2).body},
-        {0x0406, FormulaSpecial(7, 2, 0).body}, {0x0207, Body().U16(1).U8(0).Raw("t")},
+        {0x0406, FormulaNumber(7, 0, 3).body},
+        {0x0206, FormulaNumber(7, 1, 2).body},
+        {0x0406, FormulaSpecial(7, 2, 0).body},
+        {0x0207, Body().U16(1).U8(0).Raw("t")},
     };
     TempFolder dir;
     ReadResult book = ReadWorkbook(Write(dir, WorkbookStream(globals, {{SheetName(u"S"), records}})));
@@ -138,7 +159,8 @@ TEST(XlsRecords, Excel95WorkbooksDecodeTheirCodePage)
         std::string bytes;
         std::string utf8;
     } cases[] = {
-        {936, "\xD5\xC5\xC8\xFD", "张三"}, {1252, "caf\xE9", "café"},
+        {936, "\xD5\xC5\xC8\xFD", "张三"},
+        {1252, "caf\xE9", "café"},
         {1252, "\x81", "\xEF\xBF\xBD"},  // a byte the code page leaves undefined
         {936, "\xD5", "\xEF\xBF\xBD"},   // half a double-byte character
         {999, "caf\xE9", "café"},        // an unknown code page reads as the Western one
@@ -230,8 +252,8 @@ TEST(XlsRecords, SheetListKeepsWorksheetsAndChartsWithTheirOwnDataInOrder)
     ASSERT_EQ(book.status, WorkbookStatus::Ok);
     EXPECT_EQ(book.names, (std::vector<std::string> {"工资", "Sheet4", "B"}));
     EXPECT_EQ(book.sheets.at(1),
-        (std::vector<SheetCell> {TextCell(1, 2, "Dawn"), NumberCell(2, 2, 0.5), NumberCell(2, 3, 7),
-            ErrorCell(2, 4, "#DIV/0!")}));
+        (std::vector<SheetCell> {
+            TextCell(1, 2, "Dawn"), NumberCell(2, 2, 0.5), NumberCell(2, 3, 7), ErrorCell(2, 4, "#DIV/0!")}));
     EXPECT_EQ(book.sheets.at(2), (std::vector<SheetCell> {NumberCell(2, 2, 2)}));
 }
 

@@ -53,7 +53,16 @@ std::vector<SstCase> SstCases()
             {"\xF0\x9F\x98\x80\xEF\xBF\xBD"}},
         {"a count larger than the data", {SstHeader(0xFFFFFFFF)}, {}},
         {"8-bit characters past ASCII, long and short, become two UTF-8 bytes each",
-            {SstHeader(3).U16(11).U8(0).Raw("account\xE9\xFC\xB5!").U16(9).U8(0).Raw("abcdefgh\xFF").U16(1).U8(0).Raw("\xA0")},
+            {SstHeader(3)
+                    .U16(11)
+                    .U8(0)
+                    .Raw("account\xE9\xFC\xB5!")
+                    .U16(9)
+                    .U8(0)
+                    .Raw("abcdefgh\xFF")
+                    .U16(1)
+                    .U8(0)
+                    .Raw("\xA0")},
             {"account\xC3\xA9\xC3\xBC\xC2\xB5!", "abcdefgh\xC3\xBF", "\xC2\xA0"}},
         {"a header at the very end of its piece, its characters in the next",
             {SstHeader(3).U16(1).U8(0).Raw("a").U16(3).U8(0), Body().U8(0).Raw("bcd").U16(1).U8(0).Raw("e")},

@@ -135,7 +135,8 @@ Bytes WorkbookStream(const std::vector<Rec>& globals, const std::vector<SheetSpe
 void WriteCompoundFile(const std::string& path, const char* streamName, const Bytes& stream, bool asStorage)
 {
     CompoundTestFile file;
-    file.children = {{streamName, asStorage ? std::string() : std::string(stream.begin(), stream.end()), asStorage}};
+    file.children = {
+        {streamName, asStorage ? std::string() : std::string(stream.begin(), stream.end()), asStorage}};
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << file.Build();
     if (!out.flush())

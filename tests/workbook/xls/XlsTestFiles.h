@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/SheetReader.h"
 #include "support/TempFolder.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane::test {
 

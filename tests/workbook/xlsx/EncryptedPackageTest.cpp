@@ -13,8 +13,8 @@
 namespace tolvane {
 namespace {
 
-using test::TempFolder;
 using test::ReadAll;
+using test::TempFolder;
 using test::WriteAll;
 
 using test::EncryptedStreams;
@@ -36,12 +36,12 @@ struct PackageCase {
 };
 
 const std::vector<PackageCase> kCases = {
-    {"AgileWithTheDefaultPassword", [](const std::string& zip) { return test::EncryptAgile(zip, kDefault, 1000); },
-        WorkbookStatus::Ok},
+    {"AgileWithTheDefaultPassword",
+        [](const std::string& zip) { return test::EncryptAgile(zip, kDefault, 1000); }, WorkbookStatus::Ok},
     {"AgileWithARealPassword", [](const std::string& zip) { return test::EncryptAgile(zip, "secret", 1000); },
         WorkbookStatus::PasswordProtected},
-    {"StandardWithTheDefaultPassword", [](const std::string& zip) { return test::EncryptStandard(zip, kDefault); },
-        WorkbookStatus::Ok},
+    {"StandardWithTheDefaultPassword",
+        [](const std::string& zip) { return test::EncryptStandard(zip, kDefault); }, WorkbookStatus::Ok},
     {"StandardWithARealPassword", [](const std::string& zip) { return test::EncryptStandard(zip, "secret"); },
         WorkbookStatus::PasswordProtected},
     {"AgileWithAnUnboundedSpinCount",

@@ -112,17 +112,18 @@ EncryptedStreams EncryptAgile(const std::string& zip, std::string_view password,
     const std::string cipher =
         "saltSize=\"16\" blockSize=\"16\" keyBits=\"256\" hashSize=\"64\" cipherAlgorithm=\"AES\" "
         "cipherChaining=\"ChainingModeCBC\" hashAlgorithm=\"SHA512\" ";
-    const std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-        "<encryption xmlns=\"http://schemas.microsoft.com/office/2006/encryption\" "
-        "xmlns:p=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
-        "<keyData " + cipher + "saltValue=\"" + Base64(dataSalt) + "\"/>"
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                            "<encryption xmlns=\"http://schemas.microsoft.com/office/2006/encryption\" "
+                            "xmlns:p=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
+                            "<keyData " +
+        cipher + "saltValue=\"" + Base64(dataSalt) +
+        "\"/>"
         "<dataIntegrity encryptedHmacKey=\"AAAA\" encryptedHmacValue=\"AAAA\"/>"
         "<keyEncryptors><keyEncryptor uri=\"http://schemas.microsoft.com/office/2006/keyEncryptor/password\">"
-        "<p:encryptedKey spinCount=\"" + std::to_string(spinCount) + "\" " + cipher +
-        "saltValue=\"" + Base64(passwordSalt) + "\" encryptedVerifierHashInput=\"" + hashInput +
-        "\" encryptedVerifierHashValue=\"" + hashValue + "\" encryptedKeyValue=\"" + keyValue +
-        "\"/></keyEncryptor></keyEncryptors></encryption>";
+        "<p:encryptedKey spinCount=\"" +
+        std::to_string(spinCount) + "\" " + cipher + "saltValue=\"" + Base64(passwordSalt) +
+        "\" encryptedVerifierHashInput=\"" + hashInput + "\" encryptedVerifierHashValue=\"" + hashValue +
+        "\" encryptedKeyValue=\"" + keyValue + "\"/></keyEncryptor></keyEncryptors></encryption>";
 
     EncryptedStreams streams;
     streams.info = Le16(4) + Le16(4) + Le32(0x40) + xml;
@@ -150,10 +151,12 @@ EncryptedStreams EncryptStandard(const std::string& zip, std::string_view passwo
     const std::string key = (Digest(EVP_sha1(), {inner}) + Digest(EVP_sha1(), {outer})).substr(0, 16);
 
     const std::string header = Le32(0x24) + Le32(0) + Le32(0x660E) + Le32(0x8004) + Le32(128) + Le32(0x18) +
-        Le32(0) + Le32(0) + Utf16("Microsoft Enhanced RSA and AES Cryptographic Provider") + std::string(2, '\0');
+        Le32(0) + Le32(0) + Utf16("Microsoft Enhanced RSA and AES Cryptographic Provider") +
+        std::string(2, '\0');
     EncryptedStreams streams;
     streams.info = Le16(4) + Le16(2) + Le32(0x24) + Le32(uint32_t(header.size())) + header + Le32(16) + salt +
-        AesEncrypt(key, "", verifier) + Le32(20) + AesEncrypt(key, "", PaddedToBlocks(Digest(EVP_sha1(), {verifier})));
+        AesEncrypt(key, "", verifier) + Le32(20) +
+        AesEncrypt(key, "", PaddedToBlocks(Digest(EVP_sha1(), {verifier})));
     streams.package = Le64(zip.size()) + AesEncrypt(key, "", PaddedToBlocks(zip));
     return streams;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "workbook/SheetReader.h"
 #include "support/TempFolder.h"
+#include "workbook/SheetReader.h"
 
 namespace tolvane::test {
 

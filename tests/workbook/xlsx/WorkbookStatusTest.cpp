@@ -161,7 +161,8 @@ const std::vector<BadFile> kBadFiles = {
             Parts parts = OneCellWorkbook();
             parts["xl/worksheets/sheetX.xml"] = "<worksheet><sheetData/></worksheet>";
             WriteZip(path, parts);
-            WriteAll(path, RenamedEntries(ReadAll(path), "xl/worksheets/sheetX.xml", "xl/worksheets/sheet1.xml"));
+            WriteAll(
+                path, RenamedEntries(ReadAll(path), "xl/worksheets/sheetX.xml", "xl/worksheets/sheet1.xml"));
         },
         WorkbookStatus::Damaged},
     {"OnePartNameTwiceInAnotherCase",

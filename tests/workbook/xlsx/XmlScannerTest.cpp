@@ -83,72 +83,57 @@ const std::vector<XmlCase> kXmlCases = {
     // What writers produce.
     {"DeclarationNamespacesPrefixes",
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<x:worksheet xmlns:x=\"" +
-            kSheetNamespace + "\" xmlns:r=\"rel\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v>"
-                              "</x:c></x:row></x:sheetData></x:worksheet>",
+            kSheetNamespace +
+            "\" xmlns:r=\"rel\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v>"
+            "</x:c></x:row></x:sheetData></x:worksheet>",
         WorkbookStatus::Ok,
-        "<worksheet xmlns:x=[http://schemas.openxmlformats.org/spreadsheetml/2006/main] xmlns:r=[rel]\n<sheetData\n<row r=[1]\n<c r=[A1] t=[s]\n<v\n#0</v\n</c\n</row\n</sheetData\n</worksheet\n"},
+        "<worksheet xmlns:x=[http://schemas.openxmlformats.org/spreadsheetml/2006/main] "
+        "xmlns:r=[rel]\n<sheetData\n<row r=[1]\n<c r=[A1] "
+        "t=[s]\n<v\n#0</v\n</c\n</row\n</sheetData\n</worksheet\n"},
     {"QuotesAndWhiteSpaceInTags",
         "<?xml version='1.0' encoding='utf-8'?><a b = 'x\"y'\tc=\"p'q\"\n><d e='tab\there\nand line' /></a >",
-        WorkbookStatus::Ok,
-        "<a b=[x\"y] c=[p'q]\n<d e=[tab here and line]\n</d\n</a\n"},
+        WorkbookStatus::Ok, "<a b=[x\"y] c=[p'q]\n<d e=[tab here and line]\n</d\n</a\n"},
     {"References",
         "<a v=\"&lt;&amp;&gt;&quot;&apos;&#65;&#x4e2d;\">&#24352;&#x4E09;&#x1F600;&amp;&#13;&#9;x</a>",
         WorkbookStatus::Ok,
         "<a v=[<&>\"'A\xE4\xB8\xAD]\n#\xE5\xBC\xA0\xE4\xB8\x89\xF0\x9F\x98\x80&\r\tx</a\n"},
-    {"LineEnds", "<a>one\r\ntwo\rthree\n\r</a>", WorkbookStatus::Ok,
-        "<a\n#one\ntwo\nthree\n\n</a\n"},
+    {"LineEnds", "<a>one\r\ntwo\rthree\n\r</a>", WorkbookStatus::Ok, "<a\n#one\ntwo\nthree\n\n</a\n"},
     {"ByteOrderMarkAndUtf8", "\xEF\xBB\xBF<a n=\"\xE5\xBC\xA0\">\xE4\xB8\x89 \xC3\xA9 \xF0\x9F\x98\x80</a>",
-        WorkbookStatus::Ok,
-        "<a n=[\xE5\xBC\xA0]\n#\xE4\xB8\x89 \xC3\xA9 \xF0\x9F\x98\x80</a\n"},
-    {"BracketsAndGreaterThanInText", "<a>a]b]]c > d ]</a>", WorkbookStatus::Ok,
-        "<a\n#a]b]]c > d ]</a\n"},
-    {"WhiteSpaceAroundTheRoot", "  \n<a><b/></a>\r\n\t ", WorkbookStatus::Ok,
-        "<a\n<b\n</b\n</a\n"},
+        WorkbookStatus::Ok, "<a n=[\xE5\xBC\xA0]\n#\xE4\xB8\x89 \xC3\xA9 \xF0\x9F\x98\x80</a\n"},
+    {"BracketsAndGreaterThanInText", "<a>a]b]]c > d ]</a>", WorkbookStatus::Ok, "<a\n#a]b]]c > d ]</a\n"},
+    {"WhiteSpaceAroundTheRoot", "  \n<a><b/></a>\r\n\t ", WorkbookStatus::Ok, "<a\n<b\n</b\n</a\n"},
     {"Comments", "<!-- made by x --><a>x<!-- b - <c> & \xE5\xBC\xA0 -->y</a><!---->", WorkbookStatus::Ok,
         "<a\n#xy</a\n"},
 
     // Less common markup, other encodings and malformed parts.
-    {"DocumentType", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", WorkbookStatus::Damaged,
-        ""},
+    {"DocumentType", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", WorkbookStatus::Damaged, ""},
     {"CharacterData", "<a><b>1</b><![CDATA[<v>&amp;</v>]]></a>", WorkbookStatus::Ok,
         "<a\n<b\n#1</b\n#<v>&amp;</v></a\n"},
     {"Instruction", "<a><b>1</b><?target data?><c/></a>", WorkbookStatus::Ok,
         "<a\n<b\n#1</b\n<c\n</c\n</a\n"},
-    {"DoubleHyphenInAComment", "<a><b>1</b><!-- a -- b --></a>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n"},
+    {"DoubleHyphenInAComment", "<a><b>1</b><!-- a -- b --></a>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
     {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>", WorkbookStatus::Ok,
         "<a\n#\xC3\xA9</a\n"},
     {"NameOutsideAscii", "<a><b>1</b><\xE5\xBC\xA0>x</\xE5\xBC\xA0></a>", WorkbookStatus::Ok,
         "<a\n<b\n#1</b\n<\xE5\xBC\xA0\n#x</\xE5\xBC\xA0\n</a\n"},
-    {"CarriageReturnInAValue", "<a><b v=\"1\r\n2\"/></a>", WorkbookStatus::Ok,
-        "<a\n<b v=[1 2]\n</b\n</a\n"},
-    {"C1ControlInText", "<a><b>1</b>\xC2\x85</a>", WorkbookStatus::Ok,
-        "<a\n<b\n#1</b\n#\xC2\x85</a\n"},
-    {"AttributeTwice", "<a><b>1</b><c r=\"1\" r=\"2\"/></a>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n"},
-    {"MismatchedEnd", "<a><b>1</b><c></d></a>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n<c\n"},
-    {"CdataEndInText", "<a><b>1</b>x]]>y</a>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n"},
-    {"UnknownEntity", "<a><b>1</b>&nbsp;</a>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n"},
-    {"UpperCaseHexMarker", "<a><b>1</b>&#X41;</a>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n"},
-    {"ReferenceToNul", "<a><b>1</b>&#0;</a>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n"},
-    {"ControlCharacter", "<a><b>1</b>\x01</a>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n"},
-    {"BrokenUtf8", "<a><b>1</b>\xE5\xBC</a>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n"},
-    {"Unfinished", "<a><b>1</b><c", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n"},
-    {"JunkAfterTheRoot", "<a><b>1</b></a><a/>", WorkbookStatus::Damaged,
-        "<a\n<b\n#1</b\n</a\n"},
-    {"InstructionsAroundTheRoot", "<?mso-application progid=\"Excel.Sheet\"?>\n<a/><?end?>", WorkbookStatus::Ok,
-        "<a\n</a\n"},
+    {"CarriageReturnInAValue", "<a><b v=\"1\r\n2\"/></a>", WorkbookStatus::Ok, "<a\n<b v=[1 2]\n</b\n</a\n"},
+    {"C1ControlInText", "<a><b>1</b>\xC2\x85</a>", WorkbookStatus::Ok, "<a\n<b\n#1</b\n#\xC2\x85</a\n"},
+    {"AttributeTwice", "<a><b>1</b><c r=\"1\" r=\"2\"/></a>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"MismatchedEnd", "<a><b>1</b><c></d></a>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n<c\n"},
+    {"CdataEndInText", "<a><b>1</b>x]]>y</a>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"UnknownEntity", "<a><b>1</b>&nbsp;</a>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"UpperCaseHexMarker", "<a><b>1</b>&#X41;</a>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"ReferenceToNul", "<a><b>1</b>&#0;</a>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"ControlCharacter", "<a><b>1</b>\x01</a>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"BrokenUtf8", "<a><b>1</b>\xE5\xBC</a>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"Unfinished", "<a><b>1</b><c", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
+    {"JunkAfterTheRoot", "<a><b>1</b></a><a/>", WorkbookStatus::Damaged, "<a\n<b\n#1</b\n</a\n"},
+    {"InstructionsAroundTheRoot", "<?mso-application progid=\"Excel.Sheet\"?>\n<a/><?end?>",
+        WorkbookStatus::Ok, "<a\n</a\n"},
     {"ReservedInstructionTarget", "<a><b>1</b><?XML version=\"1.0\"?></a>", WorkbookStatus::Damaged,
         "<a\n<b\n#1</b\n"},
-    {"LineEndsInCharacterData", "<a><![CDATA[x\r\ny\rz]]><![CDATA[]]></a>", WorkbookStatus::Ok, "<a\n#x\ny\nz</a\n"},
+    {"LineEndsInCharacterData", "<a><![CDATA[x\r\ny\rz]]><![CDATA[]]></a>", WorkbookStatus::Ok,
+        "<a\n#x\ny\nz</a\n"},
     {"CharacterDataOutsideTheRoot", "<a/><![CDATA[x]]>", WorkbookStatus::Damaged, "<a\n</a\n"},
     {"Latin1InAValue", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a v=\"\xFC\"/>", WorkbookStatus::Ok,
         "<a v=[\xC3\xBC]\n</a\n"},
@@ -156,11 +141,11 @@ const std::vector<XmlCase> kXmlCases = {
         WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
     {"UnknownEncoding", "<?xml version=\"1.0\" encoding=\"GBK\"?><a/>", WorkbookStatus::Damaged, ""},
     {"ManyAttributesOneTwice",
-        "<a><b>1</b><c a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" b1=\"\" b2=\"\" "
+        "<a><b>1</b><c a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" b1=\"\" "
+        "b2=\"\" "
         "b3=\"\" b4=\"\" b5=\"\" b6=\"\" b7=\"\" b8=\"\" a5=\"\"/></a>",
         WorkbookStatus::Damaged, "<a\n<b\n#1</b\n"},
-    {"Empty", "", WorkbookStatus::Damaged,
-        ""},
+    {"Empty", "", WorkbookStatus::Damaged, ""},
 };
 
 class XmlParts : public ::testing::TestWithParam<XmlCase> { };
@@ -215,8 +200,9 @@ TEST(XmlParts, CommentsAndCharacterDataAmongCellsGiveEveryCellOnce)
     const SharedStrings strings;
     const CellStyles styles;
     const SheetContext context {strings, styles};
-    const std::string rows = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is>"
-                             "</c></row><row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\"/>";
+    const std::string rows =
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is>"
+        "</c></row><row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\"/>";
     // The markup comes right after an empty element, then after text.
     for (const std::string& rest : {std::string("<!-- here --><c r=\"C2\"><v>3</v></c></row>"),
              std::string("<c r=\"C2\"><v>3</v><![CDATA[]]></c></row>")}) {

@@ -1,6 +1,8 @@
 // Zip packages as writers lay them out and as they go wrong: the package
 // gives each entry as written, and answers for a file as for its bytes in
 // memory.
+#include "workbook/xlsx/ZipPackage.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,6 @@
 #include <zlib.h>
 
 #include "HandMadePackage.h"
-#include "workbook/xlsx/ZipPackage.h"
 
 namespace tolvane {
 namespace {

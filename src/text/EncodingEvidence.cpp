@@ -58,8 +58,13 @@ void EncodingEvidence::Feed(std::string_view bytes)
     // The GBK reading byte by byte: a lead 81-FE with a trail
     // 40-7E or 80-FE is a character; any other byte beyond ASCII, and a lead
     // without its trail, is one unreadable character.
-    for (const char ch : bytes) {
-        const auto byte = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (m_gbkLead < 0) {
+            i = AsciiRunEnd(bytes, i);
+            if (i == bytes.size())
+                break;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         if (m_gbkLead >= 0) {
             const auto lead = static_cast<unsigned char>(m_gbkLead);
             m_gbkLead = -1;

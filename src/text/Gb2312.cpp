@@ -1,10 +1,6 @@
 #include "text/Gb2312.h"
 
-#include <string>
-#include <vector>
-
 #include "text/GbkConvert.h"
-#include "text/Utf8.h"
 
 namespace tolvane {
 
@@ -23,42 +19,13 @@ Gb2312Part Gb2312PartOfGbk(unsigned char lead, unsigned char trail)
 
 Gb2312Part Gb2312PartOf(char32_t codePoint)
 {
-    // Every GB2312 character lies in the Basic Multilingual Plane. The table
-    // is made once, from the converter that reads GBK sources, so both ways
-    // of asking agree: every cell in one conversion, each followed by a line
-    // break, which no cell's bytes or their replacement can take in.
-    static const std::vector<Gb2312Part> parts = [] {
-        std::vector<Gb2312Part> table(0x10000, Gb2312Part::None);
-        std::string cells;
-        std::vector<Gb2312Part> cellParts;
-        for (unsigned lead = 0xA1; lead <= 0xF7; ++lead) {
-            for (unsigned trail = 0xA1; trail <= 0xFE; ++trail) {
-                const Gb2312Part part =
-                    Gb2312PartOfGbk(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
-                if (part == Gb2312Part::None)
-                    continue;
-                cells += static_cast<char>(lead);
-                cells += static_cast<char>(trail);
-                cells += '\n';
-                cellParts.push_back(part);
-            }
-        }
-        const std::string utf8 = GbkToUtf8(cells);
-        size_t begin = 0;
-        for (const Gb2312Part part : cellParts) {
-            const size_t end = utf8.find('\n', begin);
-            if (end == std::string::npos)
-                break;
-            const std::string_view cell = std::string_view(utf8).substr(begin, end - begin);
-            begin = end + 1;
-            size_t pos = 0;
-            char32_t c = 0;
-            if (DecodeUtf8(cell, pos, c) && pos == cell.size() && c >= 0x80 && c < 0x10000 && c != 0xFFFD)
-                table[c] = part;
-        }
-        return table;
-    }();
-    return codePoint < parts.size() ? parts[codePoint] : Gb2312Part::None;
+    // Through the GBK bytes the conversion of UTF-8 sources gives it, so both
+    // ways of asking agree and the converter is asked only about characters
+    // a source holds.
+    const uint16_t code = GbkCodeOf(codePoint);
+    if (code == 0)
+        return Gb2312Part::None;
+    return Gb2312PartOfGbk(static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF));
 }
 
 }  // namespace tolvane

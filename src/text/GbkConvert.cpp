@@ -48,6 +48,13 @@ constexpr uint16_t kNotYetAsked = 0;
 constexpr uint16_t kNotInGbk = 1;
 constexpr uint16_t kAskConverter = 2;  // a form of one byte: GBK's two-byte ones all lead with 81-FE
 
+// One conversion descriptor per thread for every UTF-8 to GBK conversion, opened on first use.
+CharsetConverter& ToGbkConverter()
+{
+    thread_local CharsetConverter converter("GBK", "UTF-8");
+    return converter;
+}
+
 uint16_t GbkFormOf(char32_t c, CharsetConverter& converter)
 {
     thread_local std::unique_ptr<uint16_t[]> blocks[256];
@@ -159,7 +166,7 @@ Text Utf8ToGbk(std::string_view utf8)
 {
     if (IsAscii(utf8))
         return Text(utf8);
-    thread_local CharsetConverter converter("GBK", "UTF-8");
+    CharsetConverter& converter = ToGbkConverter();
     Text converted;
     if (Utf8ToGbkByTable(utf8, converted, nullptr, converter))
         return converted;
@@ -182,7 +189,7 @@ void Utf8ToGbk(std::string_view utf8, Text& out, std::vector<Unconvertible>& unc
         out.assign(utf8);
         return;
     }
-    thread_local CharsetConverter converter("GBK", "UTF-8");
+    CharsetConverter& converter = ToGbkConverter();
     if (Utf8ToGbkByTable(utf8, out, &unconvertible, converter))
         return;
     out = converter.Convert(utf8, [&](std::string_view rest, std::string& converted) {
@@ -196,6 +203,14 @@ void Utf8ToGbk(std::string_view utf8, Text& out, std::vector<Unconvertible>& unc
         converted += '?';
         return length;
     });
+}
+
+uint16_t GbkCodeOf(char32_t codePoint)
+{
+    if (codePoint >= 0x10000)
+        return 0;
+    const uint16_t form = GbkFormOf(codePoint, ToGbkConverter());
+    return form == kNotInGbk || form == kAskConverter ? 0 : form;
 }
 
 Text Gb18030FourByteForm(char32_t codePoint)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ Text Utf8ToGbk(std::string_view utf8, std::vector<Unconvertible>& unconvertible)
 // The same into `out`, whose room is reused: a source converted line by line
 // allocates once.
 void Utf8ToGbk(std::string_view utf8, Text& out, std::vector<Unconvertible>& unconvertible);
+
+// The two bytes GBK writes the character in, the lead byte high; 0 when GBK
+// has no two-byte form of it. Asked of the same table as the conversion.
+uint16_t GbkCodeOf(char32_t codePoint);
 
 // The character as GB18030 writes it (four bytes for every character GBK
 // lacks), for naming it inside a GBK message; empty when there is no such form.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "text/Text.h"
@@ -38,11 +41,33 @@ inline std::string_view TrimmedView(std::string_view text)
     return text;
 }
 
+// Where the run of bytes below 0x80 that starts at `from` ends: the first
+// byte from 0x80 on, or the size. Eight bytes at a time, as most of a payroll is ASCII.
+inline size_t AsciiRunEnd(std::string_view text, size_t from)
+{
+    const size_t size = text.size();
+    while (from + 8 <= size) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + from, 8);
+        const uint64_t high = word & 0x8080808080808080u;
+        if (high != 0) {
+            // The first byte with its high bit set: the lowest one on a little-endian machine.
+            if constexpr (std::endian::native == std::endian::little)
+                return from + static_cast<size_t>(std::countr_zero(high) / 8);
+            break;
+        }
+        from += 8;
+    }
+    while (from < size && static_cast<unsigned char>(text[from]) < 0x80)
+        ++from;
+    return from;
+}
+
 // True for a text of bytes below 0x80 alone: ASCII, which GBK and UTF-8
 // write alike, byte for byte.
 inline bool IsAscii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return AsciiRunEnd(text, 0) == text.size();
 }
 
 }  // namespace tolvane

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/TextUtils.h"
+
 namespace tolvane {
 
 // Decodes the well-formed UTF-8 character at `pos` and moves past it; false,
@@ -48,6 +50,11 @@ private:
 template <class OnCharacter> void Utf8Scanner::Feed(std::string_view bytes, OnCharacter&& onCharacter)
 {
     for (size_t i = 0; i < bytes.size() && m_valid; ++i) {
+        if (m_pending == 0) {
+            i = AsciiRunEnd(bytes, i);
+            if (i == bytes.size())
+                break;
+        }
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (m_pending > 0) {
             if (byte < m_low || byte > m_high) {

@@ -34,7 +34,7 @@ public:
 private:
     struct Tally {
         uint64_t characters = 0;  // beyond ASCII, a byte GBK cannot read counted as one
-        uint64_t gb2312 = 0;  // of level 1 or 2
+        uint64_t gb2312 = 0;      // of level 1 or 2
         uint64_t level1 = 0;
         void Count(Gb2312Part part);
     };

@@ -74,7 +74,8 @@ uint16_t GbkFormOf(char32_t c, CharsetConverter& converter)
     if (bad)
         form = kNotInGbk;
     else if (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81)
-        form = static_cast<uint16_t>((static_cast<unsigned char>(gbk[0]) << 8) | static_cast<unsigned char>(gbk[1]));
+        form = static_cast<uint16_t>(
+            (static_cast<unsigned char>(gbk[0]) << 8) | static_cast<unsigned char>(gbk[1]));
     else
         form = kAskConverter;
     return form;
@@ -84,8 +85,8 @@ uint16_t GbkFormOf(char32_t c, CharsetConverter& converter)
 // three-byte sequence through the table, without a converter call per text;
 // false, leaving `out` to be rewritten, for any other text. A character GBK
 // lacks becomes "?" and, with `unconvertible`, is told there.
-bool Utf8ToGbkByTable(std::string_view utf8, Text& out, std::vector<Unconvertible>* unconvertible,
-    CharsetConverter& converter)
+bool Utf8ToGbkByTable(
+    std::string_view utf8, Text& out, std::vector<Unconvertible>* unconvertible, CharsetConverter& converter)
 {
     const size_t told = unconvertible ? unconvertible->size() : 0;
     const auto giveUp = [&] {
@@ -149,9 +150,8 @@ std::string GbkToUtf8(std::string_view gbk)
     return converter.Convert(gbk, [](std::string_view rest, std::string& out) {
         if (IsFourByteForm(rest)) {
             thread_local CharsetConverter extension("UTF-8", "GB18030");
-            const std::string character = extension.Convert(rest.substr(0, 4), [](std::string_view, std::string&) {
-                return size_t {4};
-            });
+            const std::string character = extension.Convert(
+                rest.substr(0, 4), [](std::string_view, std::string&) { return size_t {4}; });
             if (!character.empty()) {
                 out += character;
                 return size_t {4};
@@ -218,7 +218,8 @@ Text Gb18030FourByteForm(char32_t codePoint)
     thread_local CharsetConverter converter("GB18030", "UTF-8");
     std::string utf8;
     AppendUtf8(utf8, codePoint);
-    const Text form = converter.Convert(utf8, [](std::string_view rest, std::string&) { return rest.size(); });
+    const Text form =
+        converter.Convert(utf8, [](std::string_view rest, std::string&) { return rest.size(); });
     return IsFourByteForm(form) && form.size() == 4 ? form : Text();
 }
 

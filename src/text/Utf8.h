@@ -42,7 +42,7 @@ public:
 private:
     bool m_valid = true;
     bool m_multiByte = false;
-    int m_pending = 0;                  // continuation bytes still to come
+    int m_pending = 0;                          // continuation bytes still to come
     unsigned char m_low = 0x80, m_high = 0xBF;  // the range of the next continuation byte
     char32_t m_value = 0;                       // the character read so far
 };

@@ -116,6 +116,16 @@ int SequenceLength(const char* s, const char* end)
     return length;
 }
 
+// The same for a character of a comment or an instruction, where markup
+// characters are plain text.
+int MarkupTextLength(const char* s, const char* end)
+{
+    const char c = *s;
+    if (kPlainText[static_cast<unsigned char>(c)] || c == '\r' || c == '<' || c == '&' || c == ']')
+        return 1;
+    return static_cast<unsigned char>(c) >= 0x80 ? SequenceLength(s, end) : -1;
+}
+
 bool IsCharacter(uint32_t c)
 {
     return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
@@ -495,16 +505,11 @@ XmlScanner::Step XmlScanner::ScanComment(const char*& p, const char* end)
                 return Step::Done;
             }
             ++q;
-        } else if (kPlainText[static_cast<unsigned char>(c)] || c == '\r' || c == '<' || c == '&' ||
-            c == ']') {
-            ++q;
-        } else if (static_cast<unsigned char>(c) >= 0x80) {
-            const int length = SequenceLength(q, end);
+        } else {
+            const int length = MarkupTextLength(q, end);
             if (length <= 0)
                 return length == 0 ? Step::More : Step::Malformed;
             q += length;
-        } else {
-            return Step::Malformed;
         }
     }
     return Step::More;
@@ -595,16 +600,11 @@ XmlScanner::Step XmlScanner::ScanInstruction(const char*& p, const char* end)
                 return Step::Done;
             }
             ++q;
-        } else if (kPlainText[static_cast<unsigned char>(c)] || c == '\r' || c == '<' || c == '&' ||
-            c == ']') {
-            ++q;
-        } else if (static_cast<unsigned char>(c) >= 0x80) {
-            const int length = SequenceLength(q, end);
+        } else {
+            const int length = MarkupTextLength(q, end);
             if (length <= 0)
                 return length == 0 ? Step::More : Step::Malformed;
             q += length;
-        } else {
-            return Step::Malformed;
         }
     }
 }

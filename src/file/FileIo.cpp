@@ -4,10 +4,6 @@
 #include <cerrno>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "file/FileSteps.h"
 #include "file/FolderLock.h"
 #include "file/FolderOf.h"
@@ -18,28 +14,6 @@ namespace tolvane {
 
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) { }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-Error ReadError(int code)
-{
-    return {ErrorKind::Read, code};
-}
-
 Error TooLarge()
 {
     return {ErrorKind::TooLarge, EFBIG};
@@ -49,25 +23,13 @@ Error TooLarge()
 
 Result<ByteStream> ByteStream::OpenFile(const std::string& path)
 {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never
-    // come; what is not a regular file is refused before a byte is read.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
-        return ReadError(errno);
-    struct stat info { };
-    if (::fstat(fd.get(), &info) != 0)
-        return ReadError(errno);
-    if (S_ISDIR(info.st_mode))
-        return ReadError(EISDIR);
-    if (!S_ISREG(info.st_mode))
-        return Error {ErrorKind::NotAFile};
-    // A regular file never blocks; reading it the usual way keeps EAGAIN out.
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return ReadError(errno);
+    uint64_t size = 0;
+    Result<NativeHandle> handle = OpenRegularForReading(path, size);
+    if (!handle)
+        return handle.error();
     ByteStream stream;
-    stream.m_size = static_cast<uint64_t>(info.st_size);
-    stream.m_fd = fd.release();
+    stream.m_size = size;
+    stream.m_handle = *handle;
     return stream;
 }
 
@@ -80,16 +42,15 @@ ByteStream ByteStream::OverBytes(std::string_view bytes)
 }
 
 ByteStream::ByteStream(ByteStream&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_bytes(other.m_bytes), m_at(other.m_at), m_size(other.m_size)
+    : m_handle(std::exchange(other.m_handle, kNoHandle)), m_bytes(other.m_bytes), m_at(other.m_at), m_size(other.m_size)
 {
 }
 
 ByteStream& ByteStream::operator=(ByteStream&& other) noexcept
 {
     if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
+        CloseNative(m_handle);
+        m_handle = std::exchange(other.m_handle, kNoHandle);
         m_bytes = other.m_bytes;
         m_at = other.m_at;
         m_size = other.m_size;
@@ -99,30 +60,18 @@ ByteStream& ByteStream::operator=(ByteStream&& other) noexcept
 
 ByteStream::~ByteStream()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    CloseNative(m_handle);
 }
 
 Result<size_t> ByteStream::Read(char* into, size_t size)
 {
-    if (m_fd < 0) {
+    if (m_handle == kNoHandle) {
         const size_t got = std::min(size, m_bytes.size() - m_at);
         std::copy_n(m_bytes.data() + m_at, got, into);
         m_at += got;
         return got;
     }
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(m_fd, into + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return ReadError(errno);
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
+    return ReadNative(m_handle, into, size);
 }
 
 Result<std::string> ByteStream::ReadRest(uint64_t maxBytes)
@@ -158,11 +107,11 @@ Result<std::string> ByteStream::ReadRest(uint64_t maxBytes)
 
 bool ByteStream::Rewind()
 {
-    if (m_fd < 0) {
+    if (m_handle == kNoHandle) {
         m_at = 0;
         return true;
     }
-    return ::lseek(m_fd, 0, SEEK_SET) == 0;
+    return RewindNative(m_handle);
 }
 
 ByteInput ByteInput::InMemory(std::string_view bytes, std::string name)

@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "base/Result.h"
+#include "file/NativeFile.h"
 
 namespace tolvane {
 
-// Paths are in the platform's own encoding (UTF-8 here), never GBK.
+// Paths are UTF-8 (file/PathText.h), never GBK.
 
 // Bytes read from the start, from an open file or from memory: the one way the
 // core reads files.
@@ -40,7 +41,7 @@ public:
 private:
     ByteStream() = default;
 
-    int m_fd = -1;  // -1 for bytes in memory
+    NativeHandle m_handle = kNoHandle;  // none for bytes in memory
     std::string_view m_bytes;
     size_t m_at = 0;
     std::optional<uint64_t> m_size;

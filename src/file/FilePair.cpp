@@ -1,12 +1,9 @@
 #include "file/FilePair.h"
 
-#include <cerrno>
-
-#include <unistd.h>
-
 #include "file/FileSteps.h"
 #include "file/FolderLock.h"
 #include "file/FolderOf.h"
+#include "file/NativeFile.h"
 #include "file/OutputTarget.h"
 #include "file/StagedFile.h"
 
@@ -59,8 +56,8 @@ PairWrite ReplaceFilePair(const std::string& mainPath, std::string_view mainByte
     // never stands beside the new main file.
     if (Result<void> reached = ReachFileStep(FileStep::RemovingOld, companionPath); !reached)
         return Failed(companionPath, std::move(reached));
-    if (::unlink(companionPath.c_str()) != 0 && errno != ENOENT)
-        return Failed(companionPath, Error {ErrorKind::Write, errno});
+    if (Result<void> removed = RemoveFile(companionPath); !removed)
+        return Failed(companionPath, std::move(removed));
     if (Result<void> placed = main.PutInPlace(); !placed)
         return Failed(mainPath, std::move(placed));
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "file/NativeFile.h"
 
 namespace tolvane {
 
@@ -33,7 +34,7 @@ public:
     const Result<void>& Status() const { return m_status; }
     // False where the file system keeps no locks: the write goes on alone,
     // and nothing in the folder may be taken for a dead writer's.
-    bool Held() const { return m_fd >= 0; }
+    bool Held() const { return m_handle != kNoHandle; }
     const std::string& Folder() const { return m_folder; }
 
     // Adds `name` (a temporary file about to be made in the folder) to the
@@ -47,7 +48,7 @@ public:
 private:
     std::string m_folder;
     std::string m_path;
-    int m_fd = -1;
+    NativeHandle m_handle = kNoHandle;
     Result<void> m_status;
 };
 

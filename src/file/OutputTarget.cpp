@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "file/FolderLock.h"
+#include "file/PathText.h"
 #include "file/SameFile.h"
 #include "file/StagedFile.h"
 
@@ -15,9 +16,7 @@ bool IsReservedFileName(std::string_view name)
 
 bool HasReservedFileName(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    return IsReservedFileName(
-        slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1));
+    return IsReservedFileName(FileNamePart(path));
 }
 
 std::optional<size_t> ReplacedInput(const std::string& target, const std::vector<std::string>& inputs)
@@ -30,11 +29,11 @@ std::optional<size_t> ReplacedInput(const std::string& target, const std::vector
         // An input that is not there yet cannot be replaced, but two spellings
         // of one path still name one file.
         std::error_code error;
-        const auto first = std::filesystem::weakly_canonical(target, error);
+        const auto first = std::filesystem::weakly_canonical(PathFromUtf8(target), error);
         if (error)
             continue;
-        const auto second = std::filesystem::weakly_canonical(inputs[i], error);
-        if (!error && first == second)
+        const auto second = std::filesystem::weakly_canonical(PathFromUtf8(inputs[i]), error);
+        if (!error && SamePathText(first, second))
             return i;
     }
     return std::nullopt;

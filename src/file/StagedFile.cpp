@@ -1,15 +1,12 @@
 #include "file/StagedFile.h"
 
 #include <cerrno>
-
-#include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 #include "file/FileSteps.h"
 #include "file/FolderLock.h"
 #include "file/FolderOf.h"
+#include "file/PathText.h"
 
 namespace tolvane {
 
@@ -23,14 +20,7 @@ constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij
 std::string RandomStagedName()
 {
     unsigned char random[kStagedRandomBytes] = {};
-    size_t got = 0;
-    while (got < sizeof random) {
-        const ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
-        if (n > 0)
-            got += static_cast<size_t>(n);
-        else if (errno != EINTR)
-            break;
-    }
+    FillRandom(random, sizeof random);
     std::string name(kStagedPrefix);
     for (unsigned char byte : random)
         name += kNameAlphabet[byte % kNameAlphabet.size()];
@@ -48,23 +38,6 @@ Error WriteError(int code)
     return {ErrorKind::Write, code};
 }
 
-Result<void> WriteAll(int fd, std::string_view bytes)
-{
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t put = ::write(fd, data, left);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return WriteError(errno);
-        }
-        data += put;
-        left -= static_cast<size_t>(put);
-    }
-    return {};
-}
-
 }  // namespace
 
 StagedFile::~StagedFile()
@@ -74,11 +47,10 @@ StagedFile::~StagedFile()
 
 void StagedFile::Discard()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    CloseNative(m_handle);
+    m_handle = kNoHandle;
     if (!m_tempPath.empty())
-        ::unlink(m_tempPath.c_str());
+        (void)RemoveFile(m_tempPath);
     m_tempPath.clear();
 }
 
@@ -93,56 +65,39 @@ Result<void> StagedFile::Start(const std::string& path, std::string_view bytes)
 {
     m_path = path;
     const std::string folder = FolderOf(path);
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && m_handle == kNoHandle; ++attempt) {
         const std::string name = RandomStagedName();
         if (Result<void> noted = m_lock.Note(name); !noted)
             return noted;
-        m_tempPath = folder + "/" + name;
-        // Created with 0666 so the kernel applies the umask, as for any new file.
-        fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            const int code = errno;
+        m_tempPath = PathInFolder(folder, name);
+        Result<NativeHandle> made = CreateNewFile(m_tempPath, path);
+        if (made) {
+            m_handle = *made;
+        } else if (made.error().code != EEXIST) {
             m_tempPath.clear();
-            return WriteError(code);
+            return made.error();
         }
     }
-    if (fd < 0) {
+    if (m_handle == kNoHandle) {
         m_tempPath.clear();
         return WriteError(EEXIST);
     }
-    m_fd = fd;
-    // lstat: a link at the path is replaced by the file, and its target's
-    // permissions (a set-user-ID program's, say) must not come with it.
-    struct stat earlier { };
-    if (::lstat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode))
-        ::fchmod(fd, earlier.st_mode & 0777);
 
     Result<void> written = ReachFileStep(FileStep::WritingTemp, path);
     if (written)
-        written = WriteAll(fd, bytes);
+        written = WriteAndStartFlush(m_handle, bytes);
     if (!written) {
         Discard();
         return written;
     }
-    // Only a hint: the bytes leave for the disk now, while the caller goes on,
-    // and Finish's fsync is what waits for them. Files started one after the
-    // other get their blocks in the same journal transaction, so the first
-    // fsync's commit carries the others' too.
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     return {};
 }
 
 Result<void> StagedFile::Finish()
 {
-    if (m_fd < 0)
+    if (m_handle == kNoHandle)
         return WriteError(EBADF);
-    Result<void> written;
-    if (::fsync(m_fd) != 0)
-        written = WriteError(errno);
-    if (::close(m_fd) != 0 && written)
-        written = WriteError(errno);
-    m_fd = -1;
+    Result<void> written = FlushAndClose(std::exchange(m_handle, kNoHandle));
     if (written)
         written = ReachFileStep(FileStep::TempWritten, m_path);
     if (!written)
@@ -154,12 +109,12 @@ Result<void> StagedFile::PutInPlace()
 {
     if (m_tempPath.empty())
         return WriteError(ENOENT);
-    if (m_fd >= 0)
+    if (m_handle != kNoHandle)
         return WriteError(EBUSY);  // started, not yet on disk
     if (Result<void> reached = ReachFileStep(FileStep::PuttingInPlace, m_path); !reached)
         return reached;
-    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
-        return WriteError(errno);
+    if (Result<void> renamed = RenameOver(m_tempPath, m_path); !renamed)
+        return renamed;
     m_tempPath.clear();
     return ReachFileStep(FileStep::InPlace, m_path);
 }
@@ -178,18 +133,13 @@ bool IsStagedFileName(std::string_view name)
 
 void RemoveStagedFiles(const std::string& folder, const std::vector<std::string>& names)
 {
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return;
-    for (const std::string& name : names) {
-        if (!IsStagedFileName(name))
-            continue;
-        // Only files of ours: never a folder or a link that happens to match.
-        struct stat info { };
-        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-            ::unlinkat(dirFd, name.c_str(), 0);
-    }
-    ::close(dirFd);
+    // Only files of ours: never a folder or a link that happens to match.
+    std::vector<std::string> ours;
+    for (const std::string& name : names)
+        if (IsStagedFileName(name))
+            ours.push_back(name);
+    if (!ours.empty())
+        RemoveRegularFiles(folder, ours);
 }
 
 void RemoveStaleStagedFiles(FolderLock& lock)
@@ -203,30 +153,25 @@ void RemoveStaleStagedFiles(FolderLock& lock)
     lock.Forget();
 }
 
-void SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 Result<void> CheckReplaceable(const std::string& path)
 {
     if (path.empty())
         return WriteError(ENOENT);
-    struct stat info { };
-    if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT)
-            return {};
-        return WriteError(errno);
-    }
-    if (S_ISDIR(info.st_mode))
+    const Result<PathKind> kind = KindAt(path);
+    if (!kind)
+        return WriteError(kind.error().code);
+    switch (*kind) {
+    case PathKind::Folder:
         return WriteError(EISDIR);
     // A FIFO or a device node is not ours to replace by a file.
-    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+    case PathKind::Fifo:
+    case PathKind::Other:
         return Error {ErrorKind::NotAFile};
+    case PathKind::Missing:
+    case PathKind::Regular:
+    case PathKind::Link:
+        break;
+    }
     return {};
 }
 

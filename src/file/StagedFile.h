@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "file/NativeFile.h"
 
 namespace tolvane {
 
@@ -46,7 +47,7 @@ private:
     FolderLock& m_lock;
     std::string m_path;
     std::string m_tempPath;
-    int m_fd = -1;  // the temporary file between Start and Finish
+    NativeHandle m_handle = kNoHandle;  // the temporary file between Start and Finish
 };
 
 // Whether `name` (a name inside a folder) is one StagedFile makes.

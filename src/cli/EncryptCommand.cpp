@@ -7,6 +7,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/FormPdf.h"
 #include "cli/SourceCheck.h"
+#include "file/PathText.h"
 #include "file/SameFile.h"
 #include "output/EncryptPayroll.h"
 #include "output/LocalClock.h"
@@ -28,19 +29,12 @@ struct EncryptOptions {
     std::string formPdf;   // empty: no PDF of the form
 };
 
-// A name typed for the encrypted file must stay inside --out-dir.
-bool IsPlainFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-        name.find('\0') == std::string::npos;
-}
-
 bool SamePath(const std::string& a, const std::string& b)
 {
     std::error_code error;
-    const auto first = std::filesystem::weakly_canonical(a, error);
-    const auto second = std::filesystem::weakly_canonical(b, error);
-    return !error && first == second;
+    const auto first = std::filesystem::weakly_canonical(PathFromUtf8(a), error);
+    const auto second = std::filesystem::weakly_canonical(PathFromUtf8(b), error);
+    return !error && SamePathText(first, second);
 }
 
 bool PdfWouldReplace(const std::string& pdf, const std::string& source, const std::string& datPath)
@@ -72,7 +66,8 @@ int Encrypt(const EncryptOptions& options)
         std::cerr << "--out-dir must name a folder\n";
         return kTrouble;
     }
-    if (!options.fileName.empty() && !IsPlainFileName(options.fileName)) {
+    // A name typed for the encrypted file must stay inside --out-dir.
+    if (!options.fileName.empty() && !IsBareFileName(options.fileName)) {
         std::cerr << "--file-name must be a file name without a folder: " << options.fileName << "\n";
         return kTrouble;
     }
@@ -82,7 +77,7 @@ int Encrypt(const EncryptOptions& options)
     ValidationState state;
     state.m_unitNo = unitNumber;
     state.m_outDir = options.outDir;
-    if (state.m_outDir.empty() || state.m_outDir.back() != '/')
+    if (state.m_outDir.empty() || !IsPathSeparator(state.m_outDir.back()))
         state.m_outDir += '/';
     state.m_outName = options.fileName.empty() ? OutputFileName(unitNumber, clock) : options.fileName;
     state.m_outPath = state.m_outDir + state.m_outName;
@@ -121,7 +116,7 @@ int Encrypt(const EncryptOptions& options)
 
     // As build tools do, a missing output folder is made, and the user told.
     std::error_code madeError;
-    if (std::filesystem::create_directories(options.outDir, madeError))
+    if (std::filesystem::create_directories(PathFromUtf8(options.outDir), madeError))
         std::cerr << "tolvane-cli: created the folder " << options.outDir << "\n";
     else if (madeError) {
         std::cerr << "tolvane-cli: cannot create the folder " << options.outDir << ": " << madeError.message()

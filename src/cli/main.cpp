@@ -1,4 +1,4 @@
-#include <cstring>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/Command.h"
+#include "cli/Console.h"
 #include "cli/ExitStatus.h"
 
 using namespace tolvane::cli;
@@ -25,18 +26,20 @@ constexpr const char* kExitStatusHelp =
 // Whether `name` is one of the arguments. The parser takes a subcommand only
 // by its exact name, so only such a subcommand needs its options: defining
 // every subcommand's took longer than a short check itself.
-bool IsAmong(const char* name, int argc, char** argv)
+bool IsAmong(const char* name, const std::vector<std::string>& words)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return true;
-    return false;
+    return std::find(words.begin() + 1, words.end(), name) != words.end();
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    PrepareConsole();
+    const std::vector<std::string> words = Utf8Arguments(argc, argv);
+    std::vector<const char*> utf8Argv;
+    for (const std::string& word : words)
+        utf8Argv.push_back(word.c_str());
     CLI::App app("Tolvane: prepares salary-payment files for the bank", "tolvane-cli");
     app.footer(kExitStatusHelp);
     app.require_subcommand(1);
@@ -45,12 +48,12 @@ int main(int argc, char** argv)
     for (const Command& command : AllCommands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.summary);
         sub->footer(std::string("Example:\n  ") + command.example + "\n\n" + kExitStatusHelp);
-        if (IsAmong(command.name, argc, argv))
+        if (IsAmong(command.name, words))
             actions.emplace_back(sub, command.define(*sub));
     }
 
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(utf8Argv.size()), utf8Argv.data());
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kDone : kTrouble;
     }

@@ -42,7 +42,8 @@ ByteStream ByteStream::OverBytes(std::string_view bytes)
 }
 
 ByteStream::ByteStream(ByteStream&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, kNoHandle)), m_bytes(other.m_bytes), m_at(other.m_at), m_size(other.m_size)
+    : m_handle(std::exchange(other.m_handle, kNoHandle)), m_bytes(other.m_bytes), m_at(other.m_at),
+      m_size(other.m_size)
 {
 }
 

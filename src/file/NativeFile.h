@@ -21,7 +21,14 @@ using NativeHandle = intptr_t;
 inline constexpr NativeHandle kNoHandle = -1;
 
 // What stands at a path, a link itself rather than its target.
-enum class PathKind { Missing, Regular, Folder, Link, Fifo, Other };
+enum class PathKind {
+    Missing,
+    Regular,
+    Folder,
+    Link,
+    Fifo,
+    Other
+};
 [[nodiscard]] Result<PathKind> KindAt(const std::string& path);
 
 // Opens a regular file for reading and tells its size, without waiting on a

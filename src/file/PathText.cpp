@@ -14,8 +14,8 @@ std::string_view FileNamePart(std::string_view path)
 std::string PathInFolder(const std::string& folder, std::string_view name)
 {
     // A root ("/", "C:\") or a bare drive ("C:") already ends where a name goes.
-    const bool ended = !folder.empty() &&
-        (IsPathSeparator(folder.back()) || PathRootLength(folder) == folder.size());
+    const bool ended =
+        !folder.empty() && (IsPathSeparator(folder.back()) || PathRootLength(folder) == folder.size());
     std::string path = folder;
     if (!ended)
         path += '/';

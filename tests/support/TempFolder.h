@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,10 +19,19 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        // A name of its own, as mkdtemp makes one, on every system.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const auto path =
+                std::filesystem::temp_directory_path() / ("tolvane-test-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(path, error)) {
+                std::filesystem::permissions(path, std::filesystem::perms::owner_all, error);
+                m_path = path;
+            }
+        }
+        if (m_path.empty())
             throw std::runtime_error("cannot create a temporary folder");
-        m_path = pattern;
     }
     ~TempFolder()
     {

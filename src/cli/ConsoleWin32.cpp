@@ -2,8 +2,12 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
+
+// <shellapi.h> needs the types <windows.h> declares.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include "cli/Console.h"
 #include "file/PathText.h"

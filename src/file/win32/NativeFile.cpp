@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include <bcrypt.h>
+// <bcrypt.h> needs the types <windows.h> declares.
+// clang-format off
 #include <windows.h>
+#include <bcrypt.h>
+// clang-format on
 
 #include "file/FolderOf.h"
 #include "file/PathText.h"

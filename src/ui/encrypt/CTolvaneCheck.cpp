@@ -397,6 +397,13 @@ void CTolvaneCheck::OnEncrypt()
         return;
 
     Platform& platform = CurrentPlatform();
+    // After "重置" no path is left to write to; the write would fail with an
+    // empty name, so the clerk is sent back to choose the folder first.
+    if (m_state.m_outPath.empty()) {
+        platform.ShowMessage(
+            this, GBK("未选择加密后数据文件的保存目录，请返回加密窗口按“保存”选择目录。"), GBK("提示"));
+        return;
+    }
     const EncryptOutcome outcome =
         EncryptPayroll(m_state, ApplicationValues().g_unitName, platform.Now(), BankFilePath());
     if (!outcome.written) {

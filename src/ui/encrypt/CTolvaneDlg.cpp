@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/UnitName.h"
 #include "file/FileIo.h"
 #include "output/OutputFileName.h"
 #include "output/OutputProblem.h"
@@ -70,6 +71,7 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
         // Taken only from the user's edits: a stored name is kept byte for
         // byte until the user changes it, even where Qt cannot show it.
         m_unitName = FromQString(text);
+        m_nameTyped = true;
         OnUnitNameChange();
     });
     connect(m_ui->outNameEdit, &QLineEdit::textEdited, this, &CTolvaneDlg::OnFileNameChange);
@@ -99,6 +101,15 @@ void CTolvaneDlg::ShowMembers()
 
 void CTolvaneDlg::OnRunCheck()
 {
+    // A typed character GBK cannot hold would be confirmed and printed as "?".
+    if (m_nameTyped) {
+        if (const Text problem = UnitNameProblem(m_ui->unitNameEdit->text().toStdString());
+            !problem.empty()) {
+            CurrentPlatform().ShowMessage(this, problem, GBK("提示"));
+            m_ui->unitNameEdit->setFocus();
+            return;
+        }
+    }
     // The name is confirmed by every press, even one that goes no further.
     ApplicationValues().g_unitName = m_unitName;
     // The expected figures are checked before anything else happens, so a

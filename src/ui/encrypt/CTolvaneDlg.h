@@ -55,6 +55,7 @@ private:
 
     std::unique_ptr<Ui::CTolvaneDlg> m_ui;
     bool m_fieldsFilled = false;
+    bool m_nameTyped = false;  // the field holds what the user typed, not the stored name
 };
 
 }  // namespace tolvane

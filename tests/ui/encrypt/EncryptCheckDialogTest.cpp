@@ -351,6 +351,23 @@ TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
     EXPECT_EQ(platform.messages.back().text, GBK("加密成功！\r\n验证码为：04207"));
 }
 
+// After "重置" the input screen hands over no output path: the clerk is told to
+// choose the folder, and nothing is written.
+TEST_F(EncryptCheckDialogTest, NoOutputPathIsRefusedBeforeWriting)
+{
+    auto check = PassedCheck(folder.Path().string());
+    check->State().m_outPath.clear();
+    check->show();
+    Button(*check, "encryptButton")->click();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(
+        platform.messages[0].text, GBK("未选择加密后数据文件的保存目录，请返回加密窗口按“保存”选择目录。"));
+    EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_TRUE(ApplicationValues().g_lastWrittenFile.empty());
+}
+
 // Without the cipher's library "执行加密" says so and the screen stays open
 // with its check, where the first cipher call would have ended the program.
 TEST_F(EncryptCheckDialogTest, AMissingCryptoLibraryIsToldAndTheScreenStays)

@@ -446,5 +446,32 @@ TEST_F(EncryptInputDialogTest, MalformedExpectedFigureStillConfirmsTheUnitName)
     }
 }
 
+// A typed character GBK cannot hold would reach the form as "?": the press
+// goes no further and the name is not confirmed.
+TEST_F(EncryptInputDialogTest, UnitNameOutsideGbkIsRefusedWithTheCharacter)
+{
+    ApplicationValues().g_unitName = GBK("旧单位");
+    auto dialog = OpenScreen();
+    QLineEdit* name = test::Child<QLineEdit>(*dialog, "unitNameEdit");
+    // Typed as one piece: the character is two UTF-16 units.
+    name->selectAll();
+    name->insert(QStringLiteral("北京𠮷野家公司"));
+    test::ModalScript script;
+    script.On<CTolvaneCheck>([](CTolvaneCheck& check) { check.reject(); });
+    RunButton(*dialog)->click();
+    EXPECT_FALSE(script.Finished());
+    EXPECT_EQ(ApplicationValues().g_unitName, GBK("旧单位"));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(GbkToUtf8(platform.messages[0].text),
+        "代发工资单位名称中的字符[𠮷](U+20BB7)不能用GBK表示，请修改单位名称。");
+
+    // A name GBK holds goes on as before.
+    name->selectAll();
+    name->insert(QStringLiteral("北京吉野家公司"));
+    RunButton(*dialog)->click();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(ApplicationValues().g_unitName, GBK("北京吉野家公司"));
+}
+
 }  // namespace
 }  // namespace tolvane

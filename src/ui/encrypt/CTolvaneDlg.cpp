@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 #include "app/UnitName.h"
 #include "file/FileIo.h"
@@ -57,6 +59,13 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     m_runButton->setEnabled(false);
     AnswerEnterWithDefaultOnly(*this, *m_runButton);
     setAcceptDrops(true);
+    // The expected figures take only what they can hold as they are typed:
+    // a count of digits, a total of yuan ("," allowed between thousands) with
+    // one point and two decimals. A pasted text is still checked at "执行验证".
+    m_ui->expectCountEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), this));
+    m_ui->expectTotalEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9,]{0,24}(\\.[0-9]{0,2})?")), this));
     // The tab order follows the layout; typing starts at the unit name.
     m_ui->unitNameEdit->setFocus();
 
@@ -167,8 +176,10 @@ void CTolvaneDlg::TakeSource(const std::optional<std::string>& chosen)
         CExcelSetting settings(ApplicationValues().g_excelSetting, this);
         settings.exec();
     }
-    // Cancelling forgets a source chosen before.
+    // Cancelling forgets a source chosen before. The expected figures
+    // belonged to the source before, so they go with it.
     m_srcPath = chosen.value_or(std::string());
+    ClearExpectedFigures();
     ShowMembers();
 }
 
@@ -220,7 +231,14 @@ void CTolvaneDlg::OnReset()
 {
     m_srcPath.clear();
     m_outPath.clear();
+    ClearExpectedFigures();
     ShowMembers();
+}
+
+void CTolvaneDlg::ClearExpectedFigures()
+{
+    m_ui->expectCountEdit->clear();
+    m_ui->expectTotalEdit->clear();
 }
 
 void CTolvaneDlg::OnDownloadSample()

@@ -52,6 +52,7 @@ protected:
 
 private:
     void ShowMembers();
+    void ClearExpectedFigures();
 
     std::unique_ptr<Ui::CTolvaneDlg> m_ui;
     bool m_fieldsFilled = false;

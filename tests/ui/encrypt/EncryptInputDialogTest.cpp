@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 
 #include <QDir>
 #include <QLineEdit>
@@ -471,6 +472,53 @@ TEST_F(EncryptInputDialogTest, UnitNameOutsideGbkIsRefusedWithTheCharacter)
     RunButton(*dialog)->click();
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(ApplicationValues().g_unitName, GBK("北京吉野家公司"));
+}
+
+TEST_F(EncryptInputDialogTest, ExpectedFiguresTakeOnlyWhatTheyCanHold)
+{
+    auto dialog = OpenScreen();
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"expectCountEdit", "12a3", "123"},
+        {"expectCountEdit", "3笔", "3"},
+        {"expectCountEdit", "1.5", "15"},
+        {"expectTotalEdit", "1000.5", "1000.5"},
+        {"expectTotalEdit", "392,004.05", "392,004.05"},
+        {"expectTotalEdit", "12.345", "12.34"},
+        {"expectTotalEdit", "1.2.3", "1.23"},
+        {"expectTotalEdit", "abc100", "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        QLineEdit* field = test::Child<QLineEdit>(*dialog, c.field);
+        field->clear();
+        test::TypeText(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.kept));
+    }
+}
+
+TEST_F(EncryptInputDialogTest, ResetAndANewSourceClearTheExpectedFigures)
+{
+    auto dialog = OpenScreen();
+    QLineEdit* count = test::Child<QLineEdit>(*dialog, "expectCountEdit");
+    QLineEdit* total = test::Child<QLineEdit>(*dialog, "expectTotalEdit");
+    const std::string source = WriteSource("pay.txt");
+    const std::function<void()> steps[] = {
+        [&] { test::Child<QPushButton>(*dialog, "resetButton")->click(); },
+        [&] { dialog->TakeSource(source); },
+        [&] { dialog->TakeSource(std::nullopt); },
+    };
+    for (const auto& step : steps) {
+        test::TypeText(count, QStringLiteral("3"));
+        test::TypeText(total, QStringLiteral("10000.00"));
+        step();
+        EXPECT_EQ(count->text(), QString());
+        EXPECT_EQ(total->text(), QString());
+    }
 }
 
 }  // namespace

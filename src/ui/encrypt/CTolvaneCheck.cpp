@@ -201,6 +201,7 @@ void CTolvaneCheck::ShowResults()
     m_control = CheckControlTotals(m_state, m_expected);
     ShowMembers();
     m_details->ShowSource(m_state, SourceEncodingName());
+    m_details->ShowBankFileMissing(ApplicationValues().g_bankFileMissing);
     ShowRecords();
     m_ui->encryptButton->setEnabled(MayEncrypt());
     // A disabled button tells why, when the rules alone would allow it.

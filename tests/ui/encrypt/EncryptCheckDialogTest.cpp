@@ -294,6 +294,27 @@ TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
     EXPECT_EQ(test::Child<QLabel>(*check, "sourceLabel")->text(), QStringLiteral("（未选择）"));
 }
 
+// Without bank.dat every card counts as another bank's; the counts stay, and
+// the screen says why, whether or not the file passed.
+TEST_F(EncryptCheckDialogTest, AMissingBankFileIsSaidBesideTheSplit)
+{
+    for (const bool missing : {false, true}) {
+        for (const bool passed : {false, true}) {
+            SCOPED_TRACE(std::to_string(missing) + "/" + std::to_string(passed));
+            ApplicationValues().g_bankFileMissing = missing;
+            auto check = PassedCheck(folder.Path().string());
+            check->State().m_passed = passed;
+            check->show();
+            QLabel* notice = test::Child<QLabel>(*check, "bankNoticeLabel");
+            EXPECT_EQ(notice->isVisible(), missing);
+            EXPECT_EQ(notice->text(),
+                QStringLiteral(
+                    "未找到本行账号前缀文件（bank.dat），所有账号均按他行计算，请重新安装本软件。"));
+            EXPECT_EQ(test::Child<QLabel>(*check, "banksLabel")->isVisible(), passed);
+        }
+    }
+}
+
 // The window can be enlarged, and the message area and the record table
 // beside it share the room.
 TEST_F(EncryptCheckDialogTest, MessageAreaGrowsWithTheWindow)

@@ -15,6 +15,7 @@
 #include "output/OutputFileName.h"
 #include "output/OutputProblem.h"
 #include "payroll/ControlTotals.h"
+#include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
@@ -174,6 +175,7 @@ void CTolvaneDlg::TakeSource(const std::optional<std::string>& chosen)
         // Shown over this screen, which stays visible; its outcome lives in
         // the setting itself.
         CExcelSetting settings(ApplicationValues().g_excelSetting, this);
+        settings.OfferSheets(WorkbookSheetNames(*chosen, WorkbookReaders::Installed()));
         settings.exec();
     }
     // Cancelling forgets a source chosen before. The expected figures

@@ -366,7 +366,7 @@ void CTolvaneCheck::OnExportErrors()
     if (folder.empty())
         folder = ProposalFolder(m_state.m_srcPath);
     const std::string proposed =
-        (folder.empty() ? std::string() : folder + "/") + GbkToUtf8(GBK("错误清单.xlsx"));
+        (folder.empty() ? std::string() : folder + "/") + ErrorListFileName(m_state.m_srcPath);
     std::optional<std::string> target = platform.SaveFile(
         this, {GBK("导出错误清单"), proposed, GBK("Excel工作簿|*.xlsx|CSV文件（UTF-8）|*.csv|")});
     if (!target)

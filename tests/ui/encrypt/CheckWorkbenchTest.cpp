@@ -220,7 +220,7 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     exportButton->click();  // cancelled
     EXPECT_TRUE(platform.messages.empty());
     ASSERT_EQ(platform.saveRequests.size(), 1u);
-    EXPECT_EQ(platform.saveRequests[0].initialPath, folder.File("错误清单.xlsx"));  // beside the source
+    EXPECT_EQ(platform.saveRequests[0].initialPath, folder.File("pay-错误清单.xlsx"));  // beside the source
 
     exportButton->click();
     ExcelSetting excel;
@@ -232,7 +232,7 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     EXPECT_EQ(platform.messages.back().text, GBK("错误清单已导出：") + Utf8ToGbk(book));
     // The next export starts where this one went.
     exportButton->click();
-    EXPECT_EQ(platform.saveRequests.back().initialPath, folder.File("错误清单.xlsx"));
+    EXPECT_EQ(platform.saveRequests.back().initialPath, folder.File("pay-错误清单.xlsx"));
     EXPECT_EQ(ReadAll(bare + ".xlsx").substr(0, 2), "PK");  // no extension: a workbook
 
     exportButton->click();

@@ -80,11 +80,16 @@ Text BankFileRefusedText()
     return GBK("本行账号前缀文件bank.dat的第一行超过1MB，不是有效的前缀文件，不能使用！");
 }
 
+Text BankFileMissingText()
+{
+    return GBK("未找到本行账号前缀文件（bank.dat），所有账号均按他行计算，请重新安装本软件。");
+}
+
 BankFileRead ReadBankFile(const ByteInput& bank, TextList& prefixes)
 {
     Result<ByteStream> stream = bank.Open();
     if (!stream)
-        return BankFileRead::Done;
+        return BankFileRead::NotFound;
     // Only the first line counts, so the reading stops at its line feed.
     Text line;
     bool ended = false;

@@ -33,7 +33,8 @@ UnitSettings ReadConfigFile(const ByteInput& config, const TextCipher& cipher);
 // and gives no prefixes, and the front end says so.
 inline constexpr uint64_t kMaxBankLineBytes = 1u << 20;
 enum class BankFileRead {
-    Done,      // read, or missing, unreadable or empty: no message
+    Done,      // read, or unreadable or empty: no message
+    NotFound,  // it cannot be opened: no prefixes, every card counts as another bank's
     TooLarge,  // its first line is too long: no prefixes
 };
 BankFileRead ReadBankFile(const ByteInput& bank, TextList& prefixes);
@@ -41,5 +42,7 @@ BankFileRead ReadBankFile(const ByteInput& bank, TextList& prefixes);
 // without its prefixes, the command-line tool stops (exit status 2).
 Text BankFileIgnoredText();
 Text BankFileRefusedText();
+// What the check screen says while bank.dat could not be opened at start-up.
+Text BankFileMissingText();
 
 }  // namespace tolvane

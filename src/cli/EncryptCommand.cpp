@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/UnitName.h"
 #include "app/UnitNumber.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
@@ -60,6 +61,10 @@ int Encrypt(const EncryptOptions& options)
         return kRefused;
     case UnitRoute::Menu:
         break;
+    }
+    if (const Text problem = UnitNameProblem(options.unitName); !problem.empty()) {
+        std::cerr << GbkToUtf8(problem) << "\n";
+        return kTrouble;
     }
     // An empty folder would otherwise become "/" once the separator is added.
     if (options.outDir.empty()) {

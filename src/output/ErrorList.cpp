@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -10,6 +11,7 @@
 #include "base/ondemand/OnDemandProbes.h"
 #include "file/FileIo.h"
 #include "output/OutputProblem.h"
+#include "payroll/RecordChecker.h"
 #include "payroll/RecordListing.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
@@ -102,6 +104,17 @@ std::string SheetCell(const Text& gbk)
     const auto markCharacters = static_cast<size_t>(std::count_if(
         mark.begin(), mark.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     return std::string(FirstCharacters(utf8, kMaxSheetCellCharacters - markCharacters)) + mark;
+}
+
+constexpr size_t kAmountColumn = 4;
+
+// An amount text the rules read, in yuan; none for one they refused.
+std::optional<double> AmountInYuan(const Text& amount)
+{
+    const AmountReading reading = ReadAmount(amount);
+    if (amount.empty() || reading.notNumeric || reading.tooManyDecimals || reading.cents == INT64_MAX)
+        return std::nullopt;
+    return static_cast<double>(reading.cents) / 100.0;
 }
 
 // Columns in Excel's units, about one per narrow character; GBK spends two
@@ -240,6 +253,8 @@ Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
     format_set_bg_color(error, 0xFFC7CE);
     lxw_format* warning = workbook_add_format(workbook);
     format_set_bg_color(warning, 0xFFEB9C);
+    lxw_format* yuan = workbook_add_format(workbook);
+    format_set_num_format(yuan, "#,##0.00");
 
     for (size_t c = 0; c < ErrorListRow::kColumns; ++c) {
         const auto column = static_cast<lxw_col_t>(c);
@@ -254,9 +269,14 @@ Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
         for (size_t c = 0; c < ErrorListRow::kColumns; ++c) {
             lxw_format* fill =
                 row.IsFaulty(c) ? (row.status == RecordStatus::Error ? error : warning) : nullptr;
-            // Every cell as text: a long account read as a number would lose digits.
-            const lxw_error put = worksheet_write_string(
-                sheet, sheetRow, static_cast<lxw_col_t>(c), SheetCell(row.cells[c]).c_str(), fill);
+            // Every cell as text, a long account read as a number would lose
+            // digits; only an amount the rules read is a number, to add up.
+            const auto column = static_cast<lxw_col_t>(c);
+            const std::optional<double> amount =
+                c == kAmountColumn && !row.IsFaulty(c) ? AmountInYuan(row.cells[c]) : std::nullopt;
+            const lxw_error put = amount
+                ? worksheet_write_number(sheet, sheetRow, column, *amount, yuan)
+                : worksheet_write_string(sheet, sheetRow, column, SheetCell(row.cells[c]).c_str(), fill);
             if (put != LXW_NO_ERROR) {
                 workbook_close(workbook);
                 return Error {ErrorKind::Write, 0};
@@ -274,6 +294,17 @@ Text ErrorListProblemText(const std::string& path, const Error& cause)
     if (cause.kind == ErrorKind::Unavailable)
         return GBK("Excel工作簿组件未安装或者非正常安装，请改为导出CSV文件，或重新安装后重试！");
     return FolderProblemText(GBK("错误清单"), path, cause);
+}
+
+std::string ErrorListFileName(const std::string& sourcePath)
+{
+    const std::string list = GbkToUtf8(GBK("错误清单.xlsx"));
+    const size_t slash = sourcePath.find_last_of('/');
+    std::string stem = slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1);
+    // A leading dot names a hidden file, not an extension.
+    if (const size_t dot = stem.find_last_of('.'); dot != std::string::npos && dot > 0)
+        stem.erase(dot);
+    return stem.empty() ? list : stem + "-" + list;
 }
 
 Result<void> WriteErrorList(const std::string& path, const std::vector<ErrorListRow>& rows)

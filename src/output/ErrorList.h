@@ -46,6 +46,11 @@ inline constexpr size_t kMaxSheetCellCharacters = 32767;
 Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows);
 Text ErrorListCutMark();
 
+// The name proposed for the list of a source (platform encoding): the
+// source's name without its extension and "-错误清单.xlsx" ("六月工资.xls"
+// gives "六月工资-错误清单.xlsx"); "错误清单.xlsx" without a source.
+std::string ErrorListFileName(const std::string& sourcePath);
+
 // Writes the list to `path` (platform encoding), as a workbook when it ends in
 // ".xlsx" (any case), else as CSV; atomically, so a failure leaves nothing.
 Result<void> WriteErrorList(const std::string& path, const std::vector<ErrorListRow>& rows);

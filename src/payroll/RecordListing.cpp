@@ -39,12 +39,15 @@ const Text& RecordHeading(RecordListColumn column)
     return GBK("状态");
 }
 
-Text StatusText(const RecordResult& record)
+Text StatusText(const RecordResult& record, const Text& reason)
 {
-    Text text = record.status == RecordStatus::Error ? GBK("错误") : GBK("正常");
+    const bool error = record.status == RecordStatus::Error;
+    Text text = error ? GBK("错误") : GBK("正常");
+    if (error && !reason.empty())
+        text += GBK("：") + reason;
     if (record.sameAccount.empty())
         return text;
-    text = record.status == RecordStatus::Error ? GBK("错误；账号同第") : GBK("警告：账号同第");
+    text = error ? text + GBK("；账号同第") : GBK("警告：账号同第");
     // A sheet whose account column holds one value throughout would
     // otherwise give every record a list of all the others: the texts of
     // the whole table would grow with the square of its records.
@@ -67,6 +70,13 @@ Text StatusText(const RecordResult& record)
         text += GBK("笔");
     }
     return text;
+}
+
+Text StatusText(const RecordResults& records, size_t index, const Text& recordText)
+{
+    const RecordResult record = records.At(index, recordText);
+    return StatusText(
+        record, record.status == RecordStatus::Error ? records.FirstReason(index, recordText) : Text());
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> MarkedBytes(const RecordResult& record, RecordField field)

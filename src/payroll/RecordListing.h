@@ -37,8 +37,11 @@ const Text& RecordHeading(RecordListColumn column);
 inline constexpr size_t kListedRepeats = 10;
 
 // A record's status as a record list writes it, GBK: "正常", "错误", and for a
-// shared account the other records: "警告：账号同第2、5笔".
-Text StatusText(const RecordResult& record);
+// shared account the other records: "警告：账号同第2、5笔". Given the first
+// reason of an error, it follows: "错误：账号长度错误", "错误：账号长度错误；账号同第2笔".
+Text StatusText(const RecordResult& record, const Text& reason = Text());
+// The status of entry `index` with its first reason, as the record lists show it.
+Text StatusText(const RecordResults& records, size_t index, const Text& recordText);
 
 // The byte ranges (offset, length) inside one field's text that a rule
 // refused and that are still in the field, in order.

@@ -353,4 +353,17 @@ Text RecordResults::Messages(size_t index, const Text& recordText) const
     return messages;
 }
 
+Text RecordResults::FirstReason(size_t index, const Text& recordText) const
+{
+    Text errors;
+    AppendErrors(m_entries[index], MarksOf(index), LineOf(index), recordText, errors);
+    const size_t end = errors.find("\r\n");
+    Text reason = errors.substr(0, end);
+    if (!reason.empty() && reason.front() == '\t')
+        reason.erase(0, 1);
+    if (!reason.empty() && reason.back() == '!')
+        reason.pop_back();
+    return reason;
+}
+
 }  // namespace tolvane

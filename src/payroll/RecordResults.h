@@ -106,6 +106,9 @@ public:
     // The record's warning and error lines, as the message area lists them
     // under the warning and the error section ("\t账号[...]重复!\r\n", ...).
     Text Messages(size_t index, const Text& recordText) const;
+    // The first rule the record broke, as its first error line says it
+    // without tab, "!" and line end: "账号长度错误"; empty for a record without errors.
+    Text FirstReason(size_t index, const Text& recordText) const;
     // Every record checked, the ones not kept included.
     uint64_t CheckedCount() const { return m_checked; }
     // What the checks stored for a record, without putting its texts together.

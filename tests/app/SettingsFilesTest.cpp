@@ -202,8 +202,12 @@ TEST(BankFile, AMissingFileOrAFolderGivesNoPrefix)
 {
     TempFolder folder;
     TextList prefixes;
-    ReadBankFile(folder.File("bank.dat"), prefixes);
-    ReadBankFile(folder.File(""), prefixes);
+    // Both are told apart from an empty file, which is a list of no prefixes.
+    EXPECT_EQ(ReadBankFile(folder.File("bank.dat"), prefixes), BankFileRead::NotFound);
+    EXPECT_EQ(ReadBankFile(folder.File(""), prefixes), BankFileRead::NotFound);
+    EXPECT_TRUE(prefixes.empty());
+    folder.Write("bank.dat", "");
+    EXPECT_EQ(ReadBankFile(folder.File("bank.dat"), prefixes), BankFileRead::Done);
     EXPECT_TRUE(prefixes.empty());
 }
 

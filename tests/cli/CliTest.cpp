@@ -413,6 +413,8 @@ TEST_F(CliTest, EncryptWritesNothingUnlessUnitAndCheckPass)
         {"encrypt pay.txt --unit '12|46abcd' --name x --out-dir out", 2,
             "代发业务单位编号有误，请核对后录入！"},
         {"encrypt bad.txt --unit 110060001 --name x --out-dir out", 1, "验证失败！"},
+        {"encrypt pay.txt --unit 110060001 --name 北京𠮷野家公司 --out-dir out", 2,
+            "代发工资单位名称中的字符[𠮷](U+20BB7)不能用GBK表示，请修改单位名称。"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name ../up.DAT", 2, "--file-name"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain", 2, "cannot create the folder plain:"},
         {"encrypt pay.txt --unit 110060001 --name x --out-dir plain/sub", 2,

@@ -181,6 +181,30 @@ TEST(ErrorList, WorkbookReadsBackWithTheCellsAsText)
     for (uint32_t r = 0; r < rows.size(); ++r)
         for (uint32_t c = 0; c < ErrorListRow::kColumns; ++c)
             EXPECT_EQ(GbkToUtf8(cell(r + 2, c + 1)), GbkToUtf8(rows[r].cells[c])) << r << "," << c;
+    // An amount the rules read is a number to add up; a refused one stays text.
+    const uint32_t amount = 5;
+    ASSERT_EQ(rows[0].cells[4], "1500");
+    EXPECT_EQ(read.table.At(2, amount)->kind, CellValue::Kind::Number);
+    EXPECT_EQ(read.table.At(2, amount)->number, 1500.0);
+    ASSERT_EQ(rows[1].cells[4], "1,500");
+    EXPECT_EQ(read.table.At(3, amount)->kind, CellValue::Kind::Text);
+}
+
+TEST(ErrorList, ProposedNameFollowsTheSource)
+{
+    const struct {
+        const char* source;
+        const char* proposed;
+    } cases[] = {
+        {"/data/六月工资.xls", "六月工资-错误清单.xlsx"},
+        {"/data/pay.2024.txt", "pay.2024-错误清单.xlsx"},
+        {"六月工资", "六月工资-错误清单.xlsx"},
+        {"/data/.pay", ".pay-错误清单.xlsx"},
+        {"", "错误清单.xlsx"},
+        {"/data/", "错误清单.xlsx"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorListFileName(c.source), c.proposed) << c.source;
 }
 
 TEST(ErrorList, FailedWriteLeavesNothing)

@@ -38,6 +38,29 @@ TEST(RecordListing, StatusAndMarkedBytesPerRecord)
     }
 }
 
+TEST(RecordListing, StatusOfAnErrorNamesItsFirstReason)
+{
+    const ValidationState mixed = MixedPayroll();
+    const ValidationState shortShared = ValidateText(Utf8ToGbk("123~|张三~|100\n123~|李四~|200\n"));
+    struct Case {
+        const ValidationState& state;
+        size_t index;
+        const char* status;
+    };
+    const Case cases[] = {
+        {mixed, 0, "警告：账号同第3笔"},
+        // The account's fault comes before the amount's, as the messages list them.
+        {mixed, 1, "错误：账号非数字"},
+        {mixed, 3, "错误：姓名长度错误"},
+        {shortShared, 0, "错误：账号长度错误；账号同第2笔"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(Shown(StatusText(c.state.m_records, c.index, c.state.m_recordText)), c.status);
+    }
+    EXPECT_TRUE(mixed.m_records.FirstReason(0, mixed.m_recordText).empty());
+}
+
 TEST(RecordListing, StatusNamesTheFirstTenOtherRecordsOfAnAccountAndCountsTheRest)
 {
     // Thirteen records share one account; a list of all others at every

@@ -7,6 +7,7 @@
 #include "base/ondemand/OnDemandLibrary.h"
 #include "file/FileIo.h"
 #include "payroll/workbook/CExcelBridge.h"
+#include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkLiteral.h"
 
 namespace tolvane {
@@ -106,6 +107,19 @@ TEST_P(WorkbookFile, SheetChosenByNameWithItsOwnUsedRange)
         EXPECT_EQ(empty.m_errorText, GBK("总金额为0")) << sheet;
         EXPECT_EQ(empty.m_recordText, "");
     }
+}
+
+// The names the Excel settings offer to pick from, as the workbook orders them.
+TEST_P(WorkbookFile, ListsItsSheetNames)
+{
+    const TextList names = WorkbookSheetNames(ByteInput::InMemory(m_bytes), WorkbookReaders::Installed());
+    std::string shown;
+    for (const Text& name : names)
+        shown += Shown(name) + ";";
+    EXPECT_EQ(shown, "Sheet1;工资表;Empty;One;");
+    for (const std::string& bytes :
+        {std::string(), std::string("6228480012345678~|张三~|1500\n"), m_bytes.substr(0, m_bytes.size() / 2)})
+        EXPECT_TRUE(WorkbookSheetNames(ByteInput::InMemory(bytes), WorkbookReaders::Installed()).empty());
 }
 
 TEST_P(WorkbookFile, UnreadableCopiesFailWithoutRecords)

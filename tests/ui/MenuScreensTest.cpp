@@ -7,6 +7,7 @@
 #include "app/UnitNumber.h"
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/QtText.h"
+#include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CFileMain.h"
 #include "ui/shell/CNotify.h"
 #include "ui/verify/CFileVerify.h"
@@ -64,6 +65,22 @@ TEST_F(MenuScreens, FunctionsOpenFreshWhileTheMenuStepsAside)
     Click(menu, QStringLiteral("验证"));
     ApplicationValues().g_lastWrittenFile = "/data/out/I00001234ZIRA050120240000.DAT";
     Click(menu, QStringLiteral("验证"));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(menu.isVisible());
+}
+
+// The About box opens from the menu too, over it: the menu stays where it is.
+TEST_F(MenuScreens, AboutOpensOverTheMenu)
+{
+    CFileMain menu;
+    menu.show();
+    ModalScript script;
+    script.On<CAboutDlg>([&](CAboutDlg& about) {
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Tolvane"));
+        about.accept();
+    });
+    Click(menu, QStringLiteral("关于"));
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(menu.isVisible());
 }

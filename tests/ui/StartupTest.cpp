@@ -119,9 +119,16 @@ TEST_F(Startup, ReadsBothFilesAndKeepsTheUnitName)
     EXPECT_EQ(values.g_unitName, GBK("某某公司"));
     EXPECT_EQ(values.g_ownBankPrefixes, (TextList {"628831", " 628832"}));
     EXPECT_EQ(values.g_excelSetting.m_sheetName, "Sheet1");
+    EXPECT_FALSE(values.g_bankFileMissing);
 
     app.Shutdown();
     EXPECT_EQ(StoredSettings().unitName, GBK("某某公司"));
+
+    // Without it the run goes on, and the check screen is told.
+    std::filesystem::remove(folder.File("bank.dat"));
+    app.Startup();
+    EXPECT_TRUE(ApplicationValues().g_bankFileMissing);
+    EXPECT_TRUE(ApplicationValues().g_ownBankPrefixes.empty());
 }
 
 // A FIFO never answers: read as an absent file, and left as it is.

@@ -214,15 +214,17 @@ TEST_F(VerifyScreen, ContentsAreShownOnlyForTheValuesThatVerified)
             QStringLiteral("笔号"), QStringLiteral("账号"), QStringLiteral("姓名"), QStringLiteral("金额")}));
     const std::vector<std::vector<QString>> expected = {
         {QStringLiteral("1"), QStringLiteral("6288310000000001"), QStringLiteral("张三"),
-            QStringLiteral("1500.00")},
+            QStringLiteral("1,500.00")},
         {QStringLiteral("2"), QStringLiteral("6288310000000002"), QStringLiteral("李四"),
-            QStringLiteral("2300.50")},
+            QStringLiteral("2,300.50")},
     };
     EXPECT_EQ(rows, expected);
     ASSERT_EQ(summary.size(), 5u);
     EXPECT_EQ(summary[0], QStringLiteral("123468789"));
     EXPECT_EQ(summary[1], QStringLiteral("2"));
-    EXPECT_EQ(summary[2], QStringLiteral("3800.50"));
+    EXPECT_EQ(summary[2], QStringLiteral("3,800.50"));
+    // The file keeps "ddmmyyyy"; the screen reads it year first.
+    EXPECT_EQ(summary[3], QStringLiteral("2024-01-05"));
     EXPECT_EQ(summary[4], ToQString(code));
 
     // A changed field takes the contents away until the values verify again.

@@ -138,23 +138,23 @@ TEST(ComparisonReport, ListsTheTotalsThenEveryFindingDiversionsFirst)
     const PayrollRecords current = Records({{"A", "张三", 1500}, {"B", "李思", 2000}, {"E", "赵六", 500}});
     const std::string report = GbkToUtf8(ComparisonReportText(ComparePayrolls(previous, current), 30));
     EXPECT_EQ(report,
-        "上期：总笔数 3，总金额 3500.00\r\n"
-        "本期：总笔数 3，总金额 4000.00\r\n"
+        "上期：总笔数 3，总金额 3,500.00\r\n"
+        "本期：总笔数 3，总金额 4,000.00\r\n"
         "差额：总笔数 0，总金额 +500.00\r\n"
         "！！户名改付其他账号，请逐笔核对：\r\n"
         "\t户名[赵六]上期账号[D]，本期账号[E]\r\n"
         "新增账号：\r\n"
-        "\t账号[E]户名[赵六]金额[500]\r\n"
+        "\t账号[E]户名[赵六]金额[500.00]\r\n"
         "停发账号：\r\n"
-        "\t账号[D]户名[赵六]金额[500]\r\n"
+        "\t账号[D]户名[赵六]金额[500.00]\r\n"
         "户名变更：\r\n"
         "\t账号[B]上期户名[李四]，本期户名[李思]\r\n"
         "金额变动超过30%或超过上期两倍：\r\n"
-        "\t账号[A]户名[张三]上期金额[1000.00]，本期金额[1500.00]\r\n");
+        "\t账号[A]户名[张三]上期金额[1,000.00]，本期金额[1,500.00]\r\n");
 
     EXPECT_EQ(GbkToUtf8(ComparisonReportText(ComparePayrolls(previous, previous))),
-        "上期：总笔数 3，总金额 3500.00\r\n"
-        "本期：总笔数 3，总金额 3500.00\r\n"
+        "上期：总笔数 3，总金额 3,500.00\r\n"
+        "本期：总笔数 3，总金额 3,500.00\r\n"
         "差额：总笔数 0，总金额 0.00\r\n"
         "与上期相比未发现变动。\r\n");
 }
@@ -195,8 +195,8 @@ TEST(ComparePayrolls, FindingsPastTheirRoomAreCounted)
     }
 
     EXPECT_EQ(GbkToUtf8(ComparisonReportText(ComparePayrolls(previous, current, 30, 20), 30)),
-        "上期：总笔数 5，总金额 3700.00\r\n"
-        "本期：总笔数 4，总金额 4100.00\r\n"
+        "上期：总笔数 5，总金额 3,700.00\r\n"
+        "本期：总笔数 4，总金额 4,100.00\r\n"
         "差额：总笔数 -1，总金额 +400.00\r\n"
         "！！户名改付其他账号，请逐笔核对：\r\n"
         "\t户名[赵六]上期账号[D]，本期账号[E]\r\n"

@@ -19,6 +19,10 @@ XLSXWRITER(void, format_set_bg_color, (lxw_format * format, lxw_color_t color), 
 XLSXWRITER(lxw_error, worksheet_write_string,
     (lxw_worksheet * worksheet, lxw_row_t row, lxw_col_t col, const char* string, lxw_format* format),
     (worksheet, row, col, string, format))
+XLSXWRITER(void, format_set_num_format, (lxw_format * format, const char* num_format), (format, num_format))
+XLSXWRITER(lxw_error, worksheet_write_number,
+    (lxw_worksheet * worksheet, lxw_row_t row, lxw_col_t col, double number, lxw_format* format),
+    (worksheet, row, col, number, format))
 XLSXWRITER(lxw_error, worksheet_set_column,
     (lxw_worksheet * worksheet, lxw_col_t first_col, lxw_col_t last_col, double width, lxw_format* format),
     (worksheet, first_col, last_col, width, format))

@@ -41,6 +41,15 @@ WorkbookStatus CExcelBridge::OpenWorkbook(const ByteInput& workbook)
     return status;
 }
 
+TextList CExcelBridge::SheetNames() const
+{
+    TextList names;
+    if (m_open)
+        for (const std::string& name : m_source->SheetNames())
+            names.push_back(Utf8ToGbk(name));
+    return names;
+}
+
 bool CExcelBridge::SelectSheet(const Text& gbkName)
 {
     m_sheet = m_open ? FindSheet(m_source->SheetNames(), gbkName) : std::nullopt;

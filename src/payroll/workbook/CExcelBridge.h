@@ -37,6 +37,8 @@ public:
     // Makes the reader the workbook needs; false when this build has none.
     bool Start(const ByteInput& workbook);
     WorkbookStatus OpenWorkbook(const ByteInput& workbook);
+    // The open workbook's sheet names, GBK, in workbook order.
+    TextList SheetNames() const;
     // Picks the sheet called `gbkName`, letter case aside; false when there is none.
     bool SelectSheet(const Text& gbkName);
     // The used range of the selected sheet.

@@ -83,6 +83,14 @@ WorkbookTable LoadWorkbookTable(
     return result;
 }
 
+TextList WorkbookSheetNames(const ByteInput& workbook, const WorkbookReaders& readers)
+{
+    CExcelBridge bridge(readers);
+    if (!bridge.Start(workbook) || bridge.OpenWorkbook(workbook) != WorkbookStatus::Ok)
+        return {};
+    return bridge.SheetNames();
+}
+
 WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& excel,
     const WorkbookReaders& readers,
     const std::function<void(const std::array<uint32_t, kRecordFields>&, uint64_t)>& columns,

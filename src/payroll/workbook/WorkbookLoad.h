@@ -77,6 +77,10 @@ WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& 
 // The failure a reader's status stands for.
 WorkbookFailure FailureOf(WorkbookStatus status);
 
+// The sheet names of a workbook (GBK, workbook order), for the clerk to pick
+// the payroll sheet from; empty when it cannot be read.
+TextList WorkbookSheetNames(const ByteInput& workbook, const WorkbookReaders& readers);
+
 // What the user is told when a workbook could not be read, GBK.
 Text WorkbookFailureMessage(WorkbookFailure failure, const Text& sheetName);
 

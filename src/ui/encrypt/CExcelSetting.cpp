@@ -1,5 +1,6 @@
 #include "ui/encrypt/CExcelSetting.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -23,7 +24,10 @@ CExcelSetting::CExcelSetting(ExcelSetting& setting, QWidget* parent)
     for (QLineEdit* field : {m_ui->accountColEdit, m_ui->nameColEdit, m_ui->amountColEdit})
         field->setValidator(digitsOnly);
 
-    m_ui->sheetNameEdit->setText(ToQString(m_setting.m_sheetName));
+    // The field stays a field: a sheet can be named before its workbook is
+    // known. Its line edit keeps the name the field has always had.
+    m_ui->sheetNameCombo->lineEdit()->setObjectName(QStringLiteral("sheetNameEdit"));
+    m_ui->sheetNameCombo->setEditText(ToQString(m_setting.m_sheetName));
     m_ui->accountColEdit->setText(QString::number(m_setting.m_accountCol));
     m_ui->nameColEdit->setText(QString::number(m_setting.m_nameCol));
     m_ui->amountColEdit->setText(QString::number(m_setting.m_amountCol));
@@ -33,13 +37,23 @@ CExcelSetting::CExcelSetting(ExcelSetting& setting, QWidget* parent)
 
 CExcelSetting::~CExcelSetting() = default;
 
+void CExcelSetting::OfferSheets(const TextList& names)
+{
+    // Offering the list must not replace what the field holds.
+    const QString typed = m_ui->sheetNameCombo->currentText();
+    m_ui->sheetNameCombo->clear();
+    for (const Text& name : names)
+        m_ui->sheetNameCombo->addItem(ToQString(name));
+    m_ui->sheetNameCombo->setEditText(typed);
+}
+
 void CExcelSetting::OnOK()
 {
     const ExcelSettingInput input {
         m_ui->accountColEdit->text().toStdString(),
         m_ui->nameColEdit->text().toStdString(),
         m_ui->amountColEdit->text().toStdString(),
-        FromQString(m_ui->sheetNameEdit->text()),
+        FromQString(m_ui->sheetNameCombo->currentText()),
     };
     const auto problem = ApplyExcelSettingInput(m_setting, input);
     if (!problem) {

@@ -22,6 +22,9 @@ public:
     explicit CExcelSetting(ExcelSetting& setting, QWidget* parent = nullptr);
     ~CExcelSetting() override;
 
+    // The sheets of the chosen workbook (GBK, workbook order), to pick from.
+    void OfferSheets(const TextList& names);
+
 private:
     void OnOK();
 

@@ -201,6 +201,7 @@ void CTolvaneCheck::ShowResults()
     m_control = CheckControlTotals(m_state, m_expected);
     ShowMembers();
     m_details->ShowSource(m_state, SourceEncodingName());
+    m_details->ShowBankFileMissing(ApplicationValues().g_bankFileMissing);
     ShowRecords();
     m_ui->encryptButton->setEnabled(MayEncrypt());
     // A disabled button tells why, when the rules alone would allow it.
@@ -365,7 +366,7 @@ void CTolvaneCheck::OnExportErrors()
     if (folder.empty())
         folder = ProposalFolder(m_state.m_srcPath);
     const std::string proposed =
-        (folder.empty() ? std::string() : folder + "/") + GbkToUtf8(GBK("错误清单.xlsx"));
+        (folder.empty() ? std::string() : folder + "/") + ErrorListFileName(m_state.m_srcPath);
     std::optional<std::string> target = platform.SaveFile(
         this, {GBK("导出错误清单"), proposed, GBK("Excel工作簿|*.xlsx|CSV文件（UTF-8）|*.csv|")});
     if (!target)
@@ -397,6 +398,13 @@ void CTolvaneCheck::OnEncrypt()
         return;
 
     Platform& platform = CurrentPlatform();
+    // After "重置" no path is left to write to; the write would fail with an
+    // empty name, so the clerk is sent back to choose the folder first.
+    if (m_state.m_outPath.empty()) {
+        platform.ShowMessage(
+            this, GBK("未选择加密后数据文件的保存目录，请返回加密窗口按“保存”选择目录。"), GBK("提示"));
+        return;
+    }
     const EncryptOutcome outcome =
         EncryptPayroll(m_state, ApplicationValues().g_unitName, platform.Now(), BankFilePath());
     if (!outcome.written) {

@@ -7,11 +7,15 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
+#include "app/UnitName.h"
 #include "file/FileIo.h"
 #include "output/OutputFileName.h"
 #include "output/OutputProblem.h"
 #include "payroll/ControlTotals.h"
+#include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
 #include "text/TextUtils.h"
@@ -56,6 +60,13 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     m_runButton->setEnabled(false);
     AnswerEnterWithDefaultOnly(*this, *m_runButton);
     setAcceptDrops(true);
+    // The expected figures take only what they can hold as they are typed:
+    // a count of digits, a total of yuan ("," allowed between thousands) with
+    // one point and two decimals. A pasted text is still checked at "执行验证".
+    m_ui->expectCountEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), this));
+    m_ui->expectTotalEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9,]{0,24}(\\.[0-9]{0,2})?")), this));
     // The tab order follows the layout; typing starts at the unit name.
     m_ui->unitNameEdit->setFocus();
 
@@ -70,6 +81,7 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
         // Taken only from the user's edits: a stored name is kept byte for
         // byte until the user changes it, even where Qt cannot show it.
         m_unitName = FromQString(text);
+        m_nameTyped = true;
         OnUnitNameChange();
     });
     connect(m_ui->outNameEdit, &QLineEdit::textEdited, this, &CTolvaneDlg::OnFileNameChange);
@@ -99,6 +111,15 @@ void CTolvaneDlg::ShowMembers()
 
 void CTolvaneDlg::OnRunCheck()
 {
+    // A typed character GBK cannot hold would be confirmed and printed as "?".
+    if (m_nameTyped) {
+        if (const Text problem = UnitNameProblem(m_ui->unitNameEdit->text().toStdString());
+            !problem.empty()) {
+            CurrentPlatform().ShowMessage(this, problem, GBK("提示"));
+            m_ui->unitNameEdit->setFocus();
+            return;
+        }
+    }
     // The name is confirmed by every press, even one that goes no further.
     ApplicationValues().g_unitName = m_unitName;
     // The expected figures are checked before anything else happens, so a
@@ -154,10 +175,13 @@ void CTolvaneDlg::TakeSource(const std::optional<std::string>& chosen)
         // Shown over this screen, which stays visible; its outcome lives in
         // the setting itself.
         CExcelSetting settings(ApplicationValues().g_excelSetting, this);
+        settings.OfferSheets(WorkbookSheetNames(*chosen, WorkbookReaders::Installed()));
         settings.exec();
     }
-    // Cancelling forgets a source chosen before.
+    // Cancelling forgets a source chosen before. The expected figures
+    // belonged to the source before, so they go with it.
     m_srcPath = chosen.value_or(std::string());
+    ClearExpectedFigures();
     ShowMembers();
 }
 
@@ -209,7 +233,14 @@ void CTolvaneDlg::OnReset()
 {
     m_srcPath.clear();
     m_outPath.clear();
+    ClearExpectedFigures();
     ShowMembers();
+}
+
+void CTolvaneDlg::ClearExpectedFigures()
+{
+    m_ui->expectCountEdit->clear();
+    m_ui->expectTotalEdit->clear();
 }
 
 void CTolvaneDlg::OnDownloadSample()

@@ -52,9 +52,11 @@ protected:
 
 private:
     void ShowMembers();
+    void ClearExpectedFigures();
 
     std::unique_ptr<Ui::CTolvaneDlg> m_ui;
     bool m_fieldsFilled = false;
+    bool m_nameTyped = false;  // the field holds what the user typed, not the stored name
 };
 
 }  // namespace tolvane

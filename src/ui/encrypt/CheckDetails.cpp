@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/SettingsFiles.h"
 #include "payroll/ValidationState.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/Platform.h"
@@ -40,8 +41,8 @@ QLabel* Caption(const Text& gbk, QWidget* parent)
 
 CheckDetails::CheckDetails(QWidget* parent)
     : QWidget(parent), m_source(SelectableLabel(this)), m_encodingCaption(nullptr), m_banksCaption(nullptr),
-      m_encoding(SelectableLabel(this)), m_banks(SelectableLabel(this)), m_written(new QWidget(this)),
-      m_code(SelectableLabel(m_written)), m_datPath(SelectableLabel(m_written)),
+      m_encoding(SelectableLabel(this)), m_banks(SelectableLabel(this)), m_bankNotice(SelectableLabel(this)),
+      m_written(new QWidget(this)), m_code(SelectableLabel(m_written)), m_datPath(SelectableLabel(m_written)),
       m_formPath(SelectableLabel(m_written)), m_copy(new QPushButton(ToQString(GBK("复制")), m_written)),
       m_openFolder(new QPushButton(ToQString(GBK("打开所在文件夹")), m_written)),
       m_chooseEncoding(new QPushButton(this)), m_encodings(new QMenu(m_chooseEncoding))
@@ -50,6 +51,10 @@ CheckDetails::CheckDetails(QWidget* parent)
     m_source->setObjectName(QStringLiteral("sourceLabel"));
     m_encoding->setObjectName(QStringLiteral("encodingLabel"));
     m_banks->setObjectName(QStringLiteral("banksLabel"));
+    m_bankNotice->setObjectName(QStringLiteral("bankNoticeLabel"));
+    m_bankNotice->setText(ToQString(BankFileMissingText()));
+    m_bankNotice->setStyleSheet(QStringLiteral("color: #9C0006;"));
+    m_bankNotice->hide();
     m_written->setObjectName(QStringLiteral("writtenPanel"));
     m_code->setObjectName(QStringLiteral("codeLabel"));
     m_datPath->setObjectName(QStringLiteral("datPathLabel"));
@@ -88,6 +93,7 @@ CheckDetails::CheckDetails(QWidget* parent)
     m_banksCaption = Caption(GBK("笔数分布："), this);
     sourceGrid->addWidget(m_banksCaption, 2, 0);
     sourceGrid->addWidget(m_banks, 2, 1);
+    sourceGrid->addWidget(m_bankNotice, 3, 1);
     sourceGrid->setColumnStretch(1, 1);
 
     auto* codeRow = new QHBoxLayout;
@@ -137,6 +143,11 @@ void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding
                             : QString());
     m_banks->setVisible(passed);
     m_banksCaption->setVisible(passed);
+}
+
+void CheckDetails::ShowBankFileMissing(bool missing)
+{
+    m_bankNotice->setVisible(missing);
 }
 
 void CheckDetails::ShowWritten(const Text& code, const std::string& datPath, const std::string& formPath)

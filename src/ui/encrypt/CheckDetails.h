@@ -29,6 +29,8 @@ public:
 
     // `encoding` names how a text source was read; empty leaves the line out.
     void ShowSource(const ValidationState& check, const Text& encoding);
+    // Whether to say that bank.dat was not found, under the split it decides.
+    void ShowBankFileMissing(bool missing);
     void ShowWritten(const Text& code, const std::string& datPath, const std::string& formPath);
 
 signals:
@@ -44,6 +46,7 @@ private:
     QLabel* m_banksCaption;
     QLabel* m_encoding;
     QLabel* m_banks;
+    QLabel* m_bankNotice;
     QWidget* m_written;
     QLabel* m_code;
     QLabel* m_datPath;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPoint>
 
+#include "payroll/ShownFigures.h"
 #include "ui/platform/QtText.h"
 
 namespace tolvane {
@@ -35,6 +36,16 @@ std::string_view FieldText(const RecordResult& record, RecordField field)
         break;
     }
     return record.amount;
+}
+
+// A field as the table shows it: an amount that broke no rule reads grouped,
+// a refused one keeps its bytes for the marks.
+Text ShownField(const RecordResult& record, RecordField field)
+{
+    const std::string_view text = FieldText(record, field);
+    if (field == RecordField::Amount && !record.IsFaulty(field))
+        return ShownAmount(text);
+    return Text(text);
 }
 
 }  // namespace
@@ -129,9 +140,9 @@ QVariant CheckRecordsModel::data(const QModelIndex& index, int role) const
         case LineColumn:
             return QString::number(record.line);
         case StatusColumn:
-            return ToQString(StatusText(record));
+            return ToQString(StatusText(m_state->m_records, recordIndex, m_state->m_recordText));
         default:
-            return ToQString(Text(FieldText(record, field)));
+            return ToQString(ShownField(record, field));
         }
     case Qt::TextAlignmentRole: {
         const bool number = column == RecordColumn || column == LineColumn || column == AmountColumn;
@@ -155,7 +166,7 @@ QVariant CheckRecordsModel::data(const QModelIndex& index, int role) const
     case MarkedRangesRole:
         if (!isField)
             return {};
-        return MarkedRanges(record, field, ToQString(Text(FieldText(record, field))));
+        return MarkedRanges(record, field, ToQString(ShownField(record, field)));
     default:
         return {};
     }

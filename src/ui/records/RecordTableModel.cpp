@@ -1,6 +1,7 @@
 #include "ui/records/RecordTableModel.h"
 
 #include "payroll/RecordListing.h"
+#include "payroll/ShownFigures.h"
 #include "ui/platform/QtText.h"
 
 namespace tolvane {
@@ -43,7 +44,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
     case NameColumn:
         return ToQString(record.name);
     case AmountColumn:
-        return ToQString(record.amount);
+        return ToQString(ShownAmount(record.amount));
     default:
         return {};
     }

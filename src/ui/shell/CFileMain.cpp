@@ -2,6 +2,7 @@
 
 #include "ui/encrypt/CTolvaneDlg.h"
 #include "ui/platform/RunHidden.h"
+#include "ui/shell/CAboutDlg.h"
 #include "ui/verify/CFileVerify.h"
 #include "ui_CFileMain.h"
 
@@ -12,6 +13,7 @@ CFileMain::CFileMain(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     m_ui->setupUi(this);
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CFileMain::OnOpenEncrypt);
     connect(m_ui->verifyButton, &QPushButton::clicked, this, &CFileMain::OnOpenVerify);
+    connect(m_ui->aboutButton, &QPushButton::clicked, this, &CFileMain::OnAbout);
 }
 
 CFileMain::~CFileMain() = default;
@@ -32,6 +34,13 @@ void CFileMain::OnOpenEncrypt()
     CTolvaneDlg input(this);
     input.m_unitNumber = m_unitNumber;
     RunHidden(*this, input);
+}
+
+void CFileMain::OnAbout()
+{
+    // Over the menu, which stays visible, as the entry screen shows it.
+    CAboutDlg about(this);
+    about.exec();
 }
 
 void CFileMain::OnOpenVerify()

@@ -27,6 +27,8 @@ public:
 
     void OnOpenEncrypt();
     void OnOpenVerify();
+    // "关于", beside the entry screen's system menu: the same About box.
+    void OnAbout();
 
 protected:
     void showEvent(QShowEvent* event) override;

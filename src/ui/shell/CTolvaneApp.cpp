@@ -56,7 +56,10 @@ void CTolvaneApp::Startup()
     const UnitSettings settings = ReadConfigFile(m_configPath, m_cipher);
     values.g_unitNumber = settings.unitNumber;
     values.g_unitName = settings.unitName;
-    if (ReadBankFile(m_bankPath, values.g_ownBankPrefixes) == BankFileRead::TooLarge)
+    const BankFileRead bank = ReadBankFile(m_bankPath, values.g_ownBankPrefixes);
+    // A missing file is said where its counts are shown, on the check screen.
+    values.g_bankFileMissing = bank == BankFileRead::NotFound;
+    if (bank == BankFileRead::TooLarge)
         CurrentPlatform().ShowMessage(nullptr, BankFileIgnoredText(), Text());
 }
 

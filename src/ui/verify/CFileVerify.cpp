@@ -5,7 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 
-#include "payroll/ValidationSummary.h"
+#include "payroll/ShownFigures.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/DroppedFile.h"
@@ -158,8 +158,8 @@ void CFileVerify::FillContents(CRecordsDialog& dialog, EncryptedPayroll payroll)
     dialog.SetSummary({
         {GBK("代发业务单位编号："), header.unitNumber},
         {GBK("总笔数："), std::to_string(header.recordCount)},
-        {GBK("总金额："), FormatYuan(header.totalCents)},
-        {GBK("加密日期："), header.date},
+        {GBK("总金额："), GroupedYuan(header.totalCents)},
+        {GBK("加密日期："), ShownDate(header.date)},
         {GBK("加密文件验证码："), header.code},
     });
     dialog.SetRecords(std::move(payroll.records));

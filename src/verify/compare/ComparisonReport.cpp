@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "payroll/ValidationSummary.h"
+#include "payroll/ShownFigures.h"
 #include "text/GbkLiteral.h"
 #include "verify/compare/PayrollComparison.h"
 
@@ -16,7 +16,7 @@ Text Signed(int64_t value)
 
 Text SignedYuan(int64_t cents)
 {
-    return (cents > 0 ? "+" : "") + FormatYuan(cents);
+    return (cents > 0 ? "+" : "") + GroupedYuan(cents);
 }
 
 void AddTotals(Text& report, const Text& label, const Text& count, const Text& total)
@@ -68,7 +68,7 @@ void AddRecords(Text& report, const Text& heading, const PayrollRecords& records
         report += GBK("]户名[");
         report += record.name;
         report += GBK("]金额[");
-        report += record.amount;
+        report += ShownAmount(record.amount);
         report += "]\r\n";
     }
     AddUnlisted(report, unlisted, GBK("笔"));
@@ -81,8 +81,8 @@ Text ComparisonReportText(const PayrollComparison& comparison, int changePercent
     Text report;
     const RunTotals& before = comparison.previous;
     const RunTotals& after = comparison.current;
-    AddTotals(report, GBK("上期："), std::to_string(before.count), FormatYuan(before.cents));
-    AddTotals(report, GBK("本期："), std::to_string(after.count), FormatYuan(after.cents));
+    AddTotals(report, GBK("上期："), std::to_string(before.count), GroupedYuan(before.cents));
+    AddTotals(report, GBK("本期："), std::to_string(after.count), GroupedYuan(after.cents));
     AddTotals(
         report, GBK("差额："), Signed(comparison.difference.count), SignedYuan(comparison.difference.cents));
     if (!comparison.HasFindings()) {
@@ -127,9 +127,9 @@ Text ComparisonReportText(const PayrollComparison& comparison, int changePercent
             report += GBK("]户名");
             report += Listed(change.current, &PayrollRecord::name);
             report += GBK("上期金额[");
-            report += FormatYuan(change.previousCents);
+            report += GroupedYuan(change.previousCents);
             report += GBK("]，本期金额[");
-            report += FormatYuan(change.currentCents);
+            report += GroupedYuan(change.currentCents);
             report += "]\r\n";
         }
         AddUnlisted(report, unlisted.amountChanged, GBK("个账号"));

@@ -127,10 +127,12 @@ TEST_F(CheckWorkbenchTest, TableShowsEveryRecordWithItsFaultsMarked)
         {1, C::AccountColumn, "62883200003112O7", true, {QPoint(14, 1)}},
         {1, C::NameColumn, "李四", false, {}},
         {1, C::AmountColumn, "12O0", true, {QPoint(2, 1)}},
-        {1, C::StatusColumn, "错误", false, {}},
+        {1, C::StatusColumn, "错误：账号非数字", false, {}},
         {3, C::NameColumn, "a", true, {}},
         {3, C::AmountColumn, "50000.01", true, {}},
         {3, C::AccountColumn, "6228480012345679", false, {}},
+        // An amount that broke no rule reads grouped; a refused one keeps its bytes.
+        {0, C::AmountColumn, "1,500.00", false, {}},
     };
     for (const Cell& cell : cells) {
         SCOPED_TRACE(cell.text);
@@ -218,7 +220,7 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     exportButton->click();  // cancelled
     EXPECT_TRUE(platform.messages.empty());
     ASSERT_EQ(platform.saveRequests.size(), 1u);
-    EXPECT_EQ(platform.saveRequests[0].initialPath, folder.File("错误清单.xlsx"));  // beside the source
+    EXPECT_EQ(platform.saveRequests[0].initialPath, folder.File("pay-错误清单.xlsx"));  // beside the source
 
     exportButton->click();
     ExcelSetting excel;
@@ -230,7 +232,7 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     EXPECT_EQ(platform.messages.back().text, GBK("错误清单已导出：") + Utf8ToGbk(book));
     // The next export starts where this one went.
     exportButton->click();
-    EXPECT_EQ(platform.saveRequests.back().initialPath, folder.File("错误清单.xlsx"));
+    EXPECT_EQ(platform.saveRequests.back().initialPath, folder.File("pay-错误清单.xlsx"));
     EXPECT_EQ(ReadAll(bare + ".xlsx").substr(0, 2), "PK");  // no extension: a workbook
 
     exportButton->click();

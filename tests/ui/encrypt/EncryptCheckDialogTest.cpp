@@ -294,6 +294,27 @@ TEST_F(EncryptCheckDialogTest, FailedCheckLeavesTheBankSplitOut)
     EXPECT_EQ(test::Child<QLabel>(*check, "sourceLabel")->text(), QStringLiteral("（未选择）"));
 }
 
+// Without bank.dat every card counts as another bank's; the counts stay, and
+// the screen says why, whether or not the file passed.
+TEST_F(EncryptCheckDialogTest, AMissingBankFileIsSaidBesideTheSplit)
+{
+    for (const bool missing : {false, true}) {
+        for (const bool passed : {false, true}) {
+            SCOPED_TRACE(std::to_string(missing) + "/" + std::to_string(passed));
+            ApplicationValues().g_bankFileMissing = missing;
+            auto check = PassedCheck(folder.Path().string());
+            check->State().m_passed = passed;
+            check->show();
+            QLabel* notice = test::Child<QLabel>(*check, "bankNoticeLabel");
+            EXPECT_EQ(notice->isVisible(), missing);
+            EXPECT_EQ(notice->text(),
+                QStringLiteral(
+                    "未找到本行账号前缀文件（bank.dat），所有账号均按他行计算，请重新安装本软件。"));
+            EXPECT_EQ(test::Child<QLabel>(*check, "banksLabel")->isVisible(), passed);
+        }
+    }
+}
+
 // The window can be enlarged, and the message area and the record table
 // beside it share the room.
 TEST_F(EncryptCheckDialogTest, MessageAreaGrowsWithTheWindow)
@@ -349,6 +370,23 @@ TEST_F(EncryptCheckDialogTest, FailedWriteTellsTheUserAndKeepsTheButton)
     std::filesystem::create_directory(folder.File("missing"));
     Button(*check, "encryptButton")->click();
     EXPECT_EQ(platform.messages.back().text, GBK("加密成功！\r\n验证码为：04207"));
+}
+
+// After "重置" the input screen hands over no output path: the clerk is told to
+// choose the folder, and nothing is written.
+TEST_F(EncryptCheckDialogTest, NoOutputPathIsRefusedBeforeWriting)
+{
+    auto check = PassedCheck(folder.Path().string());
+    check->State().m_outPath.clear();
+    check->show();
+    Button(*check, "encryptButton")->click();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(
+        platform.messages[0].text, GBK("未选择加密后数据文件的保存目录，请返回加密窗口按“保存”选择目录。"));
+    EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_TRUE(ApplicationValues().g_lastWrittenFile.empty());
 }
 
 // Without the cipher's library "执行加密" says so and the screen stays open

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 
 #include <QDir>
 #include <QLineEdit>
@@ -443,6 +444,80 @@ TEST_F(EncryptInputDialogTest, MalformedExpectedFigureStillConfirmsTheUnitName)
         EXPECT_EQ(platform.messages[0].text, c.message);
         EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
         EXPECT_TRUE(dialog->isVisible());
+    }
+}
+
+// A typed character GBK cannot hold would reach the form as "?": the press
+// goes no further and the name is not confirmed.
+TEST_F(EncryptInputDialogTest, UnitNameOutsideGbkIsRefusedWithTheCharacter)
+{
+    ApplicationValues().g_unitName = GBK("旧单位");
+    auto dialog = OpenScreen();
+    QLineEdit* name = test::Child<QLineEdit>(*dialog, "unitNameEdit");
+    // Typed as one piece: the character is two UTF-16 units.
+    name->selectAll();
+    name->insert(QStringLiteral("北京𠮷野家公司"));
+    test::ModalScript script;
+    script.On<CTolvaneCheck>([](CTolvaneCheck& check) { check.reject(); });
+    RunButton(*dialog)->click();
+    EXPECT_FALSE(script.Finished());
+    EXPECT_EQ(ApplicationValues().g_unitName, GBK("旧单位"));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(GbkToUtf8(platform.messages[0].text),
+        "代发工资单位名称中的字符[𠮷](U+20BB7)不能用GBK表示，请修改单位名称。");
+
+    // A name GBK holds goes on as before.
+    name->selectAll();
+    name->insert(QStringLiteral("北京吉野家公司"));
+    RunButton(*dialog)->click();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(ApplicationValues().g_unitName, GBK("北京吉野家公司"));
+}
+
+TEST_F(EncryptInputDialogTest, ExpectedFiguresTakeOnlyWhatTheyCanHold)
+{
+    auto dialog = OpenScreen();
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"expectCountEdit", "12a3", "123"},
+        {"expectCountEdit", "3笔", "3"},
+        {"expectCountEdit", "1.5", "15"},
+        {"expectTotalEdit", "1000.5", "1000.5"},
+        {"expectTotalEdit", "392,004.05", "392,004.05"},
+        {"expectTotalEdit", "12.345", "12.34"},
+        {"expectTotalEdit", "1.2.3", "1.23"},
+        {"expectTotalEdit", "abc100", "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        QLineEdit* field = test::Child<QLineEdit>(*dialog, c.field);
+        field->clear();
+        test::TypeText(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.kept));
+    }
+}
+
+TEST_F(EncryptInputDialogTest, ResetAndANewSourceClearTheExpectedFigures)
+{
+    auto dialog = OpenScreen();
+    QLineEdit* count = test::Child<QLineEdit>(*dialog, "expectCountEdit");
+    QLineEdit* total = test::Child<QLineEdit>(*dialog, "expectTotalEdit");
+    const std::string source = WriteSource("pay.txt");
+    const std::function<void()> steps[] = {
+        [&] { test::Child<QPushButton>(*dialog, "resetButton")->click(); },
+        [&] { dialog->TakeSource(source); },
+        [&] { dialog->TakeSource(std::nullopt); },
+    };
+    for (const auto& step : steps) {
+        test::TypeText(count, QStringLiteral("3"));
+        test::TypeText(total, QStringLiteral("10000.00"));
+        step();
+        EXPECT_EQ(count->text(), QString());
+        EXPECT_EQ(total->text(), QString());
     }
 }
 

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +33,32 @@ protected:
     ScriptedPlatform platform;
     ScopedPlatform scoped {platform};
 };
+
+// The workbook's sheets are offered to pick from; the field stays editable
+// and keeps the name it holds until the clerk picks or types another.
+TEST_F(ExcelSettingDialogTest, OffersTheWorkbooksSheetsInAnEditableField)
+{
+    ExcelSetting setting;
+    CExcelSetting dialog(setting);
+    dialog.OfferSheets({GBK("工资表"), "Sheet2"});
+    auto* combo = test::Child<QComboBox>(dialog, "sheetNameCombo");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("工资表"));
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(FieldsOf(dialog).sheet->text(), QStringLiteral("Sheet1"));
+
+    combo->setCurrentIndex(0);
+    test::Child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(setting.m_sheetName, GBK("工资表"));
+
+    // A name typed over the list is taken as typed.
+    CExcelSetting again(setting);
+    again.OfferSheets({"Sheet2"});
+    QLineEdit* sheet = FieldsOf(again).sheet;
+    sheet->setText(QStringLiteral("六月"));
+    test::Child<QPushButton>(again, "okButton")->click();
+    EXPECT_EQ(setting.m_sheetName, GBK("六月"));
+}
 
 TEST_F(ExcelSettingDialogTest, OpensWithTheCurrentValues)
 {

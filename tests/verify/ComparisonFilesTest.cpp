@@ -235,7 +235,8 @@ TEST(ChangeThreshold, KeepsTheClerksPercentAndFallsBackOnAnythingElse)
         EXPECT_EQ(ReadChangePercent(path), c.read) << c.written;
     }
 
-    for (const char* damaged : {"changepercent=abc\n", "changepercent=0\n", "changepercent=20x", "other=20\n", ""}) {
+    for (const char* damaged :
+        {"changepercent=abc\n", "changepercent=0\n", "changepercent=20x", "other=20\n", ""}) {
         folder.Write(ChangeThresholdFileName(), damaged);
         EXPECT_EQ(ReadChangePercent(path), kDefaultChangePercent) << damaged;
     }

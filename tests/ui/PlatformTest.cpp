@@ -133,10 +133,11 @@ TEST(QtDialogs, ShowWhatTheScreensAsk)
     EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(open->directory().absolutePath(), QStringLiteral("/tmp"));
 
-    const auto folder = MakeFolderDialog(nullptr, GBK("请选择需要打包的目录："));
+    const auto folder = MakeFolderDialog(nullptr, GBK("请选择需要打包的目录："), "/tmp");
     EXPECT_EQ(folder->windowTitle(), QStringLiteral("请选择需要打包的目录："));
     EXPECT_EQ(folder->fileMode(), QFileDialog::Directory);
     EXPECT_TRUE(folder->testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(folder->directory().absolutePath(), QStringLiteral("/tmp"));
 }
 
 // The print preview comes from its module, which the program finds beside

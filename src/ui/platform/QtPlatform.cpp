@@ -44,9 +44,7 @@ std::optional<std::string> QtPlatform::SaveFile(QWidget* owner, const SaveFileRe
 std::optional<std::string> QtPlatform::ChooseFolder(
     QWidget* owner, const Text& title, const std::string& folder)
 {
-    std::unique_ptr<QFileDialog> dialog = MakeFolderDialog(owner, title);
-    if (!folder.empty())
-        dialog->setDirectory(PathToQString(folder));
+    std::unique_ptr<QFileDialog> dialog = MakeFolderDialog(owner, title, folder);
     std::optional<std::string> chosen = Chosen(*dialog);
     while (chosen && chosen->size() > 1 && chosen->back() == '/')
         chosen->pop_back();

@@ -18,6 +18,7 @@
 #include "support/Widgets.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
+#include "ui/platform/PathMessageBox.h"
 #include "ui/platform/PrintPreview.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/QtText.h"
@@ -120,6 +121,13 @@ TEST(QtDialogs, ShowWhatTheScreensAsk)
     EXPECT_EQ(box->windowTitle(), QApplication::applicationName());
     EXPECT_EQ(box->text(), QStringLiteral("<b>路径</b>\n第二行"));
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
+
+    // A path the desktop could not open: on its own line, whole, and selectable.
+    const auto pathBox = MakePathMessageBox(
+        nullptr, GBK("未能打开所在文件夹，请自行打开："), "/home/clerk/代发 2024", GBK("提示"));
+    EXPECT_EQ(pathBox->text(), QStringLiteral("未能打开所在文件夹，请自行打开：\n/home/clerk/代发 2024"));
+    EXPECT_EQ(pathBox->windowTitle(), QStringLiteral("提示"));
+    EXPECT_TRUE(pathBox->textInteractionFlags() & Qt::TextSelectableByMouse);
 
     const auto save = MakeSaveFileDialog(
         nullptr, {GBK("保存代发文件样例及说明文档"), "/tmp/demo.zip", GBK("zip压缩文件|*.zip|")});

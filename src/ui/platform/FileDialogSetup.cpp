@@ -27,7 +27,7 @@ constexpr int kWidth = 820;
 constexpr int kHeight = 520;
 constexpr int kSideBarWidth = 170;
 // Name, size, type ("Excel 2007 电子表格" whole) and date.
-constexpr int kColumnWidths[] = {260, 90, 170, 130};
+constexpr int kColumnWidths[] = {220, 80, 170, 130};
 
 // Windows counts in whole kilobytes, rounded up: a one-byte file is "1 KB".
 QString SizeText(qint64 bytes)

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "text/GbkLiteral.h"
+#include "ui/platform/PathMessageBox.h"
 #include "ui/platform/PrintPreview.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/QtText.h"
@@ -72,12 +73,19 @@ void QtPlatform::PreviewPrint(QWidget* owner, const Text& title, const Painter& 
     preview(owner, ToQString(title), paint);
 }
 
-void QtPlatform::OpenWithDesktop(const std::string& addressOrPath)
+bool QtPlatform::OpenWithDesktop(const std::string& addressOrPath)
 {
     const QString target = PathToQString(addressOrPath);
     const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
-    // Like the shell's "open": the outcome is not reported.
-    QDesktopServices::openUrl(url);
+    // False when no opener is installed (xdg-open on Linux) or it cannot start;
+    // what the opener then does is not known here.
+    return QDesktopServices::openUrl(url);
+}
+
+void QtPlatform::ShowPathMessage(
+    QWidget* owner, const Text& text, const std::string& path, const Text& caption)
+{
+    MakePathMessageBox(owner, text, path, caption)->exec();
 }
 
 LocalClock QtPlatform::Now()

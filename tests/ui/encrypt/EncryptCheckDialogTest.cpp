@@ -167,8 +167,18 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
 
     Button(*check, "copyCodeButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("04207"));
+    platform.messages.clear();  // the encryption's own
     Button(*check, "openFolderButton")->click();
     EXPECT_EQ(platform.opened, (std::vector<std::string> {folder.Path().string()}));
+    EXPECT_TRUE(platform.messages.empty());
+
+    // No file manager: the clerk is told where the folder is.
+    platform.desktopOpens = false;
+    Button(*check, "openFolderButton")->click();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(GbkToUtf8(platform.messages[0].text),
+        "未能打开所在文件夹，请自行打开：\r\n" + folder.Path().string());
+    EXPECT_EQ(platform.messagePaths, (std::vector<std::string> {folder.Path().string()}));
 }
 
 TEST_F(EncryptCheckDialogTest, DetailsNameTheEncodingTheSourceWasReadIn)

@@ -10,6 +10,8 @@
 #include <QMimeDatabase>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 
@@ -157,19 +159,28 @@ TEST(PrintPreview, ComesFromTheModuleBesideTheProgram)
     ASSERT_NE(preview, nullptr);
 
     QString shownTitle;
+    QString proposedFile;
     test::ModalScript script;
-    script.On<QDialog>([&shownTitle](QDialog& dialog) {
+    script.On<QDialog>([&](QDialog& dialog) {
         shownTitle = dialog.windowTitle();
+        // The file name the print dialog offers for a print to PDF.
+        if (auto* shown = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+            QPrintDialog print(shown->printer(), shown);
+            if (auto* name = print.findChild<QLineEdit*>(QStringLiteral("filename")))
+                proposedFile = name->text();
+        }
         dialog.reject();
     });
     int paints = 0;
     QPageSize::PageSizeId pageSize = QPageSize::Custom;
-    preview(nullptr, QStringLiteral("柜台代发业务申请单"), [&](QPagedPaintDevice& device) {
+    const QString pdfPath = QStringLiteral("/home/clerk/代发/I00001234ZIRA050320240907.pdf");
+    preview(nullptr, QStringLiteral("柜台代发业务申请单"), pdfPath, [&](QPagedPaintDevice& device) {
         ++paints;
         pageSize = device.pageLayout().pageSize().id();
     });
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(shownTitle, QStringLiteral("柜台代发业务申请单"));
+    EXPECT_EQ(proposedFile, pdfPath);
     EXPECT_GT(paints, 0);
     EXPECT_EQ(pageSize, QPageSize::A4);
 

@@ -15,6 +15,7 @@
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
 #include "output/FormLayout.h"
+#include "output/OutputFileName.h"
 #include "output/OutputProblem.h"
 #include "payroll/MessageLineRecords.h"
 #include "payroll/RunValidation.h"
@@ -435,8 +436,9 @@ void CTolvaneCheck::OnPrintForm()
     if (m_formText.empty())
         return;
     const FormLayout layout = LayOutForm(m_formText);
-    CurrentPlatform().PreviewPrint(
-        this, GBK("柜台代发业务申请单"), [&layout](QPagedPaintDevice& device) { PaintForm(device, layout); });
+    CurrentPlatform().PreviewPrint(this, GBK("柜台代发业务申请单"),
+        FormPdfPathFor(ApplicationValues().g_lastWrittenFile),
+        [&layout](QPagedPaintDevice& device) { PaintForm(device, layout); });
 }
 
 }  // namespace tolvane

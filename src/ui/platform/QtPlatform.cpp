@@ -62,7 +62,8 @@ std::optional<Text> QtPlatform::AskText(QWidget* owner, const Text& caption, con
     return FromQString(text);
 }
 
-void QtPlatform::PreviewPrint(QWidget* owner, const Text& title, const Painter& paint)
+void QtPlatform::PreviewPrint(
+    QWidget* owner, const Text& title, const std::string& pdfPath, const Painter& paint)
 {
     static PreviewPrintFunction* const preview = LoadPreviewPrint(QCoreApplication::applicationDirPath());
     if (preview == nullptr) {
@@ -70,7 +71,7 @@ void QtPlatform::PreviewPrint(QWidget* owner, const Text& title, const Painter& 
         ShowMessage(owner, GBK("未找到打印组件，无法打印，请重新安装本软件。"), GBK("提示"));
         return;
     }
-    preview(owner, ToQString(title), paint);
+    preview(owner, ToQString(title), PathToQString(pdfPath), paint);
 }
 
 bool QtPlatform::OpenWithDesktop(const std::string& addressOrPath)

@@ -38,7 +38,8 @@ public:
     std::vector<Text> textLabels;
     struct Print {
         Text title;
-        QByteArray pdf;  // what the preview would have shown, as a PDF
+        std::string pdfPath;  // what a print to a file would propose
+        QByteArray pdf;       // what the preview would have shown, as a PDF
     };
     std::vector<Print> prints;
     LocalClock clock;
@@ -73,9 +74,9 @@ public:
         return Pop(nextTexts);
     }
 
-    void PreviewPrint(QWidget*, const Text& title, const Painter& paint) override
+    void PreviewPrint(QWidget*, const Text& title, const std::string& pdfPath, const Painter& paint) override
     {
-        Print print {title, {}};
+        Print print {title, pdfPath, {}};
         QBuffer buffer(&print.pdf);
         buffer.open(QIODevice::WriteOnly);
         {

@@ -578,6 +578,8 @@ TEST_F(EncryptCheckDialogTest, PrintFormIsOfferedOnceTheFormIsWritten)
     Button(*check, "printButton")->click();
     ASSERT_EQ(platform.prints.size(), 1u);
     EXPECT_EQ(platform.prints[0].title, GBK("柜台代发业务申请单"));
+    // A print to a file goes beside the encrypted file, under its name.
+    EXPECT_EQ(platform.prints[0].pdfPath, folder.File("I00001234ZIRA050320240907.pdf"));
     const QByteArray& pdf = platform.prints[0].pdf;
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     // One page: the page tree's "/Type /Pages" aside, a single "/Type /Page".

@@ -8,7 +8,7 @@ namespace tolvane {
 
 namespace {
 
-constexpr const char* kKeys[kFolderKinds] = {"source", "output", "encrypted", "errorlist"};
+constexpr const char* kKeys[kFolderKinds] = {"source", "output", "encrypted", "errorlist", "previous"};
 // A settings file of a few lines; anything larger is not ours.
 constexpr uint64_t kMostBytes = 64 * 1024;
 

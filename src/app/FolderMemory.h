@@ -13,8 +13,9 @@ enum class FolderKind : uint8_t {
     Output,     // where encrypted files are written
     Encrypted,  // encrypted files chosen for verification
     ErrorList,  // exported error lists
+    Previous,   // last month's files chosen for the comparison
 };
-inline constexpr size_t kFolderKinds = 4;
+inline constexpr size_t kFolderKinds = 5;
 
 // The folder last used for each kind, kept in a file of the program's own
 // ("folders.ini" beside config.dat, whose format is the bank's): one

@@ -38,7 +38,11 @@ std::string OutputFileName(const Text& unitNumber, const LocalClock& clock)
     return "I0000" + unitPart + "ZIRA" + FormatClock(clock, "%d%m%Y%H%M") + ".DAT";
 }
 
-std::string FormPathFor(const std::string& datPath)
+namespace {
+
+// The path with its file name's extension replaced by `extension`; appended
+// instead when the name has none or already ends in it.
+std::string WithExtension(const std::string& datPath, std::string_view extension)
 {
     size_t nameStart = 0;
     for (size_t i = datPath.size(); i > 0; --i) {
@@ -49,10 +53,22 @@ std::string FormPathFor(const std::string& datPath)
     }
     const size_t dot = datPath.rfind('.');
     if (dot == std::string::npos || dot < nameStart)
-        return datPath + ".txt";
-    if (EqualsIgnoringCase(std::string_view(datPath).substr(dot), ".txt"))
-        return datPath + ".txt";
-    return datPath.substr(0, dot) + ".txt";
+        return datPath + std::string(extension);
+    if (EqualsIgnoringCase(std::string_view(datPath).substr(dot), extension))
+        return datPath + std::string(extension);
+    return datPath.substr(0, dot) + std::string(extension);
+}
+
+}  // namespace
+
+std::string FormPathFor(const std::string& datPath)
+{
+    return WithExtension(datPath, ".txt");
+}
+
+std::string FormPdfPathFor(const std::string& datPath)
+{
+    return WithExtension(datPath, ".pdf");
 }
 
 }  // namespace tolvane

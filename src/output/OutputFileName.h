@@ -21,4 +21,8 @@ std::string OutputFileName(const Text& unitNumber, const LocalClock& clock);
 // replace the encrypted file itself.
 std::string FormPathFor(const std::string& datPath);
 
+// The PDF the print dialog proposes for the form of an encrypted file: beside
+// it, under its name, by the same rule with ".pdf".
+std::string FormPdfPathFor(const std::string& datPath);
+
 }  // namespace tolvane

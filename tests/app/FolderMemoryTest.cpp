@@ -23,6 +23,7 @@ TEST(FolderMemory, EachKindKeepsItsFolderAcrossRuns)
     memory.Set(FolderKind::Output, "/home/clerk/out");
     memory.SetFromFile(FolderKind::Encrypted, "/I0000.DAT");
     memory.Set(FolderKind::ErrorList, "/bad\nfolder");  // refused, a line break
+    memory.SetFromFile(FolderKind::Previous, "/home/clerk/上月/I0000.DAT");
     ASSERT_TRUE(memory.Write(path));
 
     const FolderMemory read = FolderMemory::Read(path);
@@ -30,6 +31,7 @@ TEST(FolderMemory, EachKindKeepsItsFolderAcrossRuns)
     EXPECT_EQ(read.Get(FolderKind::Output), "/home/clerk/out");
     EXPECT_EQ(read.Get(FolderKind::Encrypted), "/");
     EXPECT_TRUE(read.Get(FolderKind::ErrorList).empty());
+    EXPECT_EQ(read.Get(FolderKind::Previous), "/home/clerk/上月");
 }
 
 TEST(FolderMemory, ForeignLinesAndDamagedFilesRememberNothingOfThem)

@@ -49,5 +49,20 @@ TEST(FormPath, ReplacesOnlyTheExtensionOfTheFileName)
         EXPECT_EQ(FormPathFor(c.datPath), c.formPath) << c.datPath;
 }
 
+// The print dialog's PDF goes beside the encrypted file, under its name.
+TEST(FormPdfPath, TakesTheEncryptedFilesFolderAndName)
+{
+    struct Case {
+        const char* datPath;
+        const char* pdfPath;
+    } const cases[] = {
+        {"/home/clerk/代发/I00001100ZIRA070320250905.DAT", "/home/clerk/代发/I00001100ZIRA070320250905.pdf"},
+        {"/out/v1.2/pay", "/out/v1.2/pay.pdf"},
+        {"/out/pay.pdf", "/out/pay.pdf.pdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormPdfPathFor(c.datPath), c.pdfPath) << c.datPath;
+}
+
 }  // namespace
 }  // namespace tolvane

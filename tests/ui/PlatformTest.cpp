@@ -10,6 +10,8 @@
 #include <QMimeDatabase>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 
@@ -18,6 +20,7 @@
 #include "support/Widgets.h"
 #include "text/GbkLiteral.h"
 #include "ui/platform/FileFilter.h"
+#include "ui/platform/PathMessageBox.h"
 #include "ui/platform/PrintPreview.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/QtText.h"
@@ -121,6 +124,13 @@ TEST(QtDialogs, ShowWhatTheScreensAsk)
     EXPECT_EQ(box->text(), QStringLiteral("<b>路径</b>\n第二行"));
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
 
+    // A path the desktop could not open: on its own line, whole, and selectable.
+    const auto pathBox = MakePathMessageBox(
+        nullptr, GBK("未能打开所在文件夹，请自行打开："), "/home/clerk/代发 2024", GBK("提示"));
+    EXPECT_EQ(pathBox->text(), QStringLiteral("未能打开所在文件夹，请自行打开：\n/home/clerk/代发 2024"));
+    EXPECT_EQ(pathBox->windowTitle(), QStringLiteral("提示"));
+    EXPECT_TRUE(pathBox->textInteractionFlags() & Qt::TextSelectableByMouse);
+
     const auto save = MakeSaveFileDialog(
         nullptr, {GBK("保存代发文件样例及说明文档"), "/tmp/demo.zip", GBK("zip压缩文件|*.zip|")});
     EXPECT_EQ(save->windowTitle(), QStringLiteral("保存代发文件样例及说明文档"));
@@ -133,10 +143,11 @@ TEST(QtDialogs, ShowWhatTheScreensAsk)
     EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(open->directory().absolutePath(), QStringLiteral("/tmp"));
 
-    const auto folder = MakeFolderDialog(nullptr, GBK("请选择需要打包的目录："));
+    const auto folder = MakeFolderDialog(nullptr, GBK("请选择需要打包的目录："), "/tmp");
     EXPECT_EQ(folder->windowTitle(), QStringLiteral("请选择需要打包的目录："));
     EXPECT_EQ(folder->fileMode(), QFileDialog::Directory);
     EXPECT_TRUE(folder->testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(folder->directory().absolutePath(), QStringLiteral("/tmp"));
 }
 
 // The print preview comes from its module, which the program finds beside
@@ -148,19 +159,28 @@ TEST(PrintPreview, ComesFromTheModuleBesideTheProgram)
     ASSERT_NE(preview, nullptr);
 
     QString shownTitle;
+    QString proposedFile;
     test::ModalScript script;
-    script.On<QDialog>([&shownTitle](QDialog& dialog) {
+    script.On<QDialog>([&](QDialog& dialog) {
         shownTitle = dialog.windowTitle();
+        // The file name the print dialog offers for a print to PDF.
+        if (auto* shown = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+            QPrintDialog print(shown->printer(), shown);
+            if (auto* name = print.findChild<QLineEdit*>(QStringLiteral("filename")))
+                proposedFile = name->text();
+        }
         dialog.reject();
     });
     int paints = 0;
     QPageSize::PageSizeId pageSize = QPageSize::Custom;
-    preview(nullptr, QStringLiteral("柜台代发业务申请单"), [&](QPagedPaintDevice& device) {
+    const QString pdfPath = QStringLiteral("/home/clerk/代发/I00001234ZIRA050320240907.pdf");
+    preview(nullptr, QStringLiteral("柜台代发业务申请单"), pdfPath, [&](QPagedPaintDevice& device) {
         ++paints;
         pageSize = device.pageLayout().pageSize().id();
     });
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(shownTitle, QStringLiteral("柜台代发业务申请单"));
+    EXPECT_EQ(proposedFile, pdfPath);
     EXPECT_GT(paints, 0);
     EXPECT_EQ(pageSize, QPageSize::A4);
 

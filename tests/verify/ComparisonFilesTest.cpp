@@ -9,6 +9,7 @@
 #include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
+#include "verify/compare/ChangeThreshold.h"
 #include "verify/compare/PayrollComparison.h"
 #include "verify/compare/RunRecords.h"
 
@@ -131,7 +132,12 @@ TEST_F(ComparisonFiles, RunsThatCannotBeRead)
         EXPECT_EQ(reading.failure, c.failure) << c.what;
         EXPECT_TRUE(reading.records.empty()) << c.what;
         EXPECT_FALSE(reading.message.empty()) << c.what;
+        // Only a code that did not fit is worth asking for again.
+        EXPECT_EQ(MayRetryWithAnotherCode(reading), c.failure == RunFailure::NotVerified) << c.what;
     }
+    // The path has a line of its own, never read as the code asked for.
+    EXPECT_EQ(GbkToUtf8(ReadRunRecords(encrypted, kUnit, "04208", ExcelSetting {}).message),
+        "加密文件验证失败，请核对代发业务单位编号及验证码。\r\n文件：" + encrypted);
 
     // A source that fails its check is read all the same, and says so.
     const RunReading failing = ReadRunRecords(
@@ -151,9 +157,11 @@ TEST_F(ComparisonFiles, AMissingCryptoLibraryStopsOnlyTheEncryptedRun)
     HideOnDemandLibrariesForTest("libcrypto");
     const RunReading last = ReadRunRecords(encrypted, kUnit, "04207", ExcelSetting {});
     const RunReading current = ReadRunRecords(source, kUnit, "", ExcelSetting {});
+    const bool retried = MayRetryWithAnotherCode(last);
     HideOnDemandLibrariesForTest("");
     EXPECT_EQ(last.failure, RunFailure::NotVerified);
     EXPECT_EQ(GbkToUtf8(last.message), "加密组件未安装或者非正常安装，请重新安装后重试！");
+    EXPECT_FALSE(retried);  // no code opens it here
     EXPECT_EQ(current.failure, RunFailure::None);
     EXPECT_EQ(current.records.size(), 5u);
 }
@@ -208,6 +216,32 @@ TEST(EncryptedFileName, IsTheExtensionDatInAnyCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsEncryptedFileName(c.path), c.encrypted) << c.path;
+}
+
+// The threshold the clerk set comes back next time; anything else is the default.
+TEST(ChangeThreshold, KeepsTheClerksPercentAndFallsBackOnAnythingElse)
+{
+    test::TempFolder folder;
+    const std::string path = folder.File(ChangeThresholdFileName());
+    EXPECT_EQ(ReadChangePercent(path), kDefaultChangePercent);  // none yet
+
+    struct Case {
+        int written;
+        int read;
+    } const cases[] = {{15, 15}, {kMinChangePercent, kMinChangePercent}, {100, 100}, {0, kMinChangePercent},
+        {250, kMaxChangePercent}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteChangePercent(path, c.written));
+        EXPECT_EQ(ReadChangePercent(path), c.read) << c.written;
+    }
+
+    for (const char* damaged :
+        {"changepercent=abc\n", "changepercent=0\n", "changepercent=20x", "other=20\n", ""}) {
+        folder.Write(ChangeThresholdFileName(), damaged);
+        EXPECT_EQ(ReadChangePercent(path), kDefaultChangePercent) << damaged;
+    }
+    folder.Write(ChangeThresholdFileName(), "changepercent=45\r\n");
+    EXPECT_EQ(ReadChangePercent(path), 45);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QDialog>
@@ -27,12 +28,20 @@ public:
     void SetComparison(const PayrollComparison& comparison, int changePercent,
         const std::string& previousPath, const Text& failedRuns = {});
     // Compares the two runs and shows it, with which run failed its check
-    // and which was compared on its first records only.
+    // and which was compared on its first records only; compared again
+    // whenever the clerk changes the threshold, which the next comparison keeps.
     void SetComparison(
         const RunReading& previous, const RunReading& current, const std::string& previousPath);
 
 private:
+    void OnChangePercent(int percent);
+    void CompareRuns();
+
     std::unique_ptr<Ui::CCompareDialog> m_ui;
+    // The runs compared, when the dialog was given them rather than a comparison.
+    std::optional<RunReading> m_previous;
+    std::optional<RunReading> m_current;
+    std::string m_previousPath;
 };
 
 }  // namespace tolvane

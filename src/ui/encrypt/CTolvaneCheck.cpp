@@ -15,12 +15,13 @@
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
 #include "output/FormLayout.h"
+#include "output/OutputFileName.h"
 #include "output/OutputProblem.h"
 #include "payroll/MessageLineRecords.h"
 #include "payroll/RunValidation.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
-#include "ui/compare/CCompareDialog.h"
+#include "ui/compare/CompareWithLastRun.h"
 #include "ui/encrypt/CheckDetails.h"
 #include "ui/encrypt/CheckRecordsModel.h"
 #include "ui/encrypt/MarkedTextDelegate.h"
@@ -32,7 +33,6 @@
 #include "ui/shell/AppValues.h"
 #include "ui/shell/RememberedFolders.h"
 #include "ui_CTolvaneCheck.h"
-#include "verify/compare/RunRecords.h"
 #include "workbook/ReadProgress.h"
 
 namespace tolvane {
@@ -436,28 +436,7 @@ void CTolvaneCheck::OnEncrypt()
 
 void CTolvaneCheck::OnCompare()
 {
-    Platform& platform = CurrentPlatform();
-    const auto previous =
-        platform.OpenFile(this, {GBK("上期文件|*.DAT;*.txt;*.xls;*.xlsx|所有文件|*.*|"), m_state.m_outDir});
-    if (!previous)
-        return;
-    // An encrypted file opens only with its code; its unit number is this run's.
-    Text code;
-    if (IsEncryptedFileName(*previous)) {
-        const auto typed = platform.AskText(this, GBK("与上期对比"), GBK("上期加密文件验证码："));
-        if (!typed)
-            return;
-        code = *typed;
-    }
-    const RunReading reading =
-        ReadRunRecords(*previous, m_state.m_unitNo, code, ApplicationValues().g_excelSetting);
-    if (reading.failure != RunFailure::None) {
-        platform.ShowMessage(this, reading.message, GBK("提示"));
-        return;
-    }
-    CCompareDialog dialog(this);
-    dialog.SetComparison(reading, RunReadingOf(m_state), *previous);
-    dialog.exec();
+    CompareWithLastRun(this, m_state);
 }
 
 void CTolvaneCheck::OnPrintForm()
@@ -465,8 +444,9 @@ void CTolvaneCheck::OnPrintForm()
     if (m_formText.empty())
         return;
     const FormLayout layout = LayOutForm(m_formText);
-    CurrentPlatform().PreviewPrint(
-        this, GBK("柜台代发业务申请单"), [&layout](QPagedPaintDevice& device) { PaintForm(device, layout); });
+    CurrentPlatform().PreviewPrint(this, GBK("柜台代发业务申请单"),
+        FormPdfPathFor(ApplicationValues().g_lastWrittenFile),
+        [&layout](QPagedPaintDevice& device) { PaintForm(device, layout); });
 }
 
 }  // namespace tolvane

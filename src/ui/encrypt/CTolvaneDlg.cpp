@@ -266,7 +266,10 @@ void CTolvaneDlg::OnDownloadSample()
             GBK("提示"));
         return;
     }
-    platform.OpenWithDesktop(std::filesystem::path(*target).parent_path().string());
+    // Without a file manager the clerk still learns where the archive went.
+    if (!platform.OpenWithDesktop(std::filesystem::path(*target).parent_path().string()))
+        platform.ShowPathMessage(
+            this, GBK("代发文件样例已保存，未能打开所在文件夹，请自行打开："), *target, GBK("提示"));
 }
 
 }  // namespace tolvane

@@ -168,7 +168,9 @@ void CheckDetails::OnCopyCode()
 
 void CheckDetails::OnOpenFolder()
 {
-    CurrentPlatform().OpenWithDesktop(m_folder);
+    Platform& platform = CurrentPlatform();
+    if (!platform.OpenWithDesktop(m_folder))
+        platform.ShowPathMessage(this, GBK("未能打开所在文件夹，请自行打开："), m_folder, GBK("提示"));
 }
 
 }  // namespace tolvane

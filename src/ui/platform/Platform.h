@@ -49,12 +49,20 @@ public:
     virtual std::optional<Text> AskText(QWidget* owner, const Text& caption, const Text& label) = 0;
 
     // Shows the print preview of a document on A4 paper, from which the user
-    // prints it. `paint` draws the document on the device it is given.
+    // prints it. `paint` draws the document on the device it is given; a
+    // print to a PDF file proposes `pdfPath` (platform encoding).
     using Painter = std::function<void(QPagedPaintDevice& device)>;
-    virtual void PreviewPrint(QWidget* owner, const Text& title, const Painter& paint) = 0;
+    virtual void PreviewPrint(
+        QWidget* owner, const Text& title, const std::string& pdfPath, const Painter& paint) = 0;
 
-    // Opens a web address or a file with the desktop's default program.
-    virtual void OpenWithDesktop(const std::string& addressOrPath) = 0;
+    // Opens a web address or a file with the desktop's default program; false
+    // when the desktop has none to hand it to.
+    virtual bool OpenWithDesktop(const std::string& addressOrPath) = 0;
+
+    // A message box like ShowMessage's with `path` (platform encoding) on a
+    // line of its own under `text`, selectable so the clerk can copy it.
+    virtual void ShowPathMessage(
+        QWidget* owner, const Text& text, const std::string& path, const Text& caption) = 0;
 
     virtual LocalClock Now() = 0;
 };

@@ -13,8 +13,10 @@ namespace tolvane {
 // program does not load it on every start.
 //
 // What the module exports: shows the preview of an A4 document titled
-// `title` over `owner`; `paint` draws the document.
-using PreviewPrintFunction = void(QWidget* owner, const QString& title, const Platform::Painter& paint);
+// `title` over `owner`; `paint` draws the document. Printing it to a file
+// proposes `pdfPath` when it is not empty.
+using PreviewPrintFunction = void(
+    QWidget* owner, const QString& title, const QString& pdfPath, const Platform::Painter& paint);
 inline constexpr char kPreviewPrintSymbol[] = "TolvanePreviewPrint";
 
 // The preview of the module beside the program in `programFolder` (the

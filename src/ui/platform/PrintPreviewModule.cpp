@@ -10,12 +10,20 @@
 #include "ui/platform/PrintPreview.h"
 
 extern "C" Q_DECL_EXPORT void TolvanePreviewPrint(
-    QWidget* owner, const QString& title, const tolvane::Platform::Painter& paint)
+    QWidget* owner, const QString& title, const QString& pdfPath, const tolvane::Platform::Painter& paint)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(title);
+    if (!pdfPath.isEmpty()) {
+        // Qt would propose the title in the working folder. A ".pdf" name
+        // turns the printer into a PDF writer; back to the desktop's printer,
+        // which keeps the name, so a real printer stays the first choice
+        // where there is one.
+        printer.setOutputFileName(pdfPath);
+        printer.setOutputFormat(QPrinter::NativeFormat);
+    }
     QPrintPreviewDialog preview(&printer, owner);
     preview.setWindowTitle(title);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,

@@ -14,6 +14,11 @@ struct Entry {
 
 const Entry kTexts[] = {
     {"QPlatformTheme", "OK", "确定"},
+    // The file dialog, in the words of Windows' own.
+    {"QFileSystemModel", "Size", "大小"},
+    {"QAbstractFileIconProvider", "Folder", "文件夹"},
+    {"QAbstractFileIconProvider", "Drive", "驱动器"},
+    {"QAbstractFileIconProvider", "File", "文件"},
 };
 
 }  // namespace

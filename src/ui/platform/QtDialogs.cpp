@@ -1,14 +1,28 @@
 #include "ui/platform/QtDialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "file/StartFolder.h"
+#include "ui/platform/FileDialogSetup.h"
 #include "ui/platform/FileFilter.h"
 #include "ui/platform/QtText.h"
 
 namespace tolvane {
+
+namespace {
+
+// A dialog given no folder, or one that is gone, starts in the clerk's
+// folders, not in the working folder the program runs in.
+QString StartFolderOf(const std::string& folder)
+{
+    return PathToQString(StartFolder(folder, PathFromQString(QDir::homePath())));
+}
+
+}  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const Text& text, const Text& caption)
 {
@@ -22,8 +36,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const Text& text, co
 
 std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const Platform::OpenFileRequest& request)
 {
-    auto dialog = std::make_unique<QFileDialog>(
-        owner, QString(), PathToQString(request.folder), ToQtFileFilter(request.filter));
+    auto dialog = std::make_unique<QFileDialog>(owner, QString(), QString(), ToQtFileFilter(request.filter));
+    PrepareFileDialog(*dialog, StartFolderOf(request.folder));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     return dialog;
@@ -33,16 +47,19 @@ std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* owner, const Platform::
 {
     const QString initial = PathToQString(request.initialPath);
     auto dialog = std::make_unique<QFileDialog>(
-        owner, ToQString(request.title), QFileInfo(initial).path(), ToQtFileFilter(request.filter));
+        owner, ToQString(request.title), QString(), ToQtFileFilter(request.filter));
+    const QString folder = initial.contains(QLatin1Char('/')) ? QFileInfo(initial).path() : QString();
+    PrepareFileDialog(*dialog, StartFolderOf(PathFromQString(folder)));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(QFileInfo(initial).fileName());
     return dialog;
 }
 
-std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* owner, const Text& title)
+std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* owner, const Text& title, const std::string& folder)
 {
     auto dialog = std::make_unique<QFileDialog>(owner, ToQString(title));
+    PrepareFileDialog(*dialog, StartFolderOf(folder));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     return dialog;

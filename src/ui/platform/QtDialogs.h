@@ -14,6 +14,7 @@ namespace tolvane {
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const Text& text, const Text& caption);
 std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const Platform::OpenFileRequest& request);
 std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* owner, const Platform::SaveFileRequest& request);
-std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* owner, const Text& title);
+// The folder chooser starts in `folder` (platform encoding) while it exists.
+std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* owner, const Text& title, const std::string& folder);
 
 }  // namespace tolvane

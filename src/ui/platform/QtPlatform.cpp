@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "text/GbkLiteral.h"
+#include "ui/platform/PathMessageBox.h"
 #include "ui/platform/PrintPreview.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/QtText.h"
@@ -44,9 +45,7 @@ std::optional<std::string> QtPlatform::SaveFile(QWidget* owner, const SaveFileRe
 std::optional<std::string> QtPlatform::ChooseFolder(
     QWidget* owner, const Text& title, const std::string& folder)
 {
-    std::unique_ptr<QFileDialog> dialog = MakeFolderDialog(owner, title);
-    if (!folder.empty())
-        dialog->setDirectory(PathToQString(folder));
+    std::unique_ptr<QFileDialog> dialog = MakeFolderDialog(owner, title, folder);
     std::optional<std::string> chosen = Chosen(*dialog);
     while (chosen && chosen->size() > 1 && chosen->back() == '/')
         chosen->pop_back();
@@ -63,7 +62,8 @@ std::optional<Text> QtPlatform::AskText(QWidget* owner, const Text& caption, con
     return FromQString(text);
 }
 
-void QtPlatform::PreviewPrint(QWidget* owner, const Text& title, const Painter& paint)
+void QtPlatform::PreviewPrint(
+    QWidget* owner, const Text& title, const std::string& pdfPath, const Painter& paint)
 {
     static PreviewPrintFunction* const preview = LoadPreviewPrint(QCoreApplication::applicationDirPath());
     if (preview == nullptr) {
@@ -71,15 +71,22 @@ void QtPlatform::PreviewPrint(QWidget* owner, const Text& title, const Painter& 
         ShowMessage(owner, GBK("未找到打印组件，无法打印，请重新安装本软件。"), GBK("提示"));
         return;
     }
-    preview(owner, ToQString(title), paint);
+    preview(owner, ToQString(title), PathToQString(pdfPath), paint);
 }
 
-void QtPlatform::OpenWithDesktop(const std::string& addressOrPath)
+bool QtPlatform::OpenWithDesktop(const std::string& addressOrPath)
 {
     const QString target = PathToQString(addressOrPath);
     const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
-    // Like the shell's "open": the outcome is not reported.
-    QDesktopServices::openUrl(url);
+    // False when no opener is installed (xdg-open on Linux) or it cannot start;
+    // what the opener then does is not known here.
+    return QDesktopServices::openUrl(url);
+}
+
+void QtPlatform::ShowPathMessage(
+    QWidget* owner, const Text& text, const std::string& path, const Text& caption)
+{
+    MakePathMessageBox(owner, text, path, caption)->exec();
 }
 
 LocalClock QtPlatform::Now()

@@ -14,8 +14,11 @@ public:
     std::optional<std::string> ChooseFolder(
         QWidget* owner, const Text& title, const std::string& folder) override;
     std::optional<Text> AskText(QWidget* owner, const Text& caption, const Text& label) override;
-    void PreviewPrint(QWidget* owner, const Text& title, const Painter& paint) override;
-    void OpenWithDesktop(const std::string& addressOrPath) override;
+    void PreviewPrint(
+        QWidget* owner, const Text& title, const std::string& pdfPath, const Painter& paint) override;
+    bool OpenWithDesktop(const std::string& addressOrPath) override;
+    void ShowPathMessage(
+        QWidget* owner, const Text& text, const std::string& path, const Text& caption) override;
     LocalClock Now() override;
 };
 

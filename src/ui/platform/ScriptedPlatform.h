@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QPdfWriter>
 
+#include "text/GbkConvert.h"
 #include "ui/platform/Platform.h"
 
 namespace tolvane {
@@ -31,11 +32,14 @@ public:
     std::vector<Text> folderTitles;
     std::vector<std::string> folderStarts;  // the folder each chooser started in
     std::vector<std::string> opened;
+    bool desktopOpens = true;  // whether the desktop has a program to open them
+    std::vector<std::string> messagePaths;
     std::deque<std::optional<Text>> nextTexts;
     std::vector<Text> textLabels;
     struct Print {
         Text title;
-        QByteArray pdf;  // what the preview would have shown, as a PDF
+        std::string pdfPath;  // what a print to a file would propose
+        QByteArray pdf;       // what the preview would have shown, as a PDF
     };
     std::vector<Print> prints;
     LocalClock clock;
@@ -70,9 +74,9 @@ public:
         return Pop(nextTexts);
     }
 
-    void PreviewPrint(QWidget*, const Text& title, const Painter& paint) override
+    void PreviewPrint(QWidget*, const Text& title, const std::string& pdfPath, const Painter& paint) override
     {
-        Print print {title, {}};
+        Print print {title, pdfPath, {}};
         QBuffer buffer(&print.pdf);
         buffer.open(QIODevice::WriteOnly);
         {
@@ -82,7 +86,18 @@ public:
         prints.push_back(std::move(print));
     }
 
-    void OpenWithDesktop(const std::string& addressOrPath) override { opened.push_back(addressOrPath); }
+    bool OpenWithDesktop(const std::string& addressOrPath) override
+    {
+        opened.push_back(addressOrPath);
+        return desktopOpens;
+    }
+
+    // Recorded as a message, the path on its own line, and in `messagePaths`.
+    void ShowPathMessage(QWidget*, const Text& text, const std::string& path, const Text& caption) override
+    {
+        messages.push_back({text + "\r\n" + Utf8ToGbk(path), caption});
+        messagePaths.push_back(path);
+    }
 
     LocalClock Now() override { return clock; }
 

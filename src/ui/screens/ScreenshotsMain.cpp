@@ -193,7 +193,8 @@ int main(int argc, char* argv[])
         const QString saved = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(demo.string()));
         Save(*MakeOpenFileDialog(&input, platform.fileRequests.back()), "dialog-open-source", 300);
-        Save(*MakeFolderDialog(&input, platform.folderTitles.back()), "dialog-choose-folder", 300);
+        Save(*MakeFolderDialog(&input, platform.folderTitles.back(), platform.folderStarts.back()),
+            "dialog-choose-folder", 300);
         QDir::setCurrent(saved);
         input.OnDownloadSample();
         SaveMessages(platform, "message-sample-missing");

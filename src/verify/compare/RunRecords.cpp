@@ -36,7 +36,8 @@ RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const
             reading.failure = RunFailure::NotVerified;
             reading.message = VerificationUnavailableText();
             if (reading.message.empty())
-                reading.message = GBK("加密文件验证失败，请核对代发业务单位编号及验证码：") + Utf8ToGbk(path);
+                reading.message =
+                    GBK("加密文件验证失败，请核对代发业务单位编号及验证码。\r\n文件：") + Utf8ToGbk(path);
             return reading;
         }
         reading.records = std::move(payroll->records);
@@ -55,6 +56,11 @@ RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const
         return reading;
     }
     return RunReadingOf(state);
+}
+
+bool MayRetryWithAnotherCode(const RunReading& reading)
+{
+    return reading.failure == RunFailure::NotVerified && VerificationUnavailableText().empty();
 }
 
 RunReading RunReadingOf(const ValidationState& state)

@@ -42,6 +42,10 @@ struct RunReading {
 RunReading ReadRunRecords(const std::string& path, const Text& unitNumber, const Text& code,
     const ExcelSetting& excel, std::optional<SourceEncoding> readAs = std::nullopt);
 
+// True when an encrypted run did not verify with the values given, so another
+// code may open it; false when it could not have verified here at all.
+bool MayRetryWithAnotherCode(const RunReading& reading);
+
 // The run a finished validation read, as ReadRunRecords gives it for a source.
 RunReading RunReadingOf(const ValidationState& state);
 

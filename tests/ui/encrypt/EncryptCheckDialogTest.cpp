@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "base/ondemand/OnDemandLibrary.h"
 #include "output/EncryptPayroll.h"
@@ -23,6 +25,7 @@
 #include "ui/platform/QtText.h"
 #include "ui/platform/ScriptedPlatform.h"
 #include "ui/shell/AppValues.h"
+#include "ui/shell/RememberedFolders.h"
 
 namespace tolvane {
 namespace {
@@ -167,8 +170,18 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
 
     Button(*check, "copyCodeButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("04207"));
+    platform.messages.clear();  // the encryption's own
     Button(*check, "openFolderButton")->click();
     EXPECT_EQ(platform.opened, (std::vector<std::string> {folder.Path().string()}));
+    EXPECT_TRUE(platform.messages.empty());
+
+    // No file manager: the clerk is told where the folder is.
+    platform.desktopOpens = false;
+    Button(*check, "openFolderButton")->click();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(GbkToUtf8(platform.messages[0].text),
+        "未能打开所在文件夹，请自行打开：\r\n" + folder.Path().string());
+    EXPECT_EQ(platform.messagePaths, (std::vector<std::string> {folder.Path().string()}));
 }
 
 TEST_F(EncryptCheckDialogTest, DetailsNameTheEncodingTheSourceWasReadIn)
@@ -500,21 +513,24 @@ TEST_F(EncryptCheckDialogTest, ComparedEncryptedFileOpensOnlyWithItsCode)
     auto check = PassedCheck(folder.Path().string());
     check->show();
 
+    // A wrong code is told and asked for again; only cancelling ends there.
     struct Case {
         const char* what;
-        std::optional<Text> code;
+        std::deque<std::optional<Text>> codes;
         bool shown;
     } const cases[] = {
-        {"the code typed", Text("04207"), true},
-        {"a wrong code", Text("04208"), false},
-        {"the code box cancelled", std::nullopt, false},
+        {"the code typed", {Text("04207")}, true},
+        {"a wrong code, then the right one", {Text("04208"), Text("04207")}, true},
+        {"a wrong code, then the box cancelled", {Text("04208")}, false},
+        {"the code box cancelled", {std::nullopt}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform.messages.clear();
         platform.textLabels.clear();
         platform.nextFiles = {last->State().m_outPath};
-        platform.nextTexts = {c.code};
+        platform.nextTexts = c.codes;
+        const bool wrongFirst = c.codes.front() == Text("04208");
         QString report;
         test::ModalScript script;
         if (c.shown) {
@@ -526,19 +542,67 @@ TEST_F(EncryptCheckDialogTest, ComparedEncryptedFileOpensOnlyWithItsCode)
         }
         Button(*check, "compareButton")->click();
         EXPECT_TRUE(script.Finished());
-        ASSERT_EQ(platform.textLabels.size(), 1u);
-        EXPECT_EQ(platform.textLabels[0], GBK("上期加密文件验证码："));
+        EXPECT_EQ(platform.textLabels, std::vector<Text>(wrongFirst ? 2 : 1, GBK("上期加密文件验证码：")));
         if (c.shown) {
             EXPECT_TRUE(report.endsWith(QStringLiteral("与上期相比未发现变动。\n"))) << report.toStdString();
-            EXPECT_TRUE(platform.messages.empty());
-        } else if (c.code) {
+        }
+        if (wrongFirst) {
             ASSERT_EQ(platform.messages.size(), 1u);
-            EXPECT_EQ(platform.messages[0].text.rfind(GBK("加密文件验证失败"), 0), 0u);
+            EXPECT_EQ(GbkToUtf8(platform.messages[0].text),
+                "加密文件验证失败，请核对代发业务单位编号及验证码。\r\n文件：" + last->State().m_outPath);
         } else {
             EXPECT_TRUE(platform.messages.empty());
         }
     }
     EXPECT_TRUE(Button(*check, "encryptButton")->isEnabled());
+}
+
+// The threshold is on the screen: changing it compares again, and the next
+// comparison starts from it. Last month's folder is remembered on its own.
+TEST_F(EncryptCheckDialogTest, CompareThresholdAndFolderAreTheClerksOwn)
+{
+    ApplicationValues().g_workDir = folder.Path().string();
+    std::filesystem::create_directory(folder.File("上月"));
+    // 张三 moved from 100 to 140 yuan: 40 %.
+    const std::string previous = folder.Write("上月/last.txt", GBK("6222000011112222~|张三~|100\r\n"));
+    auto check = PassedCheck(folder.Path().string());
+    check->State().m_recordText = GBK("6222000011112222~|张三~|140\r\n");
+    check->show();
+
+    struct Step {
+        int set;  // 0: left as it opened
+        int shown;
+        bool listed;
+    } const steps[] = {{0, 30, true}, {50, 50, false}, {0, 50, false}, {25, 25, true}};
+    int kept = 30;  // the default, before the clerk changed anything
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.set);
+        platform.nextFiles = {previous};
+        int opened = 0;
+        QString report;
+        test::ModalScript script;
+        script.On<CCompareDialog>([&](CCompareDialog& dialog) {
+            QSpinBox* spin = test::Child<QSpinBox>(dialog, "changeSpin");
+            opened = spin->value();
+            if (step.set != 0)
+                spin->setValue(step.set);
+            EXPECT_EQ(spin->value(), step.shown);
+            report = test::Child<QPlainTextEdit>(dialog, "reportEdit")->toPlainText();
+            dialog.accept();
+        });
+        Button(*check, "compareButton")->click();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(
+            report.contains(QStringLiteral("金额变动超过%1%或超过上期两倍：").arg(step.shown)), step.listed)
+            << report.toStdString();
+        EXPECT_EQ(opened, kept);
+        kept = step.shown;
+    }
+    // The dialog started in the output folder, then where last month's file came from.
+    ASSERT_EQ(platform.fileRequests.size(), std::size(steps));
+    EXPECT_EQ(platform.fileRequests[0].folder, check->State().m_outDir);
+    EXPECT_EQ(platform.fileRequests[1].folder, folder.File("上月"));
+    EXPECT_EQ(LastFolder(FolderKind::Output), "");
 }
 
 TEST_F(EncryptCheckDialogTest, PrintFormIsOfferedOnceTheFormIsWritten)
@@ -552,6 +616,8 @@ TEST_F(EncryptCheckDialogTest, PrintFormIsOfferedOnceTheFormIsWritten)
     Button(*check, "printButton")->click();
     ASSERT_EQ(platform.prints.size(), 1u);
     EXPECT_EQ(platform.prints[0].title, GBK("柜台代发业务申请单"));
+    // A print to a file goes beside the encrypted file, under its name.
+    EXPECT_EQ(platform.prints[0].pdfPath, folder.File("I00001234ZIRA050320240907.pdf"));
     const QByteArray& pdf = platform.prints[0].pdf;
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     // One page: the page tree's "/Type /Pages" aside, a single "/Type /Page".

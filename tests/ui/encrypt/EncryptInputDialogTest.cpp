@@ -336,6 +336,16 @@ TEST_F(EncryptInputDialogTest, SampleButtonSavesTheArchiveAndOpensItsFolder)
     EXPECT_EQ(ReadAll(chosen / "样例.zip"), ReadAll(work / "demo.zip"));
     EXPECT_EQ(platform.opened, (std::vector<std::string> {chosen.string()}));
     EXPECT_TRUE(platform.messages.empty());
+
+    // Saved all the same when no file manager opens its folder, and the clerk is told where.
+    platform.desktopOpens = false;
+    platform.nextSaves = {(chosen / "再存.zip").string()};
+    sample->click();
+    EXPECT_EQ(ReadAll(chosen / "再存.zip"), ReadAll(work / "demo.zip"));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(GbkToUtf8(platform.messages[0].text),
+        "代发文件样例已保存，未能打开所在文件夹，请自行打开：\r\n" + (chosen / "再存.zip").string());
+    EXPECT_EQ(platform.messagePaths, (std::vector<std::string> {(chosen / "再存.zip").string()}));
 }
 
 TEST_F(EncryptInputDialogTest, SampleButtonTellsWhenTheArchiveCannotBeSaved)

@@ -1,9 +1,9 @@
 #include "file/StartFolder.h"
 
-#include "file/PathText.h"
-
 #include <filesystem>
 #include <system_error>
+
+#include "file/PathText.h"
 
 namespace tolvane {
 

@@ -1,7 +1,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 
@@ -20,9 +19,6 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     fontSetup.waitForFinished();
     tolvane::PrepareDesktop(application);
-    // Message boxes without a caption of their own show the program's name,
-    // which is the name of its executable.
-    QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
     // Reading the icon loads Qt's image readers: left until the entry screen is up.
     QTimer::singleShot(0, [] {
         QApplication::setWindowIcon(

@@ -17,7 +17,6 @@
 #include "text/TextUtils.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
-#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/DroppedFile.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
@@ -54,7 +53,6 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     m_ui->setupUi(this);
     m_runButton = m_ui->runButton;
     m_runButton->setEnabled(false);
-    AnswerEnterWithDefaultOnly(*this, *m_runButton);
     setAcceptDrops(true);
     // The tab order follows the layout; typing starts at the unit name.
     m_ui->unitNameEdit->setFocus();

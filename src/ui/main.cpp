@@ -7,6 +7,7 @@
 #include "ui/picture/ProgramResources.h"
 #include "ui/platform/AsyncTask.h"
 #include "ui/platform/DesktopSetup.h"
+#include "ui/platform/GeometryReport.h"
 #include "ui/shell/CTolvaneApp.h"
 
 int main(int argc, char* argv[])
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     fontSetup.waitForFinished();
     tolvane::PrepareDesktop(application);
+    tolvane::StartGeometryReportIfAsked(&application);
     // Reading the icon loads Qt's image readers: left until the entry screen is up.
     QTimer::singleShot(0, [] {
         QApplication::setWindowIcon(

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace tolvane {
 
@@ -61,6 +62,23 @@ QSize LeastSize(const QWidget& window)
     return window.minimumSizeHint().expandedTo(window.minimumSize()).expandedTo(QSize(1, 1));
 }
 
+// A dialog's frame has a close box alone, as on Windows; only a screen that
+// asked for a minimise box (the entry screen) keeps it. Told to the window
+// system directly: the window exists but is not on the screen yet, and
+// setting the widget's flags now would hide it again.
+void OfferOnlyClosing(QDialog& dialog)
+{
+    const Qt::WindowFlags wanted =
+        (dialog.windowFlags() &
+            (Qt::WindowType_Mask | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint)) |
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (wanted == dialog.windowFlags())
+        return;
+    dialog.overrideWindowFlags(wanted);
+    if (QWindow* window = dialog.windowHandle())
+        window->setFlags(wanted);
+}
+
 }  // namespace
 
 void PreferRoomyWindow(QWidget& window)
@@ -68,12 +86,16 @@ void PreferRoomyWindow(QWidget& window)
     window.setProperty(kRoomy, true);
 }
 
-QRect RoomForWindow(const QWidget& window)
+QRect AvailableArea(const QWidget& window)
 {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {};
-    return screen->availableGeometry() - FrameOf(window);
+    return screen == nullptr ? QRect() : screen->availableGeometry();
+}
+
+QRect RoomForWindow(const QWidget& window)
+{
+    const QRect area = AvailableArea(window);
+    return area.isValid() ? area - FrameOf(window) : area;
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
@@ -96,6 +118,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     if (dialog->property(kPlaced).toBool())
         return false;
     dialog->setProperty(kPlaced, true);
+    OfferOnlyClosing(*dialog);
     // A message box settles its size in its own show handler, so the dialog
     // takes the event first and is placed at its final size, still before
     // its window reaches the screen.
@@ -109,7 +132,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     if (const QWidget* owner = PlacedOwner(*dialog))
         area = owner->geometry();
     else
-        area = room;
+        area = AvailableArea(*dialog);
     if (area.isValid()) {
         const QRect wanted = Centred(size, area.center());
         dialog->setGeometry(room.isValid() ? KeptInside(wanted, room, LeastSize(*dialog)) : wanted);

@@ -18,7 +18,8 @@ namespace tolvane {
 // left out), frame included: it shrinks to the area when its layout allows,
 // and a window that grows later (the check screen after encryption) moves
 // back inside. A window marked with PreferRoomyWindow opens larger, on a
-// share of the area, so its table shows more rows.
+// share of the area, so its table shows more rows. A dialog's frame offers
+// closing alone: no maximise box, and no minimise box unless the screen asks.
 class WindowPlacement : public QObject {
 public:
     using QObject::QObject;
@@ -29,6 +30,9 @@ protected:
 
 // Marks `window` to open on most of its screen rather than at its least size.
 void PreferRoomyWindow(QWidget& window);
+
+// The available area of the screen the window will show on.
+QRect AvailableArea(const QWidget& window);
 
 // The room a window's own area has on the screen it will show on: the
 // available area less the window manager's frame (measured once a window

@@ -1,13 +1,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 
 #include "ui/picture/ProgramResources.h"
 #include "ui/platform/AsyncTask.h"
 #include "ui/platform/DesktopSetup.h"
+#include "ui/platform/GeometryReport.h"
 #include "ui/shell/CTolvaneApp.h"
 
 int main(int argc, char* argv[])
@@ -20,9 +20,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     fontSetup.waitForFinished();
     tolvane::PrepareDesktop(application);
-    // Message boxes without a caption of their own show the program's name,
-    // which is the name of its executable.
-    QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
+    tolvane::StartGeometryReportIfAsked(&application);
     // Reading the icon loads Qt's image readers: left until the entry screen is up.
     QTimer::singleShot(0, [] {
         QApplication::setWindowIcon(

@@ -1,6 +1,7 @@
 #include <functional>
 #include <map>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -74,24 +75,55 @@ std::map<QString, QStringList> ClicksPerFocus(
     return result;
 }
 
-TEST_F(Keyboard, OnlyTheDefaultButtonAnswersEnter)
+// Enter as on Windows: a focused push button answers it itself, the
+// screen's default one too.
+TEST_F(Keyboard, EnterPressesTheFocusedButton)
 {
     for (const Screen& screen : Screens()) {
-        for (bool defaultEnabled : {true, false}) {
-            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-                auto dialog = screen.make();
-                dialog->show();
-                const QString expected = QString::fromLatin1(screen.defaultButton);
-                for (const auto& [focused, clicked] :
-                    ClicksPerFocus(*dialog, key, defaultEnabled, screen.defaultButton)) {
-                    const QStringList want =
-                        expected.isEmpty() || !defaultEnabled ? QStringList() : QStringList {expected};
-                    EXPECT_EQ(clicked.join(u' ').toStdString(), want.join(u' ').toStdString())
-                        << screen.name << ", focus on " << focused.toStdString()
-                        << (defaultEnabled ? "" : ", default disabled");
-                }
-            }
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            auto dialog = screen.make();
+            dialog->show();
+            for (const auto& [focused, clicked] : ClicksPerFocus(*dialog, key, true, screen.defaultButton))
+                EXPECT_EQ(clicked.join(u' ').toStdString(), focused.toStdString()) << screen.name;
         }
+    }
+}
+
+// Enter in a field presses the screen's default button, also after the
+// focus has been on another button ("重置" must not answer it), and nothing
+// while the default is disabled.
+TEST_F(Keyboard, EnterInAFieldPressesTheDefaultButton)
+{
+    for (const Screen& screen : Screens()) {
+        auto dialog = screen.make();
+        dialog->show();
+        const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+        if (fields.isEmpty())
+            continue;
+        QLineEdit* field = fields.front();
+        const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        QStringList clicked;
+        for (QPushButton* button : buttons) {
+            QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+            QObject::connect(
+                button, &QPushButton::clicked, [&clicked, button] { clicked << button->objectName(); });
+        }
+        const QString name = QString::fromLatin1(screen.defaultButton);
+        const QPushButton* defaultButton = dialog->findChild<QPushButton*>(name);
+        for (QPushButton* button : buttons) {
+            if (!button->isEnabled() || button->menu())
+                continue;
+            clicked.clear();
+            button->setFocus();
+            field->setFocus();
+            const bool answers = defaultButton != nullptr && defaultButton->isEnabled();
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(clicked.join(u' ').toStdString(), answers ? name.toStdString() : std::string())
+                << screen.name << ", " << field->objectName().toStdString() << " after "
+                << button->objectName().toStdString();
+        }
+        for (QPushButton* button : buttons)
+            QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
     }
 }
 

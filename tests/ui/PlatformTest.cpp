@@ -120,7 +120,7 @@ TEST(QtDialogs, ShowWhatTheScreensAsk)
 {
     test::EnsureApplication();
     const auto box = MakeMessageBox(nullptr, GBK("<b>路径</b>\r\n第二行"), Text());
-    EXPECT_EQ(box->windowTitle(), QApplication::applicationName());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Tolvane"));
     EXPECT_EQ(box->text(), QStringLiteral("<b>路径</b>\n第二行"));
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
 

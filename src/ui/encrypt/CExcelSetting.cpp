@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui_CExcelSetting.h"
@@ -16,7 +15,6 @@ CExcelSetting::CExcelSetting(ExcelSetting& setting, QWidget* parent)
     : QDialog(parent), m_setting(setting), m_ui(std::make_unique<Ui::CExcelSetting>())
 {
     m_ui->setupUi(this);
-    AnswerEnterWithDefaultOnly(*this, *m_ui->okButton);
 
     // Column fields take digits only; whether the number is in range is
     // decided when "确定" is pressed, so the user gets a message, not silence.

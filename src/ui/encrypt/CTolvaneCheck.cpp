@@ -29,6 +29,7 @@
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/WindowPlacement.h"
 #include "ui/print/FormPrint.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/RememberedFolders.h"
@@ -76,12 +77,13 @@ CTolvaneCheck::CTolvaneCheck(QWidget* parent) : QDialog(parent), m_ui(std::make_
     m_details = new CheckDetails(this);
     m_ui->mainLayout->insertWidget(1, m_details);
     connect(m_details, &CheckDetails::EncodingChosen, this, &CTolvaneCheck::OnEncodingChosen);
-    AnswerEnterWithDefaultOnly(*this, *m_ui->encryptButton);
     // An enlarged window gives its room to the message area and the table.
     m_ui->fieldsLayout->setRowStretch(2, 1);
     m_ui->mainLayout->setStretch(0, 1);
-    m_ui->contentLayout->setStretch(0, 1);
-    m_ui->contentLayout->setStretch(1, 1);
+    m_ui->recordsLayout->setStretch(m_ui->recordsLayout->indexOf(m_ui->recordsView), 1);
+    m_ui->contentSplitter->setStretchFactor(0, 2);
+    m_ui->contentSplitter->setStretchFactor(1, 3);
+    PreferRoomyWindow(*this);
     SetTabOrder({m_ui->unitNoEdit, m_ui->totalEdit, m_ui->recordCountEdit, m_ui->messageEdit, m_ui->allButton,
         m_ui->errorsButton, m_ui->warningsButton, m_ui->exportButton, m_ui->recordsView,
         m_details->findChild<QWidget*>(QStringLiteral("copyCodeButton")),

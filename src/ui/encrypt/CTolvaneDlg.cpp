@@ -21,7 +21,6 @@
 #include "text/TextUtils.h"
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
-#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/DroppedFile.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
@@ -58,7 +57,6 @@ CTolvaneDlg::CTolvaneDlg(QWidget* parent)
     m_ui->setupUi(this);
     m_runButton = m_ui->runButton;
     m_runButton->setEnabled(false);
-    AnswerEnterWithDefaultOnly(*this, *m_runButton);
     setAcceptDrops(true);
     // The expected figures take only what they can hold as they are typed:
     // a count of digits, a total of yuan ("," allowed between thousands) with

@@ -190,9 +190,12 @@ void CPictureEx::RepaintIfDrawn()
 void CPictureEx::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QSize scaled = m_paintRect.Width() > 0
+    QSize scaled = m_paintRect.Width() > 0
         ? QSize(static_cast<int>(m_paintRect.Width()), static_cast<int>(m_paintRect.Height()))
         : QSize();
+    // A banner made smaller than its drawing size shows the whole picture, smaller.
+    if (scaled.isValid() && (scaled.width() > width() || scaled.height() > height()))
+        scaled = scaled.scaled(size(), Qt::KeepAspectRatio);
     m_canvas.PaintOnto(painter, scaled);
 }
 

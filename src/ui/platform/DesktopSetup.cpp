@@ -1,14 +1,15 @@
 #include "ui/platform/DesktopSetup.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
+#include <QWidget>
 
+#include "ui/platform/EnterKeyRouting.h"
+#include "ui/platform/PlainButtonsStyle.h"
 #include "ui/platform/QtChineseTexts.h"
 #include "ui/platform/WindowPlacement.h"
 
@@ -27,12 +28,14 @@ void PrepareDesktop(QApplication& application)
     // its file types ("纯文本文档", not "plain text document").
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
+    QApplication::setStyle(new PlainButtonsStyle);
     QApplication::setFont(InterfaceFont());
     // Fields the clerk cannot change look like it: they take the window's
     // colour, as the read-only fields of Windows programs do.
     application.setStyleSheet(QStringLiteral(
         "QLineEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: palette(window); }"));
     application.installEventFilter(new WindowPlacement(&application));
+    application.installEventFilter(new EnterKeyRouting(&application));
 }
 
 QFont InterfaceFont()
@@ -40,13 +43,6 @@ QFont InterfaceFont()
     QFont font(QStringLiteral("Noto Sans CJK SC"), 10);
     font.setStyleHint(QFont::SansSerif);
     return font;
-}
-
-void AnswerEnterWithDefaultOnly(QDialog& dialog, QPushButton& defaultButton)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        button->setAutoDefault(false);
-    defaultButton.setDefault(true);
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> widgets)

@@ -1,9 +1,13 @@
 #include "ui/platform/QtDialogs.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 #include "file/StartFolder.h"
@@ -24,13 +28,27 @@ QString StartFolderOf(const std::string& folder)
 
 }  // namespace
 
+QString ApplicationName()
+{
+    return QStringLiteral("Tolvane");
+}
+
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const Text& text, const Text& caption)
 {
-    const QString title = caption.empty() ? QCoreApplication::applicationName() : ToQString(caption);
+    const QString title = caption.empty() ? ApplicationName() : ToQString(caption);
     auto box = std::make_unique<QMessageBox>(
         QMessageBox::NoIcon, title, ToDisplayText(text), QMessageBox::Ok, owner);
     // Messages quote file contents and paths; they must never be read as markup.
     box->setTextFormat(Qt::PlainText);
+    // A short message would make a box too narrow for its caption beside the
+    // frame's icon and close box: the box is never narrower than its caption
+    // with eight characters' room, nor than fourteen characters.
+    const QFontMetrics metrics(box->font());
+    const int character = metrics.horizontalAdvance(QChar(0x4E2D));
+    const int least = std::max(metrics.horizontalAdvance(title) + 8 * character, 14 * character);
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(least, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+            0, 1, grid->columnCount());
     return box;
 }
 

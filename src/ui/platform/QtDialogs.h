@@ -6,11 +6,17 @@
 
 class QFileDialog;
 class QMessageBox;
+class QString;
 
 namespace tolvane {
 
 // The message box and file dialogs of the desktop, built in one place so the
 // screenshot tool shows exactly the ones the program runs.
+// The application's name, the caption of a message box that has none of its
+// own: the program's name as its About box and menu entry show it, whatever
+// the executable is called.
+QString ApplicationName();
+
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const Text& text, const Text& caption);
 std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const Platform::OpenFileRequest& request);
 std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* owner, const Platform::SaveFileRequest& request);

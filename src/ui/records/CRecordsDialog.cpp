@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "ui/platform/QtText.h"
+#include "ui/platform/WindowPlacement.h"
 #include "ui/records/RecordTableModel.h"
 #include "ui_CRecordsDialog.h"
 
@@ -20,6 +21,8 @@ CRecordsDialog::CRecordsDialog(QWidget* parent)
     // Names vary most in width; the spare room goes to them.
     header->setSectionResizeMode(RecordTableModel::NameColumn, QHeaderView::Stretch);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    // A payroll holds up to 3,000 records: the table takes what the screen offers.
+    PreferRoomyWindow(*this);
 }
 
 CRecordsDialog::~CRecordsDialog() = default;

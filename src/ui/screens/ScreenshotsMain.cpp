@@ -71,7 +71,10 @@ void Save(QWidget& screen, const char* name, int settleMs = 100)
         g_failed = true;
         return;
     }
-    std::cout << file.string() << "\n";
+    // The size beside the picture: what the layout needs and what it got.
+    const QSize least = screen.minimumSizeHint().expandedTo(screen.minimumSize());
+    std::cout << file.string() << "  " << screen.width() << "x" << screen.height() << " (min "
+              << least.width() << "x" << least.height() << ")\n";
     screen.hide();
 }
 
@@ -120,7 +123,6 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tolvane"));
     PrepareDesktop(application);
 
     g_output = argv[1];

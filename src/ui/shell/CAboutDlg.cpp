@@ -3,7 +3,6 @@
 #include <QIcon>
 
 #include "ui/picture/ProgramResources.h"
-#include "ui/platform/DesktopSetup.h"
 #include "ui_CAboutDlg.h"
 
 namespace tolvane {
@@ -11,7 +10,6 @@ namespace tolvane {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDlg>())
 {
     m_ui->setupUi(this);
-    AnswerEnterWithDefaultOnly(*this, *m_ui->okButton);
     const QIcon icon(ProgramResourcePath(kProgramIconResource, "icon"));
     m_ui->iconLabel->setPixmap(icon.pixmap(40, 40));
     m_ui->nameLabel->setText(QStringLiteral("Tolvane 代发工资数据加密软件"));

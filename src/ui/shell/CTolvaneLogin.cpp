@@ -1,5 +1,7 @@
 #include "ui/shell/CTolvaneLogin.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QIcon>
 #include <QMouseEvent>
@@ -10,10 +12,10 @@
 #include "app/UnitNumber.h"
 #include "ui/picture/CPictureEx.h"
 #include "ui/picture/ProgramResources.h"
-#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/RunHidden.h"
+#include "ui/platform/WindowPlacement.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/CAboutDlg.h"
 #include "ui/shell/CFileMain.h"
@@ -26,6 +28,8 @@ namespace {
 
 // The banner shows the picture at 420 by 420 inside its area.
 constexpr PictureRect kBannerRect {40, 5, 460, 425};
+// The least side of the banner on a small screen.
+constexpr int kSmallestBanner = 160;
 
 }  // namespace
 
@@ -35,6 +39,7 @@ CTolvaneLogin::CTolvaneLogin(QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+    FitBannerTo(RoomForWindow(*this).height());
 
     m_ui->unitNumberEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ui->unitNumberEdit));
@@ -47,7 +52,6 @@ CTolvaneLogin::CTolvaneLogin(QWidget* parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_aboutAction, &QAction::triggered, this, &CTolvaneLogin::OnAbout);
 
-    AnswerEnterWithDefaultOnly(*this, *m_ui->okButton);
     connect(m_ui->okButton, &QPushButton::clicked, this, &CTolvaneLogin::OnOK);
     connect(m_ui->quitButton, &QPushButton::clicked, this, &QDialog::reject);
     // The banner's frames and the icon are decoded once the banner first
@@ -60,6 +64,19 @@ CTolvaneLogin::~CTolvaneLogin() = default;
 CPictureEx& CTolvaneLogin::Banner() const
 {
     return *m_ui->banner;
+}
+
+// On a small screen (a laptop at 150 %) the banner gives up height, so the
+// screen with "确定" and "退出" fits above the taskbar. The picture is drawn
+// scaled down to the banner.
+void CTolvaneLogin::FitBannerTo(int roomHeight)
+{
+    if (roomHeight <= 0)
+        return;
+    CPictureEx& banner = *m_ui->banner;
+    const int others = layout()->totalSizeHint().height() - banner.minimumHeight();
+    const int side = std::clamp(roomHeight - others, kSmallestBanner, static_cast<int>(kBannerRect.Width()));
+    banner.setFixedSize(side, side);
 }
 
 void CTolvaneLogin::ShowBanner()

@@ -35,6 +35,10 @@ public:
     void OnPlatformLink();
     void OnAbout();
 
+    // Makes the banner small enough (down to a least side) for the screen to
+    // fit in `roomHeight`, the window's own pixels without the frame.
+    void FitBannerTo(int roomHeight);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -7,7 +7,6 @@
 
 #include "payroll/ShownFigures.h"
 #include "text/GbkLiteral.h"
-#include "ui/platform/DesktopSetup.h"
 #include "ui/platform/DroppedFile.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/QtText.h"
@@ -22,7 +21,6 @@ namespace tolvane {
 CFileVerify::CFileVerify(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CFileVerify>())
 {
     m_ui->setupUi(this);
-    AnswerEnterWithDefaultOnly(*this, *m_ui->verifyButton);
     setAcceptDrops(true);
     connect(m_ui->openButton, &QPushButton::clicked, this, &CFileVerify::OnOpenFile);
     connect(m_ui->lastWrittenButton, &QPushButton::clicked, this, &CFileVerify::OnUseLastWritten);

@@ -328,21 +328,23 @@ TEST_F(EncryptCheckDialogTest, AMissingBankFileIsSaidBesideTheSplit)
     }
 }
 
-// The window can be enlarged, and the message area and the record table
-// beside it share the room.
+// The window can be enlarged from its least size: the message area and the
+// record table beside it (a splitter between them) take the room, both the height.
 TEST_F(EncryptCheckDialogTest, MessageAreaGrowsWithTheWindow)
 {
     auto check = PassedCheck(folder.Path().string());
     check->show();
+    check->resize(check->minimumSizeHint());
+    QApplication::processEvents();
     QPlainTextEdit* messages = test::Child<QPlainTextEdit>(*check, "messageEdit");
     QWidget* records = test::Child<QWidget>(*check, "recordsView");
     const QSize before = messages->size();
-    const int recordsBefore = records->width();
-    check->resize(check->width() + 200, check->height() + 150);
+    const QSize recordsBefore = records->size();
+    check->resize(check->width() + 50, check->height() + 150);
     QApplication::processEvents();
-    EXPECT_GE(messages->width(), before.width() + 60);
-    EXPECT_GE(messages->width() + records->width(), before.width() + recordsBefore + 150);
+    EXPECT_GE(messages->width() + records->width(), before.width() + recordsBefore.width() + 40);
     EXPECT_GE(messages->height(), before.height() + 120);
+    EXPECT_GE(records->height(), recordsBefore.height() + 100);
 }
 
 TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)

@@ -111,7 +111,9 @@ int History(const HistoryOptions& options)
     std::vector<LedgerRun> runs;
     std::error_code missing;
     if (std::filesystem::exists(std::filesystem::symlink_status(options.ledger, missing))) {
-        Ledger ledger = Ledger::Open(options.ledger);
+        Ledger::Options reading;
+        reading.readOnly = true;
+        Ledger ledger = Ledger::Open(options.ledger, reading);
         for (const Text& note : ledger.Notes())
             std::cerr << GbkToUtf8(note) << "\n";
         if (ledger.Access() == LedgerAccess::Newer || ledger.Access() == LedgerAccess::Unavailable)

@@ -23,7 +23,7 @@ Ledger Ledger::Open(const std::string& path, const Options& options)
 {
     Ledger ledger;
     ledger.m_path = path;
-    ledger.m_database = OpenLedgerDatabase(path, options.busyTimeoutMs);
+    ledger.m_database = OpenLedgerDatabase(path, options.busyTimeoutMs, options.readOnly);
     if (!ledger.m_database.db)
         return ledger;
     // A key is made only for a ledger that can take the runs it hashes.

@@ -32,6 +32,7 @@ class Ledger {
 public:
     struct Options {
         int busyTimeoutMs = 3000;  // how long another program's write may hold us up
+        bool readOnly = false;     // for listing: nothing is made, migrated or set aside
     };
     static Ledger Open(const std::string& path, const Options& options);
     static Ledger Open(const std::string& path) { return Open(path, Options {}); }

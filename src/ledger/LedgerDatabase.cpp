@@ -63,10 +63,10 @@ bool SetAside(const std::string& path, std::string& setAside)
     return true;
 }
 
-Opening Attempt(const std::string& path, int busyTimeoutMs, LedgerDatabase& ledger)
+Opening Attempt(const std::string& path, int busyTimeoutMs, bool readOnly, LedgerDatabase& ledger)
 {
     int result = SQLITE_OK;
-    ledger.db = SqliteConnection::Open(path, false, result);
+    ledger.db = SqliteConnection::Open(path, !readOnly, result);
     if (result != SQLITE_OK) {
         MakeUnavailable(ledger, path, ReasonOf(ledger, result));
         return Opening::Done;
@@ -99,7 +99,7 @@ Opening Attempt(const std::string& path, int busyTimeoutMs, LedgerDatabase& ledg
         return Opening::Done;
     }
 
-    if (db.IsReadOnly()) {
+    if (readOnly || db.IsReadOnly()) {
         ledger.access = LedgerAccess::ReadOnly;
         ledger.reason = LedgerReasonText(SQLITE_READONLY, {});
     } else {
@@ -128,7 +128,7 @@ Opening Attempt(const std::string& path, int busyTimeoutMs, LedgerDatabase& ledg
 
 }  // namespace
 
-LedgerDatabase OpenLedgerDatabase(const std::string& path, int busyTimeoutMs)
+LedgerDatabase OpenLedgerDatabase(const std::string& path, int busyTimeoutMs, bool readOnly)
 {
     LedgerDatabase ledger;
     std::error_code error;
@@ -138,16 +138,21 @@ LedgerDatabase OpenLedgerDatabase(const std::string& path, int busyTimeoutMs)
         return ledger;
     }
 
-    if (Attempt(path, busyTimeoutMs, ledger) == Opening::Done)
+    if (Attempt(path, busyTimeoutMs, readOnly, ledger) == Opening::Done)
         return ledger;
     ledger.db.reset();
+    // Only a ledger opened for writing is set aside and begun anew.
+    if (readOnly) {
+        MakeUnavailable(ledger, path, LedgerReasonText(SQLITE_CORRUPT, {}));
+        return ledger;
+    }
     std::string setAside;
     if (!SetAside(path, setAside)) {
         MakeUnavailable(ledger, path, LedgerReasonText(SQLITE_CORRUPT, {}));
         return ledger;
     }
     ledger.notes.push_back(LedgerDamagedText(path, setAside));
-    if (Attempt(path, busyTimeoutMs, ledger) == Opening::Damaged)
+    if (Attempt(path, busyTimeoutMs, false, ledger) == Opening::Damaged)
         MakeUnavailable(ledger, path, LedgerReasonText(SQLITE_CORRUPT, {}));
     return ledger;
 }

@@ -31,7 +31,8 @@ struct LedgerDatabase {
 // busy timeout so that two programs never damage it. A file that is no
 // database or fails its quick check is set aside as
 // PATH.damaged-YYYYMMDD-HHMMSS (nothing is deleted) and a new ledger begun.
-// Never fails: `access` says what can be done with it.
-LedgerDatabase OpenLedgerDatabase(const std::string& path, int busyTimeoutMs);
+// Never fails: `access` says what can be done with it. `readOnly` opens
+// an existing ledger only to read it: nothing is made, migrated or set aside.
+LedgerDatabase OpenLedgerDatabase(const std::string& path, int busyTimeoutMs, bool readOnly);
 
 }  // namespace tolvane

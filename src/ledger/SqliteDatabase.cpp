@@ -4,12 +4,13 @@
 
 namespace tolvane {
 
-std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, bool readOnly, int& result)
+std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, bool create, int& result)
 {
     sqlite3* db = nullptr;
-    // No URI names and no shared cache: the path is a plain file name.
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-        SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+    // No URI names and no shared cache: the path is a plain file name. A
+    // file that may not be written is opened for reading only.
+    const int flags =
+        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
     result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (db)
         sqlite3_extended_result_codes(db, 0);

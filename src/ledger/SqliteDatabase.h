@@ -13,9 +13,10 @@ namespace tolvane {
 // One connection to an SQLite file, closed with the object.
 class SqliteConnection {
 public:
-    // The result code of sqlite3_open_v2; the connection is kept either way,
-    // as SQLite wants it closed even after a failed open.
-    static std::unique_ptr<SqliteConnection> Open(const std::string& path, bool readOnly, int& result);
+    // The result code of sqlite3_open_v2 in `result`; the connection is
+    // kept either way, as SQLite wants it closed even after a failed open.
+    // `create` makes a missing file.
+    static std::unique_ptr<SqliteConnection> Open(const std::string& path, bool create, int& result);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

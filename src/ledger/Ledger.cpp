@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "base/ondemand/OnDemandProbes.h"
 #include "crypto/KeyedHash.h"
 #include "ledger/LedgerSteps.h"
 #include "ledger/LedgerTexts.h"
@@ -32,7 +33,8 @@ Ledger Ledger::Open(const std::string& path, const Options& options)
     ledger.m_key = LoadLedgerKey(keyPath, writable);
     if (ledger.m_key && ledger.m_key->created && !ledger.m_database.empty)
         ledger.m_database.notes.push_back(LedgerKeyRenewedText(keyPath));
-    else if (!ledger.m_key && writable)
+    // Without the crypto library the encryption itself fails and says why.
+    else if (!ledger.m_key && writable && CryptoLoads())
         ledger.m_database.notes.push_back(LedgerKeyUnavailableText(keyPath));
     if (ledger.m_key)
         if (std::optional<KeyedHash> hash = KeyedHash::WithKey(ledger.m_key->bytes))
@@ -50,6 +52,10 @@ PairHashes Ledger::HashPairs(const Text& recordText)
 Ledger::Guard Ledger::CheckBeforeEncrypt(const LedgerRun& planned)
 {
     Guard guard;
+    // Without the crypto library nothing can be written, which the
+    // encryption says; a guard would only stand before that message.
+    if (!CryptoLoads())
+        return guard;
     if (!m_database.db) {
         guard.note = LedgerUnguardedText();
         return guard;

@@ -63,16 +63,18 @@ void PrintRepeat(const CheckRun& run, const RepeatMatch& match, bool json)
         nlohmann::ordered_json result = CheckJson(run);
         result["written"] = false;
         result["repeatOf"] = {{"time", match.earlier.timeLocal}, {"datPath", match.earlier.datPath},
-            {"rule", match.rule == RepeatRule::SameContent ? "sameContent"
+            {"rule",
+                match.rule == RepeatRule::SameContent             ? "sameContent"
                     : match.rule == RepeatRule::SameCountAndTotal ? "sameCountAndTotal"
-                                                                 : "mostPairs"},
+                                                                  : "mostPairs"},
             {"sharePercent", match.sharePercent}};
         result["repeat"] = GbkToUtf8(repeat);
         PrintJson(result);
         return;
     }
     PrintCheck(run);
-    std::cout << TerminalText(repeat) << "\n" << GbkToUtf8(GBK("如确需再次加密，请加上 --allow-repeat 重新执行。")) << "\n";
+    std::cout << TerminalText(repeat) << "\n"
+              << GbkToUtf8(GBK("如确需再次加密，请加上 --allow-repeat 重新执行。")) << "\n";
 }
 
 bool PdfWouldReplace(const std::string& pdf, const std::string& source, const std::string& datPath)

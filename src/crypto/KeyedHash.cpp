@@ -51,8 +51,8 @@ std::optional<uint64_t> KeyedHash::Short(std::string_view message)
     unsigned char out[EVP_MAX_MD_SIZE];
     size_t size = 0;
     if (EVP_MAC_init(m_context->ctx, nullptr, 0, nullptr) != 1 ||
-        EVP_MAC_update(m_context->ctx, reinterpret_cast<const unsigned char*>(message.data()), message.size()) !=
-            1 ||
+        EVP_MAC_update(
+            m_context->ctx, reinterpret_cast<const unsigned char*>(message.data()), message.size()) != 1 ||
         EVP_MAC_final(m_context->ctx, out, &size, sizeof out) != 1 || size < 8)
         return std::nullopt;
     uint64_t value = 0;

@@ -69,8 +69,8 @@ Ledger::Guard Ledger::CheckBeforeEncrypt(const LedgerRun& planned)
     int result = SQLITE_OK;
     const std::vector<LedgerRun> earlier = SelectRuns(*m_database.db, selection, result);
     if (result != SQLITE_OK) {
-        guard.note =
-            LedgerUnreadText(m_path, LedgerReasonText(result, m_database.db->Message())) + LedgerUnguardedText();
+        guard.note = LedgerUnreadText(m_path, LedgerReasonText(result, m_database.db->Message())) +
+            LedgerUnguardedText();
         return guard;
     }
     guard.match = FindRepeat(planned, earlier, planned.timeUnix);

@@ -22,7 +22,10 @@ bool IsDamage(int result)
     return result == SQLITE_NOTADB || result == SQLITE_CORRUPT;
 }
 
-enum class Opening { Done, Damaged };
+enum class Opening {
+    Done,
+    Damaged
+};
 
 void MakeUnavailable(LedgerDatabase& ledger, const std::string& path, Text reason)
 {
@@ -108,8 +111,8 @@ Opening Attempt(const std::string& path, int busyTimeoutMs, bool readOnly, Ledge
         std::string mode;
         (void)db.QueryText("PRAGMA journal_mode=WAL", mode);
         if (schema < kLedgerSchemaVersion) {
-            const std::string migrate = std::string("BEGIN IMMEDIATE;") + kLedgerSchema + "PRAGMA user_version = " +
-                std::to_string(kLedgerSchemaVersion) + "; COMMIT;";
+            const std::string migrate = std::string("BEGIN IMMEDIATE;") + kLedgerSchema +
+                "PRAGMA user_version = " + std::to_string(kLedgerSchemaVersion) + "; COMMIT;";
             result = db.Execute(migrate.c_str());
             if (result != SQLITE_OK) {
                 (void)db.Execute("ROLLBACK");

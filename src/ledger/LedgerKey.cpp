@@ -36,7 +36,8 @@ bool MakeOwnerOnly(const std::string& path)
     if (fd >= 0)
         return ::close(fd) == 0;
     std::error_code error;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+    std::filesystem::permissions(path,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
         std::filesystem::perm_options::replace | std::filesystem::perm_options::nofollow, error);
     return !error;
 }

@@ -10,8 +10,8 @@ inline constexpr int kLedgerKeyBytes = 32;
 // The key of the ledger's pair hashes, in a file of its own beside the
 // ledger, so that a copied ledger alone reveals nothing.
 struct LedgerKey {
-    std::string bytes;  // kLedgerKeyBytes random bytes
-    std::string id;     // 8 bytes that name the key in the ledger, without giving it away
+    std::string bytes;     // kLedgerKeyBytes random bytes
+    std::string id;        // 8 bytes that name the key in the ledger, without giving it away
     bool created = false;  // made by this opening: hashes made before it cannot be compared
 };
 

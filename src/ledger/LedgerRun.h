@@ -48,8 +48,8 @@ std::optional<int64_t> InsertRun(SqliteConnection& db, const LedgerRun& run, int
 // Which runs to read; empty members select all.
 struct RunSelection {
     std::optional<Text> unitNumber;
-    std::optional<std::string> month;      // "YYYY-MM" of the local time
-    std::optional<int64_t> sinceUnix;      // at that second or later (or any time after a clock went back)
+    std::optional<std::string> month;  // "YYYY-MM" of the local time
+    std::optional<int64_t> sinceUnix;  // at that second or later (or any time after a clock went back)
     bool withPairs = false;
 };
 

@@ -46,8 +46,8 @@ Text ClerkTime(const std::string& kept)
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0)
         return Utf8ToGbk(kept);
     const std::string minutes = (minute < 10 ? "0" : "") + std::to_string(minute);
-    return std::to_string(year) + GBK("年") + std::to_string(month) + GBK("月") + std::to_string(day) + GBK("日") +
-        std::to_string(hour) + ":" + minutes;
+    return std::to_string(year) + GBK("年") + std::to_string(month) + GBK("月") + std::to_string(day) +
+        GBK("日") + std::to_string(hour) + ":" + minutes;
 }
 
 }  // namespace tolvane

@@ -21,7 +21,8 @@ std::string AbsolutePath(const std::string& path)
 
 }  // namespace
 
-LedgerRun PlannedRun(const ValidationState& check, const Text& unitName, const LocalClock& clock, Ledger& ledger)
+LedgerRun PlannedRun(
+    const ValidationState& check, const Text& unitName, const LocalClock& clock, Ledger& ledger)
 {
     LedgerRun run;
     run.timeUnix = LedgerUnixTime(clock);

@@ -14,7 +14,8 @@ class Ledger;
 // What the ledger will keep of the encryption about to run: the check's
 // unit, source, count, total and pairs (hashed under `ledger`'s key), and
 // the clock that also names and dates the files. `unitName` is GBK.
-LedgerRun PlannedRun(const ValidationState& check, const Text& unitName, const LocalClock& clock, Ledger& ledger);
+LedgerRun PlannedRun(
+    const ValidationState& check, const Text& unitName, const LocalClock& clock, Ledger& ledger);
 
 // The clerk went ahead although the guard found `match`.
 void MarkConfirmedRepeat(LedgerRun& run, const RepeatMatch& match);

@@ -49,7 +49,8 @@ Text RuleClause(const RepeatMatch& match)
 
 }  // namespace
 
-std::optional<RepeatMatch> FindRepeat(const LedgerRun& planned, std::span<const LedgerRun> earlier, int64_t nowUnix)
+std::optional<RepeatMatch> FindRepeat(
+    const LedgerRun& planned, std::span<const LedgerRun> earlier, int64_t nowUnix)
 {
     for (const LedgerRun& run : earlier) {
         if (run.unitNumber != planned.unitNumber || run.timeUnix < nowUnix - kRepeatWindowSeconds)

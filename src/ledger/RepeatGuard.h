@@ -33,7 +33,8 @@ struct RepeatMatch {
 // the same count and total, or most of the pairs. Pairs are compared only
 // with runs hashed under the same key. For one run, the rule named is the
 // first of the three that holds.
-std::optional<RepeatMatch> FindRepeat(const LedgerRun& planned, std::span<const LedgerRun> earlier, int64_t nowUnix);
+std::optional<RepeatMatch> FindRepeat(
+    const LedgerRun& planned, std::span<const LedgerRun> earlier, int64_t nowUnix);
 
 // "本单位已于2027年1月3日16:32加密过内容相同的代发文件 NAME.DAT，再次提交将重复发放工资。"
 Text RepeatText(const RepeatMatch& match);

@@ -9,8 +9,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
     sqlite3* db = nullptr;
     // No URI names and no shared cache: the path is a plain file name. A
     // file that may not be written is opened for reading only.
-    const int flags =
-        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX |
+        SQLITE_OPEN_PRIVATECACHE;
     result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (db)
         sqlite3_extended_result_codes(db, 0);
@@ -81,7 +81,8 @@ void SqlStatement::BindText(int index, std::string_view text)
 void SqlStatement::BindBlob(int index, std::string_view bytes)
 {
     // A null pointer would bind NULL; an empty blob stays an empty blob.
-    sqlite3_bind_blob64(m_statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(
+        m_statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
 }
 
 void SqlStatement::BindNull(int index)

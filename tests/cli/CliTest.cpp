@@ -534,8 +534,8 @@ TEST_F(CliTest, EncryptMakesTheOutputFolder)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("created the folder new/june"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_regular_file(folder.File("new/june/june.DAT")));
-    const CliRun again =
-        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name july.DAT --allow-repeat");
+    const CliRun again = Cli(
+        "encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name july.DAT --allow-repeat");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.err, "");
     // A refused source makes no folder.
@@ -557,15 +557,16 @@ TEST_F(CliTest, EncryptRefusesTheSamePayTwiceUnlessAllowed)
     const Case cases[] = {{"pay.txt", "内容相同"}, {"swapped.txt", "笔数和金额相同"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const CliRun refused =
-            Cli(std::string("encrypt ") + c.source + " --unit 110060001 --name x --out-dir out --file-name june.DAT");
+        const CliRun refused = Cli(std::string("encrypt ") + c.source +
+            " --unit 110060001 --name x --out-dir out --file-name june.DAT");
         EXPECT_EQ(refused.status, 1) << refused.err;
         EXPECT_EQ(FilesIn("out"), 2u) << "nothing written";
         const size_t at = refused.out.find("本单位已于");
         ASSERT_NE(at, std::string::npos) << refused.out;
         EXPECT_EQ(refused.out.substr(refused.out.find("加密过", at)),
             std::string("加密过") + c.clause +
-                "的代发文件 may.DAT，再次提交将重复发放工资。\n如确需再次加密，请加上 --allow-repeat 重新执行。\n");
+                "的代发文件 may.DAT，再次提交将重复发放工资。\n如确需再次加密，请加上 --allow-repeat "
+                "重新执行。\n");
     }
     const nlohmann::json json =
         Json(Cli("encrypt swapped.txt --unit 110060001 --name x --out-dir out --file-name june.DAT --json"));
@@ -586,9 +587,12 @@ TEST_F(CliTest, HistoryListsTheRunsNewestFirstAndTellsAFileNoLongerAsWritten)
 {
     EXPECT_EQ(Cli("history").out, "加密台账中没有相符的记录。\n");
     EXPECT_FALSE(fs::exists(folder.File("ledger.db"))) << "listing makes no ledger";
-    ASSERT_EQ(Cli("encrypt pay.txt --unit 110060001 --name 甲单位 --out-dir out --file-name a.DAT").status, 0);
-    ASSERT_EQ(Cli("encrypt bad.txt --unit 110060001 --name 甲单位 --out-dir out --file-name b.DAT").status, 1);
-    const CliRun second = Cli("encrypt pay.txt --unit 110060002 --name 乙单位 --out-dir out --file-name c.DAT --json");
+    ASSERT_EQ(
+        Cli("encrypt pay.txt --unit 110060001 --name 甲单位 --out-dir out --file-name a.DAT").status, 0);
+    ASSERT_EQ(
+        Cli("encrypt bad.txt --unit 110060001 --name 甲单位 --out-dir out --file-name b.DAT").status, 1);
+    const CliRun second =
+        Cli("encrypt pay.txt --unit 110060002 --name 乙单位 --out-dir out --file-name c.DAT --json");
     ASSERT_EQ(second.status, 0) << second.err;
     const std::string code = Json(second)["code"];
     fs::rename(folder.File("out/a.DAT"), folder.File("a.DAT"));
@@ -600,9 +604,9 @@ TEST_F(CliTest, HistoryListsTheRunsNewestFirstAndTellsAFileNoLongerAsWritten)
     // The newest run first, after its time (19 bytes).
     const std::string newest = text.out.substr(0, text.out.find("\n\n") + 1);
     ASSERT_GT(newest.size(), 19u) << text.out;
-    EXPECT_EQ(newest.substr(19), "  单位：110060002 乙单位\n  笔数：2  总金额：1520.50  验证码：" + code +
-            "\n  加密文件：" + out + "c.DAT\n  申请单：" + out + "c.txt（已被修改）\n  源文件：" +
-            folder.File("pay.txt") + "\n");
+    EXPECT_EQ(newest.substr(19),
+        "  单位：110060002 乙单位\n  笔数：2  总金额：1520.50  验证码：" + code + "\n  加密文件：" + out +
+            "c.DAT\n  申请单：" + out + "c.txt（已被修改）\n  源文件：" + folder.File("pay.txt") + "\n");
     EXPECT_NE(text.out.find("加密文件：" + out + "a.DAT（已移动或删除）\n"), std::string::npos) << text.out;
 
     const nlohmann::json json = Json(Cli("history --json --unit 110060001"));

@@ -78,7 +78,8 @@ TEST_F(LedgerFaultTest, ADamagedLedgerIsSetAsideAndANewOneBegun)
     };
     const Case cases[] = {
         {"not a database", false, "payroll notes, no database\n"},
-        {"a database header and garbage", false, std::string("SQLite format 3\0", 16) + std::string(4080, 'x')},
+        {"a database header and garbage", false,
+            std::string("SQLite format 3\0", 16) + std::string(4080, 'x')},
         {"pages overwritten", true, std::string(4096, '\x5a')},
     };
     for (const Case& c : cases) {
@@ -87,7 +88,8 @@ TEST_F(LedgerFaultTest, ADamagedLedgerIsSetAsideAndANewOneBegun)
         const std::string path = here.File("ledger.db");
         if (c.fromARealLedger) {
             Execute(path,
-                "CREATE TABLE t (a, b); CREATE INDEX t_a ON t (a); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                "CREATE TABLE t (a, b); CREATE INDEX t_a ON t (a); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                "ALL "
                 "SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO t SELECT i, hex(randomblob(40)) FROM n;");
             std::string bytes = here.Read("ledger.db");
             bytes.replace(3 * 4096, c.bytes.size(), c.bytes);
@@ -105,7 +107,8 @@ TEST_F(LedgerFaultTest, ADamagedLedgerIsSetAsideAndANewOneBegun)
                 setAside = name;
         ASSERT_EQ(setAside.size(), std::string("ledger.db.damaged-YYYYMMDD-HHMMSS").size());
         EXPECT_EQ(here.Read(setAside), damaged);
-        EXPECT_EQ(Notes(ledger), "加密台账 " + path + " 已损坏，已改名为 " + here.File(setAside) + " 留存，并新建了台账。\n");
+        EXPECT_EQ(Notes(ledger),
+            "加密台账 " + path + " 已损坏，已改名为 " + here.File(setAside) + " 留存，并新建了台账。\n");
         LedgerRun run = PlannedRun(Check(), "x", ClockAt(2027, 1, 3), ledger);
         EXPECT_TRUE(ledger.Record(run).empty());
     }
@@ -124,7 +127,8 @@ TEST_F(LedgerFaultTest, ALedgerThatCannotBeWrittenNeverStopsTheRunButSaysSo)
     };
     const Case cases[] = {
         {folder.File("missing/ledger.db"), LedgerAccess::Unavailable,
-            "加密台账 " + folder.File("missing/ledger.db") + " 无法打开（台账文件或其文件夹不存在，或没有权限）。\n",
+            "加密台账 " + folder.File("missing/ledger.db") +
+                " 无法打开（台账文件或其文件夹不存在，或没有权限）。\n",
             "台账文件或其文件夹不存在，或没有权限"},
         {folder.File("a-folder.db"), LedgerAccess::Unavailable,
             "加密台账 " + folder.File("a-folder.db") + " 无法打开（不是普通文件）。\n", "不是普通文件"},

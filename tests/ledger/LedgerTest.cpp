@@ -1,8 +1,9 @@
+#include "ledger/Ledger.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "ledger/Ledger.h"
 #include "ledger/LedgerTime.h"
 #include "ledger/PlannedRun.h"
 #include "ledger/RecordedFile.h"
@@ -52,8 +53,8 @@ TEST_F(LedgerTest, KeepsRunsInTheOrderRecordedWhateverTheClockSays)
     ASSERT_EQ(ledger.Access(), LedgerAccess::ReadWrite);
     EXPECT_TRUE(ledger.Notes().empty());
     // The second run in the same second as the first, the third after the clock went back a month.
-    const LocalClock clocks[] = {ClockAt(2027, 1, 3, 16, 32, 5), ClockAt(2027, 1, 3, 16, 32, 5),
-        ClockAt(2026, 12, 3, 8, 0, 0)};
+    const LocalClock clocks[] = {
+        ClockAt(2027, 1, 3, 16, 32, 5), ClockAt(2027, 1, 3, 16, 32, 5), ClockAt(2026, 12, 3, 8, 0, 0)};
     for (const LocalClock& clock : clocks) {
         LedgerRun run = Planned(ledger, clock);
         EXPECT_TRUE(ledger.Record(run).empty());
@@ -128,7 +129,8 @@ TEST_F(LedgerTest, AMissingKeyLeavesTheOldRunsPairsUncompared)
 
     Ledger ledger = Ledger::Open(LedgerPath());
     ASSERT_EQ(ledger.Notes().size(), 1u);
-    EXPECT_EQ(GbkToUtf8(ledger.Notes()[0]), "台账密钥文件 " + folder.File("ledger.key") +
+    EXPECT_EQ(GbkToUtf8(ledger.Notes()[0]),
+        "台账密钥文件 " + folder.File("ledger.key") +
             " 不存在或已损坏，已新建密钥；此前记录的加密不能再按账号和金额比对。");
     LedgerRun samePairs = Planned(ledger, ClockAt(2027, 1, 4), "20.00");
     samePairs.recordCount = 3;

@@ -87,9 +87,11 @@ CRYPTO(void, EVP_MAC_CTX_free, (EVP_MAC_CTX * ctx), (ctx))
 CRYPTO(int, EVP_MAC_init,
     (EVP_MAC_CTX * ctx, const unsigned char* key, size_t keylen, const OSSL_PARAM params[]),
     (ctx, key, keylen, params))
-CRYPTO(int, EVP_MAC_update, (EVP_MAC_CTX * ctx, const unsigned char* data, size_t datalen), (ctx, data, datalen))
+CRYPTO(
+    int, EVP_MAC_update, (EVP_MAC_CTX * ctx, const unsigned char* data, size_t datalen), (ctx, data, datalen))
 CRYPTO(int, EVP_MAC_final, (EVP_MAC_CTX * ctx, unsigned char* out, size_t* outl, size_t outsize),
     (ctx, out, outl, outsize))
-CRYPTO(OSSL_PARAM, OSSL_PARAM_construct_utf8_string, (const char* key, char* buf, size_t bsize), (key, buf, bsize))
+CRYPTO(OSSL_PARAM, OSSL_PARAM_construct_utf8_string, (const char* key, char* buf, size_t bsize),
+    (key, buf, bsize))
 CRYPTO(OSSL_PARAM, OSSL_PARAM_construct_end, (void), ())
 CRYPTO(int, RAND_bytes, (unsigned char* buf, int num), (buf, num))

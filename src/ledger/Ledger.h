@@ -20,7 +20,8 @@ std::string LedgerPathIn(const std::string& folder);
 
 // The record of every encrypted file written, and the guard against sending
 // the same pay twice. A ledger that cannot be used never stops an
-// encryption: the front end tells the clerk its notes and goes on.
+// encryption: the front end tells the clerk its notes and goes on. One
+// thread at a time may use a ledger (a worker thread may, once handed it).
 //
 //     Ledger ledger = Ledger::Open(LedgerPathIn(workDir));      // tell ledger.Notes()
 //     LedgerRun run = PlannedRun(check, unitName, clock, ledger);

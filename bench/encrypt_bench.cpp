@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ledger/Ledger.h"
+#include "ledger/PlannedRun.h"
 #include "output/EncryptPayroll.h"
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
@@ -53,5 +55,27 @@ void BM_VerifyEncryptedFile3000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_VerifyEncryptedFile3000)->Unit(benchmark::kMillisecond);
+
+// What the ledger adds to one encryption: the source's digest and the
+// pairs' hashes, the guard, the written files' digests and the row. A month
+// apart each, as a unit encrypts, so the guard reads the runs of its window.
+void BM_LedgerGuardAndRecord3000(benchmark::State& state)
+{
+    TempFolder folder;
+    ValidationState check = LargestPayroll(folder.Path().string());
+    check.m_srcPath = folder.Write("pay.txt", check.m_recordText);
+    LocalClock clock = ReadLocalClock();
+    const EncryptOutcome outcome = EncryptPayroll(check, GBK("测试单位"), clock);
+    Ledger ledger = Ledger::Open(folder.File("ledger.db"));
+    for (auto _ : state) {
+        clock.local.tm_mday += 31;
+        LedgerRun run = PlannedRun(check, GBK("测试单位"), clock, ledger);
+        benchmark::DoNotOptimize(ledger.CheckBeforeEncrypt(run));
+        AddWrittenFiles(run, outcome);
+        if (!ledger.Record(run).empty())
+            state.SkipWithError("the run could not be recorded");
+    }
+}
+BENCHMARK(BM_LedgerGuardAndRecord3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

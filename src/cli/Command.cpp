@@ -6,7 +6,7 @@ namespace tolvane::cli {
 
 std::span<const Command> AllCommands()
 {
-    static const std::array<Command, 7> commands = {{
+    static const std::array<Command, 8> commands = {{
         {"check", "Check a payroll source file and show its totals and messages",
             "tolvane-cli check pay.xlsx --sheet 工资表 --json", DefineCheck},
         {"preview", "Show every record of a payroll source as it is read, with its messages, then the check",
@@ -24,6 +24,8 @@ std::span<const Command> AllCommands()
             DefineCompare},
         {"form-pdf", "Render a counter application form (.txt) as a one-page A4 PDF",
             "tolvane-cli form-pdf out/I00001234ZIRA250620240930.txt form.pdf", DefineFormPdf},
+        {"history", "List the encrypted files written, newest first, from the ledger",
+            "tolvane-cli history --unit 123461789 --month 2027-01", DefineHistory},
     }};
     return commands;
 }

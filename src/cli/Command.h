@@ -26,5 +26,6 @@ std::function<int()> DefineVerify(CLI::App& sub);
 std::function<int()> DefineShow(CLI::App& sub);
 std::function<int()> DefineCompare(CLI::App& sub);
 std::function<int()> DefineFormPdf(CLI::App& sub);
+std::function<int()> DefineHistory(CLI::App& sub);
 
 }  // namespace tolvane::cli

@@ -10,6 +10,8 @@
 #include "cli/SourceCheck.h"
 #include "file/PathText.h"
 #include "file/SameFile.h"
+#include "ledger/Ledger.h"
+#include "ledger/PlannedRun.h"
 #include "output/EncryptPayroll.h"
 #include "output/LocalClock.h"
 #include "output/OutputFileName.h"
@@ -28,6 +30,8 @@ struct EncryptOptions {
     std::string outDir;
     std::string fileName;  // empty: the name the input screen proposes
     std::string formPdf;   // empty: no PDF of the form
+    std::string ledger = "ledger.db";
+    bool allowRepeat = false;  // write even when the ledger shows the same pay sent already
 };
 
 bool SamePath(const std::string& a, const std::string& b)
@@ -36,6 +40,36 @@ bool SamePath(const std::string& a, const std::string& b)
     const auto first = std::filesystem::weakly_canonical(PathFromUtf8(a), error);
     const auto second = std::filesystem::weakly_canonical(PathFromUtf8(b), error);
     return !error && SamePathText(first, second);
+}
+
+// What the ledger has to say goes to standard error: it never changes the outcome.
+void TellLedger(const Text& note)
+{
+    if (!note.empty())
+        std::cerr << GbkToUtf8(note) << "\n";
+}
+
+// The refusal of a run that repeats an earlier one: the check, the earlier
+// run and the way to go ahead all the same.
+void PrintRepeat(const CheckRun& run, const RepeatMatch& match, bool json)
+{
+    const Text repeat = RepeatText(match);
+    if (json) {
+        nlohmann::ordered_json result = CheckJson(run);
+        result["written"] = false;
+        result["repeatOf"] = {{"time", match.earlier.timeLocal}, {"datPath", match.earlier.datPath},
+            {"rule",
+                match.rule == RepeatRule::SameContent             ? "sameContent"
+                    : match.rule == RepeatRule::SameCountAndTotal ? "sameCountAndTotal"
+                                                                  : "mostPairs"},
+            {"sharePercent", match.sharePercent}};
+        result["repeat"] = GbkToUtf8(repeat);
+        PrintJson(result);
+        return;
+    }
+    PrintCheck(run);
+    std::cout << TerminalText(repeat) << "\n"
+              << GbkToUtf8(GBK("如确需再次加密，请加上 --allow-repeat 重新执行。")) << "\n";
 }
 
 bool PdfWouldReplace(const std::string& pdf, const std::string& source, const std::string& datPath)
@@ -119,6 +153,23 @@ int Encrypt(const EncryptOptions& options)
         return run->workbookFailed ? kTrouble : kRefused;
     }
 
+    // The ledger is asked before anything is written; one that cannot be
+    // used only says so.
+    const Text unitName = Utf8ToGbk(options.unitName);
+    Ledger ledger = Ledger::Open(options.ledger);
+    for (const Text& note : ledger.Notes())
+        TellLedger(note);
+    LedgerRun planned = PlannedRun(run->state, unitName, clock, ledger);
+    const Ledger::Guard guard = ledger.CheckBeforeEncrypt(planned);
+    TellLedger(guard.note);
+    if (guard.match) {
+        if (!options.allowRepeat) {
+            PrintRepeat(*run, *guard.match, options.source.json);
+            return kRefused;
+        }
+        MarkConfirmedRepeat(planned, *guard.match);
+    }
+
     // As build tools do, a missing output folder is made, and the user told.
     std::error_code madeError;
     if (std::filesystem::create_directories(PathFromUtf8(options.outDir), madeError))
@@ -129,8 +180,7 @@ int Encrypt(const EncryptOptions& options)
         return kTrouble;
     }
 
-    const EncryptOutcome outcome =
-        EncryptPayroll(run->state, Utf8ToGbk(options.unitName), clock, BankPathOf(options.source));
+    const EncryptOutcome outcome = EncryptPayroll(run->state, unitName, clock, BankPathOf(options.source));
     if (!outcome.written) {
         // Without its cipher the check still stands, and is shown before the reason.
         if (outcome.cause && outcome.cause->kind == ErrorKind::Unavailable) {
@@ -142,6 +192,9 @@ int Encrypt(const EncryptOptions& options)
         std::cerr << GbkToUtf8(outcome.error) << "\n";
         return kTrouble;
     }
+    // Only what stands on disk is recorded, the encrypted file even without its form.
+    AddWrittenFiles(planned, outcome);
+    TellLedger(ledger.Record(planned));
     // The PDF is made from the form as written, so it prints exactly that text.
     std::string pdfProblem;
     const bool wantsPdf = !options.formPdf.empty() && outcome.formWritten;
@@ -194,6 +247,9 @@ std::function<int()> DefineEncrypt(CLI::App& sub)
     sub.add_option("--file-name", options->fileName,
         "Name of the encrypted file (default: I0000 + unit prefix + ZIRA + time + .DAT)");
     sub.add_option("--form-pdf", options->formPdf, "Also render the form as a one-page A4 PDF to this file");
+    sub.add_option("--ledger", options->ledger, "The ledger of encrypted files (default: ledger.db here)");
+    sub.add_flag("--allow-repeat", options->allowRepeat,
+        "Write the file even when the ledger shows the same pay encrypted in the last 45 days");
     return [options] { return Encrypt(*options); };
 }
 

@@ -395,7 +395,9 @@ TEST_F(CliTest, EncryptedFileVerifiesWithTheCodeItPrints)
     EXPECT_EQ(
         Json(Cli("verify " + datPath + " --unit 110060002 --code " + code + " --json"))["verified"], false);
 
-    const CliRun named = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out/ --file-name june.DAT");
+    // The same pay a second time, which the ledger lets through only when asked.
+    const CliRun named =
+        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out/ --file-name june.DAT --allow-repeat");
     EXPECT_EQ(named.status, 0) << named.err;
     EXPECT_TRUE(fs::is_regular_file(folder.File("out/june.DAT")));
     EXPECT_TRUE(fs::is_regular_file(folder.File("out/june.txt")));
@@ -534,13 +536,101 @@ TEST_F(CliTest, EncryptMakesTheOutputFolder)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("created the folder new/june"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_regular_file(folder.File("new/june/june.DAT")));
-    const CliRun again =
-        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name july.DAT");
+    const CliRun again = Cli(
+        "encrypt pay.txt --unit 110060001 --name x --out-dir new/june --file-name july.DAT --allow-repeat");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.err, "");
     // A refused source makes no folder.
     EXPECT_EQ(Cli("encrypt bad.txt --unit 110060001 --name x --out-dir never").status, 1);
     EXPECT_FALSE(fs::exists(folder.File("never")));
+}
+
+// The same pay a second time is refused before anything is written, whichever way it repeats.
+TEST_F(CliTest, EncryptRefusesTheSamePayTwiceUnlessAllowed)
+{
+    ASSERT_EQ(Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name may.DAT").status, 0);
+    // Another content with the same count and total: the records in the other order.
+    WriteAll(folder.File("swapped.txt"),
+        Utf8ToGbk("6228480012345678901~|李四~|20\n6222020200112233~|张三~|1500.50\n"));
+    struct Case {
+        const char* source;
+        const char* clause;
+    };
+    const Case cases[] = {{"pay.txt", "内容相同"}, {"swapped.txt", "笔数和金额相同"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const CliRun refused = Cli(std::string("encrypt ") + c.source +
+            " --unit 110060001 --name x --out-dir out --file-name june.DAT");
+        EXPECT_EQ(refused.status, 1) << refused.err;
+        EXPECT_EQ(FilesIn("out"), 2u) << "nothing written";
+        const size_t at = refused.out.find("本单位已于");
+        ASSERT_NE(at, std::string::npos) << refused.out;
+        EXPECT_EQ(refused.out.substr(refused.out.find("加密过", at)),
+            std::string("加密过") + c.clause +
+                "的代发文件 may.DAT，再次提交将重复发放工资。\n如确需再次加密，请加上 --allow-repeat "
+                "重新执行。\n");
+    }
+    const nlohmann::json json =
+        Json(Cli("encrypt swapped.txt --unit 110060001 --name x --out-dir out --file-name june.DAT --json"));
+    EXPECT_EQ(json["written"], false);
+    EXPECT_EQ(json["repeatOf"]["rule"], "sameCountAndTotal");
+    EXPECT_EQ(json["repeatOf"]["datPath"], folder.File("out/may.DAT"));
+    // Another unit's pay is its own.
+    EXPECT_EQ(Cli("encrypt pay.txt --unit 110060002 --name x --out-dir out --file-name other.DAT").status, 0);
+
+    const CliRun allowed =
+        Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out --file-name june.DAT --allow-repeat");
+    EXPECT_EQ(allowed.status, 0) << allowed.err;
+    EXPECT_TRUE(fs::is_regular_file(folder.File("out/june.DAT")));
+    EXPECT_NE(Cli("history").out.find("（确认重复加密）"), std::string::npos);
+}
+
+TEST_F(CliTest, HistoryListsTheRunsNewestFirstAndTellsAFileNoLongerAsWritten)
+{
+    EXPECT_EQ(Cli("history").out, "加密台账中没有相符的记录。\n");
+    EXPECT_FALSE(fs::exists(folder.File("ledger.db"))) << "listing makes no ledger";
+    ASSERT_EQ(
+        Cli("encrypt pay.txt --unit 110060001 --name 甲单位 --out-dir out --file-name a.DAT").status, 0);
+    ASSERT_EQ(
+        Cli("encrypt bad.txt --unit 110060001 --name 甲单位 --out-dir out --file-name b.DAT").status, 1);
+    const CliRun second =
+        Cli("encrypt pay.txt --unit 110060002 --name 乙单位 --out-dir out --file-name c.DAT --json");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::string code = Json(second)["code"];
+    fs::rename(folder.File("out/a.DAT"), folder.File("a.DAT"));
+    WriteAll(folder.File("out/c.txt"), "changed");
+
+    const CliRun text = Cli("history");
+    EXPECT_EQ(text.status, 0) << text.err;
+    const std::string out = folder.Path().string() + "/out/";
+    // The newest run first, after its time (19 bytes).
+    const std::string newest = text.out.substr(0, text.out.find("\n\n") + 1);
+    ASSERT_GT(newest.size(), 19u) << text.out;
+    EXPECT_EQ(newest.substr(19),
+        "  单位：110060002 乙单位\n  笔数：2  总金额：1520.50  验证码：" + code + "\n  加密文件：" + out +
+            "c.DAT\n  申请单：" + out + "c.txt（已被修改）\n  源文件：" + folder.File("pay.txt") + "\n");
+    EXPECT_NE(text.out.find("加密文件：" + out + "a.DAT（已移动或删除）\n"), std::string::npos) << text.out;
+
+    const nlohmann::json json = Json(Cli("history --json --unit 110060001"));
+    ASSERT_EQ(json["runs"].size(), 1u);
+    EXPECT_EQ(json["runs"][0]["unitName"], "甲单位");
+    EXPECT_EQ(json["runs"][0]["totalCents"], 152050);
+    EXPECT_EQ(json["runs"][0]["datState"], "missing");
+    EXPECT_EQ(json["runs"][0]["formState"], "unchanged");
+    EXPECT_EQ(Json(Cli("history --json --month 1999-01"))["runs"].size(), 0u);
+    EXPECT_EQ(Cli("history --month 2027-1").status, 2);
+}
+
+// A ledger that cannot be used never stops the pay going out.
+TEST_F(CliTest, EncryptWithAnUnusableLedgerWritesTheFilesAndWarns)
+{
+    fs::create_directory(folder.File("shelf"));
+    const CliRun run = Cli("encrypt pay.txt --unit 110060001 --name x --out-dir out --ledger shelf");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(FilesIn("out"), 2u);
+    EXPECT_EQ(run.err,
+        "加密台账 shelf 无法打开（不是普通文件）。\n本次未能检查是否重复加密。\n"
+        "本次加密未能记入加密台账 shelf（不是普通文件），加密文件和申请单不受影响。\n");
 }
 
 // A copy of the tool whose workbook library has a name no system has: the
@@ -828,7 +918,7 @@ TEST_F(ReadBackTest, TheFormPrintsOnOneA4PageWithItsValues)
     GTEST_SKIP() << "this build has no form printer (the desktop program is not built)";
 #endif
     const CliRun encrypted = Cli("encrypt pay.txt --unit 110060001 --name 测试单位 --out-dir out --file-name "
-                                 "june.DAT --form-pdf june.pdf --json");
+                                 "june.DAT --form-pdf june.pdf --json --allow-repeat");
     ASSERT_EQ(encrypted.status, 0) << encrypted.err;
     EXPECT_EQ(Json(encrypted)["formPdfWritten"], true);
     const std::string juneCode = Json(encrypted)["code"];

@@ -6,6 +6,8 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/params.h>
+#include <openssl/rand.h>
 
 #include "base/ondemand/OnDemandLibrary.h"
 #include "base/ondemand/OnDemandProbes.h"
@@ -76,3 +78,20 @@ CRYPTO(const EVP_MD*, EVP_sha1, (void), ())
 CRYPTO(const EVP_MD*, EVP_sha256, (void), ())
 CRYPTO(const EVP_MD*, EVP_sha384, (void), ())
 CRYPTO(const EVP_MD*, EVP_sha512, (void), ())
+// The ledger's fingerprints of files and its keyed hashes, and the key's random bytes.
+CRYPTO(EVP_MAC*, EVP_MAC_fetch, (OSSL_LIB_CTX * libctx, const char* algorithm, const char* properties),
+    (libctx, algorithm, properties))
+CRYPTO(void, EVP_MAC_free, (EVP_MAC * mac), (mac))
+CRYPTO(EVP_MAC_CTX*, EVP_MAC_CTX_new, (EVP_MAC * mac), (mac))
+CRYPTO(void, EVP_MAC_CTX_free, (EVP_MAC_CTX * ctx), (ctx))
+CRYPTO(int, EVP_MAC_init,
+    (EVP_MAC_CTX * ctx, const unsigned char* key, size_t keylen, const OSSL_PARAM params[]),
+    (ctx, key, keylen, params))
+CRYPTO(
+    int, EVP_MAC_update, (EVP_MAC_CTX * ctx, const unsigned char* data, size_t datalen), (ctx, data, datalen))
+CRYPTO(int, EVP_MAC_final, (EVP_MAC_CTX * ctx, unsigned char* out, size_t* outl, size_t outsize),
+    (ctx, out, outl, outsize))
+CRYPTO(OSSL_PARAM, OSSL_PARAM_construct_utf8_string, (const char* key, char* buf, size_t bsize),
+    (key, buf, bsize))
+CRYPTO(OSSL_PARAM, OSSL_PARAM_construct_end, (void), ())
+CRYPTO(int, RAND_bytes, (unsigned char* buf, int num), (buf, num))

@@ -17,7 +17,8 @@ bool IsEncryptedFileName(const std::string& path)
     if (name.size() <= 4)
         return false;
     const std::string_view extension = name.substr(name.size() - 4);
-    return std::equal(extension.begin(), extension.end(), ".dat", ".dat" + 4,
+    constexpr std::string_view dat = ".dat";
+    return std::equal(extension.begin(), extension.end(), dat.begin(), dat.end(),
         [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
 }
 

@@ -32,8 +32,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Static archives first: the mingw zlib also ships an import library.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a .dll.a .lib)
+# The mingw zlib ships an import library beside its archive: take the archive.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # pkg-config reads the cross .pc files only, never the host's.
 set(TOLVANE_PKG_PATH "")
@@ -70,4 +70,4 @@ foreach(root IN LISTS TOLVANE_WINDOWS_ROOTS)
   endif()
 endforeach()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run ${CMAKE_BINARY_DIR}/wine
-                                  "${TOLVANE_WINE_DLL_PATH}")
+                                  "dlls=${TOLVANE_WINE_DLL_PATH}")

@@ -379,7 +379,9 @@ void CTolvaneCheck::OnExportErrors()
         platform.ShowMessage(this, refused, GBK("提示"));
         return;
     }
-    if (const Result<void> written = WriteErrorList(*target, rows); !written) {
+    const ErrorListTitle title {
+        m_state.m_srcPath, ApplicationValues().g_unitName, m_state.m_unitNo, platform.Now()};
+    if (const Result<void> written = WriteErrorList(*target, title, rows); !written) {
         Text problem = ErrorListProblemText(*target, written.error());
         if (problem.empty())
             problem = GBK("错误清单导出失败：") + Utf8ToGbk(*target) + "\r\n" +

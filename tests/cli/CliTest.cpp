@@ -229,6 +229,21 @@ TEST_F(CliTest, CheckNamesTheSourceAndTheUnitAtTheTopOfTheErrorList)
     }
 }
 
+// A sheet name the workbook lacks is told as the check screen tells it, with
+// the sheets it has on a line of their own; the results keep the message alone.
+TEST_F(CliTest, AMissingSheetIsToldWithTheSheetsTheWorkbookHas)
+{
+    const std::string book = "'" TOLVANE_TEST_DATA "/xlsx/payroll.xlsx' --sheet 工资";
+    const CliRun run = Cli("check " + book);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+        "Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!\n"
+        "本工作簿中的工作表：Sheet1、工资表、Empty、One\n");
+    const nlohmann::json json = Json(Cli("check " + book + " --json"));
+    EXPECT_EQ(json["message"],
+        "验证失败！\r\n错误信息：\r\nExcel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!");
+}
+
 TEST_F(CliTest, PreviewShowsEveryRecordAsReadThenTheCheck)
 {
     // UTF-8, a blank line, a repeated account and an amount that is not a number.

@@ -129,7 +129,7 @@ Text CTolvaneCheck::RunValidation()
     const AppValues& app = ApplicationValues();
     Text message = tolvane::RunValidation(m_state, app.g_excelSetting, app.g_ownBankPrefixes);
     if (!message.empty())
-        CurrentPlatform().ShowMessage(this, message, GBK("提示"));
+        CurrentPlatform().ShowMessage(this, ValidationMessageBoxText(m_state, message), GBK("提示"));
     return message;
 }
 
@@ -181,7 +181,7 @@ bool CTolvaneCheck::LoadWithProgress(QWidget* over)
     if (progress.cancelled.load())
         return false;
     if (!message.empty())
-        CurrentPlatform().ShowMessage(this, message, GBK("提示"));
+        CurrentPlatform().ShowMessage(this, ValidationMessageBoxText(m_state, message), GBK("提示"));
     return true;
 }
 

@@ -280,6 +280,26 @@ TEST_F(CheckWorkbenchTest, AMissingWorkbookLibraryLeavesTheCsvList)
     EXPECT_TRUE(check->isVisible());
 }
 
+// A sheet name the workbook lacks: the box names the sheets it has below the
+// message, the message area shows the message as the results hold it.
+TEST_F(CheckWorkbenchTest, AMissingSheetIsToldWithTheSheetsTheWorkbookHas)
+{
+    ApplicationValues().g_excelSetting.m_sheetName = GBK("工资");
+    auto check = std::make_unique<CTolvaneCheck>();
+    check->State().m_unitNo = "123461234";
+    check->State().m_srcPath = folder.Write("pay.xlsx", ReadAll(TOLVANE_TEST_DATA "/xlsx/payroll.xlsx"));
+    check->RunValidation();
+    check->show();
+    const char* const message = "Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!";
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(GbkToUtf8(platform.messages[0].text),
+        std::string(message) + "\r\n本工作簿中的工作表：Sheet1、工资表、Empty、One");
+    EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
+    EXPECT_EQ(GbkToUtf8(check->State().m_errorText), message);
+    EXPECT_EQ(test::Child<QPlainTextEdit>(*check, "messageEdit")->toPlainText(),
+        QStringLiteral("验证失败！\n错误信息：\n") + QString::fromUtf8(message));
+}
+
 TEST_F(CheckWorkbenchTest, NothingToExportForAFileInOrder)
 {
     auto check = Checked("6228480012345678~|张三~|1500\n");

@@ -156,7 +156,7 @@ std::optional<CheckRun> RunSourceCheck(const SourceOptions& options, ValidationS
     CheckRun run {std::move(state), false, {}};
     const Text message = RunValidation(run.state, *excel, prefixes);
     if (!message.empty()) {
-        std::cerr << TerminalText(message) << "\n";
+        std::cerr << TerminalText(ValidationMessageBoxText(run.state, message)) << "\n";
         run.workbookFailed = true;
     }
     run.control = CheckControlTotals(run.state, expected);

@@ -108,6 +108,9 @@ std::string SheetCell(const Text& gbk)
 
 constexpr size_t kAmountColumn = 4;
 
+// The sheet's first record row: the title and the header row come before it.
+constexpr size_t kTableRow = 2;
+
 // An amount text the rules read, in yuan; none for one they refused.
 std::optional<double> AmountInYuan(const Text& amount)
 {
@@ -204,7 +207,7 @@ Text ErrorListFormulaNote()
     return GBK("（以'开头的单元格原以=、+、-、@、制表符或回车开头，已加'以防被当作公式）");
 }
 
-std::string ErrorListCsv(const std::vector<ErrorListRow>& rows)
+std::string ErrorListCsv(const ErrorListTitle& title, const std::vector<ErrorListRow>& rows)
 {
     bool guarded = false;
     std::string body;
@@ -225,7 +228,7 @@ std::string ErrorListCsv(const std::vector<ErrorListRow>& rows)
     std::array<Text, ErrorListRow::kColumns> header = ErrorListHeader();
     if (guarded)
         header.back() += ErrorListFormulaNote();
-    std::string csv = "\xEF\xBB\xBF";
+    std::string csv = "\xEF\xBB\xBF" + CsvField(GbkToUtf8(ErrorListTitleText(title))) + "\r\n";
     for (size_t c = 0; c < header.size(); ++c) {
         if (c > 0)
             csv += ',';
@@ -234,7 +237,7 @@ std::string ErrorListCsv(const std::vector<ErrorListRow>& rows)
     return csv + "\r\n" + body;
 }
 
-Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
+Result<std::string> ErrorListWorkbook(const ErrorListTitle& title, const std::vector<ErrorListRow>& rows)
 {
     // The first call into a library that cannot be loaded would end the program.
     if (!XlsxWriterLoads())
@@ -256,16 +259,18 @@ Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
     lxw_format* yuan = workbook_add_format(workbook);
     format_set_num_format(yuan, "#,##0.00");
 
+    // The title runs on over the empty cells beside it; the widths are the table's.
+    worksheet_write_string(sheet, 0, 0, SheetCell(ErrorListTitleText(title)).c_str(), nullptr);
     for (size_t c = 0; c < ErrorListRow::kColumns; ++c) {
         const auto column = static_cast<lxw_col_t>(c);
-        worksheet_write_string(sheet, 0, column, GbkToUtf8(ErrorListHeader()[c]).c_str(), header);
+        worksheet_write_string(sheet, 1, column, GbkToUtf8(ErrorListHeader()[c]).c_str(), header);
         worksheet_set_column(sheet, column, column, ColumnWidth(c, rows), nullptr);
     }
     // A sheet holds 1,048,576 rows; a list longer than that is cut there.
-    const size_t kept = std::min<size_t>(rows.size(), LXW_ROW_MAX - 1);
+    const size_t kept = std::min<size_t>(rows.size(), LXW_ROW_MAX - kTableRow);
     for (size_t r = 0; r < kept; ++r) {
         const ErrorListRow& row = rows[r];
-        const auto sheetRow = static_cast<lxw_row_t>(r + 1);
+        const auto sheetRow = static_cast<lxw_row_t>(r + kTableRow);
         for (size_t c = 0; c < ErrorListRow::kColumns; ++c) {
             lxw_format* fill =
                 row.IsFaulty(c) ? (row.status == RecordStatus::Error ? error : warning) : nullptr;
@@ -283,7 +288,7 @@ Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows)
             }
         }
     }
-    worksheet_freeze_panes(sheet, 1, 0);
+    worksheet_freeze_panes(sheet, kTableRow, 0);
     if (workbook_close(workbook) != LXW_NO_ERROR)
         return Error {ErrorKind::Write, 0};
     return ReadFileBytes(scratch.Path());
@@ -307,14 +312,15 @@ std::string ErrorListFileName(const std::string& sourcePath)
     return stem.empty() ? list : stem + "-" + list;
 }
 
-Result<void> WriteErrorList(const std::string& path, const std::vector<ErrorListRow>& rows)
+Result<void> WriteErrorList(
+    const std::string& path, const ErrorListTitle& title, const std::vector<ErrorListRow>& rows)
 {
     std::string lower = path;
     std::transform(lower.begin(), lower.end(), lower.begin(),
         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (!lower.ends_with(".xlsx"))
-        return WriteFileAtomically(path, ErrorListCsv(rows));
-    const Result<std::string> workbook = ErrorListWorkbook(rows);
+        return WriteFileAtomically(path, ErrorListCsv(title, rows));
+    const Result<std::string> workbook = ErrorListWorkbook(title, rows);
     if (!workbook)
         return workbook.error();
     return WriteFileAtomically(path, *workbook);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "output/ErrorListTitle.h"
 #include "payroll/ValidationState.h"
 #include "text/Text.h"
 
@@ -29,21 +30,22 @@ const std::array<Text, ErrorListRow::kColumns>& ErrorListHeader();
 // The records that are not in order, in source order.
 std::vector<ErrorListRow> ErrorListRows(const ValidationState& state);
 
-// The list as CSV in UTF-8 with a byte-order mark, lines ending in CRLF. A
-// cell a spreadsheet would run as a formula (one that starts with "=", "+",
+// The list as CSV in UTF-8 with a byte-order mark, lines ending in CRLF: the
+// title as the one field of the first line, then the header row and the
+// records. A cell a spreadsheet would run as a formula (one that starts with "=", "+",
 // "-", "@", a tab or a CR, and is not a plain number) gets a leading "'",
 // and the heading of the last column then ends with ErrorListFormulaNote().
-std::string ErrorListCsv(const std::vector<ErrorListRow>& rows);
+std::string ErrorListCsv(const ErrorListTitle& title, const std::vector<ErrorListRow>& rows);
 Text ErrorListFormulaNote();
 
 // A worksheet cell holds at most this many characters.
 inline constexpr size_t kMaxSheetCellCharacters = 32767;
 
-// The list as an .xlsx workbook of one sheet, in memory: header row, the
-// faulty cells filled, every column as wide as its widest text. A cell
+// The list as an .xlsx workbook of one sheet, in memory: the title in A1,
+// the header row below it, the faulty cells filled, every column as wide as its widest text. A cell
 // longer than a worksheet holds is cut to fit, ending in ErrorListCutMark().
 // Fails with ErrorKind::Unavailable when the workbook library cannot be loaded.
-Result<std::string> ErrorListWorkbook(const std::vector<ErrorListRow>& rows);
+Result<std::string> ErrorListWorkbook(const ErrorListTitle& title, const std::vector<ErrorListRow>& rows);
 Text ErrorListCutMark();
 
 // The name proposed for the list of a source (platform encoding): the
@@ -53,7 +55,8 @@ std::string ErrorListFileName(const std::string& sourcePath);
 
 // Writes the list to `path` (platform encoding), as a workbook when it ends in
 // ".xlsx" (any case), else as CSV; atomically, so a failure leaves nothing.
-Result<void> WriteErrorList(const std::string& path, const std::vector<ErrorListRow>& rows);
+Result<void> WriteErrorList(
+    const std::string& path, const ErrorListTitle& title, const std::vector<ErrorListRow>& rows);
 
 // What the user is told when WriteErrorList failed for `cause` at `path`
 // (platform encoding) in words of its own: the folder's lock, a reserved

@@ -80,6 +80,7 @@ Text CheckWorkbook(ValidationState& state, const ByteInput& input, const ExcelSe
         state.m_errorText = errorText;
         state.m_warningText = warningText;
     }
+    state.m_workbookSheets = streamed.sheetNames;
     if (streamed.failure != WorkbookFailure::None)
         return ReportUnreadableWorkbook(state, WorkbookFailureMessage(streamed.failure, excel.m_sheetName));
     if (!streamed.needsWholeSheet)
@@ -120,6 +121,12 @@ Text RunValidation(ValidationState& state, const ByteInput& input, const ExcelSe
     }
     SummarizeValidation(state);
     return {};
+}
+
+Text ValidationMessageBoxText(const ValidationState& state, const Text& message)
+{
+    const Text sheets = SheetListText(state.m_workbookSheets);
+    return sheets.empty() || message.empty() ? message : message + "\r\n" + sheets;
 }
 
 }  // namespace tolvane

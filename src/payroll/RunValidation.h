@@ -13,6 +13,11 @@ namespace tolvane {
 // GBK, or an empty text when there is none (workbook failures only).
 Text RunValidation(ValidationState& state, const ExcelSetting& excel, const TextList& ownBankPrefixes);
 
+// The message box for `message`, a RunValidation's answer: the message as
+// it stands in the results, and for a sheet name the workbook does not have
+// a second line naming the sheets it has.
+Text ValidationMessageBoxText(const ValidationState& state, const Text& message);
+
 struct WorkbookReaders;
 
 // The same with the given workbook readers instead of the built-in ones.

@@ -41,6 +41,8 @@ struct ValidationState {
     // in: the encoding the clerk chose for a text source (GBK, UTF-8,
     // UTF-16LE or UTF-16BE); empty: decided from the source.
     std::optional<SourceEncoding> m_readAs;
+    // out: a workbook's sheets, when none has the name the settings ask for.
+    TextList m_workbookSheets;
 
     // Messages beyond what the screen can sensibly list are counted instead
     // of kept, so a huge broken source cannot exhaust memory.

@@ -20,6 +20,7 @@ void ResetResults(ValidationState& state)
     state.m_records.clear();
     state.m_sourceEncoding = SourceEncoding::Gbk;
     state.m_encodingUndecided = false;
+    state.m_workbookSheets.clear();
 }
 
 Text FormatYuan(int64_t cents)

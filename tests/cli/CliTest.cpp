@@ -191,6 +191,59 @@ TEST_F(CliTest, CheckWritesTheErrorList)
         std::string::npos);
 }
 
+// The list's first line names the source, the unit when it is given, and the
+// time of the export; a unit the encryption would refuse is refused here too.
+TEST_F(CliTest, CheckNamesTheSourceAndTheUnitAtTheTopOfTheErrorList)
+{
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* title;  // the list's first line up to its time; null: no list
+        const char* err;
+    } const cases[] = {
+        {"check bad.txt --errors-out errors.csv", 1, "数据来源：bad.txt　导出时间：", ""},
+        {"check bad.txt --unit 110060001 --name 某某公司 --errors-out errors.csv", 1,
+            "数据来源：bad.txt　代发单位：某某公司（110060001）　导出时间：", ""},
+        {"check bad.txt --unit 11006000 --errors-out errors.csv", 2, nullptr,
+            "代发业务单位编号有误，请核对后录入！\n"},
+        {"check bad.txt --name '\xF0\xA0\xAE\xB7' --errors-out errors.csv", 2, nullptr,
+            "代发工资单位名称中的字符[\xF0\xA0\xAE\xB7](U+20BB7)不能用GBK表示，请修改单位名称。\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        fs::remove(folder.File("errors.csv"));
+        const CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        if (!c.title) {
+            EXPECT_FALSE(fs::exists(folder.File("errors.csv")));
+            continue;
+        }
+        const std::string csv = ReadAll(folder.File("errors.csv"));
+        const std::string first = csv.substr(0, csv.find("\r\n"));
+        const std::string title = std::string("\xEF\xBB\xBF") + c.title;
+        ASSERT_EQ(first.substr(0, title.size()), title);
+        const std::string time = first.substr(title.size());  // 2027-01-03 16:32
+        EXPECT_EQ(time.size(), 16u) << time;
+        EXPECT_EQ(csv.substr(first.size() + 2).rfind("笔号,行号,账号,姓名,金额,状态,信息\r\n", 0), 0u);
+    }
+}
+
+// A sheet name the workbook lacks is told as the check screen tells it, with
+// the sheets it has on a line of their own; the results keep the message alone.
+TEST_F(CliTest, AMissingSheetIsToldWithTheSheetsTheWorkbookHas)
+{
+    const std::string book = "'" TOLVANE_TEST_DATA "/xlsx/payroll.xlsx' --sheet 工资";
+    const CliRun run = Cli("check " + book);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+        "Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!\n"
+        "本工作簿中的工作表：Sheet1、工资表、Empty、One\n");
+    const nlohmann::json json = Json(Cli("check " + book + " --json"));
+    EXPECT_EQ(json["message"],
+        "验证失败！\r\n错误信息：\r\nExcel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!");
+}
+
 TEST_F(CliTest, PreviewShowsEveryRecordAsReadThenTheCheck)
 {
     // UTF-8, a blank line, a repeated account and an amount that is not a number.

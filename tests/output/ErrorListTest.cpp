@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../support/FileBytes.h"
+#include "../support/FixedClock.h"
 #include "../support/TempFolder.h"
 #include "base/ondemand/OnDemandLibrary.h"
 #include "payroll/RunValidation.h"
@@ -19,6 +20,14 @@ namespace {
 using test::ReadAll;
 using test::TempFolder;
 using test::WriteAll;
+
+ErrorListTitle Title()
+{
+    return {"/data/六月工资.xlsx", GBK("某某公司"), "110060001", test::ClockAt(2027, 1, 3, 16, 32, 5)};
+}
+
+const char* const kTitleLine =
+    "数据来源：六月工资.xlsx　代发单位：某某公司（110060001）　导出时间：2027-01-03 16:32";
 
 // Record 1 is in order; 2 has a letter O in its account and a comma in its
 // amount; 3 repeats record 1's account; 4 has a quote in its name.
@@ -89,12 +98,13 @@ TEST(ErrorList, CsvIsUtf8WithAByteOrderMarkAndQuotesWhereNeeded)
 {
     TempFolder dir;
     const std::vector<ErrorListRow> rows = ErrorListRows(Checked(dir));
-    const std::string csv = ErrorListCsv({rows[1], rows[3]});
+    const std::string csv = ErrorListCsv(Title(), {rows[1], rows[3]});
     EXPECT_EQ(csv,
-        "\xEF\xBB\xBF"
-        "笔号,行号,账号,姓名,金额,状态,信息\r\n"
-        "2,2,62883200003112O7,李四,\"1,500\",错误,\"账号非数字；金额非数字[1,500]\"\r\n"
-        "4,4,6228480012345679,\"\"\"老\"\"\",0,错误,工资金额错误!\r\n");
+        "\xEF\xBB\xBF" + std::string(kTitleLine) +
+            "\r\n"
+            "笔号,行号,账号,姓名,金额,状态,信息\r\n"
+            "2,2,62883200003112O7,李四,\"1,500\",错误,\"账号非数字；金额非数字[1,500]\"\r\n"
+            "4,4,6228480012345679,\"\"\"老\"\"\",0,错误,工资金额错误!\r\n");
 }
 
 // A cell a spreadsheet would run as a formula is written as text, and the
@@ -122,12 +132,14 @@ TEST(ErrorList, CsvCellsThatReadAsFormulasGetALeadingQuote)
         SCOPED_TRACE(c.name);
         ErrorListRow row;
         row.cells = {"1", "1", "6228480012345678", Utf8ToGbk(c.name), "1", GBK("错误"), GBK("姓名错误")};
-        const std::string csv = ErrorListCsv({row});
-        const std::string body = csv.substr(csv.find("\r\n") + 2);
-        EXPECT_EQ(body, std::string("1,1,6228480012345678,") + c.written + ",1,错误,姓名错误\r\n");
+        const std::string csv = ErrorListCsv(Title(), {row});
+        const size_t headerStart = csv.find("\r\n") + 2;
+        const size_t bodyStart = csv.find("\r\n", headerStart) + 2;
+        EXPECT_EQ(
+            csv.substr(bodyStart), std::string("1,1,6228480012345678,") + c.written + ",1,错误,姓名错误\r\n");
         const bool guarded = c.written[0] == '\'' || c.written[1] == '\'';
-        EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
-            "\xEF\xBB\xBF笔号,行号,账号,姓名,金额,状态,信息" + (guarded ? note : std::string()));
+        EXPECT_EQ(csv.substr(headerStart, bodyStart - 2 - headerStart),
+            "笔号,行号,账号,姓名,金额,状态,信息" + (guarded ? note : std::string()));
     }
 }
 
@@ -142,13 +154,13 @@ TEST(ErrorList, WorkbookCutsACellTooLongForASheet)
     for (size_t i = 0; i < 20000; ++i)
         row.cells[6] += GBK("错；");
     const std::string path = dir.File("long.xlsx");
-    ASSERT_TRUE(WriteErrorList(path, {row}));
+    ASSERT_TRUE(WriteErrorList(path, Title(), {row}));
 
     ExcelSetting excel;
     excel.m_sheetName = GBK("错误清单");
     const WorkbookTable read = LoadWorkbookTable(path, excel, WorkbookReaders::Installed());
     ASSERT_EQ(read.failure, WorkbookFailure::None);
-    const CellValue* value = read.table.At(2, 7);
+    const CellValue* value = read.table.At(3, 7);
     ASSERT_NE(value, nullptr) << "the long cell was left out";
     const std::string cell = GbkToUtf8(CellToText(*value, CellRole::Plain));
     ASSERT_TRUE(cell.ends_with(mark));
@@ -156,7 +168,7 @@ TEST(ErrorList, WorkbookCutsACellTooLongForASheet)
     EXPECT_EQ(GbkToUtf8(row.cells[6]).substr(0, kept.size()), kept);
     // 3 bytes a character in UTF-8, the mark's 11 characters included.
     EXPECT_EQ(cell.size() / 3, kMaxSheetCellCharacters);
-    EXPECT_EQ(GbkToUtf8(CellToText(*read.table.At(2, 4), CellRole::Plain)), "张三");
+    EXPECT_EQ(GbkToUtf8(CellToText(*read.table.At(3, 4), CellRole::Plain)), "张三");
 }
 
 TEST(ErrorList, WorkbookReadsBackWithTheCellsAsText)
@@ -164,30 +176,33 @@ TEST(ErrorList, WorkbookReadsBackWithTheCellsAsText)
     TempFolder dir;
     const std::vector<ErrorListRow> rows = ErrorListRows(Checked(dir));
     const std::string path = dir.File("errors.XLSX");
-    ASSERT_TRUE(WriteErrorList(path, rows));
+    ASSERT_TRUE(WriteErrorList(path, Title(), rows));
 
     ExcelSetting excel;
     excel.m_sheetName = GBK("错误清单");
     const WorkbookTable read = LoadWorkbookTable(path, excel, WorkbookReaders::Installed());
     ASSERT_EQ(read.failure, WorkbookFailure::None);
-    ASSERT_EQ(read.table.RowCount(), rows.size() + 1);
+    ASSERT_EQ(read.table.RowCount(), rows.size() + 2);
     ASSERT_EQ(read.table.ColumnCount(), ErrorListRow::kColumns);
     auto cell = [&](uint32_t row, uint32_t column) {
         const CellValue* value = read.table.At(row, column);
         return value ? CellToText(*value, CellRole::Plain) : Text();
     };
+    EXPECT_EQ(GbkToUtf8(cell(1, 1)), kTitleLine);
+    for (uint32_t c = 1; c < ErrorListRow::kColumns; ++c)
+        EXPECT_EQ(cell(1, c + 1), Text()) << "the title stands alone on its row";
     for (uint32_t c = 0; c < ErrorListRow::kColumns; ++c)
-        EXPECT_EQ(cell(1, c + 1), ErrorListHeader()[c]);
+        EXPECT_EQ(cell(2, c + 1), ErrorListHeader()[c]);
     for (uint32_t r = 0; r < rows.size(); ++r)
         for (uint32_t c = 0; c < ErrorListRow::kColumns; ++c)
-            EXPECT_EQ(GbkToUtf8(cell(r + 2, c + 1)), GbkToUtf8(rows[r].cells[c])) << r << "," << c;
+            EXPECT_EQ(GbkToUtf8(cell(r + 3, c + 1)), GbkToUtf8(rows[r].cells[c])) << r << "," << c;
     // An amount the rules read is a number to add up; a refused one stays text.
     const uint32_t amount = 5;
     ASSERT_EQ(rows[0].cells[4], "1500");
-    EXPECT_EQ(read.table.At(2, amount)->kind, CellValue::Kind::Number);
-    EXPECT_EQ(read.table.At(2, amount)->number, 1500.0);
+    EXPECT_EQ(read.table.At(3, amount)->kind, CellValue::Kind::Number);
+    EXPECT_EQ(read.table.At(3, amount)->number, 1500.0);
     ASSERT_EQ(rows[1].cells[4], "1,500");
-    EXPECT_EQ(read.table.At(3, amount)->kind, CellValue::Kind::Text);
+    EXPECT_EQ(read.table.At(4, amount)->kind, CellValue::Kind::Text);
 }
 
 TEST(ErrorList, ProposedNameFollowsTheSource)
@@ -207,13 +222,47 @@ TEST(ErrorList, ProposedNameFollowsTheSource)
         EXPECT_EQ(ErrorListFileName(c.source), c.proposed) << c.source;
 }
 
+// The first line names what it can, on one line; in the CSV it is one field,
+// so a reader taking the list line by line finds the headings on the second.
+TEST(ErrorList, TitleNamesTheSourceTheUnitAndTheTime)
+{
+    const struct {
+        const char* source;
+        const char* name;
+        const char* number;
+        const char* title;
+        const char* csvLine;  // the CSV's first line after the byte-order mark; null: the title as it is
+    } cases[] = {
+        {"/data/六月工资.xlsx", "某某公司", "110060001", kTitleLine, nullptr},
+        {"pay.txt", "", "110060001", "数据来源：pay.txt　代发单位：110060001　导出时间：2027-01-03 16:32",
+            nullptr},
+        {"pay.txt", "某某公司", "", "数据来源：pay.txt　代发单位：某某公司　导出时间：2027-01-03 16:32",
+            nullptr},
+        {"", "", "", "导出时间：2027-01-03 16:32", nullptr},
+        {"/data/六月\n工资\t.txt", "", "", "数据来源：六月 工资 .txt　导出时间：2027-01-03 16:32", nullptr},
+        {"/data/pay,June.txt", "A\"B", "",
+            "数据来源：pay,June.txt　代发单位：A\"B　导出时间：2027-01-03 16:32",
+            "\"数据来源：pay,June.txt　代发单位：A\"\"B　导出时间：2027-01-03 16:32\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const ErrorListTitle title {
+            c.source, Utf8ToGbk(c.name), c.number, test::ClockAt(2027, 1, 3, 16, 32, 59)};
+        EXPECT_EQ(GbkToUtf8(ErrorListTitleText(title)), c.title);
+        const std::string csv = ErrorListCsv(title, {});
+        EXPECT_EQ(csv,
+            "\xEF\xBB\xBF" + std::string(c.csvLine ? c.csvLine : c.title) +
+                "\r\n笔号,行号,账号,姓名,金额,状态,信息\r\n");
+    }
+}
+
 TEST(ErrorList, FailedWriteLeavesNothing)
 {
     TempFolder dir;
     const std::vector<ErrorListRow> rows = ErrorListRows(Checked(dir));
     for (const char* name : {"missing/errors.xlsx", "missing/errors.csv"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(WriteErrorList(dir.File(name), rows));
+        EXPECT_FALSE(WriteErrorList(dir.File(name), Title(), rows));
     }
     EXPECT_EQ(dir.Entries().size(), 1u);  // the source only
 }
@@ -225,8 +274,8 @@ TEST(ErrorList, AMissingWorkbookLibraryFailsOnlyTheWorkbook)
     TempFolder dir;
     const std::vector<ErrorListRow> rows = ErrorListRows(Checked(dir));
     HideOnDemandLibrariesForTest("libxlsxwriter");
-    const Result<void> workbook = WriteErrorList(dir.File("errors.xlsx"), rows);
-    const Result<void> csv = WriteErrorList(dir.File("errors.csv"), rows);
+    const Result<void> workbook = WriteErrorList(dir.File("errors.xlsx"), Title(), rows);
+    const Result<void> csv = WriteErrorList(dir.File("errors.csv"), Title(), rows);
     HideOnDemandLibrariesForTest("");
 
     ASSERT_FALSE(workbook);
@@ -235,8 +284,8 @@ TEST(ErrorList, AMissingWorkbookLibraryFailsOnlyTheWorkbook)
         "Excel工作簿组件未安装或者非正常安装，请改为导出CSV文件，或重新安装后重试！");
     EXPECT_FALSE(std::filesystem::exists(dir.File("errors.xlsx")));
     EXPECT_TRUE(csv);
-    EXPECT_EQ(ReadAll(dir.File("errors.csv")), ErrorListCsv(rows));
-    EXPECT_TRUE(WriteErrorList(dir.File("errors.xlsx"), rows)) << "written once the library is back";
+    EXPECT_EQ(ReadAll(dir.File("errors.csv")), ErrorListCsv(Title(), rows));
+    EXPECT_TRUE(WriteErrorList(dir.File("errors.xlsx"), Title(), rows)) << "written once the library is back";
 }
 
 }  // namespace

@@ -41,6 +41,29 @@ TEST(SheetLookup, NamesMatchRegardlessOfLetterCase)
     EXPECT_EQ(FoldSheetName("\xFF\xC3"), "\xFF\xC3") << "invalid bytes stay";
 }
 
+TEST(SheetList, NamesTheSheetsUpToAScreenful)
+{
+    TextList many;
+    for (int i = 1; i <= 25; ++i)
+        many.push_back("S" + std::to_string(i));
+    const struct {
+        TextList names;
+        const char* shown;
+    } cases[] = {
+        {{}, ""},
+        {{"Sheet1"}, "本工作簿中的工作表：Sheet1"},
+        {{"Sheet1", GBK("工资表"), ""}, "本工作簿中的工作表：Sheet1、工资表、"},
+        {TextList(many.begin(), many.begin() + kMaxListedSheets),
+            "本工作簿中的工作表：S1、S2、S3、S4、S5、S6、S7、S8、S9、S10、S11、S12、S13、S14、S15、S16、S17、"
+            "S18、S19、S20"},
+        {many,
+            "本工作簿中的工作表：S1、S2、S3、S4、S5、S6、S7、S8、S9、S10、S11、S12、S13、S14、S15、S16、S17、"
+            "S18、S19、S20……（共25个）"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Shown(SheetListText(c.names)), c.shown) << c.names.size();
+}
+
 TEST(UsedRange, IsTheBoxAroundTheValueCells)
 {
     const CellTable table = CellTable::FromSheetCells({Cell(4, 3, "b"), Cell(3, 2, "a"), {9, 9, {}},

@@ -122,6 +122,29 @@ TEST_P(WorkbookFile, ListsItsSheetNames)
         EXPECT_TRUE(WorkbookSheetNames(ByteInput::InMemory(bytes), WorkbookReaders::Installed()).empty());
 }
 
+// The message box names the sheets the workbook has below the message; the
+// results hold the message alone, and the next check forgets the sheets.
+TEST_P(WorkbookFile, AMissingSheetIsToldWithTheSheetsItHas)
+{
+    Text message;
+    ValidationState state = Validate(m_bytes, "工资", &message);
+    EXPECT_EQ(Shown(message), "Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!");
+    EXPECT_EQ(state.m_errorText, message);
+    EXPECT_EQ(Shown(ValidationMessageBoxText(state, message)),
+        "Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!\r\n"
+        "本工作簿中的工作表：Sheet1、工资表、Empty、One");
+
+    TempFolder dir;
+    state.m_srcPath = dir.Write(std::string("pay.") + GetParam(), m_bytes);
+    ExcelSetting excel;
+    excel.m_sheetName = GBK("工资表");
+    EXPECT_EQ(RunValidation(state, excel, {}), "");
+    EXPECT_TRUE(state.m_workbookSheets.empty());
+    // Another failure has no sheets to name.
+    const ValidationState truncated = Validate(m_bytes.substr(0, m_bytes.size() / 2), "工资", &message);
+    EXPECT_EQ(ValidationMessageBoxText(truncated, message), message);
+}
+
 TEST_P(WorkbookFile, UnreadableCopiesFailWithoutRecords)
 {
     struct {

@@ -98,8 +98,11 @@ WorkbookStream StreamPayrollRows(const ByteInput& workbook, const ExcelSetting& 
 {
     WorkbookStream result;
     CExcelBridge bridge(readers);
-    if (result.failure = OpenPayrollSheet(bridge, workbook, excel); result.failure != WorkbookFailure::None)
+    if (result.failure = OpenPayrollSheet(bridge, workbook, excel); result.failure != WorkbookFailure::None) {
+        if (result.failure == WorkbookFailure::NoSuchSheet)
+            result.sheetNames = bridge.SheetNames();
         return result;
+    }
     PayrollRowStream stream(excel, columns, visit);
     const WorkbookStatus read = bridge.StreamCells(stream);
     // The status says nothing once the stream itself stopped the reading.

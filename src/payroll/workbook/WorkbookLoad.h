@@ -61,6 +61,8 @@ struct WorkbookStream {
     // into `table`. Rows visited before this was found are to be thrown away.
     bool needsWholeSheet = false;
     CellTable table;
+    // NoSuchSheet: the sheets the workbook has, GBK, in workbook order.
+    TextList sheetNames;
 };
 
 // Visits the payroll rows of the payroll sheet as its cells are read, without
@@ -83,5 +85,11 @@ TextList WorkbookSheetNames(const ByteInput& workbook, const WorkbookReaders& re
 
 // What the user is told when a workbook could not be read, GBK.
 Text WorkbookFailureMessage(WorkbookFailure failure, const Text& sheetName);
+
+// The line that names a workbook's sheets, "本工作簿中的工作表：Sheet1、工资表",
+// GBK, the first kMaxListedSheets of a long list with their count after
+// them; empty for none.
+inline constexpr size_t kMaxListedSheets = 20;
+Text SheetListText(const TextList& sheetNames);
 
 }  // namespace tolvane

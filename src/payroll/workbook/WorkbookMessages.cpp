@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include "payroll/workbook/WorkbookLoad.h"
 #include "text/GbkLiteral.h"
 
@@ -28,6 +31,23 @@ Text WorkbookFailureMessage(WorkbookFailure failure, const Text& sheetName)
         return GBK("Excel文件中没有名为[") + sheetName + GBK("]的工作表，请检查Excel设置中的工作表名!");
     }
     return {};
+}
+
+Text SheetListText(const TextList& sheetNames)
+{
+    if (sheetNames.empty())
+        return {};
+    // A workbook may hold hundreds of sheets; a message box shows a screenful.
+    Text line = GBK("本工作簿中的工作表：");
+    const size_t listed = std::min(sheetNames.size(), kMaxListedSheets);
+    for (size_t i = 0; i < listed; ++i) {
+        if (i > 0)
+            line += GBK("、");
+        line += sheetNames[i];
+    }
+    if (listed < sheetNames.size())
+        line += GBK("……（共") + std::to_string(sheetNames.size()) + GBK("个）");
+    return line;
 }
 
 }  // namespace tolvane

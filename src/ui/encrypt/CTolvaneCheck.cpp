@@ -131,7 +131,7 @@ Text CTolvaneCheck::RunValidation()
     const AppValues& app = ApplicationValues();
     Text message = tolvane::RunValidation(m_state, app.g_excelSetting, app.g_ownBankPrefixes);
     if (!message.empty())
-        CurrentPlatform().ShowMessage(this, message, GBK("提示"));
+        CurrentPlatform().ShowMessage(this, ValidationMessageBoxText(m_state, message), GBK("提示"));
     return message;
 }
 
@@ -183,7 +183,7 @@ bool CTolvaneCheck::LoadWithProgress(QWidget* over)
     if (progress.cancelled.load())
         return false;
     if (!message.empty())
-        CurrentPlatform().ShowMessage(this, message, GBK("提示"));
+        CurrentPlatform().ShowMessage(this, ValidationMessageBoxText(m_state, message), GBK("提示"));
     return true;
 }
 
@@ -381,7 +381,9 @@ void CTolvaneCheck::OnExportErrors()
         platform.ShowMessage(this, refused, GBK("提示"));
         return;
     }
-    if (const Result<void> written = WriteErrorList(*target, rows); !written) {
+    const ErrorListTitle title {
+        m_state.m_srcPath, ApplicationValues().g_unitName, m_state.m_unitNo, platform.Now()};
+    if (const Result<void> written = WriteErrorList(*target, title, rows); !written) {
         Text problem = ErrorListProblemText(*target, written.error());
         if (problem.empty())
             problem = GBK("错误清单导出失败：") + Utf8ToGbk(*target) + "\r\n" +

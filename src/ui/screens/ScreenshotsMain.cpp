@@ -300,6 +300,15 @@ int main(int argc, char* argv[])
         SaveMessages(platform, "message-workbook-unreadable");
     }
     {
+        // A sheet name the workbook lacks: the box names the sheets it has.
+        const ExcelSetting kept = values.g_excelSetting;
+        values.g_excelSetting.m_sheetName = GBK("工资");
+        CTolvaneCheck check;
+        FillCheck(check, (demo / "payroll.xlsx").string(), work);
+        SaveMessages(platform, "message-sheet-missing");
+        values.g_excelSetting = kept;
+    }
+    {
         // An output folder that has gone away since it was chosen.
         CTolvaneCheck check;
         FillCheck(check, goodSource, work / "gone");

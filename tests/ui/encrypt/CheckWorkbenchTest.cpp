@@ -18,6 +18,7 @@
 #include "payroll/workbook/CellText.h"
 #include "payroll/workbook/WorkbookLoad.h"
 #include "support/FileBytes.h"
+#include "support/FixedClock.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
 #include "text/GbkLiteral.h"
@@ -209,6 +210,10 @@ TEST_F(CheckWorkbenchTest, AMessageLineSelectsItsRecordAndARecordShowsItsMessage
 
 TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
 {
+    ApplicationValues().g_unitName = GBK("某某公司");
+    platform.clock = test::ClockAt(2027, 1, 3, 16, 32, 5);
+    const char* const title =
+        "数据来源：pay.txt　代发单位：某某公司（123461234）　导出时间：2027-01-03 16:32";
     auto check = Checked();
     const std::string book = folder.File("清单.xlsx");
     const std::string bare = folder.File("list");
@@ -227,8 +232,9 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     excel.m_sheetName = GBK("错误清单");
     const WorkbookTable read = LoadWorkbookTable(book, excel, WorkbookReaders::Installed());
     ASSERT_EQ(read.failure, WorkbookFailure::None);
-    EXPECT_EQ(read.table.RowCount(), 5u);  // the header and the four records not in order
-    EXPECT_EQ(CellToText(*read.table.At(3, 3), CellRole::Plain), "62883200003112O7");
+    EXPECT_EQ(read.table.RowCount(), 6u);  // the title, the header and the four records not in order
+    EXPECT_EQ(GbkToUtf8(CellToText(*read.table.At(1, 1), CellRole::Plain)), title);
+    EXPECT_EQ(CellToText(*read.table.At(4, 3), CellRole::Plain), "62883200003112O7");
     EXPECT_EQ(platform.messages.back().text, GBK("错误清单已导出：") + Utf8ToGbk(book));
     // The next export starts where this one went.
     exportButton->click();
@@ -236,7 +242,11 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     EXPECT_EQ(ReadAll(bare + ".xlsx").substr(0, 2), "PK");  // no extension: a workbook
 
     exportButton->click();
-    EXPECT_EQ(ReadAll(csv), ErrorListCsv(ErrorListRows(check->State())));
+    const std::string written = ReadAll(csv);
+    EXPECT_EQ(written.substr(0, written.find("\r\n")), "\xEF\xBB\xBF" + std::string(title));
+    EXPECT_EQ(written,
+        ErrorListCsv({check->State().m_srcPath, GBK("某某公司"), "123461234", platform.clock},
+            ErrorListRows(check->State())));
 
     exportButton->click();
     EXPECT_EQ(platform.messages.back().text.rfind(GBK("错误清单导出失败："), 0), 0u);
@@ -264,8 +274,30 @@ TEST_F(CheckWorkbenchTest, AMissingWorkbookLibraryLeavesTheCsvList)
     EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
     EXPECT_FALSE(std::filesystem::exists(book));
     EXPECT_EQ(platform.messages[1].text, GBK("错误清单已导出：") + Utf8ToGbk(csv));
-    EXPECT_EQ(ReadAll(csv), ErrorListCsv(ErrorListRows(check->State())));
+    const ErrorListTitle title {
+        check->State().m_srcPath, ApplicationValues().g_unitName, check->State().m_unitNo, platform.clock};
+    EXPECT_EQ(ReadAll(csv), ErrorListCsv(title, ErrorListRows(check->State())));
     EXPECT_TRUE(check->isVisible());
+}
+
+// A sheet name the workbook lacks: the box names the sheets it has below the
+// message, the message area shows the message as the results hold it.
+TEST_F(CheckWorkbenchTest, AMissingSheetIsToldWithTheSheetsTheWorkbookHas)
+{
+    ApplicationValues().g_excelSetting.m_sheetName = GBK("工资");
+    auto check = std::make_unique<CTolvaneCheck>();
+    check->State().m_unitNo = "123461234";
+    check->State().m_srcPath = folder.Write("pay.xlsx", ReadAll(TOLVANE_TEST_DATA "/xlsx/payroll.xlsx"));
+    check->RunValidation();
+    check->show();
+    const char* const message = "Excel文件中没有名为[工资]的工作表，请检查Excel设置中的工作表名!";
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(GbkToUtf8(platform.messages[0].text),
+        std::string(message) + "\r\n本工作簿中的工作表：Sheet1、工资表、Empty、One");
+    EXPECT_EQ(platform.messages[0].caption, GBK("提示"));
+    EXPECT_EQ(GbkToUtf8(check->State().m_errorText), message);
+    EXPECT_EQ(test::Child<QPlainTextEdit>(*check, "messageEdit")->toPlainText(),
+        QStringLiteral("验证失败！\n错误信息：\n") + QString::fromUtf8(message));
 }
 
 TEST_F(CheckWorkbenchTest, NothingToExportForAFileInOrder)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,11 +26,14 @@ public:
         ValidationState& state, const TextList& ownBankPrefixes, bool utf8 = false, size_t skipFirst = 0);
 
     bool OnLine(std::string_view line) override;
+    bool OnLines(std::span<const std::string_view> lines) override;
     bool OnLongLine() override;
     void OnSourceSize(uint64_t bytes) override;
 
 private:
     bool OnGbkLine(std::string_view line);
+    // A line whose separator is known; `passing` what FindPassingRecord made of it.
+    void OnRecord(std::string_view line, const std::optional<PassingRecord>& passing);
     bool DetectSeparator(std::string_view line);
     void CountRecord();
     void MarkUnconvertible();

@@ -48,6 +48,32 @@ int64_t LeadingYuanInCents(std::string_view part)
     return negative ? -cents : cents;
 }
 
+// The fen of an amount of digits with at most one point followed by one or
+// two decimals, read in one pass as ReadAmount would read it (clamped far
+// above the range a record allows); false for any other amount, which
+// ReadAmount then reads. Nearly every amount of a payroll is of this form.
+bool ReadPlainAmount(std::string_view amount, int64_t& cents)
+{
+    constexpr int64_t kClampedYuan = kMaxRecordCents;
+    const size_t size = amount.size();
+    size_t i = 0;
+    int64_t yuan = 0;
+    for (; i < size && IsDigit(amount[i]); ++i)
+        yuan = std::min(yuan * 10 + (amount[i] - '0'), kClampedYuan);
+    int64_t fen = 0;
+    if (i < size) {
+        const size_t decimals = size - i - 1;
+        if (amount[i] != '.' || decimals < 1 || decimals > 2 || !IsDigit(amount[i + 1]) ||
+            (decimals == 2 && !IsDigit(amount[i + 2])))
+            return false;
+        fen = (amount[i + 1] - '0') * 10 + (decimals == 2 ? amount[i + 2] - '0' : 0);
+    } else if (size == 0) {
+        return false;
+    }
+    cents = yuan * 100 + fen;
+    return true;
+}
+
 }  // namespace
 
 int64_t SaturatingAdd(int64_t a, int64_t b)
@@ -425,11 +451,14 @@ std::optional<PassingRecord> FindPassingFields(
     if (record.name.size() < kMinNameBytes)
         return std::nullopt;
     record.amount = TrimmedView(amount);
-    const AmountReading reading = ReadAmount(record.amount);
-    if (reading.notNumeric || reading.tooManyDecimals || reading.cents <= 0 ||
-        reading.cents > kMaxRecordCents)
+    if (!ReadPlainAmount(record.amount, record.cents)) {
+        const AmountReading reading = ReadAmount(record.amount);
+        if (reading.notNumeric || reading.tooManyDecimals)
+            return std::nullopt;
+        record.cents = reading.cents;
+    }
+    if (record.cents <= 0 || record.cents > kMaxRecordCents)
         return std::nullopt;
-    record.cents = reading.cents;
     record.hash = AccountIndex::Hash(record.account);
     record.ownBank = prefixes.MatchesStartOf(record.account);
     return record;

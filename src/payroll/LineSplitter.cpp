@@ -100,14 +100,14 @@ void ReadLines(const ByteInput& source, LineSink& sink)
 
 void ReadLines(ByteStream& stream, LineSink& sink)
 {
-    // Pieces of at most 1 MiB, no larger than the file needs (one more byte
-    // sees its end), and left uninitialised: a small payroll should not pay
-    // for clearing a megabyte it never reads into.
-    size_t pieceBytes = size_t {1} << 20;
-    if (const auto size = stream.Size()) {
+    // Pieces of 64 KiB, left uninitialised: a piece stays in the core's
+    // cache while its lines are read, and every page of a larger buffer is
+    // one more fault for a small payroll than the fewer reads save. The
+    // encoding decision reads in pieces of the same size, so this one takes
+    // the room that one let go.
+    constexpr size_t pieceBytes = kReadPieceBytes;
+    if (const auto size = stream.Size())
         sink.OnSourceSize(*size);
-        pieceBytes = static_cast<size_t>(std::clamp<uint64_t>(*size + 1, 64 << 10, pieceBytes));
-    }
 
     LineSplitter splitter(sink);
     const std::unique_ptr<char[]> piece(new char[pieceBytes]);

@@ -31,6 +31,8 @@ public:
 // span any number of pieces; one longer than kMaxLineBytes is reported and
 // skipped, so the splitter never holds more than that.
 inline constexpr size_t kMaxLineBytes = 64 << 10;
+// How many bytes of a source ReadLines reads at a time.
+inline constexpr size_t kReadPieceBytes = 64 << 10;
 // The lines of one piece go to OnLines this many at most at a time.
 inline constexpr size_t kMostLinesAtOnce = 16;
 

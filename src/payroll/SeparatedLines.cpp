@@ -107,19 +107,20 @@ bool SeparatedLines::OnLines(std::span<const std::string_view> lines)
     // The passing records of the lines ahead are found first and their
     // accounts' slots in the duplicate index fetched, so that on a long
     // source the look-ups overlap instead of each waiting on memory.
-    std::optional<PassingRecord> passing[kMostLinesAtOnce];
+    PassingRecord passing[kMostLinesAtOnce];
+    bool passes[kMostLinesAtOnce];
     const size_t count = std::min(lines.size(), kMostLinesAtOnce);
     for (size_t i = 0; i < count; ++i) {
-        passing[i] = FindPassingRecord(lines[i], m_separator, m_checker.Prefixes());
-        if (passing[i])
-            m_state.m_accountIndex.Prefetch(passing[i]->hash);
+        passes[i] = FindPassingRecord(lines[i], m_separator, m_checker.Prefixes(), passing[i]);
+        if (passes[i])
+            m_state.m_accountIndex.Prefetch(passing[i].hash);
     }
     for (size_t i = 0; i < count; ++i) {
         ++m_physicalLine;
         if (!NoteRowRead(static_cast<uint64_t>(m_physicalLine)))
             return false;
         if (!lines[i].empty())
-            OnRecord(lines[i], passing[i]);
+            OnRecord(lines[i], passes[i] ? &passing[i] : nullptr);
     }
     return count == lines.size() || LineSink::OnLines(lines.subspan(count));
 }
@@ -133,14 +134,14 @@ bool SeparatedLines::OnGbkLine(std::string_view line)
     // Nearly every line plainly passes: its fields are then views into the
     // line, read once. Any other line, or one with a character GBK cannot
     // hold, takes the whole checks.
-    if (m_utf8 && !m_unconvertible.empty())
-        OnRecord(line, std::nullopt);
-    else
-        OnRecord(line, FindPassingRecord(line, m_separator, m_checker.Prefixes()));
+    PassingRecord passing;
+    const bool passes = (!m_utf8 || m_unconvertible.empty()) &&
+        FindPassingRecord(line, m_separator, m_checker.Prefixes(), passing);
+    OnRecord(line, passes ? &passing : nullptr);
     return true;
 }
 
-void SeparatedLines::OnRecord(std::string_view line, const std::optional<PassingRecord>& passing)
+void SeparatedLines::OnRecord(std::string_view line, const PassingRecord* passing)
 {
     CountRecord();
     if (passing) {

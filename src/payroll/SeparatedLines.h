@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -32,8 +31,9 @@ public:
 
 private:
     bool OnGbkLine(std::string_view line);
-    // A line whose separator is known; `passing` what FindPassingRecord made of it.
-    void OnRecord(std::string_view line, const std::optional<PassingRecord>& passing);
+    // A line whose separator is known; `passing` what FindPassingRecord made
+    // of it, null when it does not plainly pass.
+    void OnRecord(std::string_view line, const PassingRecord* passing);
     bool DetectSeparator(std::string_view line);
     void CountRecord();
     void MarkUnconvertible();

@@ -107,7 +107,7 @@ bool SeparatedLines::OnLines(std::span<const std::string_view> lines)
     // The passing records of the lines ahead are found first and their
     // accounts' slots in the duplicate index fetched, so that on a long
     // source the look-ups overlap instead of each waiting on memory.
-    PassingRecord passing[kMostLinesAtOnce];
+    PassingRecord* const passing = m_ahead.data();
     bool passes[kMostLinesAtOnce];
     const size_t count = std::min(lines.size(), kMostLinesAtOnce);
     for (size_t i = 0; i < count; ++i) {

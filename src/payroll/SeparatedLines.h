@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -50,6 +51,9 @@ private:
     Text m_converted;
     std::vector<Unconvertible> m_unconvertible;
     std::vector<SourceMark> m_marks;
+    // The passing records of the lines OnLines looks ahead over; a member,
+    // so a batch does not clear them first.
+    std::array<PassingRecord, kMostLinesAtOnce> m_ahead;
 };
 
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #include "payroll/AccountIndex.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tolvane {
 
@@ -14,6 +15,17 @@ size_t SlotsFor(size_t accounts)
     return slots;
 }
 
+// Where the account's bytes stand in the line: a view into the line, as
+// the passing records hand it over, needs no search.
+size_t PlaceInLine(std::string_view account, std::string_view rawLine)
+{
+    const std::less_equal<const char*> notAfter;
+    if (notAfter(rawLine.data(), account.data()) &&
+        notAfter(account.data() + account.size(), rawLine.data() + rawLine.size()))
+        return static_cast<size_t>(account.data() - rawLine.data());
+    return rawLine.find(account);
+}
+
 }  // namespace
 
 std::string_view AccountIndex::Key(const Entry& entry) const
@@ -23,7 +35,7 @@ std::string_view AccountIndex::Key(const Entry& entry) const
 
 size_t AccountIndex::FindSlot(std::string_view account, uint64_t hash) const
 {
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_slotMask;
     const Slot fingerprint = Fingerprint(hash);
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const Slot at = m_slots[slot];
@@ -39,7 +51,8 @@ size_t AccountIndex::FindSlot(std::string_view account, uint64_t hash) const
 void AccountIndex::Grow(size_t slots)
 {
     m_slots.assign(slots, kFree);
-    const size_t mask = slots - 1;
+    m_slotMask = slots - 1;
+    const size_t mask = m_slotMask;
     for (uint32_t i = 0; i < m_entries.size(); ++i) {
         const uint64_t hash = Hash(Key(m_entries[i]));
         size_t slot = hash & mask;
@@ -89,8 +102,9 @@ std::optional<uint32_t> AccountIndex::Remember(
 std::optional<uint32_t> AccountIndex::Remember(
     std::string_view account, uint64_t hash, std::string_view rawLine, uint32_t tag)
 {
+    size_t slot = 0;
     if (!m_slots.empty()) {
-        const size_t slot = FindSlot(account, hash);
+        slot = FindSlot(account, hash);
         if (m_slots[slot] != kFree) {
             const uint32_t at = EntryOf(m_slots[slot]);
             KeepLine(m_entries[at], rawLine);
@@ -105,9 +119,10 @@ std::optional<uint32_t> AccountIndex::Remember(
     }
     m_countedBytes += account.size();
 
-    if ((m_entries.size() + 1) * 2 > m_slots.size())
+    if ((m_entries.size() + 1) * 2 > m_slots.size()) {
         Grow(SlotsFor(m_entries.size() + 1));
-    const size_t slot = FindSlot(account, hash);
+        slot = FindSlot(account, hash);
+    }
     m_slots[slot] = SlotOf(static_cast<uint32_t>(m_entries.size()), hash);
     Entry& entry = m_entries.emplace_back(Entry {0, static_cast<uint32_t>(account.size()), 0, kNotKept});
     m_tags.push_back(tag);
@@ -115,7 +130,8 @@ std::optional<uint32_t> AccountIndex::Remember(
     // A kept line stays in the buffer for good, so an account whose bytes
     // it holds (as a line's account field mostly is) is found there and need
     // not be stored a second time.
-    const size_t inLine = entry.lineLength != kNotKept ? rawLine.find(account) : std::string_view::npos;
+    const size_t inLine =
+        entry.lineLength != kNotKept ? PlaceInLine(account, rawLine) : std::string_view::npos;
     if (inLine != std::string_view::npos)
         entry.keyOffset = entry.lineOffset + static_cast<uint32_t>(inLine);
     else
@@ -143,6 +159,7 @@ void AccountIndex::clear()
     m_entries.clear();
     m_tags.clear();
     m_slots.clear();
+    m_slotMask = 0;
     m_refused = 0;
 }
 

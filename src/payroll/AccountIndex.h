@@ -28,6 +28,10 @@ public:
     // The same with the account's Hash, worked out beforehand.
     std::optional<uint32_t> Remember(
         std::string_view account, uint64_t hash, std::string_view rawLine, uint32_t tag = 0);
+    // Starts bringing in the slot a look-up of the account with this Hash
+    // begins at, so that its Remember a few records later finds it in the
+    // cache: on a long source nearly every look-up would otherwise wait on memory.
+    void Prefetch(uint64_t hash) const { __builtin_prefetch(m_slots.data() + (hash & m_slotMask)); }
     // The latest line of `account`; nullopt for an account not indexed, or whose line was not kept.
     std::optional<std::string_view> LatestLine(std::string_view account) const;
 
@@ -86,6 +90,7 @@ private:
     // Per entry; apart, so the entries the look-ups touch stay small.
     std::vector<uint32_t> m_tags;
     std::vector<Slot> m_slots;
+    size_t m_slotMask = 0;  // the slots' count less one, 0 without slots
     uint64_t m_refused = 0;
 };
 

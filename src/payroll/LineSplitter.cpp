@@ -6,7 +6,17 @@
 
 namespace tolvane {
 
-bool LineSplitter::Deliver(std::string_view line)
+bool LineSink::OnLines(std::span<const std::string_view> lines)
+{
+    for (const std::string_view line : lines) {
+        if (!OnLine(line))
+            return false;
+    }
+    return true;
+}
+
+// `batch`: the line stays readable until Feed returns, so it may wait in the batch.
+bool LineSplitter::Deliver(std::string_view line, bool batch)
 {
     if (m_skipping) {
         m_skipping = false;
@@ -14,7 +24,22 @@ bool LineSplitter::Deliver(std::string_view line)
     }
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
+    if (batch && line.size() <= kMaxLineBytes) {
+        m_batch[m_batched++] = line;
+        return m_batched < kMostLinesAtOnce || Flush();
+    }
+    if (!Flush())
+        return false;
     m_stopped = line.size() > kMaxLineBytes ? !m_sink.OnLongLine() : !m_sink.OnLine(line);
+    return !m_stopped;
+}
+
+bool LineSplitter::Flush()
+{
+    if (m_batched == 0)
+        return !m_stopped;
+    m_stopped = !m_sink.OnLines(std::span(m_batch.data(), m_batched));
+    m_batched = 0;
     return !m_stopped;
 }
 
@@ -40,13 +65,13 @@ bool LineSplitter::Feed(std::string_view bytes)
     while (!m_stopped) {
         const void* found = std::memchr(bytes.data(), '\n', bytes.size());
         if (!found)
-            return Pend(bytes);
+            return Flush() && Pend(bytes);
         const size_t length = static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
         bool go;
         if (m_pending.empty()) {
-            go = Deliver(bytes.substr(0, length));
+            go = Deliver(bytes.substr(0, length), true);
         } else {
-            go = Pend(bytes.substr(0, length)) && Deliver(m_pending);
+            go = Flush() && Pend(bytes.substr(0, length)) && Deliver(m_pending);
             m_pending.clear();
         }
         bytes.remove_prefix(length + 1);
@@ -75,14 +100,14 @@ void ReadLines(const ByteInput& source, LineSink& sink)
 
 void ReadLines(ByteStream& stream, LineSink& sink)
 {
-    // Pieces of at most 1 MiB, no larger than the file needs (one more byte
-    // sees its end), and left uninitialised: a small payroll should not pay
-    // for clearing a megabyte it never reads into.
-    size_t pieceBytes = size_t {1} << 20;
-    if (const auto size = stream.Size()) {
+    // Pieces of 64 KiB, left uninitialised: a piece stays in the core's
+    // cache while its lines are read, and every page of a larger buffer is
+    // one more fault for a small payroll than the fewer reads save. The
+    // encoding decision reads in pieces of the same size, so this one takes
+    // the room that one let go.
+    constexpr size_t pieceBytes = kReadPieceBytes;
+    if (const auto size = stream.Size())
         sink.OnSourceSize(*size);
-        pieceBytes = static_cast<size_t>(std::clamp<uint64_t>(*size + 1, 64 << 10, pieceBytes));
-    }
 
     LineSplitter splitter(sink);
     const std::unique_ptr<char[]> piece(new char[pieceBytes]);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,10 @@ class LineSink {
 public:
     virtual ~LineSink() = default;
     virtual bool OnLine(std::string_view line) = 0;
+    // Several lines in a row, in order, every one readable until the call
+    // returns, so a sink may look ahead over them; by default each goes to
+    // OnLine, and false from it stops the rest.
+    virtual bool OnLines(std::span<const std::string_view> lines);
     // A line longer than kMaxLineBytes, in place of its OnLine; its bytes are not kept.
     virtual bool OnLongLine() = 0;
     // How many bytes the whole source holds, when known before the first line.
@@ -25,6 +31,10 @@ public:
 // span any number of pieces; one longer than kMaxLineBytes is reported and
 // skipped, so the splitter never holds more than that.
 inline constexpr size_t kMaxLineBytes = 64 << 10;
+// How many bytes of a source ReadLines reads at a time.
+inline constexpr size_t kReadPieceBytes = 64 << 10;
+// The lines of one piece go to OnLines this many at most at a time.
+inline constexpr size_t kMostLinesAtOnce = 16;
 
 class LineSplitter {
 public:
@@ -36,10 +46,13 @@ public:
     bool Finish();
 
 private:
-    bool Deliver(std::string_view line);
+    bool Deliver(std::string_view line, bool batch = false);
+    bool Flush();
     bool Pend(std::string_view bytes);
 
     LineSink& m_sink;
+    std::array<std::string_view, kMostLinesAtOnce> m_batch;
+    size_t m_batched = 0;
     std::string m_pending;    // the start of a line that continues in the next piece
     bool m_skipping = false;  // inside a line already reported as too long
     bool m_stopped = false;

@@ -48,6 +48,32 @@ int64_t LeadingYuanInCents(std::string_view part)
     return negative ? -cents : cents;
 }
 
+// The fen of an amount of digits with at most one point followed by one or
+// two decimals, read in one pass as ReadAmount would read it (clamped far
+// above the range a record allows); false for any other amount, which
+// ReadAmount then reads. Nearly every amount of a payroll is of this form.
+bool ReadPlainAmount(std::string_view amount, int64_t& cents)
+{
+    constexpr int64_t kClampedYuan = kMaxRecordCents;
+    const size_t size = amount.size();
+    size_t i = 0;
+    int64_t yuan = 0;
+    for (; i < size && IsDigit(amount[i]); ++i)
+        yuan = std::min(yuan * 10 + (amount[i] - '0'), kClampedYuan);
+    int64_t fen = 0;
+    if (i < size) {
+        const size_t decimals = size - i - 1;
+        if (amount[i] != '.' || decimals < 1 || decimals > 2 || !IsDigit(amount[i + 1]) ||
+            (decimals == 2 && !IsDigit(amount[i + 2])))
+            return false;
+        fen = (amount[i + 1] - '0') * 10 + (decimals == 2 ? amount[i + 2] - '0' : 0);
+    } else if (size == 0) {
+        return false;
+    }
+    cents = yuan * 100 + fen;
+    return true;
+}
+
 }  // namespace
 
 int64_t SaturatingAdd(int64_t a, int64_t b)
@@ -387,8 +413,8 @@ std::string_view AccountKey(std::string_view raw, std::string& room)
     return room;
 }
 
-std::optional<PassingRecord> FindPassingRecord(
-    std::string_view line, std::string_view separator, const PrefixTable& prefixes)
+bool FindPassingRecord(
+    std::string_view line, std::string_view separator, const PrefixTable& prefixes, PassingRecord& record)
 {
     // The first three pieces as the whole split cuts them: each piece ends
     // at a separator, and the last one counts only when it is not empty.
@@ -405,34 +431,56 @@ std::optional<PassingRecord> FindPassingRecord(
         start = found + separator.size();
     }
     if (count < kRecordFields)
-        return std::nullopt;  // a missing name or amount breaks its rule
+        return false;  // a missing name or amount breaks its rule
     // A "~|" inside a field split by "~#" would split the record text: it
     // fails (digits and points alone pass in the account and the amount).
     if (separator != "~|" && fields[1].find("~|") != std::string_view::npos)
-        return std::nullopt;
-    return FindPassingFields(fields[0], fields[1], fields[2], prefixes);
+        return false;
+    return FindPassingFields(fields[0], fields[1], fields[2], prefixes, record);
+}
+
+bool FindPassingFields(std::string_view account, std::string_view name, std::string_view amount,
+    const PrefixTable& prefixes, PassingRecord& record)
+{
+    record.account = TrimmedView(account);
+    if (record.account.size() < kMinAccountBytes || record.account.size() > kMaxAccountBytes ||
+        !std::all_of(record.account.begin(), record.account.end(), IsDigitOrPoint))
+        return false;  // spaces inside included: the checks remove those first
+    record.name = TrimmedView(name);
+    if (record.name.size() < kMinNameBytes)
+        return false;
+    record.amount = TrimmedView(amount);
+    if (!ReadPlainAmount(record.amount, record.cents)) {
+        const AmountReading reading = ReadAmount(record.amount);
+        if (reading.notNumeric || reading.tooManyDecimals)
+            return false;
+        record.cents = reading.cents;
+    }
+    if (record.cents <= 0 || record.cents > kMaxRecordCents)
+        return false;
+    record.hash = AccountIndex::Hash(record.account);
+    record.ownBank = prefixes.MatchesStartOf(record.account);
+    return true;
+}
+
+// Filled in place: a record built aside and then copied into the optional
+// had the copy wait on the stores that built it.
+std::optional<PassingRecord> FindPassingRecord(
+    std::string_view line, std::string_view separator, const PrefixTable& prefixes)
+{
+    std::optional<PassingRecord> found(std::in_place);
+    if (!FindPassingRecord(line, separator, prefixes, *found))
+        found.reset();
+    return found;
 }
 
 std::optional<PassingRecord> FindPassingFields(
     std::string_view account, std::string_view name, std::string_view amount, const PrefixTable& prefixes)
 {
-    PassingRecord record;
-    record.account = TrimmedView(account);
-    if (record.account.size() < kMinAccountBytes || record.account.size() > kMaxAccountBytes ||
-        !std::all_of(record.account.begin(), record.account.end(), IsDigitOrPoint))
-        return std::nullopt;  // spaces inside included: the checks remove those first
-    record.name = TrimmedView(name);
-    if (record.name.size() < kMinNameBytes)
-        return std::nullopt;
-    record.amount = TrimmedView(amount);
-    const AmountReading reading = ReadAmount(record.amount);
-    if (reading.notNumeric || reading.tooManyDecimals || reading.cents <= 0 ||
-        reading.cents > kMaxRecordCents)
-        return std::nullopt;
-    record.cents = reading.cents;
-    record.hash = AccountIndex::Hash(record.account);
-    record.ownBank = prefixes.MatchesStartOf(record.account);
-    return record;
+    std::optional<PassingRecord> found(std::in_place);
+    if (!FindPassingFields(account, name, amount, prefixes, *found))
+        found.reset();
+    return found;
 }
 
 void RecordChecker::CheckPassing(

@@ -46,6 +46,12 @@ std::optional<PassingRecord> FindPassingRecord(
 // workbook row's cells do; the views point into them.
 std::optional<PassingRecord> FindPassingFields(
     std::string_view account, std::string_view name, std::string_view amount, const PrefixTable& prefixes);
+// The same into `record`: false, with `record` partly written, when the line
+// or the fields do not plainly pass.
+bool FindPassingRecord(
+    std::string_view line, std::string_view separator, const PrefixTable& prefixes, PassingRecord& record);
+bool FindPassingFields(std::string_view account, std::string_view name, std::string_view amount,
+    const PrefixTable& prefixes, PassingRecord& record);
 
 // Checks one record after another against the bank's rules for account,
 // name and amount, collecting warnings, errors, the record text, the bank

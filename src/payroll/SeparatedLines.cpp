@@ -100,22 +100,53 @@ bool SeparatedLines::OnLine(std::string_view line)
     return OnGbkLine(m_converted);
 }
 
+bool SeparatedLines::OnLines(std::span<const std::string_view> lines)
+{
+    if (m_utf8 || m_separator.empty())
+        return LineSink::OnLines(lines);
+    // The passing records of the lines ahead are found first and their
+    // accounts' slots in the duplicate index fetched, so that on a long
+    // source the look-ups overlap instead of each waiting on memory.
+    PassingRecord* const passing = m_ahead.data();
+    bool passes[kMostLinesAtOnce];
+    const size_t count = std::min(lines.size(), kMostLinesAtOnce);
+    for (size_t i = 0; i < count; ++i) {
+        passes[i] = FindPassingRecord(lines[i], m_separator, m_checker.Prefixes(), passing[i]);
+        if (passes[i])
+            m_state.m_accountIndex.Prefetch(passing[i].hash);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        ++m_physicalLine;
+        if (!NoteRowRead(static_cast<uint64_t>(m_physicalLine)))
+            return false;
+        if (!lines[i].empty())
+            OnRecord(lines[i], passes[i] ? &passing[i] : nullptr);
+    }
+    return count == lines.size() || LineSink::OnLines(lines.subspan(count));
+}
+
 bool SeparatedLines::OnGbkLine(std::string_view line)
 {
     if (m_separator.empty() && !DetectSeparator(line)) {
         m_checker.RefuseSeparator();
         return false;
     }
-    CountRecord();
     // Nearly every line plainly passes: its fields are then views into the
     // line, read once. Any other line, or one with a character GBK cannot
     // hold, takes the whole checks.
-    if (!m_utf8 || m_unconvertible.empty()) {
-        if (const std::optional<PassingRecord> passing =
-                FindPassingRecord(line, m_separator, m_checker.Prefixes())) {
-            m_checker.CheckPassing(line, m_recordNo, m_physicalLine, *passing);
-            return true;
-        }
+    PassingRecord passing;
+    const bool passes = (!m_utf8 || m_unconvertible.empty()) &&
+        FindPassingRecord(line, m_separator, m_checker.Prefixes(), passing);
+    OnRecord(line, passes ? &passing : nullptr);
+    return true;
+}
+
+void SeparatedLines::OnRecord(std::string_view line, const PassingRecord* passing)
+{
+    CountRecord();
+    if (passing) {
+        m_checker.CheckPassing(line, m_recordNo, m_physicalLine, *passing);
+        return;
     }
     SplitIntoFields(line, m_separator, m_fields);
     m_marks.clear();
@@ -124,7 +155,6 @@ bool SeparatedLines::OnGbkLine(std::string_view line)
     if (m_separator != "~|")
         MarkRecordSeparators();
     m_checker.Check(RecordInput {line, m_recordNo, m_physicalLine, m_fields, m_marks});
-    return true;
 }
 
 // Finds the field of every character GBK could not hold: the pieces of the

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,11 +26,15 @@ public:
         ValidationState& state, const TextList& ownBankPrefixes, bool utf8 = false, size_t skipFirst = 0);
 
     bool OnLine(std::string_view line) override;
+    bool OnLines(std::span<const std::string_view> lines) override;
     bool OnLongLine() override;
     void OnSourceSize(uint64_t bytes) override;
 
 private:
     bool OnGbkLine(std::string_view line);
+    // A line whose separator is known; `passing` what FindPassingRecord made
+    // of it, null when it does not plainly pass.
+    void OnRecord(std::string_view line, const PassingRecord* passing);
     bool DetectSeparator(std::string_view line);
     void CountRecord();
     void MarkUnconvertible();
@@ -45,6 +51,9 @@ private:
     Text m_converted;
     std::vector<Unconvertible> m_unconvertible;
     std::vector<SourceMark> m_marks;
+    // The passing records of the lines OnLines looks ahead over; a member,
+    // so a batch does not clear them first.
+    std::array<PassingRecord, kMostLinesAtOnce> m_ahead;
 };
 
 }  // namespace tolvane

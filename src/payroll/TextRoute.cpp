@@ -23,7 +23,7 @@ EncodingChoice DecideSourceEncoding(const ByteInput& input)
     EncodingDetector detector;
     // Most sources are decided by their first lines: the first read is short
     // and the buffer is not cleared, so a small source writes only a page of it.
-    constexpr size_t kBufferBytes = size_t {1} << 16;
+    constexpr size_t kBufferBytes = kReadPieceBytes;
     constexpr size_t kFirstReadBytes = size_t {4} << 10;
     const std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
     for (size_t want = kFirstReadBytes;; want = kBufferBytes) {

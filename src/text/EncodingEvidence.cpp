@@ -29,20 +29,6 @@ bool IsChinesePayrollCharacter(char32_t c)
         || (c >= 0x20000 && c <= 0x3FFFF);  // ideographs of the supplementary planes
 }
 
-void EncodingEvidence::Tally::Count(Gb2312Part part)
-{
-    ++characters;
-    if (part == Gb2312Part::Level1 || part == Gb2312Part::Level2)
-        ++gb2312;
-    if (part == Gb2312Part::Level1)
-        ++level1;
-}
-
-void EncodingEvidence::CountGbk(unsigned char lead, int trail)
-{
-    m_gbkTally.Count(trail < 0 ? Gb2312Part::None : Gb2312PartOfGbk(lead, static_cast<unsigned char>(trail)));
-}
-
 void EncodingEvidence::Feed(std::string_view bytes)
 {
     if (!m_utf8.StillValid())

@@ -36,9 +36,19 @@ private:
         uint64_t characters = 0;  // beyond ASCII, a byte GBK cannot read counted as one
         uint64_t gb2312 = 0;      // of level 1 or 2
         uint64_t level1 = 0;
-        void Count(Gb2312Part part);
+        // Inline, as the two readings count every character beyond ASCII.
+        void Count(Gb2312Part part)
+        {
+            ++characters;
+            gb2312 += part == Gb2312Part::Level1 || part == Gb2312Part::Level2;
+            level1 += part == Gb2312Part::Level1;
+        }
     };
-    void CountGbk(unsigned char lead, int trail);
+    void CountGbk(unsigned char lead, int trail)
+    {
+        m_gbkTally.Count(
+            trail < 0 ? Gb2312Part::None : Gb2312PartOfGbk(lead, static_cast<unsigned char>(trail)));
+    }
 
     Utf8Scanner m_utf8;
     Tally m_utf8Tally;

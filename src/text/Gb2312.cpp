@@ -4,19 +4,6 @@
 
 namespace tolvane {
 
-Gb2312Part Gb2312PartOfGbk(unsigned char lead, unsigned char trail)
-{
-    if (trail < 0xA1 || trail > 0xFE)
-        return Gb2312Part::None;
-    if (lead >= 0xA1 && lead <= 0xA9)
-        return Gb2312Part::Symbols;
-    if (lead >= 0xB0 && lead <= 0xD7)
-        return Gb2312Part::Level1;
-    if (lead >= 0xD8 && lead <= 0xF7)
-        return Gb2312Part::Level2;
-    return Gb2312Part::None;
-}
-
 Gb2312Part Gb2312PartOf(char32_t codePoint)
 {
     // Through the GBK bytes the conversion of UTF-8 sources gives it, so both

@@ -55,15 +55,10 @@ CharsetConverter& ToGbkConverter()
     return converter;
 }
 
-uint16_t GbkFormOf(char32_t c, CharsetConverter& converter)
+// What the converter makes of a character not asked about before.
+[[gnu::noinline]] uint16_t AskGbkForm(char32_t c)
 {
-    thread_local std::unique_ptr<uint16_t[]> blocks[256];
-    std::unique_ptr<uint16_t[]>& block = blocks[c >> 8];
-    if (!block)
-        block = std::make_unique<uint16_t[]>(256);
-    uint16_t& form = block[c & 0xFF];
-    if (form != kNotYetAsked)
-        return form;
+    CharsetConverter& converter = ToGbkConverter();
     std::string utf8;
     AppendUtf8(utf8, c);
     bool bad = false;
@@ -72,12 +67,22 @@ uint16_t GbkFormOf(char32_t c, CharsetConverter& converter)
         return rest.size();
     });
     if (bad)
-        form = kNotInGbk;
-    else if (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81)
-        form = static_cast<uint16_t>(
+        return kNotInGbk;
+    if (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81)
+        return static_cast<uint16_t>(
             (static_cast<unsigned char>(gbk[0]) << 8) | static_cast<unsigned char>(gbk[1]));
-    else
-        form = kAskConverter;
+    return kAskConverter;
+}
+
+uint16_t GbkFormOf(char32_t c)
+{
+    thread_local std::unique_ptr<uint16_t[]> blocks[256];
+    std::unique_ptr<uint16_t[]>& block = blocks[c >> 8];
+    if (!block)
+        block = std::make_unique<uint16_t[]>(256);
+    uint16_t& form = block[c & 0xFF];
+    if (form == kNotYetAsked)
+        form = AskGbkForm(c);
     return form;
 }
 
@@ -85,8 +90,7 @@ uint16_t GbkFormOf(char32_t c, CharsetConverter& converter)
 // three-byte sequence through the table, without a converter call per text;
 // false, leaving `out` to be rewritten, for any other text. A character GBK
 // lacks becomes "?" and, with `unconvertible`, is told there.
-bool Utf8ToGbkByTable(
-    std::string_view utf8, Text& out, std::vector<Unconvertible>* unconvertible, CharsetConverter& converter)
+bool Utf8ToGbkByTable(std::string_view utf8, Text& out, std::vector<Unconvertible>* unconvertible)
 {
     const size_t told = unconvertible ? unconvertible->size() : 0;
     const auto giveUp = [&] {
@@ -99,9 +103,7 @@ bool Utf8ToGbkByTable(
     const size_t size = utf8.size();
     for (size_t i = 0; i < size;) {
         if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            size_t end = i + 1;
-            while (end < size && static_cast<unsigned char>(utf8[end]) < 0x80)
-                ++end;
+            const size_t end = AsciiRunEnd(utf8, i);
             out.append(utf8.data() + i, end - i);
             i = end;
             continue;
@@ -121,7 +123,7 @@ bool Utf8ToGbkByTable(
             high = 0xBF;
             c = (c << 6) | (byte & 0x3F);
         }
-        const uint16_t form = GbkFormOf(c, converter);
+        const uint16_t form = GbkFormOf(c);
         if (form == kAskConverter)
             return giveUp();
         if (form == kNotInGbk) {
@@ -166,11 +168,10 @@ Text Utf8ToGbk(std::string_view utf8)
 {
     if (IsAscii(utf8))
         return Text(utf8);
-    CharsetConverter& converter = ToGbkConverter();
     Text converted;
-    if (Utf8ToGbkByTable(utf8, converted, nullptr, converter))
+    if (Utf8ToGbkByTable(utf8, converted, nullptr))
         return converted;
-    return converter.Convert(utf8, [](std::string_view rest, std::string& out) {
+    return ToGbkConverter().Convert(utf8, [](std::string_view rest, std::string& out) {
         out += '?';
         return Utf8SequenceLength(rest);
     });
@@ -189,10 +190,9 @@ void Utf8ToGbk(std::string_view utf8, Text& out, std::vector<Unconvertible>& unc
         out.assign(utf8);
         return;
     }
-    CharsetConverter& converter = ToGbkConverter();
-    if (Utf8ToGbkByTable(utf8, out, &unconvertible, converter))
+    if (Utf8ToGbkByTable(utf8, out, &unconvertible))
         return;
-    out = converter.Convert(utf8, [&](std::string_view rest, std::string& converted) {
+    out = ToGbkConverter().Convert(utf8, [&](std::string_view rest, std::string& converted) {
         size_t length = 0;
         char32_t codePoint = 0xFFFD;
         if (!DecodeUtf8(rest, length, codePoint)) {
@@ -209,7 +209,7 @@ uint16_t GbkCodeOf(char32_t codePoint)
 {
     if (codePoint >= 0x10000)
         return 0;
-    const uint16_t form = GbkFormOf(codePoint, ToGbkConverter());
+    const uint16_t form = GbkFormOf(codePoint);
     return form == kNotInGbk || form == kAskConverter ? 0 : form;
 }
 

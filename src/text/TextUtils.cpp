@@ -65,11 +65,6 @@ FileNameParts SplitFileName(std::string_view path)
     return {Text(component.substr(0, *dot)), Text(component.substr(*dot + 1))};
 }
 
-bool IsTrimSpace(unsigned char byte)
-{
-    return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
-}
-
 Text& TrimText(Text& text)
 {
     size_t end = text.size();

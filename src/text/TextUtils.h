@@ -29,7 +29,10 @@ FileNameParts SplitFileName(std::string_view path);
 Text& TrimText(Text& text);
 
 // True for the six white-space bytes TrimText removes.
-bool IsTrimSpace(unsigned char byte);
+inline bool IsTrimSpace(unsigned char byte)
+{
+    return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
+}
 
 // `text` without the white space TrimText removes, as a view into it.
 inline std::string_view TrimmedView(std::string_view text)

@@ -21,7 +21,30 @@ void AppendUtf8(std::string& out, char32_t c);
 // How many continuation bytes follow `lead`, and the range the first of them
 // must lie in so that no overlong form, surrogate or value past U+10FFFF
 // passes; false for a byte that starts no sequence.
-bool Utf8LeadByte(unsigned char lead, int& continuations, unsigned char& low, unsigned char& high);
+// Inline: the scans call it for every character beyond ASCII.
+inline bool Utf8LeadByte(unsigned char lead, int& continuations, unsigned char& low, unsigned char& high)
+{
+    low = 0x80;
+    high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        continuations = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuations = 2;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        continuations = 3;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 // Tells, piece by piece, whether bytes are well-formed UTF-8 and whether they
 // hold any character beyond ASCII. A sequence may continue in the next piece.

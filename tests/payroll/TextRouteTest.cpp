@@ -192,7 +192,7 @@ TEST(TextRoute, LinesUpToTheBoundAreReadAndLongerOnesFailUnread)
     EXPECT_EQ(zero.m_errorText.substr(0, withZero.size() + 8), "[1" + GBK("行][") + withZero + "]:");
 
     // A CR LF split between two read buffers still ends the line.
-    const size_t buffer = 1 << 20;
+    const size_t buffer = kReadPieceBytes;
     Text lines;
     while (lines.size() + 2 * Good().size() + 2 < buffer)
         lines += Good() + "\n";

@@ -245,7 +245,9 @@ bool Encode(const Charset& charset, char32_t c, std::string& out)
             out += static_cast<char>(c);
             return true;
         }
-        if (EncodeCodePage(charset, c, out))
+        // Code page 936 writes some private-use characters in GBK's
+        // user-defined area; GB18030 gives them four bytes.
+        if (!IsPrivateUse(c) && EncodeCodePage(charset, c, out))
             return true;
         const std::string form = Gb18030FourByteOf(c);
         out += form;

@@ -13,13 +13,24 @@ target_compile_options(tolvane_common INTERFACE
 target_compile_definitions(tolvane_common INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
   QT_USE_QSTRINGBUILDER QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 target_include_directories(tolvane_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# MinGW declares localtime_r and gmtime_r only when asked to.
+if(WIN32)
+  target_compile_definitions(tolvane_common INTERFACE _POSIX_THREAD_SAFE_FUNCTIONS)
+endif()
 
 # The hardening Debian builds its packages with; the sanitizer builds bring
 # their own checks and leave it out.
 if(NOT TOLVANE_SANITIZE AND NOT TOLVANE_FUZZ AND NOT TOLVANE_TSAN)
   target_compile_options(tolvane_common INTERFACE -fstack-protector-strong
     $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
-  target_link_options(tolvane_common INTERFACE -Wl,-z,relro -Wl,-z,now)
+  # PE programs have no RELRO (the toolchain file sets their ASLR and DEP);
+  # MinGW keeps the stack checks and fortified calls in libssp.
+  if(WIN32)
+    target_link_options(tolvane_common INTERFACE -fstack-protector-strong)
+    target_link_libraries(tolvane_common INTERFACE ssp)
+  else()
+    target_link_options(tolvane_common INTERFACE -Wl,-z,relro -Wl,-z,now)
+  endif()
 endif()
 
 if(TOLVANE_SANITIZE AND TOLVANE_TSAN)

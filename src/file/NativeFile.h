@@ -47,6 +47,10 @@ void CloseNative(NativeHandle handle);
 // permissions an earlier regular file at `like` has, as far as the system
 // keeps any.
 [[nodiscard]] Result<NativeHandle> CreateNewFile(const std::string& path, const std::string& like);
+// A new empty file only its owner may read or write (mode 0600, or an
+// access list of the owner alone on Windows); false when it cannot be made.
+// An existing file is given those permissions instead.
+[[nodiscard]] bool MakeOwnerOnlyFile(const std::string& path);
 // Writes every byte and sets them going to the disk without waiting.
 [[nodiscard]] Result<void> WriteAndStartFlush(NativeHandle handle, std::string_view bytes);
 // Waits until the file's bytes are on disk, then closes it.
@@ -58,6 +62,9 @@ void CloseNative(NativeHandle handle);
 // Removes those of `names` in `folder` that are regular files, never a
 // folder or a link.
 void RemoveRegularFiles(const std::string& folder, const std::vector<std::string>& names);
+
+// Whether an errno value says the disk or the user's quota is full.
+[[nodiscard]] bool IsDiskFull(int code);
 
 // Random bytes for names; a failing source leaves zeros.
 void FillRandom(unsigned char* into, size_t size);

@@ -1,13 +1,10 @@
 #include "ledger/LedgerKey.h"
 
-#include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "crypto/KeyedHash.h"
 #include "crypto/RandomBytes.h"
 #include "file/FileIo.h"
+#include "file/NativeFile.h"
+#include "file/PathText.h"
 
 namespace tolvane {
 
@@ -27,28 +24,13 @@ std::optional<std::string> KeyIdOf(const std::string& key)
     return id;
 }
 
-// The atomic write passes an earlier file's permissions on to the new one,
-// so an empty owner-only file is made first: the key is never readable by
-// others, not even for a moment.
-bool MakeOwnerOnly(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0)
-        return ::close(fd) == 0;
-    std::error_code error;
-    std::filesystem::permissions(path,
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-        std::filesystem::perm_options::replace | std::filesystem::perm_options::nofollow, error);
-    return !error;
-}
-
 }  // namespace
 
 std::string LedgerKeyPathFor(const std::string& ledgerPath)
 {
-    std::filesystem::path path(ledgerPath);
+    std::filesystem::path path = PathFromUtf8(ledgerPath);
     path.replace_extension(".key");
-    return path.string();
+    return Utf8FromPath(path);
 }
 
 std::optional<LedgerKey> LoadLedgerKey(const std::string& path, bool mayCreate)
@@ -61,7 +43,10 @@ std::optional<LedgerKey> LoadLedgerKey(const std::string& path, bool mayCreate)
         return std::nullopt;
     else {
         std::optional<std::string> fresh = RandomBytes(kLedgerKeyBytes);
-        if (!fresh || !MakeOwnerOnly(path) || !WriteFileAtomically(path, *fresh))
+        // The atomic write passes an earlier file's permissions on to the new
+        // one, so an empty owner-only file is made first: the key is never
+        // readable by others, not even for a moment.
+        if (!fresh || !MakeOwnerOnlyFile(path) || !WriteFileAtomically(path, *fresh))
             return std::nullopt;
         key.bytes = std::move(*fresh);
         key.created = true;

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <optional>
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include "base/ondemand/OnDemandProbes.h"
 #include "file/FileIo.h"
+#include "file/ScratchFile.h"
 #include "output/OutputProblem.h"
 #include "payroll/RecordChecker.h"
 #include "payroll/RecordListing.h"
@@ -130,33 +130,6 @@ double ColumnWidth(size_t column, const std::vector<ErrorListRow>& rows)
     return static_cast<double>(std::min<size_t>(widest, 80)) + 2;
 }
 
-// libxlsxwriter writes only to a named file: it writes a private temporary
-// one, whose bytes the atomic writer then puts in place.
-class ScratchFile {
-public:
-    ScratchFile()
-    {
-        const char* folder = std::getenv("TMPDIR");
-        m_path = std::string(folder && *folder ? folder : "/tmp") + "/tolvane-list-XXXXXX";
-        const int fd = mkstemp(m_path.data());
-        if (fd < 0)
-            m_path.clear();
-        else
-            close(fd);
-    }
-    ~ScratchFile()
-    {
-        if (!m_path.empty())
-            std::remove(m_path.c_str());
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 }  // namespace
 
 bool ErrorListRow::IsFaulty(size_t column) const
@@ -242,10 +215,16 @@ Result<std::string> ErrorListWorkbook(const ErrorListTitle& title, const std::ve
     // The first call into a library that cannot be loaded would end the program.
     if (!XlsxWriterLoads())
         return Error {ErrorKind::Unavailable};
-    ScratchFile scratch;
+    // libxlsxwriter writes only to a named file: a private temporary one,
+    // whose bytes the atomic writer then puts in place.
+    ScratchFile scratch("tolvane-list");
     if (scratch.Path().empty())
         return Error {ErrorKind::Write, errno};
-    lxw_workbook* workbook = workbook_new(scratch.Path().c_str());
+    lxw_workbook_options options {};
+    options.tmpdir = const_cast<char*>(scratch.LibraryTempFolder().c_str());
+    lxw_workbook* workbook = scratch.LibraryTempFolder().empty()
+        ? workbook_new(scratch.Path().c_str())
+        : workbook_new_opt(scratch.Path().c_str(), &options);
     if (!workbook)
         return Error {ErrorKind::Write, errno};
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, GbkToUtf8(GBK("错误清单")).c_str());

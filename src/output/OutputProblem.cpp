@@ -4,6 +4,7 @@
 
 #include "file/FolderLock.h"
 #include "file/FolderOf.h"
+#include "file/NativeFile.h"
 #include "file/OutputTarget.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
@@ -83,9 +84,8 @@ Text WriteFailureText(const Text& what, const std::string& path, const Error& ca
     const Text head = what + GBK("写入失败：") + Utf8ToGbk(path);
     // The reason is told where the system gives one the user can act on other
     // than by checking the folder.
-    switch (cause.code) {
+    switch (IsDiskFull(cause.code) ? ENOSPC : cause.code) {
     case ENOSPC:
-    case EDQUOT:
         return head + GBK("，磁盘空间不足，请清理磁盘后重试！");
     case ENAMETOOLONG:
         return head + GBK("，文件名过长，请缩短加密后数据文件名！");

@@ -10,6 +10,8 @@
     TOLVANE_ON_DEMAND(TOLVANE_XLSXWRITER_SONAME, result, name, params, args)
 
 XLSXWRITER(lxw_workbook*, workbook_new, (const char* filename), (filename))
+XLSXWRITER(lxw_workbook*, workbook_new_opt, (const char* filename, lxw_workbook_options* options),
+    (filename, options))
 XLSXWRITER(lxw_worksheet*, workbook_add_worksheet, (lxw_workbook * workbook, const char* sheetname),
     (workbook, sheetname))
 XLSXWRITER(lxw_format*, workbook_add_format, (lxw_workbook * workbook), (workbook))

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include <fcntl.h>
@@ -157,6 +158,18 @@ Result<NativeHandle> CreateNewFile(const std::string& path, const std::string& l
     return NativeHandle {fd};
 }
 
+bool MakeOwnerOnlyFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0)
+        return ::close(fd) == 0;
+    std::error_code error;
+    std::filesystem::permissions(path,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::perm_options::replace | std::filesystem::perm_options::nofollow, error);
+    return !error;
+}
+
 Result<void> WriteAndStartFlush(NativeHandle handle, std::string_view bytes)
 {
     const int fd = Fd(handle);
@@ -224,6 +237,11 @@ void SyncFolder(const std::string& folder)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+bool IsDiskFull(int code)
+{
+    return code == ENOSPC || code == EDQUOT;
 }
 
 void FillRandom(unsigned char* into, size_t size)

@@ -6,6 +6,8 @@
 // <bcrypt.h> needs the types <windows.h> declares.
 // clang-format off
 #include <windows.h>
+
+#include <sddl.h>
 #include <bcrypt.h>
 // clang-format on
 
@@ -219,6 +221,28 @@ Result<NativeHandle> CreateNewFile(const std::string& path, const std::string& l
     return NativeOf(handle);
 }
 
+bool MakeOwnerOnlyFile(const std::string& path)
+{
+    // A protected access list with the file's owner alone: nothing is
+    // inherited from the folder.
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    SECURITY_ATTRIBUTES attributes {sizeof attributes, descriptor, FALSE};
+    const std::wstring wide = Wide(path);
+    HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool made = file != INVALID_HANDLE_VALUE;
+    if (made)
+        made = CloseHandle(file) != 0;
+    else if (GetLastError() == ERROR_FILE_EXISTS)
+        made = SetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                   descriptor) != 0;
+    LocalFree(descriptor);
+    return made;
+}
+
 Result<void> WriteAndStartFlush(NativeHandle handle, std::string_view bytes)
 {
     // Windows has no hint to start the write-back early; FlushAndClose waits.
@@ -268,6 +292,12 @@ void SyncFolder(const std::string& folder)
 {
     // Nothing to wait for: every rename was written through (RenameOver).
     (void)folder;
+}
+
+bool IsDiskFull(int code)
+{
+    // ERROR_DISK_FULL and ERROR_HANDLE_DISK_FULL both come as ENOSPC.
+    return code == ENOSPC;
 }
 
 void FillRandom(unsigned char* into, size_t size)

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "file/NativeFile.h"
 #include "workbook/compound/CompoundFileProbe.h"
 
 namespace tolvane {
@@ -57,28 +52,20 @@ private:
 
 class FileBytes final : public CompoundBytes {
 public:
-    FileBytes(int fd, uint64_t size) : m_fd(fd), m_size(size) { }
-    ~FileBytes() override { ::close(m_fd); }
+    FileBytes(NativeHandle handle, uint64_t size) : m_handle(handle), m_size(size) { }
+    ~FileBytes() override { CloseNative(m_handle); }
     uint64_t Size() const override { return m_size; }
     bool ReadAt(uint64_t offset, uint8_t* into, size_t size) const override
     {
         if (offset > m_size || size > m_size - offset)
             return false;
-        while (size > 0) {
-            const ssize_t got = ::pread(m_fd, into, size, static_cast<off_t>(offset));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;  // an error, or the file shrank meanwhile
-            into += got;
-            offset += static_cast<uint64_t>(got);
-            size -= static_cast<size_t>(got);
-        }
-        return true;
+        // Fewer bytes than asked for: an error, or the file shrank meanwhile.
+        const Result<size_t> got = ReadNativeAt(m_handle, offset, reinterpret_cast<char*>(into), size);
+        return got && *got == size;
     }
 
 private:
-    int m_fd;
+    NativeHandle m_handle;
     uint64_t m_size;
 };
 
@@ -138,20 +125,13 @@ std::unique_ptr<CompoundBytes> CompoundBytesInMemory(std::string_view bytes)
 
 std::unique_ptr<CompoundBytes> CompoundBytesOfFile(const std::string& path)
 {
-    // Only a regular file, checked before opening: opening a device or a pipe
-    // can block or have effects of its own.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    // Only a regular file: opening a device or a pipe can block or have
+    // effects of its own, and the file layer refuses both.
+    uint64_t size = 0;
+    const Result<NativeHandle> handle = OpenRegularForReading(path, size);
+    if (!handle)
         return nullptr;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return nullptr;
-    struct stat status { };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<FileBytes>(fd, static_cast<uint64_t>(status.st_size));
+    return std::make_unique<FileBytes>(*handle, size);
 }
 
 struct CompoundReader::Layout {

@@ -119,7 +119,7 @@ TEST(CompoundReader, TakesFilesFromDiskWithAndWithoutIndexSectors)
         EXPECT_EQ(AsString(bytes), stream);
     }
     EXPECT_FALSE(CompoundBytesOfFile(folder.File("missing.xls")));
-    EXPECT_FALSE(CompoundBytesOfFile(folder.Path()));
+    EXPECT_FALSE(CompoundBytesOfFile(folder.Path().string()));
 }
 
 // What other writers leave in fields that say nothing about the layout.
@@ -223,7 +223,7 @@ TEST(CompoundStreams, TellsWhatCannotBeOpenedFromWhatIsNoCompoundFile)
     std::unique_ptr<CompoundStreams> streams;
     EXPECT_EQ(
         CompoundStreams::Open(ByteInput(folder.File("missing.xls")), streams), WorkbookStatus::CannotOpen);
-    EXPECT_EQ(CompoundStreams::Open(ByteInput(folder.Path()), streams), WorkbookStatus::CannotOpen);
+    EXPECT_EQ(CompoundStreams::Open(ByteInput(folder.Path().string()), streams), WorkbookStatus::CannotOpen);
     for (const std::string& bytes : {std::string(), std::string("\xD0\xCF\x11", 3), std::string(600, 'x')})
         EXPECT_EQ(CompoundStreams::Open(ByteInput::InMemory(bytes, "a.xls"), streams),
             WorkbookStatus::NotAWorkbook);

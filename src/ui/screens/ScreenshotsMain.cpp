@@ -33,6 +33,7 @@
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/ScriptedPlatform.h"
 #include "ui/print/FormPrint.h"
+#include "ui/history/CHistoryDlg.h"
 #include "ui/records/CRecordsDialog.h"
 #include "ui/shell/AppValues.h"
 #include "ui/shell/CAboutDlg.h"
@@ -336,6 +337,20 @@ int main(int argc, char* argv[])
         CRecordsDialog contents;
         CFileVerify::FillContents(contents, std::move(*payroll));
         Save(contents, "verify-contents");
+    }
+    {
+        // The same source again: the ledger asks before anything is written.
+        CTolvaneCheck check;
+        FillCheck(check, goodSource, work);
+        check.show();
+        check.OnEncrypt();
+        check.hide();
+        if (!platform.questions.empty()) {
+            const ScriptedPlatform::Message& asked = platform.questions.back();
+            Save(*MakeQuestionBox(nullptr, asked.text, asked.caption), "question-repeat");
+        }
+        CHistoryDlg history;
+        Save(history, "history");
     }
     fs::remove_all(work, error);
     return g_failed ? 1 : 0;

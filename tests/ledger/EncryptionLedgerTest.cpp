@@ -20,9 +20,9 @@ class EncryptionLedgerTest : public ::testing::Test {
 protected:
     ValidationState Check()
     {
-        ValidationState check = test::PassedPayroll(
-            {{"6222020200112233", Utf8ToGbk("张三"), "1500.50", 150050}}, "123461789", folder.Path().string(),
-            "pay.DAT");
+        ValidationState check =
+            test::PassedPayroll({{"6222020200112233", Utf8ToGbk("张三"), "1500.50", 150050}}, "123461789",
+                folder.Path().string(), "pay.DAT");
         check.m_srcPath = folder.Write("pay.txt", check.m_recordText);
         return check;
     }

@@ -45,7 +45,8 @@ TEST(RunHistoryTest, FiltersByMonthAndUnit)
         {"2026-11", {}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FilterHistory(kRows, c.month, c.unit), c.rows) << c.month.value_or("") << c.unit.value_or("");
+        EXPECT_EQ(FilterHistory(kRows, c.month, c.unit), c.rows)
+            << c.month.value_or("") << c.unit.value_or("");
 }
 
 TEST(RunHistoryTest, ThePreviousRunIsTheUnitsOneRecordedBefore)

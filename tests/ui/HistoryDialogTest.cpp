@@ -86,10 +86,10 @@ TEST_F(HistoryDialogTest, ListsTheRunsNewestFirstAndSaysWhichFileMoved)
     EXPECT_EQ(rows[0][0], QStringLiteral("2024-01-06 10:00"));
     EXPECT_EQ(rows[0][1], QStringLiteral("123461789 某某公司"));
     EXPECT_EQ(rows[1][5], QStringLiteral("I00001234ZIRA050120240907.DAT（已移动或删除）"));
-    EXPECT_EQ(rows[2], (std::vector<QString> {QStringLiteral("2023-12-05 09:07"),
-                           QStringLiteral("123461234 某某公司"), QStringLiteral("1"),
-                           QStringLiteral("1,234,567.80"), QStringLiteral("04207"),
-                           QStringLiteral("I00001234ZIRA051220230907.DAT")}));
+    EXPECT_EQ(rows[2],
+        (std::vector<QString> {QStringLiteral("2023-12-05 09:07"), QStringLiteral("123461234 某某公司"),
+            QStringLiteral("1"), QStringLiteral("1,234,567.80"), QStringLiteral("04207"),
+            QStringLiteral("I00001234ZIRA051220230907.DAT")}));
     EXPECT_FALSE(test::Child<QLabel>(dialog, "emptyLabel")->isVisible());
 
     // The moved file can no longer be verified, read or compared.
@@ -150,9 +150,10 @@ TEST_F(HistoryDialogTest, EachButtonOpensItsScreenForTheSelectedRun)
     script.On<CFileVerify>([&](CFileVerify& verify) {
         EXPECT_EQ(verify.findChild<QLineEdit*>(QStringLiteral("unitNumberEdit"))->text(),
             QStringLiteral("123461234"));
-        EXPECT_EQ(verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->text(), ToQString(latest.code));
         EXPECT_EQ(
-            verify.findChild<QLineEdit*>(QStringLiteral("filePathEdit"))->text(), PathToQString(latest.datPath));
+            verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->text(), ToQString(latest.code));
+        EXPECT_EQ(verify.findChild<QLineEdit*>(QStringLiteral("filePathEdit"))->text(),
+            PathToQString(latest.datPath));
         Click(verify, QStringLiteral("验证"));
         verify.reject();
     });
@@ -161,7 +162,8 @@ TEST_F(HistoryDialogTest, EachButtonOpensItsScreenForTheSelectedRun)
         records.accept();
     });
     script.On<CCompareDialog>([&](CCompareDialog& compare) {
-        const QString report = compare.findChild<QPlainTextEdit*>(QStringLiteral("reportEdit"))->toPlainText();
+        const QString report =
+            compare.findChild<QPlainTextEdit*>(QStringLiteral("reportEdit"))->toPlainText();
         EXPECT_TRUE(report.contains(QStringLiteral("1,200.00")) || report.contains(QStringLiteral("1200.00")))
             << report.toStdString();
         compare.accept();

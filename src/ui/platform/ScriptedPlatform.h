@@ -28,8 +28,8 @@ public:
     std::deque<std::optional<std::string>> nextSaves;
     std::vector<SaveFileRequest> saveRequests;
     std::vector<Message> messages;
-    std::deque<bool> nextGoOns;       // answers to AskToGoOn: true for "确定"
-    std::vector<Message> questions;   // what AskToGoOn asked
+    std::deque<bool> nextGoOns;      // answers to AskToGoOn: true for "确定"
+    std::vector<Message> questions;  // what AskToGoOn asked
     std::vector<OpenFileRequest> fileRequests;
     std::vector<Text> folderTitles;
     std::vector<std::string> folderStarts;  // the folder each chooser started in

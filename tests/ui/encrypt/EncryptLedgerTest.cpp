@@ -108,7 +108,8 @@ TEST_F(EncryptLedgerTest, ALedgerThatCannotBeUsedStillEncryptsAndSaysSo)
     const Case cases[] = {
         {"damaged", [](const std::string& ledger) { test::WriteAll(ledger, std::string(4096, 'x')); },
             "已损坏，已改名为"},
-        {"a folder in its place", [](const std::string& ledger) { std::filesystem::create_directory(ledger); },
+        {"a folder in its place",
+            [](const std::string& ledger) { std::filesystem::create_directory(ledger); },
             "本次加密未能记入加密台账"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "cli/SourceCheck.h"
 #include "cli/TerminalText.h"
 #include "ledger/Ledger.h"
+#include "ledger/LedgerTexts.h"
 #include "ledger/RecordedFile.h"
 #include "payroll/ValidationSummary.h"
 #include "text/GbkConvert.h"
@@ -142,7 +143,7 @@ int History(const HistoryOptions& options)
     if (options.json)
         PrintJson({{"ledger", options.ledger}, {"runs", list}});
     else if (runs.empty())
-        std::cout << GbkToUtf8(GBK("加密台账中没有相符的记录。")) << "\n";
+        std::cout << GbkToUtf8(LedgerNoRunsText()) << "\n";
     return kDone;
 }
 

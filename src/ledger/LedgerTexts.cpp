@@ -50,6 +50,11 @@ Text LedgerKeyUnavailableText(const std::string& keyPath)
     return GBK("台账密钥文件 ") + Utf8ToGbk(keyPath) + GBK(" 无法读取或建立，本次不按账号和金额比对。");
 }
 
+Text LedgerNoRunsText()
+{
+    return GBK("加密台账中没有相符的记录。");
+}
+
 Text LedgerReasonText(int result, const std::string& message)
 {
     switch (result & 0xff) {

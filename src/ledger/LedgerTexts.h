@@ -17,6 +17,8 @@ Text LedgerUnguardedText();
 Text LedgerNotRecordedText(const std::string& path, const Text& reason);
 Text LedgerKeyRenewedText(const std::string& keyPath);
 Text LedgerKeyUnavailableText(const std::string& keyPath);
+// A listing that found no run: "加密台账中没有相符的记录。"
+Text LedgerNoRunsText();
 
 // Why SQLite failed, for one of the texts above: its result code `result`, and its own text `message`.
 Text LedgerReasonText(int result, const std::string& message);

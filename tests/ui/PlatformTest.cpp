@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -148,6 +149,23 @@ TEST(QtDialogs, ShowWhatTheScreensAsk)
     EXPECT_EQ(folder->fileMode(), QFileDialog::Directory);
     EXPECT_TRUE(folder->testOption(QFileDialog::ShowDirsOnly));
     EXPECT_EQ(folder->directory().absolutePath(), QStringLiteral("/tmp"));
+}
+
+// A question whose "确定" may do harm: Enter and Escape both choose "取消".
+TEST(QtDialogs, QuestionsCancelUnlessOkIsChosen)
+{
+    test::EnsureApplication();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        const auto box = MakeQuestionBox(nullptr, GBK("确定要再次加密吗？"), GBK("提示"));
+        ASSERT_NE(box->button(QMessageBox::Cancel), nullptr);
+        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+        box->show();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(box.get(), &press);
+        EXPECT_EQ(box->clickedButton(), box->button(QMessageBox::Cancel)) << key;
+        EXPECT_FALSE(box->isVisible()) << key;
+    }
 }
 
 // The print preview comes from its module, which the program finds beside

@@ -9,6 +9,7 @@
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"
+#include "ui/history/CHistoryDlg.h"
 #include "ui/picture/CPictureEx.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/records/CRecordsDialog.h"
@@ -80,6 +81,15 @@ std::vector<Screen> Screens()
         {"workbook columns", [] { return std::make_unique<CExcelSetting>(setting); }},
         {"records", Records},
         {"compare", Make<CCompareDialog>()},
+        {"history", Make<CHistoryDlg>()},
+        {"repeat question",
+            [] {
+                std::unique_ptr<QMessageBox> box = MakeQuestionBox(nullptr,
+                    GBK("本单位已于2027年1月3日16:32加密过内容相同的代发文件 I00001234ZIRA030120271632.DAT，"
+                        "再次提交将重复发放工资。确定要再次加密吗？"),
+                    GBK("提示"));
+                return std::unique_ptr<QDialog>(box.release());
+            }},
         {"message box",
             [] {
                 std::unique_ptr<QMessageBox> box = MakeMessageBox(nullptr,

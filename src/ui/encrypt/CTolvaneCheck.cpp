@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "ledger/EncryptionLedger.h"
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
 #include "output/FormLayout.h"
@@ -32,6 +33,7 @@
 #include "ui/platform/WindowPlacement.h"
 #include "ui/print/FormPrint.h"
 #include "ui/shell/AppValues.h"
+#include "ui/shell/LedgerPlace.h"
 #include "ui/shell/RememberedFolders.h"
 #include "ui_CTolvaneCheck.h"
 #include "workbook/ReadProgress.h"
@@ -409,18 +411,37 @@ void CTolvaneCheck::OnEncrypt()
             this, GBK("未选择加密后数据文件的保存目录，请返回加密窗口按“保存”选择目录。"), GBK("提示"));
         return;
     }
-    const EncryptOutcome outcome =
-        EncryptPayroll(m_state, ApplicationValues().g_unitName, platform.Now(), BankFilePath());
+    // One clock reading dates the files and the ledger's record of them. The
+    // ledger is asked before anything is written; one that cannot be used
+    // only says so, after what the encryption had to say.
+    const LocalClock clock = platform.Now();
+    const Text& unitName = ApplicationValues().g_unitName;
+    EncryptionLedger ledger(DesktopLedgerPath(), m_state, unitName, clock);
+    const auto tellLedger = [&] {
+        if (const Text notes = ledger.TakeNotes(); !notes.empty())
+            platform.ShowMessage(this, notes, GBK("提示"));
+    };
+    if (ledger.Match()) {
+        if (!platform.AskToGoOn(this, ledger.RepeatQuestionText(), GBK("提示"))) {
+            tellLedger();
+            return;
+        }
+        ledger.ConfirmRepeat();
+    }
+    const EncryptOutcome outcome = EncryptPayroll(m_state, unitName, clock, BankFilePath());
     if (!outcome.written) {
         // Nothing is on disk, so there is no code to hand to the bank; the
         // user may free the folder and press "执行加密" again.
         platform.ShowMessage(this, outcome.error, GBK("提示"));
+        tellLedger();
         return;
     }
+    ledger.Record(outcome);
 
     ApplicationValues().g_lastWrittenFile = outcome.datPath;
     m_written = true;
     platform.ShowMessage(this, GBK("加密成功！\r\n验证码为：") + outcome.code, GBK("提示"));
+    tellLedger();
     m_state.m_messageText += GBK("\r\n验证码为：") + outcome.code;
     m_ui->cancelButton->setText(QStringLiteral("返回"));
     m_ui->encryptButton->setEnabled(false);

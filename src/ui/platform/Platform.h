@@ -23,6 +23,10 @@ public:
     // An empty caption shows the application's name.
     virtual void ShowMessage(QWidget* owner, const Text& text, const Text& caption) = 0;
 
+    // A modal question with "确定" and "取消", "取消" the default (Enter and
+    // Escape answer it): true only when the user chose "确定".
+    virtual bool AskToGoOn(QWidget* owner, const Text& text, const Text& caption) = 0;
+
     struct OpenFileRequest {
         Text filter;         // GBK, in the program's "name|patterns|name|patterns|" form
         std::string folder;  // initial folder, platform encoding; may be empty

@@ -14,6 +14,7 @@ struct Entry {
 
 const Entry kTexts[] = {
     {"QPlatformTheme", "OK", "确定"},
+    {"QPlatformTheme", "Cancel", "取消"},
     // The file dialog, in the words of Windows' own.
     {"QFileSystemModel", "Size", "大小"},
     {"QAbstractFileIconProvider", "Folder", "文件夹"},

@@ -52,6 +52,16 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const Text& text, co
     return box;
 }
 
+std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* owner, const Text& text, const Text& caption)
+{
+    std::unique_ptr<QMessageBox> box = MakeMessageBox(owner, text, caption);
+    box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    // Going on is what may do harm, so a stray Enter must not choose it.
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
 std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const Platform::OpenFileRequest& request)
 {
     auto dialog = std::make_unique<QFileDialog>(owner, QString(), QString(), ToQtFileFilter(request.filter));

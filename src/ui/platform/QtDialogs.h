@@ -18,6 +18,8 @@ namespace tolvane {
 QString ApplicationName();
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const Text& text, const Text& caption);
+// The same box asking whether to go on: "确定" and "取消", "取消" the default.
+std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* owner, const Text& text, const Text& caption);
 std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const Platform::OpenFileRequest& request);
 std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* owner, const Platform::SaveFileRequest& request);
 // The folder chooser starts in `folder` (platform encoding) while it exists.

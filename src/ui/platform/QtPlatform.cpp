@@ -32,6 +32,11 @@ void QtPlatform::ShowMessage(QWidget* owner, const Text& text, const Text& capti
     MakeMessageBox(owner, text, caption)->exec();
 }
 
+bool QtPlatform::AskToGoOn(QWidget* owner, const Text& text, const Text& caption)
+{
+    return MakeQuestionBox(owner, text, caption)->exec() == QMessageBox::Ok;
+}
+
 std::optional<std::string> QtPlatform::OpenFile(QWidget* owner, const OpenFileRequest& request)
 {
     return Chosen(*MakeOpenFileDialog(owner, request));

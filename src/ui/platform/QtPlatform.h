@@ -9,6 +9,7 @@ namespace tolvane {
 class QtPlatform : public Platform {
 public:
     void ShowMessage(QWidget* owner, const Text& text, const Text& caption) override;
+    bool AskToGoOn(QWidget* owner, const Text& text, const Text& caption) override;
     std::optional<std::string> OpenFile(QWidget* owner, const OpenFileRequest& request) override;
     std::optional<std::string> SaveFile(QWidget* owner, const SaveFileRequest& request) override;
     std::optional<std::string> ChooseFolder(

@@ -28,6 +28,8 @@ public:
     std::deque<std::optional<std::string>> nextSaves;
     std::vector<SaveFileRequest> saveRequests;
     std::vector<Message> messages;
+    std::deque<bool> nextGoOns;      // answers to AskToGoOn: true for "确定"
+    std::vector<Message> questions;  // what AskToGoOn asked
     std::vector<OpenFileRequest> fileRequests;
     std::vector<Text> folderTitles;
     std::vector<std::string> folderStarts;  // the folder each chooser started in
@@ -47,6 +49,16 @@ public:
     void ShowMessage(QWidget*, const Text& text, const Text& caption) override
     {
         messages.push_back({text, caption});
+    }
+
+    bool AskToGoOn(QWidget*, const Text& text, const Text& caption) override
+    {
+        questions.push_back({text, caption});
+        if (nextGoOns.empty())
+            return false;
+        const bool answer = nextGoOns.front();
+        nextGoOns.pop_front();
+        return answer;
     }
 
     std::optional<std::string> OpenFile(QWidget*, const OpenFileRequest& request) override

@@ -29,6 +29,7 @@
 #include "ui/encrypt/CExcelSetting.h"
 #include "ui/encrypt/CTolvaneCheck.h"
 #include "ui/encrypt/CTolvaneDlg.h"
+#include "ui/history/CHistoryDlg.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/QtDialogs.h"
 #include "ui/platform/ScriptedPlatform.h"
@@ -345,6 +346,20 @@ int main(int argc, char* argv[])
         CRecordsDialog contents;
         CFileVerify::FillContents(contents, std::move(*payroll));
         Save(contents, "verify-contents");
+    }
+    {
+        // The same source again: the ledger asks before anything is written.
+        CTolvaneCheck check;
+        FillCheck(check, goodSource, work);
+        check.show();
+        check.OnEncrypt();
+        check.hide();
+        if (!platform.questions.empty()) {
+            const ScriptedPlatform::Message& asked = platform.questions.back();
+            Save(*MakeQuestionBox(nullptr, asked.text, asked.caption), "question-repeat");
+        }
+        CHistoryDlg history;
+        Save(history, "history");
     }
     fs::remove_all(work, error);
     return g_failed ? 1 : 0;

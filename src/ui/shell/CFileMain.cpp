@@ -1,6 +1,7 @@
 #include "ui/shell/CFileMain.h"
 
 #include "ui/encrypt/CTolvaneDlg.h"
+#include "ui/history/CHistoryDlg.h"
 #include "ui/platform/RunHidden.h"
 #include "ui/shell/CAboutDlg.h"
 #include "ui/verify/CFileVerify.h"
@@ -13,6 +14,7 @@ CFileMain::CFileMain(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     m_ui->setupUi(this);
     connect(m_ui->encryptButton, &QPushButton::clicked, this, &CFileMain::OnOpenEncrypt);
     connect(m_ui->verifyButton, &QPushButton::clicked, this, &CFileMain::OnOpenVerify);
+    connect(m_ui->historyButton, &QPushButton::clicked, this, &CFileMain::OnOpenHistory);
     connect(m_ui->aboutButton, &QPushButton::clicked, this, &CFileMain::OnAbout);
 }
 
@@ -48,6 +50,12 @@ void CFileMain::OnOpenVerify()
     // Opened empty; the file just written is a button press away on the screen.
     CFileVerify verify(this);
     RunHidden(*this, verify);
+}
+
+void CFileMain::OnOpenHistory()
+{
+    CHistoryDlg history(this);
+    RunHidden(*this, history);
 }
 
 }  // namespace tolvane

@@ -12,9 +12,9 @@ class CFileMain;
 
 namespace tolvane {
 
-// The function menu: encrypt a payroll file or verify an encrypted one. The
-// opener sets both members before running it; it closes only by Escape or
-// the close box.
+// The function menu: encrypt a payroll file, verify an encrypted one or look
+// back at the encryptions recorded. The opener sets both members before
+// running it; it closes only by Escape or the close box.
 class CFileMain : public QDialog {
     Q_OBJECT
 
@@ -27,6 +27,8 @@ public:
 
     void OnOpenEncrypt();
     void OnOpenVerify();
+    // "历史记录": the encryptions the ledger recorded.
+    void OnOpenHistory();
     // "关于", beside the entry screen's system menu: the same About box.
     void OnAbout();
 

@@ -54,6 +54,14 @@ void CFileVerify::TakeFields()
     // the platform's encoding, which a round trip through GBK could damage.
 }
 
+void CFileVerify::Prefill(const Text& unitNumber, const Text& verifyCode, const std::string& filePath)
+{
+    m_ui->unitNumberEdit->setText(ToQString(unitNumber));
+    m_ui->verifyCodeEdit->setText(ToQString(verifyCode));
+    TakeFields();
+    TakeFile(filePath);
+}
+
 void CFileVerify::OnOpenFile()
 {
     TakeFields();
@@ -137,17 +145,24 @@ void CFileVerify::OnVerify()
 void CFileVerify::OnShowContents()
 {
     TakeFields();
-    // Read again: the file may have changed since it verified, and nothing
-    // of a file that does not verify is ever shown.
-    auto payroll = ReadEncryptedFile(m_filePath, m_unitNumber, m_verifyCode);
-    if (!payroll) {
+    // Read again: the file may have changed since it verified.
+    if (!ShowContents(this, m_filePath, m_unitNumber, m_verifyCode))
         m_ui->contentsButton->setEnabled(false);
-        CurrentPlatform().ShowMessage(this, FailureText(), GBK("提示"));
-        return;
+}
+
+bool CFileVerify::ShowContents(
+    QWidget* owner, const std::string& filePath, const Text& unitNumber, const Text& verifyCode)
+{
+    // Nothing of a file that does not verify is ever shown.
+    auto payroll = ReadEncryptedFile(filePath, unitNumber, verifyCode);
+    if (!payroll) {
+        CurrentPlatform().ShowMessage(owner, FailureText(), GBK("提示"));
+        return false;
     }
-    CRecordsDialog dialog(this);
+    CRecordsDialog dialog(owner);
     FillContents(dialog, std::move(*payroll));
     dialog.exec();
+    return true;
 }
 
 void CFileVerify::FillContents(CRecordsDialog& dialog, EncryptedPayroll payroll)

@@ -31,6 +31,9 @@ public:
     Text m_verifyCode;       // GBK, as typed
     std::string m_filePath;  // platform encoding; chosen by "打开", "使用本次加密文件" or a drop
 
+    // Opens on a file with its unit number and code filled in (the history's "验证").
+    void Prefill(const Text& unitNumber, const Text& verifyCode, const std::string& filePath);
+
     void OnOpenFile();
     // "使用本次加密文件", shown only once this run has written an encrypted file.
     void OnUseLastWritten();
@@ -40,6 +43,10 @@ public:
     void OnShowContents();
     // What "查看内容" shows of a file that verified: its header fields above its records.
     static void FillContents(CRecordsDialog& dialog, EncryptedPayroll payroll);
+    // Reads the file and shows its contents over `owner`, or tells why it
+    // cannot; false when it did not verify.
+    static bool ShowContents(
+        QWidget* owner, const std::string& filePath, const Text& unitNumber, const Text& verifyCode);
 
     // An encrypted file chosen with "打开" or dropped on the screen.
     void TakeFile(const std::string& path);

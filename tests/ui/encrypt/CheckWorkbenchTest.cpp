@@ -333,6 +333,8 @@ TEST_F(CheckWorkbenchTest, ControlTotalsKeepADifferingFileFromEncryption)
         }
         QPushButton* encrypt = test::Child<QPushButton>(*check, "encryptButton");
         EXPECT_EQ(encrypt->isEnabled(), c.mayEncrypt);
+        // The cases encrypt the same pay again, which the ledger asks about.
+        platform.nextGoOns = {true};
         check->OnEncrypt();  // a stray activation writes nothing either
         EXPECT_EQ(std::filesystem::exists(check->State().m_outPath), c.mayEncrypt);
         std::filesystem::remove(check->State().m_outPath);

@@ -52,8 +52,7 @@ QString NameOf(const QWidget* widget)
 
 // Every visible child of `window` of type T that belongs to it, not to a
 // window inside it.
-template <typename T>
-QList<T*> Shown(QWidget* window)
+template <typename T> QList<T*> Shown(QWidget* window)
 {
     QList<T*> shown;
     for (T* child : window->findChildren<T*>()) {

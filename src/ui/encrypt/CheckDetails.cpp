@@ -95,7 +95,8 @@ CheckDetails::CheckDetails(QWidget* parent)
     encodingRow->addWidget(m_chooseEncoding);
     encodingRow->addSpacing(24);
     encodingRow->addWidget(m_banksCaption);
-    encodingRow->addWidget(m_banks, 1);
+    encodingRow->addWidget(m_banks);
+    encodingRow->addStretch(1);
     sourceGrid->addLayout(encodingRow, 1, 1);
     sourceGrid->addWidget(m_bankNotice, 2, 1);
     sourceGrid->setColumnStretch(1, 1);

@@ -35,10 +35,9 @@ extern "C" Q_DECL_EXPORT void TolvanePreviewPrint(
     // enough for every button, as far as the screen allows.
     if (const auto* tools = preview.findChild<QToolBar*>()) {
         const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-        const QSize hint = preview.sizeHint();
         const int wanted = tools->sizeHint().width() + 2 * tools->fontMetrics().height();
         const int room = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : wanted;
-        preview.resize(std::max(hint.width(), std::min(wanted, room)), hint.height());
+        preview.setMinimumWidth(std::min(wanted, room));
     }
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
         [&paint](QPrinter* target) { paint(*target); });

@@ -74,31 +74,37 @@ CheckDetails::CheckDetails(QWidget* parent)
     }
 
     QFont large = m_code->font();
-    large.setPointSizeF(large.pointSizeF() * 2.2);
+    large.setPointSizeF(large.pointSizeF() * 1.8);
     large.setBold(true);
     m_code->setFont(large);
     m_code->setWordWrap(false);
 
+    // Five lines at most, so that on a small or scaled screen the table
+    // above keeps its rows: the split shares the encoding's line, the
+    // folder button the code's.
     auto* sourceGrid = new QGridLayout;
     sourceGrid->setContentsMargins(0, 0, 0, 0);
     sourceGrid->addWidget(Caption(GBK("数据文件："), this), 0, 0);
     sourceGrid->addWidget(m_source, 0, 1);
     m_encodingCaption = Caption(GBK("文件编码："), this);
-    sourceGrid->addWidget(m_encodingCaption, 1, 0);
+    sourceGrid->addWidget(m_encodingCaption, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    m_banksCaption = Caption(GBK("笔数分布："), this);
+    m_banksCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* encodingRow = new QHBoxLayout;
     encodingRow->addWidget(m_encoding);
     encodingRow->addWidget(m_chooseEncoding);
+    encodingRow->addSpacing(24);
+    encodingRow->addWidget(m_banksCaption);
+    encodingRow->addWidget(m_banks);
     encodingRow->addStretch(1);
     sourceGrid->addLayout(encodingRow, 1, 1);
-    m_banksCaption = Caption(GBK("笔数分布："), this);
-    sourceGrid->addWidget(m_banksCaption, 2, 0);
-    sourceGrid->addWidget(m_banks, 2, 1);
-    sourceGrid->addWidget(m_bankNotice, 3, 1);
+    sourceGrid->addWidget(m_bankNotice, 2, 1);
     sourceGrid->setColumnStretch(1, 1);
 
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(m_code);
     codeRow->addWidget(m_copy);
+    codeRow->addWidget(m_openFolder);
     codeRow->addStretch(1);
     auto* writtenGrid = new QGridLayout(m_written);
     writtenGrid->setContentsMargins(0, 0, 0, 0);
@@ -108,7 +114,6 @@ CheckDetails::CheckDetails(QWidget* parent)
     writtenGrid->addWidget(m_datPath, 1, 1);
     writtenGrid->addWidget(Caption(GBK("申请单："), m_written), 2, 0);
     writtenGrid->addWidget(m_formPath, 2, 1);
-    writtenGrid->addWidget(m_openFolder, 3, 1, Qt::AlignLeft);
     writtenGrid->setColumnStretch(1, 1);
     m_written->hide();
 

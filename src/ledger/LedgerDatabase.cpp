@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include "base/ondemand/OnDemandProbes.h"
 #include "ledger/LedgerRun.h"
 #include "ledger/LedgerTexts.h"
 #include "output/ClockText.h"
@@ -134,6 +135,11 @@ Opening Attempt(const std::string& path, int busyTimeoutMs, bool readOnly, Ledge
 LedgerDatabase OpenLedgerDatabase(const std::string& path, int busyTimeoutMs, bool readOnly)
 {
     LedgerDatabase ledger;
+    // SQLite is loaded on first use; a call into a missing library would end the program.
+    if (!SqliteLoads()) {
+        MakeUnavailable(ledger, path, LedgerNoSqliteReason());
+        return ledger;
+    }
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {

@@ -80,6 +80,11 @@ Text LedgerNotAFileReason()
     return GBK("不是普通文件");
 }
 
+Text LedgerNoSqliteReason()
+{
+    return GBK("台账组件未安装或者非正常安装");
+}
+
 Text LedgerNewerReason()
 {
     return GBK("台账由较新版本的程序建立");

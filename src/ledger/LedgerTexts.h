@@ -24,5 +24,6 @@ Text LedgerNoRunsText();
 Text LedgerReasonText(int result, const std::string& message);
 Text LedgerNotAFileReason();
 Text LedgerNewerReason();
+Text LedgerNoSqliteReason();  // SQLite is not installed
 
 }  // namespace tolvane

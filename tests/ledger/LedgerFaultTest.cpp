@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/ondemand/OnDemandLibrary.h"
 #include "ledger/Ledger.h"
 #include "ledger/LedgerSteps.h"
 #include "ledger/PlannedRun.h"
@@ -116,7 +117,8 @@ TEST_F(LedgerFaultTest, ADamagedLedgerIsSetAsideAndANewOneBegun)
 
 TEST_F(LedgerFaultTest, ALedgerThatCannotBeWrittenNeverStopsTheRunButSaysSo)
 {
-    // Missing folder, a folder in the ledger's place, a newer program's ledger.
+    // Missing folder, a folder in the ledger's place, a newer program's
+    // ledger, SQLite not installed.
     fs::create_directory(folder.File("a-folder.db"));
     Execute(folder.File("newer.db"), "PRAGMA user_version = 2");
     struct Case {
@@ -124,6 +126,7 @@ TEST_F(LedgerFaultTest, ALedgerThatCannotBeWrittenNeverStopsTheRunButSaysSo)
         LedgerAccess access;
         std::string note;  // what the opening says
         std::string reason;
+        bool withoutSqlite = false;
     };
     const Case cases[] = {
         {folder.File("missing/ledger.db"), LedgerAccess::Unavailable,
@@ -135,11 +138,16 @@ TEST_F(LedgerFaultTest, ALedgerThatCannotBeWrittenNeverStopsTheRunButSaysSo)
         {folder.File("newer.db"), LedgerAccess::Newer,
             "加密台账 " + folder.File("newer.db") + " 由较新版本的程序建立，本程序不能使用。\n",
             "台账由较新版本的程序建立"},
+        {LedgerPath(), LedgerAccess::Unavailable,
+            "加密台账 " + LedgerPath() + " 无法打开（台账组件未安装或者非正常安装）。\n",
+            "台账组件未安装或者非正常安装", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const std::string before = fs::is_regular_file(c.path) ? test::ReadAll(c.path) : "";
+        HideOnDemandLibrariesForTest(c.withoutSqlite ? "libsqlite3" : "");
         Ledger ledger = Ledger::Open(c.path);
+        HideOnDemandLibrariesForTest("");
         EXPECT_EQ(ledger.Access(), c.access);
         EXPECT_EQ(Notes(ledger), c.note);
         LedgerRun run = PlannedRun(Check(), "x", ClockAt(2027, 1, 3), ledger);

@@ -8,5 +8,6 @@ namespace tolvane {
 bool ZipLoads();
 bool XlsxWriterLoads();
 bool CryptoLoads();
+bool SqliteLoads();
 
 }  // namespace tolvane

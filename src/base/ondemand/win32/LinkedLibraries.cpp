@@ -1,4 +1,4 @@
-// On Windows libcrypto, libzip and libxlsxwriter are linked into the program
+// On Windows libcrypto, libzip, libxlsxwriter and SQLite are linked into the program
 // itself, so each is always there. The probes keep the tests' hook, which
 // lets a suite walk the path of a missing library on either system.
 
@@ -40,6 +40,11 @@ bool XlsxWriterLoads()
 bool CryptoLoads()
 {
     return !Hidden("libcrypto");
+}
+
+bool SqliteLoads()
+{
+    return !Hidden("libsqlite3");
 }
 
 }  // namespace tolvane

@@ -86,11 +86,15 @@ void CloseNative(NativeHandle handle)
         ::close(Fd(handle));
 }
 
-Result<size_t> ReadNative(NativeHandle handle, char* into, size_t size)
+namespace {
+
+// Reads until `size` bytes or the end, through `read(at, count)` for the
+// next `count` bytes `at` bytes in; a signal's interruption is retried.
+template <typename Read> Result<size_t> ReadFully(char* into, size_t size, Read read)
 {
     size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(Fd(handle), into + done, size - done);
+        const ssize_t got = read(into + done, size - done, done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -102,20 +106,19 @@ Result<size_t> ReadNative(NativeHandle handle, char* into, size_t size)
     return done;
 }
 
+}  // namespace
+
+Result<size_t> ReadNative(NativeHandle handle, char* into, size_t size)
+{
+    return ReadFully(
+        into, size, [&](char* at, size_t count, size_t) { return ::read(Fd(handle), at, count); });
+}
+
 Result<size_t> ReadNativeAt(NativeHandle handle, uint64_t offset, char* into, size_t size)
 {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(Fd(handle), into + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Error {ErrorKind::Read, errno};
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
+    return ReadFully(into, size, [&](char* at, size_t count, size_t done) {
+        return ::pread(Fd(handle), at, count, static_cast<off_t>(offset + done));
+    });
 }
 
 bool RewindNative(NativeHandle handle)

@@ -11,6 +11,7 @@
 #include "ui/platform/EnterKeyRouting.h"
 #include "ui/platform/PlainButtonsStyle.h"
 #include "ui/platform/QtChineseTexts.h"
+#include "ui/platform/SystemFonts.h"
 #include "ui/platform/WindowPlacement.h"
 
 namespace tolvane {
@@ -40,7 +41,7 @@ void PrepareDesktop(QApplication& application)
 
 QFont InterfaceFont()
 {
-    QFont font(QStringLiteral("Noto Sans CJK SC"), 10);
+    QFont font(InterfaceFontFamily(), 10);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }

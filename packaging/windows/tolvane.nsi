@@ -2,7 +2,8 @@
 ;   -DOUTFILE=PATH tolvane.nsi (scripts/windows-package stages the files and
 ; writes files.nsh and unfiles.nsh beside them: one File and one Delete line
 ; per staged file, so the uninstaller removes only what was installed).
-Unicode true
+; The programs are 64-bit, and so is the installer (it runs where they run).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true

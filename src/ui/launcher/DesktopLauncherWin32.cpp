@@ -5,14 +5,13 @@
 // installed copy beside this program differs from the user's (the content
 // decides, not the dates). config.dat is never touched here.
 
-#include <windows.h>
-
-#include <shlobj.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <shlobj.h>
+#include <windows.h>
 
 namespace {
 
@@ -88,7 +87,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     const std::wstring here = ProgramFolder();
     const std::wstring home = UserFolder();
-    if (!home.empty() && (CreateDirectoryW(home.c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS)) {
+    if (!home.empty() &&
+        (CreateDirectoryW(home.c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS)) {
         for (const wchar_t* file : {L"bank.dat", L"demo.zip"})
             RefreshCopy(here + L"\\" + file, home + L"\\" + file);
         SetCurrentDirectoryW(home.c_str());
@@ -99,9 +99,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process {};
-    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-            &process)
-        == 0)
+    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+            &startup, &process) == 0)
         return 1;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -23,8 +23,9 @@ void PrepareDesktop(QApplication& application)
     // Qt's own folder holds them where Qt is a system package; a program that
     // ships its Qt (Windows) has them in "translations" beside itself.
     auto* qtTexts = new QTranslator(&application);
-    if (qtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        || qtTexts->load(QStringLiteral("qtbase_zh_CN"), QApplication::applicationDirPath() + QStringLiteral("/translations")))
+    if (qtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qtTexts->load(QStringLiteral("qtbase_zh_CN"),
+            QApplication::applicationDirPath() + QStringLiteral("/translations")))
         QApplication::installTranslator(qtTexts);
     // Installed last, so it is asked first; it answers only what Qt's file lacks.
     QApplication::installTranslator(new QtChineseTexts(&application));

@@ -1,22 +1,17 @@
-#include <fontconfig/fontconfig.h>
-
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
 
 #include "ui/picture/ProgramResources.h"
-#include "ui/platform/AsyncTask.h"
 #include "ui/platform/DesktopSetup.h"
 #include "ui/platform/GeometryReport.h"
+#include "ui/platform/SystemFonts.h"
 #include "ui/shell/CTolvaneApp.h"
 
 int main(int argc, char* argv[])
 {
-    // Fontconfig reads its configuration files and font caches on first use,
-    // several milliseconds the entry screen would wait for. They are read
-    // while Qt connects to the display, and ready before a widget asks for a
-    // font. Fontconfig's set-up is safe from any thread.
-    QFuture<void> fontSetup = tolvane::AsyncTask::Run([] { (void)FcInit(); });
+    // The fonts are set up while Qt connects to the display.
+    QFuture<void> fontSetup = tolvane::StartFontSetup();
     QApplication application(argc, argv);
     fontSetup.waitForFinished();
     tolvane::PrepareDesktop(application);

@@ -131,6 +131,7 @@ TEST_F(Startup, ReadsBothFilesAndKeepsTheUnitName)
     EXPECT_TRUE(ApplicationValues().g_ownBankPrefixes.empty());
 }
 
+#ifndef _WIN32  // Windows has no FIFOs in its file system
 // A FIFO never answers: read as an absent file, and left as it is.
 TEST_F(Startup, SettingsFilesThatAreFifosCountAsAbsent)
 {
@@ -146,6 +147,7 @@ TEST_F(Startup, SettingsFilesThatAreFifosCountAsAbsent)
     EXPECT_TRUE(std::filesystem::is_fifo(folder.File("config.dat")));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string> {"bank.dat", "config.dat"}));
 }
+#endif
 
 TEST_F(Startup, SettingsStayInTheStartFolderWhenTheCurrentFolderMoves)
 {

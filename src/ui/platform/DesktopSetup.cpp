@@ -11,6 +11,7 @@
 #include "ui/platform/EnterKeyRouting.h"
 #include "ui/platform/PlainButtonsStyle.h"
 #include "ui/platform/QtChineseTexts.h"
+#include "ui/platform/SystemFonts.h"
 #include "ui/platform/WindowPlacement.h"
 
 namespace tolvane {
@@ -19,8 +20,12 @@ void PrepareDesktop(QApplication& application)
 {
     // Qt's translations follow the locale; a clerk's desktop may well run in
     // English or "C", and the program is Chinese in any case.
+    // Qt's own folder holds them where Qt is a system package; a program that
+    // ships its Qt (Windows) has them in "translations" beside itself.
     auto* qtTexts = new QTranslator(&application);
-    if (qtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qtTexts->load(QStringLiteral("qtbase_zh_CN"),
+            QApplication::applicationDirPath() + QStringLiteral("/translations")))
         QApplication::installTranslator(qtTexts);
     // Installed last, so it is asked first; it answers only what Qt's file lacks.
     QApplication::installTranslator(new QtChineseTexts(&application));
@@ -40,7 +45,7 @@ void PrepareDesktop(QApplication& application)
 
 QFont InterfaceFont()
 {
-    QFont font(QStringLiteral("Noto Sans CJK SC"), 10);
+    QFont font(InterfaceFontFamily(), 10);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }

@@ -15,7 +15,7 @@ namespace tolvane {
 // same screens.
 void PrepareDesktop(QApplication& application);
 
-// The font of every screen: a CJK font the package depends on, in points, so
+// The font of every screen: the system's CJK font (SystemFonts.h), in points, so
 // it grows with the screen's DPI.
 QFont InterfaceFont();
 

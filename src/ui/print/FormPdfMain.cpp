@@ -38,7 +38,7 @@ int main(int argc, char** argv)
 
     // No window is ever shown; Qt only needs its fonts. The paths stay out of
     // Qt's own argument parsing, which would take "-platform" and the like.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(PassOnFailures);
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);

@@ -124,7 +124,9 @@ TEST_F(LedgerTest, AMissingKeyLeavesTheOldRunsPairsUncompared)
         LedgerRun run = Planned(ledger, ClockAt(2027, 1, 3));
         ASSERT_TRUE(ledger.Record(run).empty());
     }
-    EXPECT_TRUE(test::IsOwnerOnly(folder.File("ledger.key")));
+    if (test::FilesKeepTheirAccessLists()) {
+        EXPECT_TRUE(test::IsOwnerOnly(folder.File("ledger.key")));
+    }
     std::filesystem::remove(folder.File("ledger.key"));
 
     Ledger ledger = Ledger::Open(LedgerPath());

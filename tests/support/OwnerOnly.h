@@ -16,6 +16,18 @@
 
 namespace tolvane::test {
 
+// Whether files keep the access list they are given. Wine does not: it
+// answers every file with one list made from the Unix mode bits.
+inline bool FilesKeepTheirAccessLists()
+{
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return !ntdll || !GetProcAddress(ntdll, "wine_get_version");
+#else
+    return true;
+#endif
+}
+
 // Whether only the file's owner may read or write it: mode 0600 on POSIX; on
 // Windows a protected access list (nothing inherited from the folder) whose
 // every entry allows the owner, by its own SID or as OWNER RIGHTS.

@@ -6,6 +6,7 @@
 
 #include "base/ondemand/OnDemandProbes.h"
 #include "crypto/KeyedHash.h"
+#include "file/PathText.h"
 #include "ledger/LedgerSteps.h"
 #include "ledger/LedgerTexts.h"
 
@@ -13,7 +14,7 @@ namespace tolvane {
 
 std::string LedgerPathIn(const std::string& folder)
 {
-    return (std::filesystem::path(folder.empty() ? "." : folder) / "ledger.db").string();
+    return Utf8FromPath(PathFromUtf8(folder.empty() ? "." : folder) / "ledger.db");
 }
 
 Ledger::Ledger(Ledger&& other) noexcept = default;

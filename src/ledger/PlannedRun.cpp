@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "file/PathText.h"
 #include "ledger/FileDigest.h"
 #include "ledger/Ledger.h"
 #include "ledger/LedgerTime.h"
@@ -15,8 +16,8 @@ namespace {
 std::string AbsolutePath(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
+    return error ? path : Utf8FromPath(absolute.lexically_normal());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "file/PathText.h"
 #include "ledger/LedgerTime.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
@@ -63,7 +64,7 @@ std::optional<RepeatMatch> FindRepeat(
 
 Text RepeatText(const RepeatMatch& match)
 {
-    const std::string name = std::filesystem::path(match.earlier.datPath).filename().string();
+    const std::string name(FileNamePart(match.earlier.datPath));
     return GBK("本单位已于") + ClerkTime(match.earlier.timeLocal) + GBK("加密过") + RuleClause(match) +
         GBK("的代发文件 ") + Utf8ToGbk(name) + GBK("，再次提交将重复发放工资。");
 }

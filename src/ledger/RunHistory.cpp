@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "file/PathText.h"
 #include "ledger/Ledger.h"
 #include "payroll/ShownFigures.h"
 #include "text/GbkConvert.h"
@@ -22,7 +23,7 @@ Text HistoryRow::TotalText() const
 
 Text HistoryRow::DatText() const
 {
-    Text shown = Utf8ToGbk(std::filesystem::path(run.datPath).filename().string());
+    Text shown = Utf8ToGbk(std::string(FileNamePart(run.datPath)));
     if (const Text state = RecordedFileStateText(datState); !state.empty())
         shown += GBK("（") + state + GBK("）");
     return shown;

@@ -14,23 +14,24 @@ using test::TempFolder;
 TEST(StartFolder, TakesTheRememberedFolderThenDesktopThenDocumentsThenHome)
 {
     TempFolder home;
-    const std::string remembered = home.File("工资");
+    const std::string folder = home.PathText();
     const std::string file = home.Write("a.txt", "x");
-    std::filesystem::create_directory(remembered);
+    const std::string remembered = home.MakeFolder("工资");
 
     // Nothing but the home folder itself yet.
-    EXPECT_EQ(StartFolder("", home.Path().string()), home.Path().string());
-    EXPECT_EQ(StartFolder(home.File("gone"), home.Path().string()), home.Path().string());
-    EXPECT_EQ(StartFolder(file, home.Path().string()), home.Path().string());  // not a folder
+    EXPECT_EQ(StartFolder("", folder), folder);
+    EXPECT_EQ(StartFolder(home.File("gone"), folder), folder);
+    EXPECT_EQ(StartFolder(file, folder), folder);  // not a folder
 
-    std::filesystem::create_directory(home.File("Documents"));
-    EXPECT_EQ(StartFolder("", home.Path().string()), home.File("Documents"));
-    std::filesystem::create_directory(home.File("文档"));
-    EXPECT_EQ(StartFolder("", home.Path().string() + "/"), home.File("文档"));
-    std::filesystem::create_directory(home.File("桌面"));
-    EXPECT_EQ(StartFolder(home.File("gone"), home.Path().string()), home.File("桌面"));
+    // The candidates are joined with '/', which Windows takes as well.
+    home.MakeFolder("Documents");
+    EXPECT_EQ(StartFolder("", folder), folder + "/Documents");
+    home.MakeFolder("文档");
+    EXPECT_EQ(StartFolder("", folder + "/"), folder + "/文档");
+    home.MakeFolder("桌面");
+    EXPECT_EQ(StartFolder(home.File("gone"), folder), folder + "/桌面");
 
-    EXPECT_EQ(StartFolder(remembered, home.Path().string()), remembered);
+    EXPECT_EQ(StartFolder(remembered, folder), remembered);
     EXPECT_EQ(StartFolder("", ""), "");
 }
 

@@ -8,6 +8,7 @@
 #include "ledger/PlannedRun.h"
 #include "ledger/RecordedFile.h"
 #include "support/FixedClock.h"
+#include "support/OwnerOnly.h"
 #include "support/PassedPayroll.h"
 #include "support/TempFolder.h"
 #include "text/GbkConvert.h"
@@ -123,8 +124,9 @@ TEST_F(LedgerTest, AMissingKeyLeavesTheOldRunsPairsUncompared)
         LedgerRun run = Planned(ledger, ClockAt(2027, 1, 3));
         ASSERT_TRUE(ledger.Record(run).empty());
     }
-    EXPECT_EQ(std::filesystem::status(folder.File("ledger.key")).permissions() & std::filesystem::perms::all,
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    if (test::FilesKeepTheirAccessLists()) {
+        EXPECT_TRUE(test::IsOwnerOnly(folder.File("ledger.key")));
+    }
     std::filesystem::remove(folder.File("ledger.key"));
 
     Ledger ledger = Ledger::Open(LedgerPath());

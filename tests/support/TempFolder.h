@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file/PathText.h"
 #include "support/FileBytes.h"
 
 namespace tolvane::test {
@@ -47,24 +48,34 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
-    std::string File(std::string_view name) const { return (m_path / name).string(); }
+    // Names and paths are UTF-8 text, as the program passes them; a narrow
+    // string made into a path would take the ANSI code page on Windows.
+    std::string PathText() const { return Utf8FromPath(m_path); }
+    std::string File(std::string_view name) const { return Utf8FromPath(m_path / PathFromUtf8(name)); }
+    // Makes the folder `name` in the folder and returns its path.
+    std::string MakeFolder(std::string_view name) const
+    {
+        const std::string path = File(name);
+        std::filesystem::create_directory(PathFromUtf8(path));
+        return path;
+    }
 
     // Writes `bytes` to the file `name` in the folder and returns its path.
     std::string Write(std::string_view name, std::string_view bytes) const
     {
         const std::string path = File(name);
-        WriteAll(path, bytes);
+        WriteAll(PathFromUtf8(path), bytes);
         return path;
     }
 
-    std::string Read(std::string_view name) const { return ReadAll(File(name)); }
+    std::string Read(std::string_view name) const { return ReadAll(PathFromUtf8(File(name))); }
 
     // Names of everything in the folder, sorted: what a test left behind.
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_path))
-            names.push_back(entry.path().filename().string());
+            names.push_back(Utf8FromPath(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -7,6 +7,7 @@
 // clang-format off
 #include <windows.h>
 
+#include <aclapi.h>
 #include <sddl.h>
 #include <bcrypt.h>
 // clang-format on
@@ -208,16 +209,41 @@ bool EmptyNative(NativeHandle handle)
         ::SetEndOfFile(HandleOf(handle));
 }
 
+namespace {
+
+// A protected access list on `like` (an owner-only file's) goes to the new
+// file; MoveFileEx keeps a file's own list, so without this the file that
+// replaces `like` would take the folder's inherited one instead.
+void TakeProtectedAccessList(HANDLE file, const std::string& like)
+{
+    if (KindAt(like) != PathKind::Regular)
+        return;
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(Wide(like).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+            nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS)
+        return;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (list && ::GetSecurityDescriptorControl(descriptor, &control, &revision) &&
+        (control & SE_DACL_PROTECTED))
+        ::SetSecurityInfo(file, SE_FILE_OBJECT,
+            DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
+    ::LocalFree(descriptor);
+}
+
+}  // namespace
+
 Result<NativeHandle> CreateNewFile(const std::string& path, const std::string& like)
 {
     // The new file takes the folder's inherited permissions, as any new file
-    // there would; Windows keeps no mode bits to pass on from `like`.
-    (void)like;
+    // there would, unless `like` has a list of its own.
     const HANDLE handle =
-        ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-            CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_DELETE,
+            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return WriteFailure();
+    TakeProtectedAccessList(handle, like);
     return NativeOf(handle);
 }
 

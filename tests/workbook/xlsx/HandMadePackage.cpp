@@ -1,5 +1,6 @@
 #include "HandMadePackage.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,47 @@
 #include <zip.h>
 
 namespace tolvane::test {
+
+namespace {
+
+uint32_t Le(const std::string& bytes, size_t at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + size_t(i)));
+    return value;
+}
+
+// Sets the "encrypted" flag of entry `name` in its local and central headers.
+// The flag is written by hand, not by libzip's encryption, which a libzip
+// built without a crypto library (the Windows one) does not have; a reader
+// must refuse the entry on the flag alone.
+void FlagEncrypted(const std::string& path, const std::string& name)
+{
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t end = bytes.rfind(std::string("PK\5\6", 4));
+    if (end == std::string::npos)
+        throw std::runtime_error("no end of central directory");
+    size_t at = Le(bytes, end + 16, 4);
+    for (uint32_t entry = 0, count = Le(bytes, end + 10, 2); entry < count; ++entry) {
+        const size_t nameLength = Le(bytes, at + 28, 2);
+        const size_t next = at + 46 + nameLength + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
+        if (bytes.compare(at + 46, nameLength, name) == 0) {
+            bytes.at(at + 8) = static_cast<char>(bytes.at(at + 8) | 1);
+            const size_t local = Le(bytes, at + 42, 4);
+            bytes.at(local + 6) = static_cast<char>(bytes.at(local + 6) | 1);
+        }
+        at = next;
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+}  // namespace
 
 void WriteZip(const std::string& path, const Parts& parts, const std::string& encryptPart)
 {
@@ -20,13 +62,14 @@ void WriteZip(const std::string& path, const Parts& parts, const std::string& en
         const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0)
             throw std::runtime_error("zip_file_add failed");
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
-        if (name == encryptPart &&
-            zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "secret") != 0)
-            throw std::runtime_error("zip_file_set_encryption failed");
+        // The flagged entry is stored, so its bytes stay readable as they are.
+        zip_set_file_compression(
+            archive, zip_uint64_t(index), name == encryptPart ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error(zip_strerror(archive));
+    if (!encryptPart.empty())
+        FlagEncrypted(path, encryptPart);
 }
 
 Parts MinimalWorkbook(const WorkbookParts& workbook)

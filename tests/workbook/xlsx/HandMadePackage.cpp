@@ -21,8 +21,7 @@ uint32_t Le(const std::string& bytes, size_t at, int size)
 }
 
 // Sets the "encrypted" flag of entry `name` in its local and central headers.
-// The flag is written by hand, not by libzip's encryption, which a libzip
-// built without a crypto library (the Windows one) does not have; a reader
+// For a libzip built without a crypto library (the Windows one): a reader
 // must refuse the entry on the flag alone.
 void FlagEncrypted(const std::string& path, const std::string& name)
 {
@@ -53,6 +52,9 @@ void FlagEncrypted(const std::string& path, const std::string& name)
 
 void WriteZip(const std::string& path, const Parts& parts, const std::string& encryptPart)
 {
+    // A real AES entry where libzip can write one (Linux); the Windows libzip
+    // is built without a crypto library.
+    const bool realEncryption = zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0;
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
@@ -62,13 +64,16 @@ void WriteZip(const std::string& path, const Parts& parts, const std::string& en
         const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0)
             throw std::runtime_error("zip_file_add failed");
-        // The flagged entry is stored, so its bytes stay readable as they are.
-        zip_set_file_compression(
-            archive, zip_uint64_t(index), name == encryptPart ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 1);
+        // Without libzip's encryption the entry is stored and only flagged.
+        const bool flagOnly = name == encryptPart && !realEncryption;
+        zip_set_file_compression(archive, zip_uint64_t(index), flagOnly ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 1);
+        if (name == encryptPart && realEncryption &&
+            zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "secret") != 0)
+            throw std::runtime_error("zip_file_set_encryption failed");
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error(zip_strerror(archive));
-    if (!encryptPart.empty())
+    if (!encryptPart.empty() && !realEncryption)
         FlagEncrypted(path, encryptPart);
 }
 

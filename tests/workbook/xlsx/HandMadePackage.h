@@ -14,8 +14,8 @@ namespace tolvane::test {
 // Zip entry name -> content.
 using Parts = std::map<std::string, std::string>;
 
-// Writes `parts` as a deflated zip. `encryptPart`, if named, is stored with the
-// encryption flag set (its bytes plain).
+// Writes `parts` as a deflated zip. `encryptPart`, if named, is encrypted with
+// AES where libzip can, else stored with the encryption flag set.
 void WriteZip(const std::string& path, const Parts& parts, const std::string& encryptPart = {});
 
 // The smallest package the reader accepts: one sheet "S" holding `sheetData`

@@ -30,7 +30,10 @@ template <typename Task> std::invoke_result_t<Task> RunAndWait(Task&& task)
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(Run(std::forward<Task>(task)));
     loop.exec();
-    return watcher.future().takeResult();
+    // A copy, not takeResult(): taking empties the result store on this
+    // thread while the pool thread may still be destroying its task, which
+    // empties the same store when its reference is the last.
+    return watcher.future().result();
 }
 
 }  // namespace tolvane::AsyncTask

@@ -39,11 +39,17 @@ QMargins FrameOf(const QWidget& window)
     const QRect inner = window.geometry();
     const QMargins measured(inner.left() - frame.left(), inner.top() - frame.top(),
         frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    if (measured.top() > 0)
+    const int line = window.fontMetrics().height();
+    // While the window manager is still framing a window, its frame and its
+    // area can be read from two different moments: such margins, up to the
+    // window's whole offset, would shrink it to its least size.
+    const bool framed = measured.top() > 0 && measured.top() <= line * 4 && measured.left() >= 0 &&
+        measured.left() <= line && measured.right() >= 0 && measured.right() <= line &&
+        measured.bottom() >= 0 && measured.bottom() <= line;
+    if (framed)
         return measured;
     // Not framed yet: a title bar of about two lines of text and thin borders.
-    const int title = window.fontMetrics().height() * 2;
-    return {4, title, 4, 4};
+    return {4, line * 2, 4, 4};
 }
 
 // `wanted` moved (and shrunk, as far as the window's least size allows) into `room`.

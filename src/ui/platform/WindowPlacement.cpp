@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace tolvane {
@@ -17,6 +19,8 @@ const char* const kRoomy = "tolvaneRoomy";
 
 // The share of the screen a roomy window opens on.
 constexpr double kRoomyShare = 0.85;
+// How long after its showing a window's place is looked at again.
+constexpr int kSettleMs = 250;
 
 QWidget* PlacedOwner(const QWidget& window)
 {
@@ -140,8 +144,18 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     else
         area = AvailableArea(*dialog);
     if (area.isValid()) {
-        const QRect wanted = Centred(size, area.center());
-        dialog->setGeometry(room.isValid() ? KeptInside(wanted, room, LeastSize(*dialog)) : wanted);
+        const QRect centred = Centred(size, area.center());
+        const QRect wanted = room.isValid() ? KeptInside(centred, room, LeastSize(*dialog)) : centred;
+        dialog->setGeometry(wanted);
+        // A window shown while its opener steps aside is now and then put
+        // where the window manager likes (a corner) instead of where it was
+        // asked to be; it is asked once more when it has settled.
+        QTimer::singleShot(kSettleMs, dialog, [window = QPointer<QDialog>(dialog), wanted] {
+            // Only the place: a window that has grown since keeps its size.
+            if (window && window->isVisible() && window->size() == wanted.size() &&
+                window->geometry().topLeft() != wanted.topLeft())
+                window->setGeometry(wanted);
+        });
     }
     return true;
 }

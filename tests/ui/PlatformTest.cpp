@@ -14,6 +14,7 @@
 #include <QPagedPaintDevice>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -198,9 +199,14 @@ TEST(PrintPreview, ComesFromTheModuleBesideTheProgram)
         shownTitle = dialog.windowTitle();
         // The file name the print dialog offers for a print to PDF.
         if (auto* shown = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+#ifdef _WIN32
+            // Windows's print dialog is the system's own, without Qt's fields.
+            proposedFile = shown->printer()->outputFileName();
+#else
             QPrintDialog print(shown->printer(), shown);
             if (auto* name = print.findChild<QLineEdit*>(QStringLiteral("filename")))
                 proposedFile = name->text();
+#endif
         }
         dialog.reject();
     });

@@ -128,8 +128,7 @@ CheckDetails::CheckDetails(QWidget* parent)
 
 void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding)
 {
-    m_source->setText(
-        check.m_srcPath.empty() ? ToQString(GBK("（未选择）")) : ShownPath(check.m_srcPath));
+    m_source->setText(check.m_srcPath.empty() ? ToQString(GBK("（未选择）")) : ShownPath(check.m_srcPath));
     m_encoding->setText(ToQString(encoding));
     const bool hasEncoding = !encoding.empty();
     m_encoding->setVisible(hasEncoding);

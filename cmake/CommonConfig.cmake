@@ -59,5 +59,12 @@ function(tolvane_add_test name)
   target_compile_definitions(${name} PRIVATE TOLVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   include(GoogleTest)
   # NO_PRETTY_VALUES: case tables are structs, whose printed bytes would make unstable test names.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Under wine a hung case (a box that never closes) fails at its timeout
+  # instead of holding the whole run.
+  set(timeout "")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(timeout TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ${timeout})
 endfunction()

@@ -1,8 +1,11 @@
 #include "app/FolderMemory.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "file/FileIo.h"
+#include "file/FolderOf.h"
+#include "file/PathText.h"
 
 namespace tolvane {
 
@@ -56,10 +59,10 @@ void FolderMemory::Set(FolderKind kind, std::string folder)
 
 void FolderMemory::SetFromFile(FolderKind kind, const std::string& filePath)
 {
-    const size_t slash = filePath.find_last_of('/');
-    if (slash == std::string::npos)
+    // A bare name tells no folder; on Windows a chosen path may have '\\'.
+    if (std::none_of(filePath.begin(), filePath.end(), IsPathSeparator))
         return;
-    Set(kind, slash == 0 ? std::string("/") : filePath.substr(0, slash));
+    Set(kind, FolderOf(filePath));
 }
 
 }  // namespace tolvane

@@ -42,6 +42,9 @@ int main(int argc, char** argv)
         utf8Argv.push_back(word.c_str());
     CLI::App app("Tolvane: prepares salary-payment files for the bank", "tolvane-cli");
     app.footer(kExitStatusHelp);
+    // The options are the "--" ones on every system: on Windows a path from
+    // the drive's root ("/pay/a.txt") is a file, not a "/" option.
+    app.allow_windows_style_options(false);
     app.require_subcommand(1);
 
     std::vector<std::pair<CLI::App*, std::function<int()>>> actions;

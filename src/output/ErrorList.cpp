@@ -9,6 +9,7 @@
 
 #include "base/ondemand/OnDemandProbes.h"
 #include "file/FileIo.h"
+#include "file/PathText.h"
 #include "file/ScratchFile.h"
 #include "output/OutputProblem.h"
 #include "payroll/RecordChecker.h"
@@ -283,8 +284,7 @@ Text ErrorListProblemText(const std::string& path, const Error& cause)
 std::string ErrorListFileName(const std::string& sourcePath)
 {
     const std::string list = GbkToUtf8(GBK("错误清单.xlsx"));
-    const size_t slash = sourcePath.find_last_of('/');
-    std::string stem = slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1);
+    std::string stem(FileNamePart(sourcePath));
     // A leading dot names a hidden file, not an extension.
     if (const size_t dot = stem.find_last_of('.'); dot != std::string::npos && dot > 0)
         stem.erase(dot);

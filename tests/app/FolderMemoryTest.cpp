@@ -34,6 +34,18 @@ TEST(FolderMemory, EachKindKeepsItsFolderAcrossRuns)
     EXPECT_EQ(read.Get(FolderKind::Previous), "/home/clerk/上月");
 }
 
+#ifdef _WIN32
+// A path Windows wrote has '\\' between its parts, and a drive for its root.
+TEST(FolderMemory, WindowsPathsGiveTheirFolder)
+{
+    FolderMemory memory;
+    memory.SetFromFile(FolderKind::Source, "C:\\pay\\上月\\a.txt");
+    memory.SetFromFile(FolderKind::Encrypted, "D:\\I0000.DAT");
+    EXPECT_EQ(memory.Get(FolderKind::Source), "C:\\pay\\上月");
+    EXPECT_EQ(memory.Get(FolderKind::Encrypted), "D:\\");
+}
+#endif
+
 TEST(FolderMemory, ForeignLinesAndDamagedFilesRememberNothingOfThem)
 {
     TempFolder dir;

@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include "file/FolderLock.h"
 #include "support/PassedPayroll.h"
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 
@@ -29,11 +34,7 @@ bool AllDigits(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using CliRun = test::ProgramRun;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -46,27 +47,16 @@ protected:
         WriteAll(folder.File("bank.dat"), "622202,955880\n");
         fs::create_directory(folder.File("out"));
         WriteAll(folder.File("plain"), "a regular file");
+#ifndef _WIN32
         ::mkfifo(folder.File("fifo.txt").c_str(), 0600);
+#endif
     }
 
-    // Runs the tool (or `program`) in the scratch folder; arguments are single words.
+    // Runs the tool (or `program`) in the scratch folder; arguments are words
+    // split at spaces, a quoted part kept whole.
     CliRun Cli(const std::string& arguments, const std::string& program = TOLVANE_CLI)
     {
-        const std::string errPath = folder.File("stderr.txt");
-        const std::string command =
-            "cd '" + folder.Path().string() + "' && '" + program + "' " + arguments + " 2>'" + errPath + "'";
-        CliRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        char buffer[4096];
-        size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.out.append(buffer, got);
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = ReadAll(errPath);
-        return run;
+        return test::RunProgram(program, test::SplitWords(arguments), folder.PathText());
     }
 
     // A copy of the tool that looks for the library `soname` ("libcrypto.so.")
@@ -81,11 +71,14 @@ protected:
         EXPECT_GT(renamed, 0u) << soname;
         const std::string path = folder.File("tolvane-cli-without");
         WriteAll(path, program);
-        ::chmod(path.c_str(), 0700);
+        fs::permissions(path, fs::perms::owner_all);
         return path;
     }
 
-    static nlohmann::json Json(const CliRun& run) { return nlohmann::json::parse(run.out, nullptr, false); }
+    static nlohmann::json Json(const CliRun& run)
+    {
+        return nlohmann::json::parse(run.out, nullptr, false);
+    }
 
     size_t FilesIn(const std::string& dir) const
     {
@@ -540,14 +533,21 @@ TEST_F(CliTest, OutputsAreNeverReservedNamesOrInputs)
 
 // A lock another program holds is waited for a few seconds, then the
 // write fails naming the folder; the lock is held through a second open
-// file description of the lock file.
+// file description of the lock file (on Windows, by the file layer's own lock).
 TEST_F(CliTest, AFolderAnotherProgramWritesInIsSaidSo)
 {
+#ifdef _WIN32
+    std::optional<FolderLock> held(std::in_place, folder.File("out"));
+    ASSERT_TRUE(held->Held());
+    const CliRun run = Cli("check bad.txt --errors-out out/errors.csv");
+    held.reset();
+#else
     const int lock = ::open(folder.File("out/.tolvane.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     const CliRun run = Cli("check bad.txt --errors-out out/errors.csv");
     ::close(lock);
+#endif
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("错误清单写入失败：out/errors.csv，文件夹out中另有程序正在写入，请稍后重试。"),
         std::string::npos)
@@ -627,7 +627,7 @@ TEST_F(CliTest, EncryptRefusesTheSamePayTwiceUnlessAllowed)
         Json(Cli("encrypt swapped.txt --unit 110060001 --name x --out-dir out --file-name june.DAT --json"));
     EXPECT_EQ(json["written"], false);
     EXPECT_EQ(json["repeatOf"]["rule"], "sameCountAndTotal");
-    EXPECT_EQ(json["repeatOf"]["datPath"], folder.File("out/may.DAT"));
+    EXPECT_EQ(json["repeatOf"]["datPath"], test::NormalPath(folder.File("out/may.DAT")));
     // Another unit's pay is its own.
     EXPECT_EQ(Cli("encrypt pay.txt --unit 110060002 --name x --out-dir out --file-name other.DAT").status, 0);
 
@@ -655,7 +655,8 @@ TEST_F(CliTest, HistoryListsTheRunsNewestFirstAndTellsAFileNoLongerAsWritten)
 
     const CliRun text = Cli("history");
     EXPECT_EQ(text.status, 0) << text.err;
-    const std::string out = folder.Path().string() + "/out/";
+    // The ledger keeps each path whole and in the system's form.
+    const std::string out = test::NormalPath(folder.File("out/"));
     // The newest run first, after its time (19 bytes).
     const std::string newest = text.out.substr(0, text.out.find("\n\n") + 1);
     ASSERT_GT(newest.size(), 19u) << text.out;
@@ -686,6 +687,8 @@ TEST_F(CliTest, EncryptWithAnUnusableLedgerWritesTheFilesAndWarns)
         "本次加密未能记入加密台账 shelf（不是普通文件），加密文件和申请单不受影响。\n");
 }
 
+#ifndef _WIN32
+// Windows links these libraries into the tool: none is loaded when first needed.
 // A copy of the tool whose workbook library has a name no system has: the
 // check of a workbook ends with the install message, not with the loader's.
 TEST_F(CliTest, AMissingWorkbookLibraryEndsTheCheckWithItsMessage)
@@ -717,7 +720,10 @@ TEST_F(CliTest, AMissingWorkbookLibraryEndsTheCheckWithItsMessage)
     EXPECT_EQ(ReadAll(errPath), "Excel未安装或者非正常安装，请重新安装后重试!\n");
     EXPECT_NE(out.find("验证信息：\n"), std::string::npos) << out;
 }
+#endif
 
+#ifndef _WIN32
+// Windows links these libraries into the tool: none is loaded when first needed.
 // Each command that needs a missing library prints what it had and then
 // the reason, and ends with status 2 instead of the loader's 127; what needs
 // no such library works as before.
@@ -765,6 +771,7 @@ TEST_F(CliTest, AMissingLibraryEndsOnlyTheCommandsThatNeedIt)
     EXPECT_TRUE(fs::exists(folder.File("errors.csv")));
     EXPECT_TRUE(fs::is_empty(folder.File("new")));
 }
+#endif
 
 TEST_F(CliTest, EachSubcommandsHelpGivesAnExample)
 {
@@ -788,11 +795,14 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
         "check pay.txt --name-col x",
         "check pay.txt --bank-dat missing.dat",
         "check pay.txt --bank-dat huge.dat",
+#ifndef _WIN32
+        // Windows has no FIFOs in folders.
         "check pay.txt --bank-dat fifo.txt",
         "check fifo.txt",
         "check /dev/zero",
         "encrypt fifo.txt --unit 110060001 --name x --out-dir out",
         "verify fifo.txt --unit 110060001 --code 00000",
+#endif
         "check pay.txt --unknown",
         "check pay.txt --encoding latin1",
         "preview pay.txt --encoding",
@@ -828,6 +838,11 @@ TEST_F(CliTest, UsageAndFileProblemsExitWithTwo)
 std::string Poppler(const std::string& program, const std::string& arguments)
 {
     std::string out;
+#ifdef _WIN32
+    (void)program;
+    (void)arguments;
+    return out;
+#else
     FILE* pipe = ::popen((program + " " + arguments + " 2>&1").c_str(), "r");
     if (!pipe)
         return out;
@@ -837,6 +852,7 @@ std::string Poppler(const std::string& program, const std::string& arguments)
         out.append(buffer, got);
     EXPECT_EQ(::pclose(pipe), 0) << program << " " << arguments << ": " << out;
     return out;
+#endif
 }
 
 class ReadBackTest : public CliTest {
@@ -969,6 +985,9 @@ TEST_F(ReadBackTest, TheFormPrintsOnOneA4PageWithItsValues)
 {
 #ifndef TOLVANE_HAVE_FORM_PDF
     GTEST_SKIP() << "this build has no form printer (the desktop program is not built)";
+#endif
+#ifdef _WIN32
+    GTEST_SKIP() << "the PDF is read back with poppler's programs, which are not built for Windows";
 #endif
     const CliRun encrypted = Cli("encrypt pay.txt --unit 110060001 --name 测试单位 --out-dir out --file-name "
                                  "june.DAT --form-pdf june.pdf --json --allow-repeat");

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <optional>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "file/FilePair.h"
 #include "file/FolderLock.h"
@@ -33,14 +35,19 @@ TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeavingATempFile)
     EXPECT_TRUE(WriteFileAtomically(path, "first\0bytes"s));
     EXPECT_EQ(folder.Read("config.dat"), "first\0bytes"s);
 
+#ifndef _WIN32
     ::chmod(path.c_str(), 0600);
+#endif
     EXPECT_TRUE(WriteFileAtomically(path, "second"));
     EXPECT_EQ(folder.Read("config.dat"), "second");
     EXPECT_EQ(folder.Entries(), std::vector<std::string> {"config.dat"});
 
+#ifndef _WIN32
+    // Windows files keep access lists, not these mode bits.
     struct stat info { };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "the replaced file's permissions are kept";
+#endif
 
     EXPECT_TRUE(WriteFileAtomically(path, ""));
     EXPECT_EQ(folder.Read("config.dat"), "");
@@ -63,7 +70,10 @@ TEST(WriteFileAtomically, RemovesOnlyTheTemporaryFilesOfKilledWriters)
     for (const std::string& name : kept)
         folder.Write(name, "the user's");
     std::filesystem::create_directory(folder.File(".tolvane-Folder00.tmp"));
+#ifndef _WIN32
+    // Windows makes links only for administrators.
     std::filesystem::create_symlink("pay.DAT.rQ5WVC", folder.File(".tolvane-SymLink0.tmp"));
+#endif
     // The killed writer's list, with every name above on it but the user's
     // own, and the name it was about to make when it died.
     std::string listed = ".tolvane-Ab3dEf9H.tmp\n.tolvane-NotMade0.tmp\n../escaped.tmp\n";
@@ -75,7 +85,10 @@ TEST(WriteFileAtomically, RemovesOnlyTheTemporaryFilesOfKilledWriters)
     ASSERT_TRUE(WriteFileAtomically(folder.File("config.dat"), "new"));
 
     std::vector<std::string> expected = kept;
-    expected.insert(expected.end(), {".tolvane-Folder00.tmp", ".tolvane-SymLink0.tmp", "config.dat"});
+    expected.insert(expected.end(), {".tolvane-Folder00.tmp", "config.dat"});
+#ifndef _WIN32
+    expected.push_back(".tolvane-SymLink0.tmp");
+#endif
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Entries(), expected);
     EXPECT_EQ(folder.Read("pay.DAT.rQ5WVC"), "the user's");
@@ -107,6 +120,8 @@ TEST(WriteFileAtomically, RefusesTheNamesTheWritersKeep)
     EXPECT_TRUE(HasReservedFileName("out/.tolvane.lock"));
 }
 
+#ifndef _WIN32
+// The other program is a forked child here.
 // Another program's lock is waited for a while, then the write fails and
 // says so; the lock is held by a child process, as another program would.
 TEST(FolderLock, WaitsForAnotherProgramOnlySoLong)
@@ -149,6 +164,8 @@ TEST(FolderLock, WaitsForAnotherProgramOnlySoLong)
 
 // Something other than a file at the lock path is told as what it is, not
 // as a fault of the file being written, and is left as it was.
+#endif
+
 TEST(FolderLock, AFolderOrAFifoAtTheLockPathIsSaidSo)
 {
     struct Case {
@@ -157,8 +174,11 @@ TEST(FolderLock, AFolderOrAFifoAtTheLockPathIsSaidSo)
         int code;
     } const cases[] = {
         {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, EISDIR},
+#ifndef _WIN32
+        // Windows has no FIFOs in folders, and makes links only for administrators.
         {"fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, ENXIO},
         {"link", [](const std::string& path) { std::filesystem::create_symlink("elsewhere", path); }, 0},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,13 +208,20 @@ TEST(WriteFileAtomically, FailsForAMissingFolderOrAFolderPath)
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("sub")));
     EXPECT_TRUE(std::filesystem::is_empty(folder.File("sub")));
 
-    EXPECT_EQ(WriteFileAtomically(folder.File("old.dat/inner"), "new").error().code, ENOTDIR);
+#ifdef _WIN32
+    constexpr int kUnderAFile = ENOENT;  // Windows finds no such path
+#else
+    constexpr int kUnderAFile = ENOTDIR;
+#endif
+    EXPECT_EQ(WriteFileAtomically(folder.File("old.dat/inner"), "new").error().code, kUnderAFile);
     EXPECT_EQ(WriteFileAtomically("", "new").error().code, ENOENT);
 
     EXPECT_EQ(folder.Read("old.dat"), "old");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string> {"old.dat", "sub"}));
 }
 
+#ifndef _WIN32
+// Windows has no file-size limit to make a write fail halfway.
 TEST(WriteFileAtomically, AWriteThatFailsHalfwayKeepsTheOldFile)
 {
     TempFolder folder;
@@ -216,6 +243,7 @@ TEST(WriteFileAtomically, AWriteThatFailsHalfwayKeepsTheOldFile)
     EXPECT_EQ(folder.Read("pay.DAT"), "old content");
     EXPECT_EQ(folder.Entries(), std::vector<std::string> {"pay.DAT"});
 }
+#endif
 
 TEST(ReadFileBytes, ReadsWholeFilesWithinTheCap)
 {
@@ -314,7 +342,7 @@ TEST(ByteStream, AFileChangedSinceItWasOpenedIsReadAsItNowIs)
         Result<ByteStream> stream = ByteStream::OpenFile(path);
         ASSERT_TRUE(stream);
         if (c.newSize <= 10)
-            ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.newSize)), 0);
+            std::filesystem::resize_file(PathFromUtf8(path), c.newSize);
         else
             std::ofstream(path, std::ios::app | std::ios::binary) << std::string(c.newSize - 10, 'y');
         const Result<std::string> read = stream->ReadRest(c.maxBytes);

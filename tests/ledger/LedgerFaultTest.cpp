@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include <sqlite3.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "base/ondemand/OnDemandLibrary.h"
 #include "ledger/Ledger.h"
@@ -14,6 +19,7 @@
 #include "output/EncryptPayroll.h"
 #include "support/FixedClock.h"
 #include "support/PassedPayroll.h"
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 #include "text/GbkConvert.h"
 
@@ -204,6 +210,77 @@ TEST_F(LedgerFaultTest, ALedgerLockedPastTheBusyTimeoutIsNotWaitedFor)
     EXPECT_TRUE(ledger.Record(run).empty()) << "recorded once the lock is gone";
 }
 
+// The killed writer's work: encrypts into `folder`, then records the run in
+// its ledger and dies at `step`, before the row is done.
+void EncryptAndDieAt(const std::string& folder, LedgerStep step, void (*die)())
+{
+    ValidationState check =
+        test::PassedPayroll({{"6222020200112233", "A", "15.00", 1500}}, "123461789", folder, "pay.DAT");
+    Ledger ledger = Ledger::Open(folder + "/ledger.db");
+    LedgerRun run = PlannedRun(check, "x", ClockAt(2027, 1, 3), ledger);
+    const EncryptOutcome outcome = EncryptPayroll(check, "x", ClockAt(2027, 1, 3));
+    if (!outcome.formWritten)
+        return;
+    AddWrittenFiles(run, outcome);
+    SetLedgerStepHook([step, die](LedgerStep reached) {
+        if (reached == step)
+            die();
+    });
+    (void)ledger.Record(run);
+}
+
+#ifdef _WIN32
+constexpr const char* kChildFolder = "TOLVANE_TEST_KILLED_IN";
+constexpr const char* kChildStep = "TOLVANE_TEST_KILLED_AT";
+constexpr int kKilledStatus = 99;
+
+// The writer the kill test starts: this program again, running only this
+// case, with the folder and the step in its environment; elsewhere it skips.
+TEST(LedgerFaultChild, EncryptsAndIsKilledWhileRecording)
+{
+    const char* folder = std::getenv(kChildFolder);
+    const char* step = std::getenv(kChildStep);
+    if (folder == nullptr || step == nullptr)
+        GTEST_SKIP() << "started by the kill test only";
+    EncryptAndDieAt(folder, static_cast<LedgerStep>(std::atoi(step)),
+        [] { TerminateProcess(GetCurrentProcess(), kKilledStatus); });
+    std::_Exit(4);
+}
+
+// Runs the writer in a process of its own, killed at `step`; true when it died there.
+bool KilledWhileRecording(const std::string& folder, LedgerStep step)
+{
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::string program = Utf8FromPath(std::filesystem::path(std::wstring(self, length)));
+    _putenv_s(kChildFolder, folder.c_str());
+    _putenv_s(kChildStep, std::to_string(static_cast<int>(step)).c_str());
+    const test::ProgramRun run =
+        test::RunProgram(program, {"--gtest_filter=LedgerFaultChild.EncryptsAndIsKilledWhileRecording"});
+    _putenv_s(kChildFolder, "");
+    _putenv_s(kChildStep, "");
+    EXPECT_EQ(run.status, kKilledStatus) << run.out << run.err;
+    return run.status == kKilledStatus;
+}
+#else
+// Runs the writer in a forked child, killed at `step`; true when it died there.
+bool KilledWhileRecording(const std::string& folder, LedgerStep step)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        EncryptAndDieAt(folder, step, [] { ::raise(SIGKILL); });
+        ::_exit(4);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return false;
+    EXPECT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    return WIFSIGNALED(status);
+}
+#endif
+
 TEST_F(LedgerFaultTest, AKillAfterTheFilesStandLeavesThemAndALedgerThatOpens)
 {
     for (const LedgerStep step : {LedgerStep::Opened, LedgerStep::RowWritten}) {
@@ -214,27 +291,7 @@ TEST_F(LedgerFaultTest, AKillAfterTheFilesStandLeavesThemAndALedgerThatOpens)
             Ledger ledger = Ledger::Open(path);  // one run before, so the ledger is not new
             ASSERT_EQ(RecordOne(ledger), "");
         }
-        ValidationState check = test::PassedPayroll(
-            {{"6222020200112233", "A", "15.00", 1500}}, "123461789", here.Path().string(), "pay.DAT");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Ledger ledger = Ledger::Open(path);
-            LedgerRun run = PlannedRun(check, "x", ClockAt(2027, 1, 3), ledger);
-            const EncryptOutcome outcome = EncryptPayroll(check, "x", ClockAt(2027, 1, 3));
-            if (!outcome.formWritten)
-                ::_exit(3);
-            AddWrittenFiles(run, outcome);
-            SetLedgerStepHook([step](LedgerStep reached) {
-                if (reached == step)
-                    ::raise(SIGKILL);
-            });
-            (void)ledger.Record(run);
-            ::_exit(4);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+        ASSERT_TRUE(KilledWhileRecording(here.PathText(), step));
         EXPECT_TRUE(fs::is_regular_file(here.File("pay.DAT")));
         EXPECT_TRUE(fs::is_regular_file(here.File("pay.txt")));
         Ledger ledger = Ledger::Open(path);

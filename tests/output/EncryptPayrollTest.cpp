@@ -50,8 +50,8 @@ TEST_F(EncryptPayrollTest, FileDecodesWithPlainOpenSslAndFormLiesBeside)
     ASSERT_TRUE(outcome.formWritten) << GbkToUtf8(outcome.error);
     EXPECT_TRUE(outcome.error.empty());
     EXPECT_EQ(outcome.code, "04207");
-    EXPECT_EQ(outcome.datPath, folder.File("pay.DAT"));
-    EXPECT_EQ(outcome.formPath, folder.File("pay.txt"));
+    EXPECT_EQ(test::NormalPath(outcome.datPath), folder.File("pay.DAT"));
+    EXPECT_EQ(test::NormalPath(outcome.formPath), folder.File("pay.txt"));
 
     const std::string file = ReadAll(outcome.datPath);
     ASSERT_GT(file.size(), 33u);
@@ -159,7 +159,7 @@ TEST_F(EncryptPayrollTest, UnwritableFormWritesNeitherFile)
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.code, "");
     EXPECT_FALSE(outcome.formWritten);
-    EXPECT_NE(outcome.error.find(Utf8ToGbk(folder.File("pay.txt"))), Text::npos);
+    EXPECT_NE(outcome.error.find(Utf8ToGbk(check.m_outDir + "pay.txt")), Text::npos);
     EXPECT_FALSE(fs::exists(folder.File("pay.DAT")));
 }
 
@@ -171,7 +171,7 @@ TEST_F(EncryptPayrollTest, FormFailingAfterTheFileKeepsTheFileAndTheCode)
     EXPECT_TRUE(outcome.written);
     EXPECT_EQ(outcome.code, "04207");
     EXPECT_FALSE(outcome.formWritten);
-    EXPECT_NE(outcome.error.find(Utf8ToGbk(folder.File("pay.txt"))), Text::npos);
+    EXPECT_NE(outcome.error.find(Utf8ToGbk(check.m_outDir + "pay.txt")), Text::npos);
     EXPECT_EQ(folder.Entries(), std::vector<std::string> {"pay.DAT"});
 }
 
@@ -204,6 +204,8 @@ TEST_F(EncryptPayrollTest, RefusesOutputsThatAreInputsOrReservedNames)
     EXPECT_EQ(ReadAll(bank), "622202");
 }
 
+#ifndef _WIN32
+// Windows has no FIFOs in folders.
 // A lock path that is not a file is told as the folder's matter, and an
 // earlier pair stays as it was.
 TEST_F(EncryptPayrollTest, AFifoAtTheLockPathIsSaidSo)
@@ -218,6 +220,7 @@ TEST_F(EncryptPayrollTest, AFifoAtTheLockPathIsSaidSo)
             "中的.tolvane.lock是一个命名管道，请将其移走后重试。");
     EXPECT_EQ(ReadAll(folder.File("pay.DAT")), "earlier file");
 }
+#endif
 
 TEST(WriteFailureText, SaysWhatStoodInTheWay)
 {

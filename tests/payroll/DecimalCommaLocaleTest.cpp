@@ -18,6 +18,40 @@ using test::TempFolder;
 using test::Shown;
 using test::TempFolder;
 
+#ifdef _WIN32
+// A locale whose decimal mark is a comma, in force on this thread while the
+// object lives: Windows keeps a C locale per thread once asked to.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale()
+    {
+        m_previousMode = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+        if (const char* previous = std::setlocale(LC_ALL, nullptr))
+            m_previous = previous;
+        m_set = std::setlocale(LC_ALL, "German_Germany.1252") != nullptr ||
+            std::setlocale(LC_ALL, "de-DE") != nullptr;
+    }
+    ~DecimalCommaLocale()
+    {
+        std::setlocale(LC_ALL, m_previous.c_str());
+        _configthreadlocale(m_previousMode);
+    }
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+
+    bool InForce() const
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", 1.5);
+        return m_set && std::string(text) == "1,5";
+    }
+
+private:
+    int m_previousMode = 0;
+    std::string m_previous = "C";
+    bool m_set = false;
+};
+#else
 // A locale whose decimal mark is a comma, in force on this thread while the
 // object lives, as the desktop program's locale is once Qt has taken it from
 // the environment. One is built with localedef when none is installed.
@@ -71,6 +105,7 @@ private:
     locale_t m_locale = nullptr;
     locale_t m_previous = LC_GLOBAL_LOCALE;
 };
+#endif
 
 ValidationState ValidateWorkbook(const std::string& format)
 {

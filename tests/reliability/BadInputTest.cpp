@@ -14,8 +14,10 @@
 #include <tuple>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <zip.h>
 
 #include "../workbook/xls/LargeXlsBooks.h"
@@ -399,11 +401,11 @@ const BadSource kSources[] = {
             return Input("locked.xlsx", bytes);
         },
         Unreadable("Excel文件设置了密码保护，请取消密码后重试!")},
-    {"ZipBomb", [] { return ZipBomb(Inputs().Path() / "bomb.xlsx"); },
+    {"ZipBomb", [] { return ZipBomb(Inputs().File("bomb.xlsx")); },
         Unreadable("Excel文件内容过大，超出可处理的范围，请检查文件后重试!")},
     {"MissingSheet",
         [] {
-            const std::string path = Inputs().Path() / "nosheet.xlsx";
+            const std::string path = Inputs().File("nosheet.xlsx");
             fs::copy_file(kData + "/xlsx/formats.xlsx", path, fs::copy_options::overwrite_existing);
             return path;
         },
@@ -476,9 +478,16 @@ bool WriteRepeated(const std::string& path, std::string_view unit, uint64_t tota
 // A file of `bytes` that reads as zero bytes, without taking the disk space.
 bool WriteHole(const std::string& path, uint64_t bytes)
 {
+#ifdef _WIN32
+    std::error_code error;
+    std::ofstream(PathFromUtf8(path), std::ios::binary).close();
+    fs::resize_file(PathFromUtf8(path), bytes, error);
+    return !error;
+#else
     std::FILE* file = std::fopen(path.c_str(), "wb");
     const bool ok = file && ::ftruncate(::fileno(file), off_t(bytes)) == 0;
     return (file ? std::fclose(file) == 0 : false) && ok;
+#endif
 }
 
 bool FailsWith(const std::string& source, const Text& errorsEnd)
@@ -766,10 +775,18 @@ struct NotAFile {
 };
 
 const NotAFile kNotFiles[] = {
+#ifndef _WIN32
+    // Windows has no FIFOs in folders, and no device a link could name.
     {"Fifo", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }, ErrorKind::NotAFile},
     {"EndlessDevice", [](const std::string& path) { return ::symlink("/dev/zero", path.c_str()) == 0; },
         ErrorKind::NotAFile},
-    {"Folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }, ErrorKind::Read},
+#endif
+    {"Folder",
+        [](const std::string& path) {
+            std::error_code error;
+            return std::filesystem::create_directory(PathFromUtf8(path), error);
+        },
+        ErrorKind::Read},
 };
 
 // A reader of outside bytes, and what it must make of something that is not

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <string_view>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
@@ -17,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "ReliabilitySupport.h"
 #include "app/KeyText.h"
@@ -25,6 +28,7 @@
 #include "file/FolderLock.h"
 #include "output/EncryptPayroll.h"
 #include "support/FileStepFault.h"
+#include "support/UnderWine.h"
 #include "text/GbkConvert.h"
 #include "verify/VerifyEncryptedFile.h"
 
@@ -33,6 +37,10 @@ namespace {
 
 using namespace test;
 
+#ifndef _WIN32
+// A full disk comes from a file-size limit, a folder without write permission
+// from a switch to the user nobody, a killed writer from a stopped forked
+// child and a file's mode from the umask: all of them POSIX's alone.
 // What a writer reported.
 struct Report {
     bool written = false;  // config.dat written, or the .DAT file written
@@ -385,6 +393,8 @@ TEST_P(FileMode, ComesFromTheUmaskOrTheEarlierFileItself)
 INSTANTIATE_TEST_SUITE_P(Writes, FileMode, testing::ValuesIn(kModes),
     [](const testing::TestParamInfo<ModeCase>& testCase) { return std::string(testCase.param.name); });
 
+#endif
+
 // ---------------------------------------------------------------------------
 // Why a write failed, in words the user can act on: a full disk or quota, a
 // name too long for the file system, and otherwise the folder or its rights.
@@ -403,8 +413,10 @@ struct WhyCase {
 const WhyCase kWhy[] = {
     {"DiskFull", "pay.DAT", FileStep::WritingTemp, "pay.DAT", ENOSPC, "，磁盘空间不足，请清理磁盘后重试！",
         "加密文件"},
+#ifdef EDQUOT  // Windows has no quotas of this kind
     {"QuotaExceededByTheForm", "pay.DAT", FileStep::WritingTemp, "pay.txt", EDQUOT,
         "，磁盘空间不足，请清理磁盘后重试！", "柜台代发业务申请单"},
+#endif
     {"DeviceError", "pay.DAT", FileStep::WritingTemp, "pay.DAT", EIO,
         "，请检查目录是否存在及是否有写入权限！", "加密文件"},
     {"MissingFolder", "missing/pay.DAT", FileStep::Locked, nullptr, 0,
@@ -414,8 +426,10 @@ const WhyCase kWhy[] = {
     // Without an extension the form's name is four bytes longer.
     {"FormNameTooLong", std::string(253, 'n'), FileStep::Locked, nullptr, 0,
         "，文件名过长，请缩短加密后数据文件名！", "柜台代发业务申请单"},
+#ifndef _WIN32  // Windows has no FIFOs in folders
     {"PathIsAFifo", "pay.fifo", FileStep::Locked, nullptr, 0, "，请检查目录是否存在及是否有写入权限！",
         "加密文件"},
+#endif
     {"LongestLegalName", std::string(251, 'n') + ".DAT", FileStep::Locked, nullptr, 0, nullptr, nullptr},
 };
 
@@ -429,11 +443,16 @@ class WriteFailureMessage : public testing::TestWithParam<WhyCase> { };
 TEST_P(WriteFailureMessage, SaysWhy)
 {
     const WhyCase& c = GetParam();
+    if (UnderWine() && std::string_view(c.name).ends_with("NameTooLong"))
+        GTEST_SKIP()
+            << "wine says a name past 255 characters is not found (ERROR_FILE_NOT_FOUND), not too long";
     Scratch folder;
     const std::string datPath = folder.File(c.datName);
+#ifndef _WIN32
     if (c.datName == "pay.fifo") {
         ASSERT_EQ(::mkfifo(datPath.c_str(), 0600), 0);
     }
+#endif
     std::optional<FileStepFault> fault;
     if (c.failingFile)
         fault.emplace(c.failingStep, folder.File(c.failingFile), c.code);
@@ -479,6 +498,7 @@ const OverTheSource kOverTheSource[] = {
             return (folder / "copy.DAT").string();
         },
         "加密文件"},
+#ifndef _WIN32  // Windows makes links only for administrators
     {"FormIsALinkToIt",
         [](const fs::path& folder) {
             fs::create_symlink("pay.txt", folder / "june.txt");
@@ -491,6 +511,7 @@ const OverTheSource kOverTheSource[] = {
             return (folder / "here/pay.txt").string();
         },
         "加密文件"},
+#endif
 };
 
 class OutputOverTheSource : public testing::TestWithParam<OverTheSource> { };

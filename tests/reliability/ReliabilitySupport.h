@@ -12,10 +12,12 @@
 #include <string>
 #include <string_view>
 
+#ifndef _WIN32
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "output/LocalClock.h"
 #include "payroll/RunValidation.h"
@@ -82,9 +84,17 @@ struct WorkCost {
 
 // Runs `work` in a child process, so that its memory figure is its own and a
 // runaway allocation cannot take the test runner with it. Nullopt when the
-// child died.
+// child died. Windows has no fork and cannot reset a process's peak: there
+// the work runs in this process and only its time is measured.
 inline std::optional<WorkCost> CostInChild(const std::function<bool()>& work)
 {
+#ifdef _WIN32
+    const auto start = std::chrono::steady_clock::now();
+    WorkCost cost;
+    cost.expected = work();
+    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return cost;
+#else
     int channel[2];
     if (::pipe(channel) != 0)
         return std::nullopt;
@@ -116,11 +126,12 @@ inline std::optional<WorkCost> CostInChild(const std::function<bool()>& work)
     if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return cost;
+#endif
 }
 
 // Memory figures mean nothing under AddressSanitizer, which keeps freed blocks
-// in quarantine and shadows every byte.
-#if defined(__SANITIZE_ADDRESS__)
+// in quarantine and shadows every byte; Windows gives none (see above).
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
 inline constexpr bool kMemoryFiguresHold = false;
 #else
 inline constexpr bool kMemoryFiguresHold = true;

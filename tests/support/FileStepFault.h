@@ -3,6 +3,7 @@
 #include <string>
 
 #include "file/FileSteps.h"
+#include "file/PathText.h"
 
 namespace tolvane::test {
 
@@ -15,12 +16,23 @@ public:
     {
         tolvane::SetFileStepHook(
             [step, path = std::move(path), code](tolvane::FileStep reached, const std::string& file) {
-                return reached == step && file == path ? code : 0;
+                return reached == step && SamePlace(file, path) ? code : 0;
             });
     }
     ~FileStepFault() { tolvane::SetFileStepHook({}); }
     FileStepFault(const FileStepFault&) = delete;
     FileStepFault& operator=(const FileStepFault&) = delete;
+
+private:
+    // A Windows path may reach the file layer with '/' and '\\' mixed.
+    static bool SamePlace(const std::string& file, const std::string& path)
+    {
+#ifdef _WIN32
+        return PathFromUtf8(file).lexically_normal() == PathFromUtf8(path).lexically_normal();
+#else
+        return file == path;
+#endif
+    }
 };
 
 }  // namespace tolvane::test

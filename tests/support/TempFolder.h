@@ -16,6 +16,14 @@ namespace tolvane::test {
 
 // A fresh folder under the system's temporary folder for one test (or one
 // benchmark), removed with everything in it afterwards.
+// A path in one form for comparisons: the system's separators, no "." or
+// "..". Windows paths come as C:/a/b from Qt and as C:\a\b from the
+// file layer; both name one file.
+inline std::string NormalPath(const std::string& path)
+{
+    return Utf8FromPath(PathFromUtf8(path).lexically_normal());
+}
+
 class TempFolder {
 public:
     TempFolder()

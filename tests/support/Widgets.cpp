@@ -14,6 +14,12 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "tolvane-test";
     static char* argv[] = {name, nullptr};
+#ifdef _WIN32
+    // wine keeps the host's QT_ variables from Windows programs, so the
+    // offscreen platform the test runner asks for is named here as well.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     // Kept for the whole program: the widgets of every test need it. Set up
     // as the program sets itself up, so tests see its screens.
     static QApplication* application = new QApplication(argc, argv);

@@ -51,10 +51,13 @@ class FileDialogTest : public test::WidgetTest { };
 TEST_F(FileDialogTest, StartsInTheFolderAskedForOrInTheClerksOwn)
 {
     const test::TempFolder home;
-    const ScopedHome scoped(home.Path().string());
-    const std::string asked = home.File("上月");
-    std::filesystem::create_directory(asked);
+    const ScopedHome scoped(home.PathText());
+    const std::string asked = home.MakeFolder("上月");
     const std::string desktop = home.File("桌面");
+    // Qt gives folders with '/' on every system.
+    auto shown = [](const std::unique_ptr<QFileDialog>& dialog) {
+        return test::NormalPath(PathFromQString(dialog->directory().absolutePath()));
+    };
 
     using Make = std::function<std::unique_ptr<QFileDialog>(const std::string& folder)>;
     const std::pair<const char*, Make> dialogs[] = {
@@ -74,17 +77,20 @@ TEST_F(FileDialogTest, StartsInTheFolderAskedForOrInTheClerksOwn)
     };
     for (const auto& [what, make] : dialogs) {
         SCOPED_TRACE(what);
-        std::filesystem::remove(desktop);
-        EXPECT_EQ(PathFromQString(make(asked)->directory().absolutePath()), asked);
-        EXPECT_EQ(PathFromQString(make("")->directory().absolutePath()), home.Path().string());
-        std::filesystem::create_directory(desktop);
-        EXPECT_EQ(PathFromQString(make("")->directory().absolutePath()), desktop);
-        EXPECT_EQ(PathFromQString(make(home.File("gone"))->directory().absolutePath()), desktop);
-
+        std::filesystem::remove(PathFromUtf8(desktop));
+        EXPECT_EQ(shown(make(asked)), asked);
         const auto dialog = make(asked);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-        EXPECT_TRUE(dialog->sidebarUrls().contains(QUrl::fromLocalFile(PathToQString(desktop))));
         EXPECT_EQ(dialog->size(), FileDialogSize(QGuiApplication::primaryScreen()->availableGeometry()));
+#ifndef _WIN32
+        // Windows takes the home folder from the user's profile, not from
+        // HOME, so only here can a test give the clerk a home of its own.
+        EXPECT_EQ(shown(make("")), home.PathText());
+        home.MakeFolder("桌面");
+        EXPECT_EQ(shown(make("")), desktop);
+        EXPECT_EQ(shown(make(home.File("gone"))), desktop);
+        EXPECT_TRUE(make(asked)->sidebarUrls().contains(QUrl::fromLocalFile(PathToQString(desktop))));
+#endif
     }
 }
 
@@ -109,18 +115,20 @@ TEST_F(FileDialogTest, ColumnsReadAsOnAChineseDesktop)
     const test::TempFolder folder;
     folder.Write("工资.txt", std::string(380 * 1024 + 1, 'x'));
     folder.Write("空.txt", "");
-    std::filesystem::create_directory(folder.File("上月"));
+    folder.MakeFolder("上月");
+    // The model takes paths with '/' on every system.
+    auto modelPath = [](const std::string& path) { return QDir::fromNativeSeparators(PathToQString(path)); };
 
     QFileSystemModel files;
     FileColumnsModel columns;
     columns.setSourceModel(&files);
-    const QModelIndex root = files.setRootPath(PathToQString(folder.Path().string()));
+    const QModelIndex root = files.setRootPath(modelPath(folder.PathText()));
     auto row = [&](const char* name, int column) {
-        return columns.mapFromSource(files.index(PathToQString(folder.File(name)), column));
+        return columns.mapFromSource(files.index(modelPath(folder.File(name)), column));
     };
     ASSERT_TRUE(WaitFor([&] {
         return files.rowCount(root) == 3 &&
-            !files.type(files.index(PathToQString(folder.File("上月")))).isEmpty();
+            !files.type(files.index(modelPath(folder.File("上月")))).isEmpty();
     }));
 
     EXPECT_EQ(columns.data(row("工资.txt", 1), Qt::DisplayRole).toString(), QStringLiteral("381 KB"));

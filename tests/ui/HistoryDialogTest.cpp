@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -153,7 +154,7 @@ TEST_F(HistoryDialogTest, EachButtonOpensItsScreenForTheSelectedRun)
         EXPECT_EQ(
             verify.findChild<QLineEdit*>(QStringLiteral("verifyCodeEdit"))->text(), ToQString(latest.code));
         EXPECT_EQ(verify.findChild<QLineEdit*>(QStringLiteral("filePathEdit"))->text(),
-            PathToQString(latest.datPath));
+            QDir::toNativeSeparators(PathToQString(latest.datPath)));
         Click(verify, QStringLiteral("验证"));
         verify.reject();
     });
@@ -177,7 +178,7 @@ TEST_F(HistoryDialogTest, EachButtonOpensItsScreenForTheSelectedRun)
     EXPECT_EQ(platform.messagePaths, std::vector<std::string> {folderPath});
     ASSERT_EQ(platform.prints.size(), 1u);
     EXPECT_EQ(platform.prints[0].title, GBK("柜台代发业务申请单"));
-    EXPECT_EQ(platform.prints[0].pdfPath, FormPdfPathFor(latest.datPath));
+    EXPECT_EQ(test::NormalPath(platform.prints[0].pdfPath), test::NormalPath(FormPdfPathFor(latest.datPath)));
     EXPECT_FALSE(platform.prints[0].pdf.isEmpty());
     ASSERT_EQ(platform.messages.size(), 2u);  // the folder's, then the verification's
     EXPECT_EQ(platform.messages[1].text, GBK("验证成功"));

@@ -16,6 +16,10 @@ class Launcher : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP()
+            << "the launcher is a shell script for Linux; Windows starts the desktop through its own program";
+#endif
         fs::create_directories(folder.Path() / "usr/bin");
         fs::create_directories(folder.Path() / "usr/share/tolvane");
         fs::create_directories(folder.Path() / "data/tolvane");
@@ -33,7 +37,10 @@ protected:
         return std::system(command.c_str());
     }
 
-    std::string Home(const char* name) const { return folder.Read(std::string("data/tolvane/") + name); }
+    std::string Home(const char* name) const
+    {
+        return folder.Read(std::string("data/tolvane/") + name);
+    }
 
     test::TempFolder folder;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QPagedPaintDevice>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -126,29 +128,43 @@ TEST(QtDialogs, ShowWhatTheScreensAsk)
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
 
     // A path the desktop could not open: on its own line, whole, and selectable.
+    // A path the desktop could not open: on its own line, whole, with the
+    // system's separators, and selectable.
     const auto pathBox = MakePathMessageBox(
         nullptr, GBK("未能打开所在文件夹，请自行打开："), "/home/clerk/代发 2024", GBK("提示"));
+#ifdef _WIN32
+    EXPECT_EQ(pathBox->text(), QStringLiteral("未能打开所在文件夹，请自行打开：\n\\home\\clerk\\代发 2024"));
+#else
     EXPECT_EQ(pathBox->text(), QStringLiteral("未能打开所在文件夹，请自行打开：\n/home/clerk/代发 2024"));
+#endif
     EXPECT_EQ(pathBox->windowTitle(), QStringLiteral("提示"));
     EXPECT_TRUE(pathBox->textInteractionFlags() & Qt::TextSelectableByMouse);
 
-    const auto save = MakeSaveFileDialog(
-        nullptr, {GBK("保存代发文件样例及说明文档"), "/tmp/demo.zip", GBK("zip压缩文件|*.zip|")});
-    EXPECT_EQ(save->windowTitle(), QStringLiteral("保存代发文件样例及说明文档"));
-    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(save->directory().absolutePath(), QStringLiteral("/tmp"));
-    EXPECT_EQ(save->selectedFiles(), QStringList {QStringLiteral("/tmp/demo.zip")});
-    EXPECT_EQ(save->nameFilters(), QStringList {QStringLiteral("zip压缩文件 (*.zip)")});
+    // The dialogs start in the folder asked for, whichever separators its path has.
+    const test::TempFolder temp;
+    const QString folder = QDir::fromNativeSeparators(QString::fromStdString(temp.File("")));
+    const QString shownFolder = QDir::cleanPath(folder);
+    for (const QString& given : {folder, QDir::toNativeSeparators(folder)}) {
+        SCOPED_TRACE(given.toStdString());
+        const auto save = MakeSaveFileDialog(nullptr,
+            {GBK("保存代发文件样例及说明文档"), PathFromQString(given + QStringLiteral("demo.zip")),
+                GBK("zip压缩文件|*.zip|")});
+        EXPECT_EQ(save->windowTitle(), QStringLiteral("保存代发文件样例及说明文档"));
+        EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(save->directory().absolutePath(), shownFolder);
+        EXPECT_EQ(save->selectedFiles(), QStringList {shownFolder + QStringLiteral("/demo.zip")});
+        EXPECT_EQ(save->nameFilters(), QStringList {QStringLiteral("zip压缩文件 (*.zip)")});
 
-    const auto open = MakeOpenFileDialog(nullptr, {GBK("txt文件|*.txt|"), "/tmp"});
-    EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
-    EXPECT_EQ(open->directory().absolutePath(), QStringLiteral("/tmp"));
+        const auto open = MakeOpenFileDialog(nullptr, {GBK("txt文件|*.txt|"), PathFromQString(given)});
+        EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(open->directory().absolutePath(), shownFolder);
 
-    const auto folder = MakeFolderDialog(nullptr, GBK("请选择需要打包的目录："), "/tmp");
-    EXPECT_EQ(folder->windowTitle(), QStringLiteral("请选择需要打包的目录："));
-    EXPECT_EQ(folder->fileMode(), QFileDialog::Directory);
-    EXPECT_TRUE(folder->testOption(QFileDialog::ShowDirsOnly));
-    EXPECT_EQ(folder->directory().absolutePath(), QStringLiteral("/tmp"));
+        const auto chosen = MakeFolderDialog(nullptr, GBK("请选择需要打包的目录："), PathFromQString(given));
+        EXPECT_EQ(chosen->windowTitle(), QStringLiteral("请选择需要打包的目录："));
+        EXPECT_EQ(chosen->fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(chosen->testOption(QFileDialog::ShowDirsOnly));
+        EXPECT_EQ(chosen->directory().absolutePath(), shownFolder);
+    }
 }
 
 // A question whose "确定" may do harm: Enter and Escape both choose "取消".
@@ -183,9 +199,14 @@ TEST(PrintPreview, ComesFromTheModuleBesideTheProgram)
         shownTitle = dialog.windowTitle();
         // The file name the print dialog offers for a print to PDF.
         if (auto* shown = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+#ifdef _WIN32
+            // Windows's print dialog is the system's own, without Qt's fields.
+            proposedFile = shown->printer()->outputFileName();
+#else
             QPrintDialog print(shown->printer(), shown);
             if (auto* name = print.findChild<QLineEdit*>(QStringLiteral("filename")))
                 proposedFile = name->text();
+#endif
         }
         dialog.reject();
     });

@@ -44,7 +44,7 @@ void CCompareDialog::SetComparison(const PayrollComparison& comparison, int chan
         const QSignalBlocker quiet(m_ui->changeSpin);
         m_ui->changeSpin->setValue(changePercent);
     }
-    m_ui->previousEdit->setText(PathToQString(previousPath));
+    m_ui->previousEdit->setText(ShownPath(previousPath));
     // A salary sent to another account is the costliest mistake: it gets its
     // own line above the report, in red.
     m_ui->divertedLabel->setVisible(!comparison.diverted.empty());

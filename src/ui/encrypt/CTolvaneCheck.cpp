@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "file/PathText.h"
 #include "ledger/EncryptionLedger.h"
 #include "output/EncryptPayroll.h"
 #include "output/ErrorList.h"
@@ -62,8 +63,10 @@ QString CountedLabel(const char* label, int64_t count)
 // folder, or none (a bare file name) for a source named without one or in the root.
 std::string ProposalFolder(const std::string& sourcePath)
 {
-    const size_t slash = sourcePath.find_last_of('/');
-    return slash == std::string::npos ? std::string() : sourcePath.substr(0, slash);
+    std::string folder = sourcePath.substr(0, sourcePath.size() - FileNamePart(sourcePath).size());
+    if (!folder.empty() && IsPathSeparator(folder.back()))
+        folder.pop_back();
+    return folder;
 }
 
 bool EndsWithCaseless(const std::string& text, const char* suffix)

@@ -102,8 +102,8 @@ void CTolvaneDlg::ShowMembers()
 {
     ShowInField(*m_ui->unitNumberEdit, ToQString(m_unitNumber));
     ShowInField(*m_ui->unitNameEdit, ToQString(m_unitName));
-    ShowInField(*m_ui->srcPathEdit, PathToQString(m_srcPath));
-    ShowInField(*m_ui->outPathEdit, PathToQString(m_outPath));
+    ShowInField(*m_ui->srcPathEdit, ShownPath(m_srcPath));
+    ShowInField(*m_ui->outPathEdit, ShownPath(m_outPath));
     ShowInField(*m_ui->outNameEdit, PathToQString(m_outName));
 }
 

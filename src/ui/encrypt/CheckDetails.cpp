@@ -128,8 +128,7 @@ CheckDetails::CheckDetails(QWidget* parent)
 
 void CheckDetails::ShowSource(const ValidationState& check, const Text& encoding)
 {
-    m_source->setText(
-        check.m_srcPath.empty() ? ToQString(GBK("（未选择）")) : PathToQString(check.m_srcPath));
+    m_source->setText(check.m_srcPath.empty() ? ToQString(GBK("（未选择）")) : ShownPath(check.m_srcPath));
     m_encoding->setText(ToQString(encoding));
     const bool hasEncoding = !encoding.empty();
     m_encoding->setVisible(hasEncoding);
@@ -158,8 +157,8 @@ void CheckDetails::ShowBankFileMissing(bool missing)
 void CheckDetails::ShowWritten(const Text& code, const std::string& datPath, const std::string& formPath)
 {
     m_code->setText(ToQString(code));
-    m_datPath->setText(PathToQString(datPath));
-    m_formPath->setText(PathToQString(formPath));
+    m_datPath->setText(ShownPath(datPath));
+    m_formPath->setText(ShownPath(formPath));
     m_folder = std::filesystem::path(datPath).parent_path().string();
     m_written->show();
     // The file written came from this reading of the source.

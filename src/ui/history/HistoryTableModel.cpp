@@ -40,7 +40,7 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
         row.datState != RecordedFileState::Unchanged)
         return QBrush(Qt::red);
     if (role == Qt::ToolTipRole && index.column() == DatColumn)
-        return PathToQString(run.datPath);
+        return ShownPath(run.datPath);
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

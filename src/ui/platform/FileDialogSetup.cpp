@@ -21,6 +21,7 @@ namespace {
 
 // QFileSystemModel's columns.
 constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
 constexpr int kWidth = 820;
@@ -42,9 +43,12 @@ QVariant FileColumnsModel::data(const QModelIndex& index, int role) const
 {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
     if (role != Qt::DisplayRole || files == nullptr ||
-        (index.column() != kSizeColumn && index.column() != kDateColumn))
+        (index.column() != kSizeColumn && index.column() != kTypeColumn && index.column() != kDateColumn))
         return QIdentityProxyModel::data(index, role);
     const QFileInfo info = files->fileInfo(mapToSource(index));
+    // Qt names a folder "File Folder" on Windows, which its Chinese texts lack.
+    if (index.column() == kTypeColumn)
+        return info.isDir() ? QStringLiteral("文件夹") : QIdentityProxyModel::data(index, role);
     if (index.column() == kSizeColumn)
         return info.isDir() ? QString() : SizeText(info.size());
     return info.lastModified().toString(QStringLiteral("yyyy/M/d H:mm"));

@@ -12,7 +12,7 @@ std::unique_ptr<QMessageBox> MakePathMessageBox(
 {
     std::unique_ptr<QMessageBox> box = MakeMessageBox(owner, text, caption);
     // The path keeps every character it has, also those GBK lacks.
-    box->setText(box->text() + QLatin1Char('\n') + PathToQString(path));
+    box->setText(box->text() + QLatin1Char('\n') + ShownPath(path));
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return box;
 }

@@ -73,7 +73,8 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const Platform::
 
 std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* owner, const Platform::SaveFileRequest& request)
 {
-    const QString initial = PathToQString(request.initialPath);
+    // A path from the file layer may have the system's separators.
+    const QString initial = QDir::fromNativeSeparators(PathToQString(request.initialPath));
     auto dialog = std::make_unique<QFileDialog>(
         owner, ToQString(request.title), QString(), ToQtFileFilter(request.filter));
     const QString folder = initial.contains(QLatin1Char('/')) ? QFileInfo(initial).path() : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 #include "text/GbkConvert.h"
@@ -37,6 +38,13 @@ inline QString PathToQString(const std::string& path)
 inline std::string PathFromQString(const QString& path)
 {
     return path.toStdString();
+}
+
+// A path as the clerk reads it, with the system's separators (C:\pay\a.txt
+// on Windows). Stored paths keep '/'; never read a shown path back.
+inline QString ShownPath(const std::string& path)
+{
+    return QDir::toNativeSeparators(PathToQString(path));
 }
 
 }  // namespace tolvane

@@ -91,7 +91,7 @@ void CFileVerify::TakeFile(const std::string& path)
     m_ui->verifyButton->setEnabled(!path.empty());
     m_ui->contentsButton->setEnabled(false);
     // The typed fields already show what the members hold; only the path is new.
-    m_ui->filePathEdit->setText(PathToQString(m_filePath));
+    m_ui->filePathEdit->setText(ShownPath(m_filePath));
 }
 
 namespace {

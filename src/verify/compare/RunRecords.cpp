@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "file/FileIo.h"
+#include "file/PathText.h"
 #include "payroll/RunValidation.h"
 #include "text/GbkConvert.h"
 #include "text/GbkLiteral.h"
@@ -12,8 +13,7 @@ namespace tolvane {
 
 bool IsEncryptedFileName(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
-    const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string_view name = FileNamePart(path);
     if (name.size() <= 4)
         return false;
     const std::string_view extension = name.substr(name.size() - 4);

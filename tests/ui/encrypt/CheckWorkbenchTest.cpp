@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -225,7 +226,8 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     exportButton->click();  // cancelled
     EXPECT_TRUE(platform.messages.empty());
     ASSERT_EQ(platform.saveRequests.size(), 1u);
-    EXPECT_EQ(platform.saveRequests[0].initialPath, folder.File("pay-错误清单.xlsx"));  // beside the source
+    EXPECT_EQ(test::NormalPath(platform.saveRequests[0].initialPath),
+        folder.File("pay-错误清单.xlsx"));  // beside the source
 
     exportButton->click();
     ExcelSetting excel;
@@ -238,7 +240,7 @@ TEST_F(CheckWorkbenchTest, ErrorListIsExportedAsAWorkbookOrCsv)
     EXPECT_EQ(platform.messages.back().text, GBK("错误清单已导出：") + Utf8ToGbk(book));
     // The next export starts where this one went.
     exportButton->click();
-    EXPECT_EQ(platform.saveRequests.back().initialPath, folder.File("pay-错误清单.xlsx"));
+    EXPECT_EQ(test::NormalPath(platform.saveRequests.back().initialPath), folder.File("pay-错误清单.xlsx"));
     EXPECT_EQ(ReadAll(bare + ".xlsx").substr(0, 2), "PK");  // no extension: a workbook
 
     exportButton->click();
@@ -439,9 +441,11 @@ TEST_F(CheckWorkbenchTest, ScreensTakeADroppedFileAsIfChosen)
         SCOPED_TRACE(c.paths.front());
         EXPECT_EQ(Drop(*c.screen, c.paths), c.taken);
     }
-    EXPECT_EQ(input.m_srcPath, source);
-    EXPECT_EQ(test::Child<QLineEdit>(input, "srcPathEdit")->text(), PathToQString(source));
-    EXPECT_EQ(verify.m_filePath, dat);
+    // Qt gives a dropped file's path with '/' on every system.
+    EXPECT_EQ(test::NormalPath(input.m_srcPath), source);
+    EXPECT_EQ(test::Child<QLineEdit>(input, "srcPathEdit")->text(),
+        QDir::toNativeSeparators(PathToQString(source)));
+    EXPECT_EQ(test::NormalPath(verify.m_filePath), dat);
     EXPECT_TRUE(test::Child<QPushButton>(verify, "verifyButton")->isEnabled());
 }
 

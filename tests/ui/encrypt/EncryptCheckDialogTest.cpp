@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <filesystem>
@@ -5,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -163,9 +165,11 @@ TEST_F(EncryptCheckDialogTest, DetailsNameTheSourceAndTheFilesWritten)
     EXPECT_TRUE(test::Child<QWidget>(*check, "writtenPanel")->isVisible());
     EXPECT_EQ(label("codeLabel")->text(), QStringLiteral("04207"));
     EXPECT_TRUE(label("codeLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(label("datPathLabel")->text(), QString::fromStdString(check->State().m_outPath));
-    EXPECT_EQ(
-        label("formPathLabel")->text(), QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt")));
+    // Shown with the system's separators.
+    EXPECT_EQ(label("datPathLabel")->text(),
+        QDir::toNativeSeparators(QString::fromStdString(check->State().m_outPath)));
+    EXPECT_EQ(label("formPathLabel")->text(),
+        QDir::toNativeSeparators(QString::fromStdString(folder.File("I00001234ZIRA050320240907.txt"))));
     EXPECT_EQ(ApplicationValues().g_lastWrittenFile, check->State().m_outPath);
 
     Button(*check, "copyCodeButton")->click();
@@ -358,8 +362,14 @@ TEST_F(EncryptCheckDialogTest, FormThatCannotBeWrittenIsToldAfterTheCode)
 
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[0].text, GBK("加密成功！\r\n验证码为：04207"));
-    EXPECT_NE(
-        platform.messages[1].text.find(Utf8ToGbk(folder.File("I00001234ZIRA050320240907.txt"))), Text::npos);
+    // The path as the program joined it: on Windows its separators may differ.
+    auto slashed = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\\', '/');
+        return text;
+    };
+    EXPECT_NE(slashed(platform.messages[1].text)
+                  .find(slashed(Utf8ToGbk(folder.File("I00001234ZIRA050320240907.txt")))),
+        Text::npos);
     EXPECT_EQ(platform.messages[1].caption, GBK("提示"));
     EXPECT_TRUE(MessageArea(*check).endsWith(QStringLiteral("验证码为：04207")));
     EXPECT_FALSE(Button(*check, "encryptButton")->isEnabled());
@@ -564,7 +574,7 @@ TEST_F(EncryptCheckDialogTest, ComparedEncryptedFileOpensOnlyWithItsCode)
 TEST_F(EncryptCheckDialogTest, CompareThresholdAndFolderAreTheClerksOwn)
 {
     ApplicationValues().g_workDir = folder.Path().string();
-    std::filesystem::create_directory(folder.File("上月"));
+    folder.MakeFolder("上月");
     // 张三 moved from 100 to 140 yuan: 40 %.
     const std::string previous = folder.Write("上月/last.txt", GBK("6222000011112222~|张三~|100\r\n"));
     auto check = PassedCheck(folder.Path().string());
@@ -619,7 +629,7 @@ TEST_F(EncryptCheckDialogTest, PrintFormIsOfferedOnceTheFormIsWritten)
     ASSERT_EQ(platform.prints.size(), 1u);
     EXPECT_EQ(platform.prints[0].title, GBK("柜台代发业务申请单"));
     // A print to a file goes beside the encrypted file, under its name.
-    EXPECT_EQ(platform.prints[0].pdfPath, folder.File("I00001234ZIRA050320240907.pdf"));
+    EXPECT_EQ(test::NormalPath(platform.prints[0].pdfPath), folder.File("I00001234ZIRA050320240907.pdf"));
     const QByteArray& pdf = platform.prints[0].pdf;
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     // One page: the page tree's "/Type /Pages" aside, a single "/Type /Page".

@@ -170,7 +170,8 @@ TEST_F(EncryptInputDialogTest, ChoosingAFolderProposesTheNameFromTheClock)
     EXPECT_EQ(dialog->m_outDir, "/data/out/");
     EXPECT_EQ(dialog->m_outName, "I00001234ZIRA050320240907.DAT");
     EXPECT_EQ(dialog->m_outPath, "/data/out/I00001234ZIRA050320240907.DAT");
-    EXPECT_EQ(FieldText(*dialog, "outPathEdit"), QString::fromStdString(dialog->m_outPath));
+    EXPECT_EQ(FieldText(*dialog, "outPathEdit"),
+        QDir::toNativeSeparators(QString::fromStdString(dialog->m_outPath)));
     EXPECT_EQ(FieldText(*dialog, "outNameEdit"), QString::fromStdString(dialog->m_outName));
     EXPECT_TRUE(RunButton(*dialog)->isEnabled());
 
@@ -223,7 +224,7 @@ TEST_F(EncryptInputDialogTest, EditingTheFileNameUpdatesThePathAtEveryKeystroke)
     platform.nextFolders = {"/data/out"};
     dialog->OnChooseFolder();
     QStringList seen;
-    QObject::connect(name, &QLineEdit::textEdited, [&] { seen << path->text(); });
+    QObject::connect(name, &QLineEdit::textEdited, [&] { seen << QDir::fromNativeSeparators(path->text()); });
     name->end(false);
     QTest::keyClick(name, Qt::Key_Backspace);
     QTest::keyClicks(name, QStringLiteral("XY"));
@@ -269,7 +270,7 @@ TEST_F(EncryptInputDialogTest, OpeningASourceAsksWithTheFilterAndCancelClearsIt)
     ASSERT_EQ(platform.fileRequests.size(), 1u);
     EXPECT_EQ(platform.fileRequests[0].filter,
         GBK("txt与xls文件|*.txt;*.xls;*xlsx|txt文件|*.txt|excel文件|*.xls;*.xlsx|"));
-    EXPECT_EQ(FieldText(*dialog, "srcPathEdit"), QStringLiteral("/data/pay.txt"));
+    EXPECT_EQ(FieldText(*dialog, "srcPathEdit"), QDir::toNativeSeparators(QStringLiteral("/data/pay.txt")));
     // Opening does not recheck the run button.
     EXPECT_FALSE(RunButton(*dialog)->isEnabled());
 
@@ -327,25 +328,27 @@ TEST_F(EncryptInputDialogTest, SampleButtonSavesTheArchiveAndOpensItsFolder)
     auto dialog = OpenScreen();
     QPushButton* sample = test::Child<QPushButton>(*dialog, "sampleButton");
 
-    platform.nextSaves = {std::nullopt, (chosen / "样例.zip").string()};
+    platform.nextSaves = {std::nullopt, Utf8FromPath(chosen / PathFromUtf8("样例.zip"))};
     sample->click();  // cancelled: nothing written, nothing opened
     EXPECT_TRUE(platform.opened.empty());
     sample->click();
     ASSERT_EQ(platform.saveRequests.size(), 2u);
     EXPECT_EQ(platform.saveRequests[0].initialPath, QDir::homePath().toStdString() + "/demo.zip");
-    EXPECT_EQ(ReadAll(chosen / "样例.zip"), ReadAll(work / "demo.zip"));
+    EXPECT_EQ(ReadAll(chosen / PathFromUtf8("样例.zip")), ReadAll(work / "demo.zip"));
     EXPECT_EQ(platform.opened, (std::vector<std::string> {chosen.string()}));
     EXPECT_TRUE(platform.messages.empty());
 
     // Saved all the same when no file manager opens its folder, and the clerk is told where.
     platform.desktopOpens = false;
-    platform.nextSaves = {(chosen / "再存.zip").string()};
+    platform.nextSaves = {Utf8FromPath(chosen / PathFromUtf8("再存.zip"))};
     sample->click();
-    EXPECT_EQ(ReadAll(chosen / "再存.zip"), ReadAll(work / "demo.zip"));
+    EXPECT_EQ(ReadAll(chosen / PathFromUtf8("再存.zip")), ReadAll(work / "demo.zip"));
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(GbkToUtf8(platform.messages[0].text),
-        "代发文件样例已保存，未能打开所在文件夹，请自行打开：\r\n" + (chosen / "再存.zip").string());
-    EXPECT_EQ(platform.messagePaths, (std::vector<std::string> {(chosen / "再存.zip").string()}));
+        "代发文件样例已保存，未能打开所在文件夹，请自行打开：\r\n" +
+            Utf8FromPath(chosen / PathFromUtf8("再存.zip")));
+    EXPECT_EQ(
+        platform.messagePaths, (std::vector<std::string> {Utf8FromPath(chosen / PathFromUtf8("再存.zip"))}));
 }
 
 TEST_F(EncryptInputDialogTest, SampleButtonTellsWhenTheArchiveCannotBeSaved)

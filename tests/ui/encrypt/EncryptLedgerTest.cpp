@@ -93,7 +93,7 @@ TEST_F(EncryptLedgerTest, TheSamePayAgainIsAskedAboutBeforeAnythingIsWritten)
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_TRUE(runs[0].confirmedRepeat);
     EXPECT_EQ(runs[0].repeatOf, runs[1].id);
-    EXPECT_EQ(runs[0].datPath, again->State().m_outPath);
+    EXPECT_EQ(runs[0].datPath, test::NormalPath(again->State().m_outPath));
 }
 
 // A ledger that cannot be used never stops the files; after the success box

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -23,17 +25,25 @@ template <typename Task> auto Run(Task&& task)
 // progress dialog is painted and its cancel button answers.
 template <typename Task> std::invoke_result_t<Task> RunAndWait(Task&& task)
 {
-    QFutureWatcher<std::invoke_result_t<Task>> watcher;
+    using Result = std::invoke_result_t<Task>;
+    // The result passes under a lock of its own, not through the future:
+    // Qt's result store is emptied by the pool thread as it ends the task,
+    // which could overlap this thread's reading of it.
+    std::mutex lock;
+    std::optional<Result> result;
+    QFutureWatcher<void> watcher;
     QEventLoop loop;
     // Connected before the future is set: the watcher tells of a task
     // that is already done through the loop as well.
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(Run(std::forward<Task>(task)));
+    watcher.setFuture(Run([&] {
+        Result value = task();
+        const std::lock_guard<std::mutex> guard(lock);
+        result.emplace(std::move(value));
+    }));
     loop.exec();
-    // A copy, not takeResult(): taking empties the result store on this
-    // thread while the pool thread may still be destroying its task, which
-    // empties the same store when its reference is the last.
-    return watcher.future().result();
+    const std::lock_guard<std::mutex> guard(lock);
+    return std::move(*result);
 }
 
 }  // namespace tolvane::AsyncTask

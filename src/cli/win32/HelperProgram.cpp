@@ -4,6 +4,7 @@
 
 #include "file/NativeFile.h"
 #include "file/PathText.h"
+#include "file/win32/CommandLine.h"
 
 namespace tolvane::cli {
 
@@ -25,25 +26,6 @@ std::string OwnFolder()
     return Utf8FromPath(std::filesystem::path(path).parent_path());
 }
 
-// One argument as the C runtime's command-line parser reads it back: quoted,
-// with the backslashes before a quote doubled.
-void AppendQuoted(std::wstring& line, const std::wstring& argument)
-{
-    line += L'"';
-    size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
-}
-
 }  // namespace
 
 std::string FindHelperProgram(const std::string& name)
@@ -60,10 +42,10 @@ HelperOutcome RunHelperProgram(const std::string& program, const std::vector<std
 {
     const std::wstring application = PathFromUtf8(program).wstring();
     std::wstring line;
-    AppendQuoted(line, application);
+    AppendQuotedArgument(line, application);
     for (const std::string& argument : arguments) {
         line += L' ';
-        AppendQuoted(line, PathFromUtf8(argument).wstring());
+        AppendQuotedArgument(line, PathFromUtf8(argument).wstring());
     }
     HelperOutcome outcome;
     STARTUPINFOW startup {};

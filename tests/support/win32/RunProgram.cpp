@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "file/win32/CommandLine.h"
+
 namespace tolvane::test {
 
 namespace {
@@ -16,33 +18,6 @@ std::wstring Wide(const std::string& utf8)
     std::wstring wide(static_cast<size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
     return wide;
-}
-
-// One argument as the C runtime splits a command line again: in quotes when
-// it has a blank or a quote or is empty, a quote escaped, and the
-// backslashes before a quote (or before the closing one) doubled.
-void AppendQuoted(std::wstring& line, const std::wstring& argument)
-{
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += argument;
-        return;
-    }
-    line += L'"';
-    size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"')
-            line.append(backslashes * 2 + 1, L'\\');
-        else
-            line.append(backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
 }
 
 void ReadAllOf(HANDLE from, std::string& into)
@@ -91,10 +66,10 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 
     const std::wstring application = Wide(program);
     std::wstring line;
-    AppendQuoted(line, application);
+    AppendQuotedArgument(line, application);
     for (const std::string& argument : arguments) {
         line += L' ';
-        AppendQuoted(line, Wide(argument));
+        AppendQuotedArgument(line, Wide(argument));
     }
     const std::wstring where = Wide(folder);
 
